@@ -1,0 +1,28 @@
+#pragma once
+// The tables the program works on, checked after every connection: the database system is
+// recognised, missing tables are created after asking, and an older CALIBRATION is brought
+// to the current layout.  Questions and reports go to the connection's message boxes.
+
+#include "db/connection.h"
+
+namespace veskarin {
+
+// Reads SQL_DBMS_NAME and sets db.m_nDbmsKind; false when the name is not recognised.
+bool DetectDbmsKind(DbConnection& db);
+// True when the program can work with the database.
+bool CheckSchema(DbConnection& db);
+
+bool CreateSitechanTable(DbConnection& db);
+bool PrepareIdSensTable(DbConnection& db, bool create);
+bool CreateIdFreqTable(DbConnection& db);
+bool CreateCalibrationTable(DbConnection& db);
+// The statements below take only the program's own table, column and type names.
+bool AddColumn(DbConnection& db, const char* table, const char* column, const char* type);
+bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const char* type);
+bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
+                      const char* type);
+
+// Recreates CALIBRATION in the current layout through TMP_CALIBRATION, in one transaction.
+void RebuildCalibrationTable(DbConnection& db);
+
+}  // namespace veskarin
