@@ -3,9 +3,14 @@
 // recognised, missing tables are created after asking, and an older CALIBRATION is brought
 // to the current layout.  Questions and reports go to the connection's message boxes.
 
+#include <string>
+
 #include "db/connection.h"
 
 namespace veskarin {
+
+// The statement that creates CALIBRATION with its references and key in the kind's dialect.
+std::string CalibrationStatement(DbmsKind kind);
 
 // Reads SQL_DBMS_NAME and sets db.m_nDbmsKind; false when the name is not recognised.
 bool DetectDbmsKind(DbConnection& db);

@@ -1,0 +1,102 @@
+#include <string>
+
+#include "db/schema.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace veskarin {
+
+namespace {
+
+// CALIBRATION's columns without references or key, under the name `table`.
+std::string PlainCalibrationStatement(const char* table, DbmsKind kind) {
+    const std::string t = TextType(kind), d = DateType(kind);
+    return std::string("CREATE TABLE ") + table +
+           "(NETWORK VARCHAR(8) NOT NULL,LOCATION VARCHAR(8) NOT NULL,STA VARCHAR(8) NOT NULL, "
+           "CHAN VARCHAR(8) NOT NULL,STARTDATE " +
+           d + " NOT NULL,ENDDATE " + d + ",SENS FLOAT,ID_SENS INT,FREQ FLOAT,ID_FREQ INT,SAC " +
+           t + ",FAP " + t + ",LDDATE " + d + ");";
+}
+
+std::string TemporaryTableStatement(DbmsKind kind) {
+    if (kind == DBMS_ORACLE)
+        return "CREATE TABLE TMP_CALIBRATION(NETWORK VARCHAR(8) NOT NULL, LOCATION VARCHAR(8) "
+               "NOT NULL, STA VARCHAR(8) NOT NULL, CHAN VARCHAR(8) NOT NULL, STARTDATE DATE NOT "
+               "NULL, ENDDATE DATE, SENS FLOAT, ID_SENS INT REFERENCES ID_SENS (ID_SENS), FREQ "
+               "FLOAT, ID_FREQ INT REFERENCES ID_FREQ (ID_FREQ), SAC CLOB, FAP CLOB, LDDATE "
+               "DATE, PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));";
+    return PlainCalibrationStatement("TMP_CALIBRATION", kind);
+}
+
+std::string NewTableStatement(DbmsKind kind) {
+    if (kind == DBMS_ORACLE) return CalibrationStatement(kind);
+    if (kind == DBMS_SQLITE) {
+        // SQLite cannot add a key to an existing table, so the key comes with the table.
+        std::string sql = PlainCalibrationStatement("CALIBRATION", kind);
+        sql.replace(sql.size() - 2, 2, ",PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));");
+        return sql;
+    }
+    return PlainCalibrationStatement("CALIBRATION", kind);
+}
+
+}  // namespace
+
+void RebuildCalibrationTable(DbConnection& db) {
+    const DbmsKind kind = db.m_nDbmsKind;
+    if (kind == DBMS_MYSQL) {
+        db.Boxes().MessageBox("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION",
+                              {}, MB_ICONEXCLAMATION);
+        return;
+    }
+    Transaction unit(db);
+    if (!unit.started()) {
+        db.Boxes().MessageBox("Не удалось изменение структуры таблицы CALIBRATION", {},
+                              MB_ICONEXCLAMATION);
+        return;
+    }
+
+    // The first step that fails ends the sequence, so CALIBRATION is never dropped before
+    // its rows are safe in TMP_CALIBRATION.
+    const std::string steps[] = {
+        TemporaryTableStatement(kind),
+        "INSERT INTO TMP_CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,ID_SENS,"
+        "FREQ,ID_FREQ,SAC,FAP,LDDATE) SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,"
+        "ID_SENS,FREQ,ID_FREQ,SAC,FAP,LDDATE FROM CALIBRATION;",
+        "DROP TABLE CALIBRATION;",
+        NewTableStatement(kind),
+        "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,ID_SENS,FREQ,"
+        "ID_FREQ,SAC,FAP,LDDATE) SELECT * FROM TMP_CALIBRATION;",
+        "DROP TABLE TMP_CALIBRATION;",
+    };
+    bool done = true;
+    for (const std::string& sql : steps) {
+        if (!ExecuteOnce(db, sql)) {
+            done = false;
+            break;
+        }
+    }
+
+    const char* caption = "Изменение структуры таблицы CALIBRATION";
+    if (!done) {
+        unit.Rollback();
+        db.Boxes().MessageBox("Не удалось изменить структуру таблицы CALIBRATION", caption,
+                              MB_ICONEXCLAMATION);
+        return;
+    }
+    if (kind != DBMS_SQLITE &&
+        !ExecuteOnce(db, "ALTER TABLE CALIBRATION ADD PRIMARY KEY(NETWORK, LOCATION, STA, "
+                         "CHAN, STARTDATE);"))
+        db.Boxes().MessageBox("Не удалось установить ключ на таблицу CALIBRATION", {},
+                              MB_ICONEXCLAMATION);
+    std::string error;
+    if (!unit.Commit(&error)) {
+        // A unit of work the server refuses at its end is not a changed structure.
+        db.Boxes().MessageBox("Не удалось изменить структуру таблицы CALIBRATION", caption,
+                              MB_ICONEXCLAMATION);
+        return;
+    }
+    db.Boxes().MessageBox("Структура таблицы CALIBRATION успешно изменена!", caption,
+                          MB_ICONINFORMATION);
+}
+
+}  // namespace veskarin

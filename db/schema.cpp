@@ -1,0 +1,264 @@
+#include "db/schema.h"
+
+#include <string>
+
+#include "db/diagnostics.h"
+#include "db/statement.h"
+
+namespace veskarin {
+
+namespace {
+
+constexpr const char* kSitechan = "SITECHAN";
+constexpr const char* kIdSens = "ID_SENS";
+constexpr const char* kIdFreq = "ID_FREQ";
+constexpr const char* kCalibration = "CALIBRATION";
+
+const char* NindexType(DbmsKind kind) {
+    switch (kind) {
+    case DBMS_MYSQL: return "INT AUTO_INCREMENT UNIQUE";
+    case DBMS_ACCESS: return "COUNTER";
+    case DBMS_SQLITE: return "INTEGER UNIQUE";
+    default: return "INT UNIQUE";
+    }
+}
+
+std::string SitechanStatement(DbmsKind kind) {
+    return std::string("CREATE TABLE SITECHAN(NINDEX ") + NindexType(kind) +
+           ",STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT NULL,NGROUP INT NOT NULL,CHANINDEX "
+           "INT,EDEPTH FLOAT,LAT FLOAT,LON FLOAT,SPS FLOAT NOT NULL,HANG FLOAT,VANG FLOAT,DESCR "
+           "VARCHAR(128),CALIBFILE " +
+           (kind == DBMS_ACCESS ? "VARCHAR" : "VARCHAR(255)") + ",LDDATE " + DateType(kind) +
+           ",LCODE VARCHAR(8));";
+}
+
+// Runs one creation statement and reports it: the success text with the information icon,
+// or the failure prefix with the driver's message and `failureIcon`.
+bool CreateTable(DbConnection& db, const std::string& sql, const char* table,
+                 unsigned failureIcon) {
+    Statement stmt(db);
+    if (!stmt.ok()) return false;
+    const std::string caption = std::string("Создание таблицы ") + table;
+    if (!stmt.ExecDirect(sql)) {
+        db.Boxes().MessageBox(std::string("При попытке создания таблицы ") + table +
+                                  " произошла ошибка:\r\n" + stmt.Diagnostic(),
+                              caption, failureIcon);
+        return false;
+    }
+    db.Boxes().MessageBox(std::string("Таблица ") + table + " создана успешно!", caption,
+                          MB_ICONINFORMATION);
+    return true;
+}
+
+struct UnitRow {
+    SQLSMALLINT code;
+    const char* sensUnits;
+    const char* calibUnits;
+};
+
+constexpr UnitRow kIdSensRows[] = {
+    {0, "counts/m", "nm/counts"},
+    {1, "counts*sec/m", "nm/counts*sec"},
+    {2, "counts*sec**2/m", "nm/counts*sec**2"},
+    {3, "counts/Pa", "Pa/counts"},
+    {4, "counts", "1/counts"},
+    {5, "M/M", "1/counts"},
+    {6, "C", "1/counts"},
+    {7, "V", "1/Volts"},
+    {8, "B", "1/B"},
+    {9, "PERCENT", "Percent"},
+    {10, "D", "1/D"},
+    {11, "T", "1/T"},
+};
+
+bool Ask(DbConnection& db, const char* question) {
+    return db.Boxes().MessageBox(question, {}, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
+std::string CalibrationStatement(DbmsKind kind) {
+    if (kind == DBMS_ORACLE)
+        return "CREATE TABLE CALIBRATION(NETWORK VARCHAR(8) NOT NULL, LOCATION VARCHAR(8) NOT "
+               "NULL, STA VARCHAR(8) NOT NULL, CHAN VARCHAR(8) NOT NULL, STARTDATE DATE NOT "
+               "NULL, ENDDATE DATE, SENS FLOAT, ID_SENS INT REFERENCES ID_SENS (ID_SENS), FREQ "
+               "FLOAT, ID_FREQ INT REFERENCES ID_FREQ (ID_FREQ), SAC CLOB, FAP CLOB, LDDATE "
+               "DATE, PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));";
+    const std::string t = TextType(kind), d = DateType(kind);
+    return "CREATE TABLE CALIBRATION(NETWORK VARCHAR(8) NOT NULL,LOCATION VARCHAR(8) NOT "
+           "NULL,STA VARCHAR(8) NOT NULL, CHAN VARCHAR(8) NOT NULL,STARTDATE " +
+           d + " NOT NULL,ENDDATE " + d +
+           ",SENS FLOAT,ID_SENS INT REFERENCES ID_SENS,FREQ FLOAT,ID_FREQ INT REFERENCES "
+           "ID_FREQ,SAC " +
+           t + ",FAP " + t + ",LDDATE " + d + ",PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));";
+}
+
+bool DetectDbmsKind(DbConnection& db) {
+    if (!db.IsOpen()) return false;
+    SQLCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc = SQLGetInfo(db.m_hDbc, SQL_DBMS_NAME, name, sizeof name, &length);
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
+    name[sizeof name - 1] = 0;
+    return DbmsKindFromName(reinterpret_cast<const char*>(name), db.m_nDbmsKind);
+}
+
+bool CreateSitechanTable(DbConnection& db) {
+    return CreateTable(db, SitechanStatement(db.m_nDbmsKind), kSitechan, MB_ICONEXCLAMATION);
+}
+
+bool PrepareIdSensTable(DbConnection& db, bool create) {
+    if (create) {
+        if (!CreateTable(db,
+                         "CREATE TABLE ID_SENS(ID_SENS INT NOT NULL,SENS_UNITS VARCHAR(50) NOT "
+                         "NULL,CALIB_UNITS VARCHAR(50) NOT NULL,PRIMARY KEY(ID_SENS));",
+                         kIdSens, MB_ICONERROR))
+            return false;
+        Statement insert(db);
+        if (!insert.ok()) return true;
+        // The rows' own results are not examined: a row that fails is simply missing.
+        if (insert.Prepare("INSERT INTO ID_SENS VALUES(?,?,?);")) {
+            for (const UnitRow& row : kIdSensRows) {
+                insert.BindShort(1, row.code);
+                insert.BindUnitName(2, row.sensUnits);
+                insert.BindUnitName(3, row.calibUnits);
+                insert.Execute();
+            }
+        }
+        return true;
+    }
+    Statement update(db);
+    if (!update.ok()) return false;
+    // Older tables named the first three units differently; bring them to today's names.
+    if (update.Prepare("UPDATE ID_SENS SET CALIB_UNITS=? WHERE ID_SENS=?;")) {
+        for (int i = 0; i < 3; ++i) {
+            update.BindUnitName(1, kIdSensRows[i].calibUnits);
+            update.BindShort(2, kIdSensRows[i].code);
+            update.Execute();
+        }
+    }
+    return true;
+}
+
+bool CreateIdFreqTable(DbConnection& db) {
+    if (!CreateTable(db,
+                     "CREATE TABLE ID_FREQ(ID_FREQ INT NOT NULL,FREQ_UNITS VARCHAR(50) NOT "
+                     "NULL,PRIMARY KEY(ID_FREQ));",
+                     kIdFreq, MB_ICONERROR))
+        return false;
+    Statement insert(db);
+    if (!insert.ok()) return false;
+    static constexpr struct {
+        SQLSMALLINT code;
+        const char* units;
+    } kRows[] = {{0, "Hz"}, {1, "rad/sec"}};
+    if (insert.Prepare("INSERT INTO ID_FREQ VALUES(?,?);")) {
+        for (const auto& row : kRows) {
+            insert.BindShort(1, row.code);
+            insert.BindUnitName(2, row.units);
+            insert.Execute();
+        }
+    }
+    return true;
+}
+
+bool CreateCalibrationTable(DbConnection& db) {
+    return CreateTable(db, CalibrationStatement(db.m_nDbmsKind), kCalibration, MB_ICONERROR);
+}
+
+bool AddColumn(DbConnection& db, const char* table, const char* column, const char* type) {
+    if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + " ADD " + column + " " + type))
+        return false;
+    db.Boxes().MessageBox(std::string("В таблицу ") + table + " добавлено поле " + column + "!",
+                          std::string("Добавление поля ") + column + " в таблицу " + table,
+                          MB_ICONINFORMATION);
+    return true;
+}
+
+bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const char* type) {
+    Statement stmt(db);
+    if (!stmt.ok()) return false;
+    auto name = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
+    if (SQLColumns(stmt.handle(), nullptr, 0, nullptr, 0, name(table), SQL_NTS, name(column),
+                   SQL_NTS) == SQL_ERROR)
+        return false;
+    TextColumn& typeName = stmt.BindTextColumn(6, kTypeNameSize);
+    if (!stmt.Fetch()) return false;
+    std::string reported = typeName.str(), expected = type;
+    for (auto* s : {&reported, &expected})
+        for (char& c : *s)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return reported == expected;
+}
+
+bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
+                      const char* type) {
+    if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + " ALTER COLUMN " + column + " " +
+                             type))
+        return false;
+    db.Boxes().MessageBox(std::string("Тип поля ") + column + " таблицы " + table +
+                              " изменен на " + type + "!",
+                          std::string("Изменения типа поля ") + column, MB_ICONINFORMATION);
+    return true;
+}
+
+bool CheckSchema(DbConnection& db) {
+    if (!DetectDbmsKind(db)) {
+        db.Boxes().MessageBox("Не удалось опредилить тип базы данных", {}, MB_ICONERROR);
+        return false;
+    }
+
+    // SITECHAN only feeds the file lookup: the program works without it.
+    if (db.TableExists(kSitechan)) {
+        if (!db.ColumnExists(kSitechan, "LCODE") &&
+            Ask(db, "В таблице SITECHAN отсутствует поле LCODE.\r\nДобавить?"))
+            AddColumn(db, kSitechan, "LCODE", "VARCHAR(8)");
+    } else if (Ask(db, "В базе данных отсутствует таблица SITECHAN.\r\nСоздать?")) {
+        CreateSitechanTable(db);
+    }
+
+    if (db.TableExists(kIdSens)) {
+        PrepareIdSensTable(db, false);
+    } else {
+        if (!Ask(db, "В базе данных отсутствует таблица ID_SENS.\r\nТаблица ID_SENS необходима "
+                     "для корректной работы программы.\r\nСоздать?"))
+            return false;
+        if (!PrepareIdSensTable(db, true)) return false;
+    }
+
+    if (!db.TableExists(kIdFreq)) {
+        if (!Ask(db, "В базе данных отсутствует таблица ID_FREQ.\r\nТаблица ID_FREQ необходима "
+                     "для корректной работы программы.\r\nСоздать?"))
+            return false;
+        if (!CreateIdFreqTable(db)) return false;
+    }
+
+    if (!db.TableExists(kCalibration)) {
+        if (!Ask(db, "В базе данных отсутствует таблица CALIBRATION.\r\nТаблица CALIBRATION "
+                     "необходима работы программы.\r\nСоздать?"))
+            return false;
+        return CreateCalibrationTable(db);
+    }
+
+    const char* t = TextType(db.m_nDbmsKind);
+    const char* d = DateType(db.m_nDbmsKind);
+    bool rebuild = false;
+    if (db.ColumnExists(kCalibration, "FAP")) {
+        if (!ColumnTypeIs(db, kCalibration, "FAP", t) &&
+            !ChangeColumnType(db, kCalibration, "FAP", t))
+            rebuild = true;
+    } else if (!AddColumn(db, kCalibration, "FAP", t)) {
+        rebuild = true;
+    }
+    if (!ColumnTypeIs(db, kCalibration, "SAC", t) &&
+        !ChangeColumnType(db, kCalibration, "SAC", t))
+        rebuild = true;
+    if (!db.ColumnExists(kCalibration, "LDDATE") && !AddColumn(db, kCalibration, "LDDATE", d))
+        rebuild = true;
+    bool startOk = ColumnTypeIs(db, kCalibration, "STARTDATE", d);
+    if (!startOk) startOk = ChangeColumnType(db, kCalibration, "STARTDATE", d);
+    if (!startOk || rebuild) RebuildCalibrationTable(db);
+    return true;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,175 @@
+#include "db/statement.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "db/connection.h"
+#include "db/diagnostics.h"
+
+namespace veskarin {
+
+namespace {
+
+SQLCHAR* Sql(std::string& s) { return reinterpret_cast<SQLCHAR*>(s.data()); }
+
+bool Succeeded(SQLRETURN rc) { return rc != SQL_ERROR && rc != SQL_INVALID_HANDLE; }
+
+}  // namespace
+
+Statement::Statement(const DbConnection& db) : Statement(db.m_hDbc) {}
+
+Statement::Statement(SQLHDBC dbc) {
+    if (dbc != SQL_NULL_HDBC) m_stmt.allocate(dbc);
+}
+
+Statement::~Statement() {
+    if (m_stmt) SQLCloseCursor(m_stmt.get());
+}
+
+bool Statement::ExecDirect(std::string_view sql) {
+    if (!ok()) return false;
+    std::string text(sql);
+    return Succeeded(SQLExecDirect(m_stmt.get(), Sql(text), SQL_NTS));
+}
+
+bool Statement::Prepare(std::string_view sql) {
+    if (!ok()) return false;
+    std::string text(sql);
+    return Succeeded(SQLPrepare(m_stmt.get(), Sql(text), SQL_NTS));
+}
+
+bool Statement::Execute() {
+    if (!ok()) return false;
+    const SQLRETURN rc = SQLExecute(m_stmt.get());
+    // A searched UPDATE or DELETE that touches no row answers SQL_NO_DATA: not a failure.
+    return Succeeded(rc);
+}
+
+Statement::Param& Statement::ParamSlot(SQLUSMALLINT number) { return m_params[number]; }
+
+bool Statement::BindTextParam(SQLUSMALLINT number, std::string_view value,
+                              std::size_t bufferSize, SQLSMALLINT sqlType, SQLULEN columnSize,
+                              bool lengthIsTextLength) {
+    if (!ok()) return false;
+    Param& p = ParamSlot(number);
+    // The value is cut to what the program's buffer of that kind holds.
+    const std::size_t n = std::min(value.size(), bufferSize - 1);
+    p.text.assign(value.data(), value.data() + n);
+    p.text.push_back(0);
+    p.indicator = SQL_NTS;
+    const SQLLEN bufferLength = lengthIsTextLength ? static_cast<SQLLEN>(n) : 0;
+    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT, SQL_C_CHAR,
+                                      sqlType, columnSize, 0, p.text.data(), bufferLength,
+                                      &p.indicator));
+}
+
+bool Statement::BindCode(SQLUSMALLINT number, std::string_view code) {
+    return BindTextParam(number, code, kCodeSize, SQL_VARCHAR, 8, false);
+}
+
+bool Statement::BindUnitName(SQLUSMALLINT number, std::string_view name) {
+    return BindTextParam(number, name, kNameSize, SQL_VARCHAR, 50, false);
+}
+
+bool Statement::BindFileName(SQLUSMALLINT number, std::string_view name) {
+    return BindTextParam(number, name, kNameSize, SQL_VARCHAR, 64, false);
+}
+
+bool Statement::BindResponseText(SQLUSMALLINT number, std::string_view text) {
+    return BindTextParam(number, text, kResponseTextSize, SQL_LONGVARCHAR, kResponseTextSize,
+                         true);
+}
+
+bool Statement::BindDouble(SQLUSMALLINT number, double value) {
+    if (!ok()) return false;
+    Param& p = ParamSlot(number);
+    p.d = value;
+    p.indicator = 0;
+    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE,
+                                      SQL_DOUBLE, 0, 0, &p.d, 0, &p.indicator));
+}
+
+bool Statement::BindShort(SQLUSMALLINT number, SQLSMALLINT value) {
+    if (!ok()) return false;
+    Param& p = ParamSlot(number);
+    p.s = value;
+    p.indicator = 0;
+    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT, SQL_C_SSHORT,
+                                      SQL_INTEGER, 0, 0, &p.s, 0, &p.indicator));
+}
+
+bool Statement::BindTimestamp(SQLUSMALLINT number, const SQL_TIMESTAMP_STRUCT& value) {
+    if (!ok()) return false;
+    Param& p = ParamSlot(number);
+    p.ts = value;
+    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT,
+                                      SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &p.ts, 0,
+                                      nullptr));
+}
+
+TextColumn& Statement::BindTextColumn(SQLUSMALLINT number, std::size_t size) {
+    TextColumn& c = m_textColumns.emplace_back();
+    c.buffer.assign(size, 0);
+    if (ok())
+        SQLBindCol(m_stmt.get(), number, SQL_C_CHAR, c.buffer.data(),
+                   static_cast<SQLLEN>(c.buffer.size()), &c.indicator);
+    return c;
+}
+
+DoubleColumn& Statement::BindDoubleColumn(SQLUSMALLINT number) {
+    DoubleColumn& c = m_doubleColumns.emplace_back();
+    if (ok()) SQLBindCol(m_stmt.get(), number, SQL_C_DOUBLE, &c.value, 0, &c.indicator);
+    return c;
+}
+
+ShortColumn& Statement::BindShortColumn(SQLUSMALLINT number) {
+    ShortColumn& c = m_shortColumns.emplace_back();
+    if (ok()) SQLBindCol(m_stmt.get(), number, SQL_C_SSHORT, &c.value, 0, &c.indicator);
+    return c;
+}
+
+TimestampColumn& Statement::BindTimestampColumn(SQLUSMALLINT number) {
+    TimestampColumn& c = m_timestampColumns.emplace_back();
+    if (ok())
+        SQLBindCol(m_stmt.get(), number, SQL_C_TYPE_TIMESTAMP, &c.value, sizeof c.value,
+                   &c.indicator);
+    return c;
+}
+
+bool Statement::Fetch() {
+    if (!ok()) return false;
+    const SQLRETURN rc = SQLFetch(m_stmt.get());
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+void Statement::CloseCursor() {
+    if (ok()) SQLCloseCursor(m_stmt.get());
+}
+
+std::string Statement::Diagnostic() const {
+    return DiagnosticText(SQL_HANDLE_STMT, m_stmt.get());
+}
+
+bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* error) {
+    Statement stmt(db);
+    if (!stmt.ok()) {
+        if (error) *error = DiagnosticText(SQL_HANDLE_DBC, db.m_hDbc);
+        return false;
+    }
+    if (stmt.ExecDirect(sql)) return true;
+    if (error) *error = stmt.Diagnostic();
+    return false;
+}
+
+bool QueryLong(const DbConnection& db, std::string_view sql, long& value) {
+    Statement stmt(db);
+    if (!stmt.ok()) return false;
+    SQLINTEGER result = 0;
+    SQLLEN indicator = 0;
+    SQLBindCol(stmt.handle(), 1, SQL_C_SLONG, &result, 0, &indicator);
+    if (!stmt.ExecDirect(sql) || !stmt.Fetch() || indicator == SQL_NULL_DATA) return false;
+    value = result;
+    return true;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,25 @@
+# Sourced by the scripts: installs the Debian packages the project needs when any is missing.
+# apt-get update runs once, and only when something has to be installed.
+
+VESKARIN_BUILD_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  unixodbc unixodbc-dev odbc-postgresql odbc-mariadb libsqliteodbc
+  qt6-base-dev libsodium-dev fonts-dejavu-core
+)
+VESKARIN_TEST_PACKAGES=(
+  postgresql mariadb-server libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev python3 python3-scipy poppler-utils sqlite3
+)
+
+veskarin_ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/diagnostics.h"
+#include "db/statement.h"
+#include "tests/db/test_databases.h"
+
+namespace veskarin::test {
+namespace {
+
+constexpr const char* kRefusalPrefix = "При попытке подключения к базе данных произошла ошибка:\r\n";
+
+void ExpectRefusal(const RecordingMessageBoxes& boxes, const char* caption) {
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const RecordedBox& box = boxes.boxes[0];
+    EXPECT_EQ(box.text.rfind(kRefusalPrefix, 0), 0u) << box.text;
+    EXPECT_GT(box.text.size(), std::string(kRefusalPrefix).size()) << "no driver message";
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.icon(), MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.buttons(), MB_OK);
+}
+
+TEST(Connection, UnknownDataSourceIsReportedWithTheDriverManagersMessage) {
+    RecordingMessageBoxes boxes;
+    DbConnection db(boxes);
+    db.SetSettings("no_such_source", "u", "p");
+    EXPECT_FALSE(db.Connect());
+    ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
+    db.Disconnect();
+    db.Disconnect();  // harmless the second time
+    EXPECT_TRUE(db.m_hDbc == SQL_NULL_HDBC);
+    EXPECT_TRUE(db.m_hEnv == SQL_NULL_HENV);
+}
+
+TEST(Connection, SettingsAreCutTo63Characters) {
+    RecordingMessageBoxes boxes;
+    DbConnection db(boxes);
+    db.SetSettings(std::string(100, 'd'), std::string(64, 'u'), "p");
+    EXPECT_EQ(std::string(db.m_szDSN), std::string(63, 'd'));
+    EXPECT_EQ(std::string(db.m_szUser), std::string(63, 'u'));
+}
+
+TEST(Connection, WithoutConnectionEveryOperationFailsQuietly) {
+    RecordingMessageBoxes boxes;
+    DbConnection db(boxes);
+    EXPECT_FALSE(db.TableExists("CALIBRATION"));
+    EXPECT_FALSE(db.ColumnExists("CALIBRATION", "SAC"));
+    Statement stmt(db);
+    EXPECT_FALSE(stmt.ok());
+    EXPECT_FALSE(stmt.ExecDirect("SELECT 1"));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+using ConnectionTest = EngineTest;
+
+TEST_P(ConnectionTest, ConnectsAndAnswersCatalogQuestions) {
+    ConnectUnderTest();
+    Exec("CREATE TABLE ID_FREQ(ID_FREQ INT NOT NULL,FREQ_UNITS VARCHAR(50) NOT NULL)");
+    Exec("CREATE VIEW CALIBRATION_VIEW AS SELECT ID_FREQ FROM ID_FREQ");
+    EXPECT_TRUE(db.TableExists("ID_FREQ"));
+    EXPECT_TRUE(db.TableExists("CALIBRATION_VIEW")) << "a view is listed too";
+    EXPECT_FALSE(db.TableExists("CALIBRATION"));
+    EXPECT_TRUE(db.ColumnExists("ID_FREQ", "FREQ_UNITS"));
+    EXPECT_FALSE(db.ColumnExists("ID_FREQ", "LCODE"));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_P(ConnectionTest, ConnectAfterAFailedConnectWorksOnceDisconnected) {
+    if (engine().kind == DBMS_SQLITE) {
+        // A file database has no password to refuse; an unknown source stands in.
+        db.SetSettings("no_such_source", "", "");
+    } else {
+        db.SetSettings(engine().dsn, engine().user, "wrong password");
+    }
+    db.m_bLocalSettingsFile = true;
+    EXPECT_FALSE(db.Connect());
+    ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл Veskarin.ini)");
+    db.Disconnect();
+    ConnectUnderTest();
+    EXPECT_TRUE(db.IsOpen());
+}
+
+TEST_P(ConnectionTest, LongDiagnosticIsCutTo1023Characters) {
+    ConnectUnderTest();
+    Statement stmt(db);
+    ASSERT_TRUE(stmt.ok());
+    EXPECT_FALSE(stmt.ExecDirect("SELECT * FROM T" + std::string(3000, 'x')));
+    const std::string message = stmt.Diagnostic();
+    EXPECT_FALSE(message.empty());
+    EXPECT_LE(message.size(), 1023u);
+}
+
+VESKARIN_ON_ALL_ENGINES(ConnectionTest);
+
+// Data sources that point at a port where no server listens: a stopped server.
+TEST(Connection, StoppedServerIsReported) {
+    for (const char* dsn : {"veskarin_pg_down", "veskarin_maria_down"}) {
+        SCOPED_TRACE(dsn);
+        RecordingMessageBoxes boxes;
+        DbConnection db(boxes);
+        db.SetSettings(dsn, "veskarin", "veskarin");
+        EXPECT_FALSE(db.Connect());
+        ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
+        db.Disconnect();
+    }
+}
+
+}  // namespace
+}  // namespace veskarin::test

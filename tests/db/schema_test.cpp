@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/schema.h"
+#include "db/statement.h"
+#include "tests/db/test_databases.h"
+
+namespace veskarin::test {
+namespace {
+
+constexpr const char* kAskSitechan = "В базе данных отсутствует таблица SITECHAN.\r\nСоздать?";
+constexpr const char* kAskIdSens =
+    "В базе данных отсутствует таблица ID_SENS.\r\nТаблица ID_SENS необходима для корректной "
+    "работы программы.\r\nСоздать?";
+constexpr const char* kAskIdFreq =
+    "В базе данных отсутствует таблица ID_FREQ.\r\nТаблица ID_FREQ необходима для корректной "
+    "работы программы.\r\nСоздать?";
+constexpr const char* kAskCalibration =
+    "В базе данных отсутствует таблица CALIBRATION.\r\nТаблица CALIBRATION необходима работы "
+    "программы.\r\nСоздать?";
+
+std::vector<std::string> Texts(const RecordingMessageBoxes& boxes) {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes.boxes) texts.push_back(b.text);
+    return texts;
+}
+
+// The layout of an older CALIBRATION: no FAP and no LDDATE.
+std::string OldCalibration(const char* dateType, const char* textType) {
+    return std::string("CREATE TABLE CALIBRATION(NETWORK VARCHAR(8) NOT NULL,LOCATION "
+                       "VARCHAR(8) NOT NULL,STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT NULL,"
+                       "STARTDATE ") +
+           dateType + " NOT NULL,ENDDATE " + dateType +
+           ",SENS FLOAT,ID_SENS INT,FREQ FLOAT,ID_FREQ INT,SAC " + textType +
+           ",PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE))";
+}
+
+class SchemaTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (HasFatalFailure()) return;
+        ConnectUnderTest();
+    }
+    // Creates the unit tables and SITECHAN as a complete database has them.
+    void MakeUnitTablesAndSitechan() {
+        boxes.answers = {IDYES, IDYES, IDYES, IDNO};
+        ASSERT_FALSE(CheckSchema(db));  // No to CALIBRATION
+        boxes.Clear();
+    }
+    void InsertOldRows() {
+        Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC) "
+             "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00',NULL,1.5,'A|B')");
+        Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC) "
+             "VALUES('KQZ','00','ARU','BHZ','2003-05-06 07:08:09','2010-01-01 00:00:00',2.5,"
+             "'ZEROS 0')");
+    }
+    std::vector<std::string> KeptColumns() {
+        return Rows("SELECT NETWORK,LOCATION,STA,CHAN,SENS,SAC FROM CALIBRATION ORDER BY SENS");
+    }
+    bool DuplicateKeyRefused() {
+        return !TryExec(
+            "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
+            "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00')");
+    }
+};
+
+TEST_P(SchemaTest, EmptyDatabaseAnsweredYesGetsTheFourTablesAndTheirRows) {
+    ASSERT_TRUE(CheckSchema(db));
+    EXPECT_EQ(db.m_nDbmsKind, engine().kind);
+    const std::vector<std::string> expected = {
+        kAskSitechan,    "Таблица SITECHAN создана успешно!",
+        kAskIdSens,      "Таблица ID_SENS создана успешно!",
+        kAskIdFreq,      "Таблица ID_FREQ создана успешно!",
+        kAskCalibration, "Таблица CALIBRATION создана успешно!",
+    };
+    EXPECT_EQ(Texts(boxes), expected);
+    for (std::size_t i = 0; i < boxes.boxes.size(); i += 2) {
+        const RecordedBox& question = boxes.boxes[i];
+        EXPECT_EQ(question.caption, "Veskarin");
+        EXPECT_EQ(question.buttons(), MB_YESNO);
+        EXPECT_EQ(question.icon(), MB_ICONQUESTION);
+        const RecordedBox& success = boxes.boxes[i + 1];
+        EXPECT_EQ(success.icon(), MB_ICONINFORMATION);
+        EXPECT_EQ(success.caption.rfind("Создание таблицы ", 0), 0u) << success.caption;
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ID_SENS"), 12);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ID_FREQ"), 2);
+    EXPECT_EQ(Rows("SELECT ID_SENS,SENS_UNITS,CALIB_UNITS FROM ID_SENS WHERE ID_SENS IN (2,7,11) "
+                   "ORDER BY ID_SENS"),
+              (std::vector<std::string>{"2|counts*sec**2/m|nm/counts*sec**2", "7|V|1/Volts",
+                                        "11|T|1/T"}));
+    EXPECT_EQ(Rows("SELECT ID_FREQ,FREQ_UNITS FROM ID_FREQ ORDER BY ID_FREQ"),
+              (std::vector<std::string>{"0|Hz", "1|rad/sec"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SITECHAN"), 0);
+
+    // A second check finds everything in place and asks nothing.
+    boxes.Clear();
+    EXPECT_TRUE(CheckSchema(db));
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+}
+
+TEST_P(SchemaTest, TheCreatedTablesKeepTimesOfDayApartOnOneDay) {
+    ASSERT_TRUE(CheckSchema(db));
+    Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
+         "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00')");
+    Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
+         "VALUES('KQZ','00','ARU','BHZ','2010-01-01 12:30:00')");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 2);
+}
+
+TEST_P(SchemaTest, NoToSitechanStillLetsTheCheckSucceed) {
+    boxes.answers = {IDNO};
+    EXPECT_TRUE(CheckSchema(db));
+    EXPECT_FALSE(admin.TableExists("SITECHAN"));
+    EXPECT_TRUE(admin.TableExists("CALIBRATION"));
+    EXPECT_EQ(boxes.boxes.size(), 7u);
+}
+
+TEST_P(SchemaTest, NoToARequiredTableStopsTheCheckThere) {
+    struct Case {
+        std::vector<int> answers;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {{IDYES, IDNO}, {kAskSitechan, "Таблица SITECHAN создана успешно!", kAskIdSens}},
+        {{IDNO, IDYES, IDNO}, {kAskSitechan, kAskIdSens, "Таблица ID_SENS создана успешно!", kAskIdFreq}},
+        {{IDNO, IDYES, IDYES, IDNO},
+         {kAskSitechan, kAskIdSens, "Таблица ID_SENS создана успешно!", kAskIdFreq,
+          "Таблица ID_FREQ создана успешно!", kAskCalibration}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked.back());
+        DropProgramTables(admin);
+        boxes.Clear();
+        boxes.answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_FALSE(CheckSchema(db));
+        EXPECT_EQ(Texts(boxes), c.asked);
+        EXPECT_FALSE(admin.TableExists("CALIBRATION"));
+    }
+}
+
+TEST_P(SchemaTest, SitechanWithoutLcodeGetsItAfterAsking) {
+    Exec("CREATE TABLE SITECHAN(NINDEX INT UNIQUE,STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT "
+         "NULL,NGROUP INT NOT NULL,SPS FLOAT NOT NULL,CALIBFILE VARCHAR(255))");
+    boxes.answers = {IDYES};
+    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_GE(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, "В таблице SITECHAN отсутствует поле LCODE.\r\nДобавить?");
+    EXPECT_EQ(boxes.boxes[1].text, "В таблицу SITECHAN добавлено поле LCODE!");
+    EXPECT_EQ(boxes.boxes[1].caption, "Добавление поля LCODE в таблицу SITECHAN");
+    EXPECT_EQ(boxes.boxes[1].icon(), MB_ICONINFORMATION);
+    EXPECT_TRUE(admin.ColumnExists("SITECHAN", "LCODE"));
+}
+
+TEST_P(SchemaTest, ExistingIdSensGetsTodaysNamesOfTheFirstThreeUnits) {
+    MakeUnitTablesAndSitechan();
+    Exec("UPDATE ID_SENS SET CALIB_UNITS='nm/s' WHERE ID_SENS=1");
+    Exec("UPDATE ID_SENS SET CALIB_UNITS='x' WHERE ID_SENS=3");
+    boxes.answers = {IDNO};
+    EXPECT_FALSE(CheckSchema(db));
+    EXPECT_EQ(Rows("SELECT CALIB_UNITS FROM ID_SENS WHERE ID_SENS<4 ORDER BY ID_SENS"),
+              (std::vector<std::string>{"nm/counts", "nm/counts*sec", "nm/counts*sec**2", "x"}));
+}
+
+TEST_P(SchemaTest, OldCalibrationGetsFapAndLddateInPlaceWithEveryRowKept) {
+    MakeUnitTablesAndSitechan();
+    Exec(OldCalibration(DateType(engine().kind), TextType(engine().kind)));
+    InsertOldRows();
+    const auto before = KeptColumns();
+
+    ASSERT_TRUE(CheckSchema(db));
+    const std::vector<std::string> expected = {
+        "В таблицу CALIBRATION добавлено поле FAP!",
+        "В таблицу CALIBRATION добавлено поле LDDATE!",
+    };
+    EXPECT_EQ(Texts(boxes), expected);
+    EXPECT_EQ(boxes.boxes[0].caption, "Добавление поля FAP в таблицу CALIBRATION");
+    EXPECT_TRUE(admin.ColumnExists("CALIBRATION", "FAP"));
+    EXPECT_TRUE(admin.ColumnExists("CALIBRATION", "LDDATE"));
+    EXPECT_EQ(KeptColumns(), before);
+    EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "FAP", TextType(engine().kind)));
+    EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "LDDATE", DateType(engine().kind)));
+}
+
+TEST_P(SchemaTest, OldDateTypeIsChangedOrRebuiltWithEveryRowKept) {
+    MakeUnitTablesAndSitechan();
+    // A start column of type DATE (on PostgreSQL the type that lost the time of day);
+    // SQLite reports the declared type, so DATETIME stands in for an older date type there.
+    const char* oldDate = engine().kind == DBMS_SQLITE ? "DATETIME" : "DATE";
+    Exec(OldCalibration(oldDate, TextType(engine().kind)));
+    InsertOldRows();
+    const auto before = KeptColumns();
+
+    ASSERT_TRUE(CheckSchema(db));
+    const auto texts = Texts(boxes);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "В таблицу CALIBRATION добавлено поле FAP!");
+    EXPECT_EQ(texts[1], "В таблицу CALIBRATION добавлено поле LDDATE!");
+    if (engine().kind == DBMS_MYSQL) {
+        // MySQL changes column types with its own statement; the program refuses to rebuild.
+        EXPECT_EQ(texts.back(), "Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION");
+    } else {
+        EXPECT_EQ(texts.back(), "Структура таблицы CALIBRATION успешно изменена!");
+        EXPECT_EQ(boxes.boxes.back().caption, "Изменение структуры таблицы CALIBRATION");
+        EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "STARTDATE", DateType(engine().kind)));
+        EXPECT_TRUE(DuplicateKeyRefused()) << "the key is back";
+        EXPECT_FALSE(admin.TableExists("TMP_CALIBRATION"));
+    }
+    EXPECT_EQ(KeptColumns(), before);
+}
+
+TEST_P(SchemaTest, RebuildKeepsRowsAndKeyOrRefusesOnMysql) {
+    MakeUnitTablesAndSitechan();
+    Exec(CalibrationStatement(engine().kind));
+    InsertOldRows();
+    const auto before = KeptColumns();
+    ASSERT_TRUE(CheckSchema(db));  // complete: asks and changes nothing
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    db.m_nDbmsKind = engine().kind;
+    RebuildCalibrationTable(db);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    if (engine().kind == DBMS_MYSQL) {
+        EXPECT_EQ(boxes.boxes[0].text,
+                  "Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION");
+        EXPECT_EQ(boxes.boxes[0].caption, "Veskarin");
+        EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
+    } else {
+        EXPECT_EQ(boxes.boxes[0].text, "Структура таблицы CALIBRATION успешно изменена!");
+        EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONINFORMATION);
+        EXPECT_TRUE(DuplicateKeyRefused());
+    }
+    EXPECT_EQ(KeptColumns(), before);
+    EXPECT_FALSE(admin.TableExists("TMP_CALIBRATION"));
+
+    // Autocommit is back on: a row written now is seen by another connection at once.
+    ASSERT_TRUE(ExecuteOnce(db, "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
+                                "VALUES('KQZ','01','ARU','BHN','2011-01-01 00:00:00')"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 3);
+}
+
+TEST_P(SchemaTest, FailedCopyRollsBackAndKeepsTheOldTable) {
+    MakeUnitTablesAndSitechan();
+    Exec(OldCalibration(DateType(engine().kind), TextType(engine().kind)));  // lacks FAP, LDDATE
+    InsertOldRows();
+    const auto before = KeptColumns();
+
+    db.m_nDbmsKind = engine().kind;
+    RebuildCalibrationTable(db);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    if (engine().kind == DBMS_MYSQL) {
+        EXPECT_EQ(boxes.boxes[0].text,
+                  "Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION");
+    } else {
+        EXPECT_EQ(boxes.boxes[0].text, "Не удалось изменить структуру таблицы CALIBRATION");
+        EXPECT_EQ(boxes.boxes[0].caption, "Изменение структуры таблицы CALIBRATION");
+        EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
+    }
+    EXPECT_EQ(KeptColumns(), before);
+    EXPECT_FALSE(admin.ColumnExists("CALIBRATION", "FAP"));
+    EXPECT_FALSE(admin.TableExists("TMP_CALIBRATION"));
+    EXPECT_TRUE(DuplicateKeyRefused()) << "the old table keeps its key";
+}
+
+VESKARIN_ON_ALL_ENGINES(SchemaTest);
+
+// The engines with a server process that can go away under a connection.
+using ServerSchemaTest = SchemaTest;
+
+TEST_P(ServerSchemaTest, ServerGoneBetweenStatementsGivesTheStatementsOwnMessage) {
+    long backend = 0;
+    ASSERT_TRUE(QueryLong(db, engine().kind == DBMS_POSTGRESQL ? "SELECT pg_backend_pid()"
+                                                               : "SELECT CONNECTION_ID()",
+                          backend));
+    Exec(engine().kind == DBMS_POSTGRESQL
+             ? "SELECT pg_terminate_backend(" + std::to_string(backend) + ")"
+             : "KILL CONNECTION " + std::to_string(backend));
+    EXPECT_FALSE(CreateCalibrationTable(db));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const std::string prefix = "При попытке создания таблицы CALIBRATION произошла ошибка:\r\n";
+    EXPECT_EQ(boxes.boxes[0].text.rfind(prefix, 0), 0u) << boxes.boxes[0].text;
+    EXPECT_GT(boxes.boxes[0].text.size(), prefix.size());
+    EXPECT_EQ(boxes.boxes[0].caption, "Создание таблицы CALIBRATION");
+    EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONERROR);
+    // The next operations fail quietly; nothing crashes.
+    EXPECT_FALSE(db.TableExists("ID_SENS"));
+    db.Disconnect();
+}
+
+VESKARIN_ON_SERVER_ENGINES(ServerSchemaTest);
+
+TEST(Schema, UnrecognisedDatabaseSystemStopsTheCheck) {
+    RecordingMessageBoxes boxes;
+    DbConnection db(boxes);  // no connection: no name to recognise
+    EXPECT_FALSE(CheckSchema(db));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Не удалось опредилить тип базы данных");
+    EXPECT_EQ(boxes.boxes[0].caption, "Veskarin");
+    EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONERROR);
+}
+
+TEST(Schema, DatabaseSystemNamesAreMatchedWholeWithoutLetterCase) {
+    const struct {
+        const char* name;
+        bool known;
+        DbmsKind kind;
+    } cases[] = {
+        {"mysql", true, DBMS_MYSQL},           {"MySQL", true, DBMS_MYSQL},
+        {"MariaDB", true, DBMS_MYSQL},         {"ACCESS", true, DBMS_ACCESS},
+        {"microsoft sql server", true, DBMS_MSSQL},
+        {"Microsoft SQL Server 2008", false, DBMS_MSSQL},
+        {"Oracle", true, DBMS_ORACLE},         {"postgresql", true, DBMS_POSTGRESQL},
+        {"SQLite", true, DBMS_SQLITE},         {"SQLite3", false, DBMS_SQLITE},
+        {"", false, DBMS_MSSQL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbmsKind kind = DBMS_ACCESS;
+        EXPECT_EQ(DbmsKindFromName(c.name, kind), c.known);
+        if (c.known) {
+            EXPECT_EQ(kind, c.kind);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veskarin::test

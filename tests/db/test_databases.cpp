@@ -1,0 +1,102 @@
+#include "tests/db/test_databases.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include "db/statement.h"
+
+namespace veskarin::test {
+
+const std::vector<Engine>& Engines() {
+    static const std::vector<Engine> engines = {
+        {"PostgreSQL", "veskarin_pg", "veskarin", "veskarin", DBMS_POSTGRESQL},
+        {"MariaDB", "veskarin_maria", "veskarin", "veskarin", DBMS_MYSQL},
+        {"SQLite", "veskarin_sqlite", "", "", DBMS_SQLITE},
+    };
+    return engines;
+}
+
+const std::vector<Engine>& ServerEngines() {
+    static const std::vector<Engine> engines(Engines().begin(), Engines().begin() + 2);
+    return engines;
+}
+
+bool ConnectTo(DbConnection& db, const Engine& engine) {
+    db.Disconnect();
+    db.SetSettings(engine.dsn, engine.user, engine.password);
+    if (db.Connect()) return true;
+    db.Disconnect();
+    return false;
+}
+
+void DropProgramTables(DbConnection& admin) {
+    for (const char* view : {"CALIBRATION_VIEW"}) ExecuteOnce(admin, std::string("DROP VIEW IF EXISTS ") + view);
+    for (const char* table :
+         {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
+        ExecuteOnce(admin, std::string("DROP TABLE IF EXISTS ") + table);
+}
+
+void EngineTest::SetUp() {
+    ASSERT_TRUE(ConnectTo(admin, engine()))
+        << "cannot reach the " << engine().name << " test database (data source "
+        << engine().dsn << "); run the tests through scripts/test.sh"
+        << (adminBoxes.boxes.empty() ? "" : ": " + adminBoxes.boxes.back().text);
+    DropProgramTables(admin);
+}
+
+void EngineTest::TearDown() {
+    db.Disconnect();
+    admin.Disconnect();
+}
+
+void EngineTest::ConnectUnderTest() {
+    ASSERT_TRUE(ConnectTo(db, engine())) << engine().name;
+}
+
+void EngineTest::Exec(const std::string& sql) {
+    std::string error;
+    ASSERT_TRUE(ExecuteOnce(admin, sql, &error)) << sql << "\n" << error;
+}
+
+bool EngineTest::TryExec(const std::string& sql) { return ExecuteOnce(admin, sql); }
+
+long EngineTest::Count(const std::string& sql) {
+    long n = -1;
+    EXPECT_TRUE(QueryLong(admin, sql, n)) << sql;
+    return n;
+}
+
+std::vector<std::string> EngineTest::Rows(const std::string& sql) {
+    std::vector<std::string> rows;
+    Statement stmt(admin);
+    EXPECT_TRUE(stmt.ok());
+    EXPECT_TRUE(stmt.ExecDirect(sql)) << sql << "\n" << stmt.Diagnostic();
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt.handle(), &columns);
+    while (stmt.Fetch()) {
+        std::string row;
+        for (SQLUSMALLINT c = 1; c <= columns; ++c) {
+            std::string value;
+            char buffer[4096];
+            SQLLEN indicator = 0;
+            // Long texts come in pieces.
+            SQLRETURN rc;
+            while ((rc = SQLGetData(stmt.handle(), c, SQL_C_CHAR, buffer, sizeof buffer,
+                                    &indicator)) != SQL_NO_DATA &&
+                   rc != SQL_ERROR) {
+                if (indicator == SQL_NULL_DATA) {
+                    value = "NULL";
+                    break;
+                }
+                value += buffer;
+                if (rc == SQL_SUCCESS) break;
+            }
+            if (c > 1) row += '|';
+            row += value;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace veskarin::test

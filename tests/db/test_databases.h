@@ -1,0 +1,77 @@
+#pragma once
+// The test databases: one data source per engine, written by scripts/test.sh, and a fixture
+// that gives each test case a clean database on the engine it runs on.  A database that
+// cannot be reached fails the test; it is never skipped.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "platform/recording_message_boxes.h"
+
+namespace veskarin::test {
+
+struct Engine {
+    const char* name;  // PostgreSQL, MariaDB, SQLite: part of every test's name
+    const char* dsn;
+    const char* user;
+    const char* password;
+    DbmsKind kind;
+};
+
+// Test names show the engine, not its bytes.
+inline void PrintTo(const Engine& engine, std::ostream* os) { *os << engine.name; }
+
+// The three engines of the test script.
+const std::vector<Engine>& Engines();
+
+// The engines that run as a server process (PostgreSQL, MariaDB).
+const std::vector<Engine>& ServerEngines();
+
+// The tables the program makes, dropped before each test.
+void DropProgramTables(DbConnection& admin);
+
+// Opens `db` on the engine with the given settings; the refusal, if any, is in `boxes`.
+bool ConnectTo(DbConnection& db, const Engine& engine);
+
+class EngineTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const Engine& engine() const { return GetParam(); }
+    // Runs SQL on the fixture's second connection (autocommit), failing the test on error.
+    void Exec(const std::string& sql);
+    // Runs SQL that may fail; returns whether it succeeded.
+    bool TryExec(const std::string& sql);
+    // The first column of the first row as a number (COUNT(*) and such).
+    long Count(const std::string& sql);
+    // Every row of a query as text columns joined by '|', for comparing table contents.
+    std::vector<std::string> Rows(const std::string& sql);
+    // Connects `db` (the connection under test) and fails the test if it cannot.
+    void ConnectUnderTest();
+
+    RecordingMessageBoxes boxes;  // the boxes the code under test shows
+    DbConnection db{boxes};       // the connection under test (not yet connected)
+    RecordingMessageBoxes adminBoxes;
+    DbConnection admin{adminBoxes};  // the fixture's own connection
+};
+
+// Instantiates a suite of EngineTest cases once per engine, named after the engine.
+#define VESKARIN_ON_ALL_ENGINES(Suite)                                                   \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(::veskarin::test::Engines()), \
+                             [](const ::testing::TestParamInfo<::veskarin::test::Engine>& i) { \
+                                 return std::string(i.param.name);                       \
+                             })
+
+#define VESKARIN_ON_SERVER_ENGINES(Suite)                                                \
+    INSTANTIATE_TEST_SUITE_P(Servers, Suite,                                             \
+                             ::testing::ValuesIn(::veskarin::test::ServerEngines()),     \
+                             [](const ::testing::TestParamInfo<::veskarin::test::Engine>& i) { \
+                                 return std::string(i.param.name);                       \
+                             })
+
+}  // namespace veskarin::test
