@@ -1,0 +1,52 @@
+#pragma once
+// The layout of a response file, decided by its first line, and what its header supplies.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/sac_text.h"
+
+namespace veskarin {
+
+// The family of the right panel's text (m_nFileFormat).  FILE_FAP_GSE2 exists only between
+// reading a file and reformatting its text.
+enum FileFormat {
+    FILE_SAC = 0,
+    FILE_FAP_KVQ = 1,
+    FILE_FAP_GSE2 = 2,
+};
+
+enum FileHeaderLayout {
+    LAYOUT_ASTERISK,  // "* *******": SAC
+    LAYOUT_HASH,      // "# Station": SAC
+    LAYOUT_CAL2,      // "CAL2": FAP, KVQ or GSE2 by the second line
+    LAYOUT_NONE,      // anything else: the operator names the family
+};
+
+// Tested in this order: "* *******", "# Station", "CAL2".
+FileHeaderLayout DetectHeaderLayout(std::string_view firstLine);
+
+struct FileHeader {
+    FileHeaderLayout layout = LAYOUT_NONE;
+    HeaderFields fields;
+    std::optional<int> family;  // FILE_*; none for LAYOUT_NONE
+    std::size_t bodyStart = 0;  // index of the first body line
+};
+
+// Applies the header rules of the file's layout to its lines (line ends removed).  An asterisk
+// header without a closing line takes every line, leaving an empty body.
+FileHeader ReadFileHeader(std::span<const std::string> lines);
+
+// The lines of a file read in text mode: a line ends at LF, and a CR just before it goes with
+// it; a last line without a line end counts too.
+std::vector<std::string> SplitFileLines(std::string_view bytes);
+
+// The text as loaded: lines[from] and every later line, each followed by CR LF, every TAB
+// replaced by one blank.
+std::string BuildLoadedText(std::span<const std::string> lines, std::size_t from);
+
+}  // namespace veskarin

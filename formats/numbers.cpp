@@ -1,0 +1,422 @@
+#include "formats/numbers.h"
+
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <system_error>
+
+namespace veskarin {
+
+namespace {
+
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The characters strtod can take into a number ("nan(...)" allows letters, digits and '_').
+bool MayBelongToNumber(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           c == '.' || c == '+' || c == '-' || c == '(' || c == ')' || c == '_';
+}
+
+locale_t CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// strtod in the C locale on the run of characters that can form a number: the copy stays as
+// short as the token, so reading many tokens of a long text never copies the rest of it.
+double StrtodC(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && MayBelongToNumber(text[end])) ++end;
+    std::string copy(text.substr(0, end));
+    return strtod_l(copy.c_str(), nullptr, CLocale());
+}
+
+}  // namespace
+
+double LenientAtof(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i])) ++i;
+    text.remove_prefix(i);
+    if (text.empty()) return 0.0;
+    // from_chars reads the plain decimal forms exactly as strtod does; the rarer forms (a '+'
+    // sign, hexadecimal, NaN payloads, out-of-range values) go to strtod itself.
+    std::size_t digitsAt = text[0] == '-' ? 1 : 0;
+    if (text[0] == '+') return StrtodC(text);
+    if (digitsAt < text.size()) {
+        char c = text[digitsAt];
+        if (c == 'n' || c == 'N') return StrtodC(text);
+        if (c == '0' && digitsAt + 1 < text.size() && (text[digitsAt + 1] == 'x' || text[digitsAt + 1] == 'X'))
+            return StrtodC(text);
+    }
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)ptr;
+    if (ec == std::errc()) return value;
+    if (ec == std::errc::result_out_of_range) return StrtodC(text);
+    return 0.0;
+}
+
+int LenientAtoi(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // strtol saturates at the range of long (64 bits here); atoi then keeps the low 32 bits.
+    constexpr std::uint64_t kMaxMagnitude = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t magnitude = 0;
+    bool saturated = false;
+    const std::uint64_t limit = kMaxMagnitude + (negative ? 1 : 0);
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (saturated) continue;
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (magnitude > (limit - digit) / 10) saturated = true;
+        else magnitude = magnitude * 10 + digit;
+    }
+    std::int64_t value;
+    if (saturated)
+        value = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    else if (negative)
+        value = static_cast<std::int64_t>(0 - magnitude);
+    else
+        value = static_cast<std::int64_t>(magnitude);
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
+// ---- formats ------------------------------------------------------------------------------
+
+NumberFormat ParseNumberFormat(std::string_view format) {
+    NumberFormat f;
+    std::size_t i = 0;
+    auto literal = [&](std::string& into) {
+        while (i < format.size()) {
+            if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+                into += '%';
+                i += 2;
+            } else if (format[i] == '%') {
+                return true;
+            } else {
+                into += format[i++];
+            }
+        }
+        return false;
+    };
+    if (!literal(f.prefix)) {
+        f.conversion = 0;
+        return f;
+    }
+    ++i;  // the '%'
+    for (; i < format.size(); ++i) {
+        char c = format[i];
+        if (c == '-') f.leftJustify = true;
+        else if (c == '+') f.forceSign = true;
+        else if (c == ' ') f.spaceSign = true;
+        else if (c == '0') f.zeroPad = true;
+        else if (c == '#') f.alternate = true;
+        else break;
+    }
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9' && f.width < 100000)
+        f.width = f.width * 10 + (format[i++] - '0');
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        f.precision = 0;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9' && f.precision < 100000)
+            f.precision = f.precision * 10 + (format[i++] - '0');
+    }
+    while (i < format.size() && (format[i] == 'l' || format[i] == 'h' || format[i] == 'L')) ++i;
+    f.conversion = i < format.size() ? format[i++] : 0;
+    std::string rest;
+    while (i < format.size()) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+            rest += '%';
+            i += 2;
+        } else {
+            rest += format[i++];
+        }
+    }
+    f.suffix = std::move(rest);
+    return f;
+}
+
+namespace {
+
+bool IsFloatConversion(char c) {
+    return c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G' || c == 'a' || c == 'A';
+}
+
+bool IsIntConversion(char c) { return c == 'd' || c == 'i'; }
+
+// Rebuilds the C format text of one conversion, without its literal text.
+std::string ConversionText(const NumberFormat& f, bool withWidth, bool doubleArgument) {
+    std::string s = "%";
+    if (f.leftJustify) s += '-';
+    if (f.forceSign) s += '+';
+    if (f.spaceSign) s += ' ';
+    if (f.zeroPad) s += '0';
+    if (f.alternate) s += '#';
+    if (withWidth && f.width > 0) s += std::to_string(f.width);
+    if (f.precision >= 0) s += '.' + std::to_string(f.precision);
+    if (doubleArgument && IsFloatConversion(f.conversion)) s += 'l';
+    s += f.conversion;
+    return s;
+}
+
+// Writes the exponent of text with at least three digits.  When the C library padded the
+// number to its field width, as many padding characters as the exponent gained are taken back
+// (never more than the padding it added: naturalLength is the text's length without a width),
+// so that the width holds for the widened text.
+void WidenExponent(std::string& text, const NumberFormat& f, std::size_t naturalLength) {
+    std::size_t e = text.find_last_of("eE");
+    if (e == std::string::npos || e + 1 >= text.size()) return;
+    if (text[e + 1] != '+' && text[e + 1] != '-') return;
+    std::size_t digits = 0;
+    while (e + 2 + digits < text.size() && text[e + 2 + digits] >= '0' && text[e + 2 + digits] <= '9') ++digits;
+    if (digits == 0 || digits >= 3) return;
+    std::size_t add = 3 - digits;
+    std::size_t padding = text.size() > naturalLength ? text.size() - naturalLength : 0;
+    text.insert(e + 2, add, '0');
+    std::size_t removable = add < padding ? add : padding;
+    if (removable == 0) return;
+    if (f.leftJustify) {
+        text.erase(text.size() - removable);
+    } else if (f.zeroPad) {
+        std::size_t start = (text[0] == '-' || text[0] == '+' || text[0] == ' ') ? 1 : 0;
+        text.erase(start, removable);
+    } else {
+        text.erase(0, removable);
+    }
+}
+
+std::string SnprintfOne(const std::string& conversion, double value) {
+    std::array<char, 512> buffer;
+    int n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value);
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), conversion.c_str(), value);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
+}
+
+std::string SnprintfOne(const std::string& conversion, int value) {
+    std::array<char, 128> buffer;
+    int n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value);
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), conversion.c_str(), value);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
+}
+
+// The snprintf route for conversions the fast writer does not take on.  The number is written
+// without the width, widened, and padded afterwards.
+void AppendViaSnprintf(std::string& out, const NumberFormat& f, double value) {
+    NumberFormat bare = f;
+    bare.width = 0;
+    std::string text = SnprintfOne(ConversionText(bare, false, true), value);
+    WidenExponent(text, bare, text.size());
+    std::size_t width = static_cast<std::size_t>(f.width);
+    if (text.size() < width) {
+        std::size_t pad = width - text.size();
+        bool finite = std::isfinite(value);
+        if (f.leftJustify) {
+            text.append(pad, ' ');
+        } else if (f.zeroPad && finite) {
+            std::size_t at = (!text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ')) ? 1 : 0;
+            if (text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) at += 2;
+            text.insert(at, pad, '0');
+        } else {
+            text.insert(0, pad, ' ');
+        }
+    }
+    out += text;
+}
+
+// Pads body (sign included at its front when it has one) to the field width.
+void AppendPadded(std::string& out, const NumberFormat& f, char sign, const char* body, std::size_t length,
+                  bool zeroAllowed) {
+    std::size_t total = length + (sign ? 1 : 0);
+    std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
+    std::size_t pad = total < width ? width - total : 0;
+    if (f.leftJustify) {
+        if (sign) out += sign;
+        out.append(body, length);
+        out.append(pad, ' ');
+    } else if (f.zeroPad && zeroAllowed) {
+        if (sign) out += sign;
+        out.append(pad, '0');
+        out.append(body, length);
+    } else {
+        out.append(pad, ' ');
+        if (sign) out += sign;
+        out.append(body, length);
+    }
+}
+
+// Inserts zeros into the exponent that to_chars wrote (two digits at least) so it has three.
+std::size_t WidenExponentInPlace(char* text, std::size_t length, std::size_t capacity) {
+    for (std::size_t e = length; e-- > 0;) {
+        if (text[e] == 'e') {
+            std::size_t digits = length - (e + 2);
+            if (digits >= 3 || length + 1 > capacity) return length;
+            // exactly two digits: shift them right by one and put a zero in front
+            text[e + 4] = text[e + 3];
+            text[e + 3] = text[e + 2];
+            text[e + 2] = '0';
+            return length + 1;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+void AppendNumber(std::string& out, const NumberFormat& f, double value) {
+    out += f.prefix;
+    char conv = f.conversion;
+    if (conv == 0) {
+        out += f.suffix;
+        return;
+    }
+    if (IsIntConversion(conv)) {
+        // the program never passes a double to "%d"; truncate, keeping the int range
+        int v = std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0 ? static_cast<int>(value) : 0;
+        out.erase(out.size() - f.prefix.size());
+        AppendNumber(out, f, v);
+        return;
+    }
+    int precision = f.precision < 0 ? 6 : f.precision;
+    bool fast = (conv == 'f' || conv == 'F' || conv == 'e' || conv == 'E' || conv == 'g' || conv == 'G') &&
+                !f.alternate && precision <= 40;
+    if (!fast) {
+        AppendViaSnprintf(out, f, value);
+        out += f.suffix;
+        return;
+    }
+    bool upper = conv == 'F' || conv == 'E' || conv == 'G';
+    bool negative = std::signbit(value);
+    char sign = negative ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
+    if (!std::isfinite(value)) {
+        const char* body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+        AppendPadded(out, f, sign, body, 3, false);
+        out += f.suffix;
+        return;
+    }
+    double magnitude = std::fabs(value);
+    // %f of the largest double has 309 digits before the point
+    std::array<char, 400> buffer;
+    char* first = buffer.data();
+    char* last = buffer.data() + buffer.size();
+    std::to_chars_result r;
+    if (conv == 'f' || conv == 'F')
+        r = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision);
+    else if (conv == 'e' || conv == 'E')
+        r = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision);
+    else
+        r = std::to_chars(first, last, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
+    std::size_t length = static_cast<std::size_t>(r.ptr - first);
+    if (conv != 'f' && conv != 'F') length = WidenExponentInPlace(first, length, buffer.size());
+    if (upper)
+        for (std::size_t k = 0; k < length; ++k)
+            if (first[k] == 'e') first[k] = 'E';
+    AppendPadded(out, f, sign, first, length, true);
+    out += f.suffix;
+}
+
+void AppendNumber(std::string& out, const NumberFormat& f, int value) {
+    out += f.prefix;
+    if (f.conversion == 0) {
+        out += f.suffix;
+        return;
+    }
+    if (!IsIntConversion(f.conversion) || f.precision >= 0) {
+        if (IsIntConversion(f.conversion)) {
+            out += SnprintfOne(ConversionText(f, true, false), value);
+            out += f.suffix;
+            return;
+        }
+        out.erase(out.size() - f.prefix.size());
+        AppendNumber(out, f, static_cast<double>(value));
+        return;
+    }
+    std::array<char, 16> buffer;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
+    char sign = value < 0 ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
+    AppendPadded(out, f, sign, buffer.data(), static_cast<std::size_t>(r.ptr - buffer.data()), true);
+    out += f.suffix;
+}
+
+std::string FormatNumber(std::string_view format, double value) {
+    std::string out;
+    AppendNumber(out, ParseNumberFormat(format), value);
+    return out;
+}
+
+std::string FormatNumber(std::string_view format, int value) {
+    std::string out;
+    AppendNumber(out, ParseNumberFormat(format), value);
+    return out;
+}
+
+std::string FormatNumberWithSnprintf(std::string_view format, double value) {
+    NumberFormat f = ParseNumberFormat(format);
+    std::string out = f.prefix;
+    if (IsIntConversion(f.conversion)) {
+        int v = std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0 ? static_cast<int>(value) : 0;
+        out += SnprintfOne(ConversionText(f, true, false), v);
+    } else if (f.conversion != 0) {
+        std::string text = SnprintfOne(ConversionText(f, true, true), value);
+        std::size_t natural = f.width > 0 ? SnprintfOne(ConversionText(f, false, true), value).size() : text.size();
+        WidenExponent(text, f, natural);
+        out += text;
+    }
+    out += f.suffix;
+    return out;
+}
+
+std::string FormatNumberWithSnprintf(std::string_view format, int value) {
+    NumberFormat f = ParseNumberFormat(format);
+    std::string out = f.prefix;
+    if (f.conversion != 0) out += SnprintfOne(ConversionText(f, true, false), value);
+    out += f.suffix;
+    return out;
+}
+
+const NumberFormat& FormatLg() {
+    static const NumberFormat f = ParseNumberFormat("%lg");
+    return f;
+}
+const NumberFormat& FormatLf() {
+    static const NumberFormat f = ParseNumberFormat("%lf");
+    return f;
+}
+const NumberFormat& FormatD() {
+    static const NumberFormat f = ParseNumberFormat("%d");
+    return f;
+}
+const NumberFormat& Format10_7lf() {
+    static const NumberFormat f = ParseNumberFormat("%10.7lf");
+    return f;
+}
+const NumberFormat& Format10_7le() {
+    static const NumberFormat f = ParseNumberFormat("%10.7le");
+    return f;
+}
+const NumberFormat& Format10_7lg() {
+    static const NumberFormat f = ParseNumberFormat("%10.7lg");
+    return f;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,48 @@
+#include "formats/sac_text.h"
+
+#include "formats/timestamp.h"
+
+namespace veskarin {
+
+namespace {
+
+std::string From(std::string_view line, std::size_t n) {
+    return n >= line.size() ? std::string() : std::string(line.substr(n));
+}
+
+}  // namespace
+
+bool IsAsteriskRule(std::string_view line) { return line.starts_with("* *******"); }
+
+void ApplyAsteriskHeaderLine(std::string_view line, HeaderFields& fields) {
+    // The values stand from column 23, whatever the prefix's length.
+    constexpr std::size_t kValueColumn = 22;
+    if (line.starts_with("* Network")) fields.network = From(line, kValueColumn);
+    else if (line.starts_with("* Station")) fields.station = From(line, kValueColumn);
+    else if (line.starts_with("* Component")) fields.channel = From(line, kValueColumn);
+    else if (line.starts_with("* Location")) fields.location = From(line, kValueColumn);
+    else if (line.starts_with("* Start")) fields.time = FormatTimestamp(ParseSacStartTime(From(line, kValueColumn)));
+}
+
+void ApplyHashHeaderLine(std::string_view line, HeaderFields& fields) {
+    // Each value follows its prefix and one blank.
+    if (line.starts_with("# Station")) fields.station = From(line, 10);
+    else if (line.starts_with("# Channel")) fields.channel = From(line, 10);
+    else if (line.starts_with("# Location")) fields.location = From(line, 11);
+    else if (line.starts_with("# Network")) fields.network = From(line, 10);
+    else if (line.starts_with("# Time")) fields.time = HashTimeToDots(From(line, 7));
+}
+
+std::string HashTimeToDots(std::string_view value) {
+    std::string out(value);
+    auto dot = [&](std::size_t i) {
+        if (out[i] == '/' || out[i] == '-') out[i] = '.';
+    };
+    for (std::size_t i = 0; i < out.size() && i < 19; ++i) dot(i);
+    for (std::size_t i = out.size() > 19 ? out.size() - 19 : 0; i < out.size(); ++i) dot(i);
+    return out;
+}
+
+bool IsAcceptedAsSacText(std::string_view text) { return text.find("ZEROS") != std::string_view::npos; }
+
+}  // namespace veskarin

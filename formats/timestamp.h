@@ -1,0 +1,70 @@
+#pragma once
+// Points in time: the ODBC timestamp, its text form year.month.day hours:minutes:seconds
+// ("%Y.%m.%d %H:%M:%S", for example 2005.02.01 10:20:30), the interval text (a start, then
+// optionally " / " and an end), the entries of the interval list, the start value of SAC
+// headers (year,day-of-year,time) and the sources of the current time and of file times.
+// All times are local wall-clock times; no time-zone arithmetic is done anywhere.
+
+#include <sqltypes.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veskarin {
+
+// The ODBC timestamp with the fraction 0, as every timestamp the program builds.
+SQL_TIMESTAMP_STRUCT MakeTimestamp(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// year.month.day hh:mm:ss; the year keeps at most its first four characters, the other
+// fields are two characters each (a leading zero below 10).  The fraction is not written.
+std::string FormatTimestamp(const SQL_TIMESTAMP_STRUCT& ts);
+
+// Lenient reading of a timestamp text; never fails.  Only the year has a fixed width (its
+// first four characters); the other fields are read as atoi reads up to their separators,
+// missing fields are 0.  An interval text reads as its start.
+SQL_TIMESTAMP_STRUCT ParseTimestamp(std::string_view text);
+
+struct IntervalText {
+    std::string start;
+    std::optional<std::string> end;  // none when the text has no " / "
+};
+
+// Splits at the first " / ".
+IntervalText SplitIntervalText(std::string_view text);
+
+// start " / " end, or for an open interval (end NULL) start " / до настоящего времени".
+std::string FormatIntervalEntry(const SQL_TIMESTAMP_STRUCT& start, const std::optional<SQL_TIMESTAMP_STRUCT>& end);
+
+// The text appended for an open interval.
+inline constexpr std::string_view kOpenIntervalSuffix = " / до настоящего времени";
+
+// The value of a "* Start" header line: year, day of year, time, as in 2005,032,10:20:30.0000.
+// An impossible day number gives month and day 0; the fraction of a second is dropped.
+SQL_TIMESTAMP_STRUCT ParseSacStartTime(std::string_view text);
+
+struct MonthDay {
+    int month;  // 1..12
+    int day;    // 1..31
+};
+
+// Month and day of day number dayOfYear (1 = January 1); none below 1, above 366, or 366 in a
+// common year.
+std::optional<MonthDay> DayOfYearToDate(int year, int dayOfYear);
+
+// Gregorian rule: divisible by 400, or by 4 and not by 100.
+bool IsLeapYear(int year);
+
+// ---- sources of times ----------------------------------------------------------------------
+
+// The system clock, local time, to the second, in the text form.
+std::string NowTimestampText();
+
+// The same, read back by ParseTimestamp.
+SQL_TIMESTAMP_STRUCT NowTimestamp();
+
+// The last-modification time of the file at path, local time, in the text form; none when the
+// file cannot be examined.
+std::optional<std::string> FileTimeText(const std::string& path);
+
+}  // namespace veskarin
