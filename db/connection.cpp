@@ -46,6 +46,10 @@ void CloseOdbcConnection(SQLHENV& env, SQLHDBC& dbc) {
     }
 }
 
+std::string DiagnosticOf(const DbConnection& db) {
+    return DiagnosticText(SQL_HANDLE_DBC, db.m_hDbc);
+}
+
 bool DbConnection::Connect() {
     const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword, m_hEnv, m_hDbc);
     if (rc != SQL_ERROR) return true;

@@ -28,6 +28,11 @@ SQLRETURN OpenOdbcConnection(const char* dsn, const char* user, const char* pass
 // Closes and frees what `env` and `dbc` hold and sets both to null.
 void CloseOdbcConnection(SQLHENV& env, SQLHDBC& dbc);
 
+class DbConnection;
+
+// The driver's message on the connection handle (after a failed allocation or transaction).
+std::string DiagnosticOf(const DbConnection& db);
+
 class DbConnection {
 public:
     explicit DbConnection(MessageBoxes& boxes) : m_boxes(&boxes) {}

@@ -98,13 +98,14 @@ bool Statement::BindShort(SQLUSMALLINT number, SQLSMALLINT value) {
                                       SQL_INTEGER, 0, 0, &p.s, 0, &p.indicator));
 }
 
-bool Statement::BindTimestamp(SQLUSMALLINT number, const SQL_TIMESTAMP_STRUCT& value) {
+bool Statement::BindTimestamp(SQLUSMALLINT number, const SQL_TIMESTAMP_STRUCT& value,
+                              TimestampCType cType) {
     if (!ok()) return false;
     Param& p = ParamSlot(number);
     p.ts = value;
-    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT,
-                                      SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &p.ts, 0,
-                                      nullptr));
+    const SQLSMALLINT c = cType == TimestampCType::Older ? SQL_C_TIMESTAMP : SQL_C_TYPE_TIMESTAMP;
+    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT, c,
+                                      SQL_TYPE_TIMESTAMP, 19, 0, &p.ts, 0, nullptr));
 }
 
 TextColumn& Statement::BindTextColumn(SQLUSMALLINT number, std::size_t size) {
@@ -140,6 +141,12 @@ bool Statement::Fetch() {
     if (!ok()) return false;
     const SQLRETURN rc = SQLFetch(m_stmt.get());
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
+long Statement::RowCount() const {
+    SQLLEN n = 0;
+    if (!ok() || SQLRowCount(m_stmt.get(), &n) == SQL_ERROR || n < 0) return 0;
+    return static_cast<long>(n);
 }
 
 void Statement::CloseCursor() {

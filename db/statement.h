@@ -51,6 +51,10 @@ struct TimestampColumn {
     bool isNull() const { return indicator == SQL_NULL_DATA; }
 };
 
+// The C type code a timestamp parameter is bound with: the ODBC 3 code, or the older one a
+// few statements have always used.
+enum class TimestampCType { Current, Older };
+
 class Statement {
 public:
     // Allocates a statement on the connection.  Without an open connection no call is made
@@ -79,7 +83,8 @@ public:
     bool BindResponseText(SQLUSMALLINT number, std::string_view text);  // LONGVARCHAR(131072)
     bool BindDouble(SQLUSMALLINT number, double value);                 // DOUBLE
     bool BindShort(SQLUSMALLINT number, SQLSMALLINT value);             // INTEGER from 16 bits
-    bool BindTimestamp(SQLUSMALLINT number, const SQL_TIMESTAMP_STRUCT& value);  // TIMESTAMP(19)
+    bool BindTimestamp(SQLUSMALLINT number, const SQL_TIMESTAMP_STRUCT& value,
+                       TimestampCType cType = TimestampCType::Current);  // TIMESTAMP(19)
 
     // Result columns (number from 1), bound before execution.
     TextColumn& BindTextColumn(SQLUSMALLINT number, std::size_t size);
@@ -90,6 +95,8 @@ public:
     // True while rows come (SQL_SUCCESS or SQL_SUCCESS_WITH_INFO); false at SQL_NO_DATA and at
     // any other result, which ends a fetch loop.
     bool Fetch();
+    // Rows changed by the last UPDATE or DELETE (0 when the driver cannot tell).
+    long RowCount() const;
     // SQLCloseCursor; its result is ignored.
     void CloseCursor();
 

@@ -98,18 +98,22 @@ SQL
 multiarch=$(gcc -print-multiarch)
 odbc_lib=/usr/lib/$multiarch/odbc
 mkdir -p "$work/odbc"
+# The drivers stay loaded until the process ends, so a leak checker can name what they keep.
 cat >"$work/odbc/odbcinst.ini" <<INI
 [PostgreSQL ANSI]
 Description=PostgreSQL ODBC driver (ANSI version)
 Driver=$odbc_lib/psqlodbca.so
+DontDLClose=1
 
 [MariaDB Unicode]
 Description=MariaDB Connector/ODBC
 Driver=$odbc_lib/libmaodbc.so
+DontDLClose=1
 
 [SQLite3]
 Description=SQLite3 ODBC Driver
 Driver=$odbc_lib/libsqlite3odbc.so
+DontDLClose=1
 INI
 cat >"$work/odbc/odbc.ini" <<INI
 [veskarin_pg]

@@ -3,15 +3,16 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "db/schema.h"
 #include "db/statement.h"
 
 namespace veskarin::test {
 
 const std::vector<Engine>& Engines() {
     static const std::vector<Engine> engines = {
-        {"PostgreSQL", "veskarin_pg", "veskarin", "veskarin", DBMS_POSTGRESQL},
-        {"MariaDB", "veskarin_maria", "veskarin", "veskarin", DBMS_MYSQL},
-        {"SQLite", "veskarin_sqlite", "", "", DBMS_SQLITE},
+        {"PostgreSQL", "veskarin_pg", "veskarin", "veskarin", DBMS_POSTGRESQL, "veskarin_limited"},
+        {"MariaDB", "veskarin_maria", "veskarin", "veskarin", DBMS_MYSQL, "veskarin_limited"},
+        {"SQLite", "veskarin_sqlite", "", "", DBMS_SQLITE, ""},
     };
     return engines;
 }
@@ -47,6 +48,14 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     db.Disconnect();
     admin.Disconnect();
+}
+
+void EngineTest::CreateSchema() {
+    RecordingMessageBoxes yes;
+    admin.SetMessageBoxes(yes);
+    const bool created = CheckSchema(admin);
+    admin.SetMessageBoxes(adminBoxes);
+    ASSERT_TRUE(created) << (yes.boxes.empty() ? "" : yes.boxes.back().text);
 }
 
 void EngineTest::ConnectUnderTest() {

@@ -20,6 +20,7 @@ struct Engine {
     const char* user;
     const char* password;
     DbmsKind kind;
+    const char* limitedUser;  // a second login the tests grant only some rights to
 };
 
 // Test names show the engine, not its bytes.
@@ -51,6 +52,8 @@ protected:
     long Count(const std::string& sql);
     // Every row of a query as text columns joined by '|', for comparing table contents.
     std::vector<std::string> Rows(const std::string& sql);
+    // Creates the program's four tables as the schema check does, answering Yes.
+    void CreateSchema();
     // Connects `db` (the connection under test) and fails the test if it cannot.
     void ConnectUnderTest();
 

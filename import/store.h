@@ -1,0 +1,96 @@
+#pragma once
+// Storing a response as a row of CALIBRATION with its validity interval.  The window and the
+// command-line companion both store through these functions, so the interval rules are
+// written once.  Messages go to the connection's message boxes.
+
+#include <sqltypes.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/connection.h"
+
+namespace veskarin {
+
+// The four codes of a row, each at most 7 characters.
+struct ChannelCodes {
+    std::string network;
+    std::string station;
+    std::string channel;
+    std::string location;
+};
+
+// Codes as the edits give them, cut to 7 characters; an empty network becomes "KQZ" and an
+// empty location "??".
+ChannelCodes StoredCodes(std::string_view network, std::string_view station,
+                         std::string_view channel, std::string_view location);
+
+// Unit codes of the row by the texts of the unit lists alone.
+SQLSMALLINT SensUnitCode(std::string_view calibUnitsText);  // 1, 2, otherwise 0
+SQLSMALLINT FreqUnitCode(std::string_view freqUnitsText);   // 1 for "rad/sec", otherwise 0
+
+// Everything a stored row receives besides its interval.
+struct ResponseRow {
+    ChannelCodes codes;
+    double sens = 0;            // 1e9 / CALIB
+    SQLSMALLINT sensUnit = 0;   // ID_SENS
+    double freq = 0;            // FREQ as typed
+    SQLSMALLINT freqUnit = 0;   // ID_FREQ
+    std::string text;           // the panel text, CR LF line ends
+    bool sac = true;            // SAC column (else FAP)
+};
+
+// The start and, when the interval has one, the end.
+struct StoredInterval {
+    SQL_TIMESTAMP_STRUCT start{};
+    std::optional<SQL_TIMESTAMP_STRUCT> end;
+};
+
+// The interval of a time text ("start" or "start / end"), read as at most 41 characters.
+StoredInterval IntervalFromTimeText(std::string_view timeText);
+
+enum class ExistingRows { None, Some, QueryFailed };
+
+// Whether rows exist for the four codes; a failing query is reported ("Неизвестная ошибка").
+ExistingRows QueryExistingRows(DbConnection& db, const ChannelCodes& codes);
+
+// Inserts the row at once in autocommit mode and reports the outcome under the caption
+// "Запись информации в базу данных".  False when nothing was written.
+bool InsertResponseRow(DbConnection& db, const ResponseRow& row, const StoredInterval& interval);
+
+// The entries of the interval list, latest start first; a failing query is reported.
+std::vector<std::string> IntervalEntries(DbConnection& db, const ChannelCodes& codes);
+
+// The STARTDATE and ENDDATE edit texts for a selected entry of the interval list.
+struct IntervalEdits {
+    std::string start;
+    std::string end;
+};
+IntervalEdits EditsForIntervalEntry(std::string_view entry);
+
+// True when a row with exactly this start exists whose text column of the row's family is
+// NULL; a failing query is reported and counts as no such row.
+bool FindFillableRow(DbConnection& db, const ChannelCodes& codes,
+                     const SQL_TIMESTAMP_STRUCT& start, bool sac);
+
+// What one interval write did.
+struct IntervalWriteResult {
+    bool ok = false;
+    bool filled = false;  // the text went into an existing row; nothing else changed
+    long deleted = 0;     // rows the new interval covered
+    long closed = 0;      // earlier rows whose end became the new start
+};
+
+// The write over existing rows, in one transaction: fill a row of that start whose text of
+// this family is missing, or delete the rows the new interval covers, close the earlier ones
+// that reach into it and insert the new row.  The first statement that fails (or cannot be
+// allocated) stops the write; everything is then rolled back and that statement's error is
+// shown.  "Запись прошла успешно!" is shown once, after the commit succeeded.  Autocommit is
+// on again on every way out.  `startText` and `endText` are the dialog's edits; an empty
+// end means an interval without end.
+IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
+                                  std::string_view startText, std::string_view endText);
+
+}  // namespace veskarin

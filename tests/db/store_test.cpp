@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/statement.h"
+#include "formats/timestamp.h"
+#include "import/store.h"
+#include "tests/db/test_databases.h"
+
+namespace veskarin::test {
+namespace {
+
+constexpr const char* kDone = "Запись прошла успешно!";
+constexpr const char* kFailedPrefix = "При попытке записи в базу произошла ошибка:\r\n";
+
+SQL_TIMESTAMP_STRUCT Ts(int year) { return MakeTimestamp(year, 1, 1); }
+
+class StoreTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (HasFatalFailure()) return;
+        CreateSchema();
+        if (HasFatalFailure()) return;
+        ConnectUnderTest();
+    }
+
+    ResponseRow Row(bool sac = true, std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1") {
+        ResponseRow row;
+        row.codes = StoredCodes("XX", "ABC", "BHZ", "00");
+        row.sens = 2.5;
+        row.sensUnit = 1;
+        row.freq = 1;
+        row.freqUnit = 0;
+        row.text = std::move(text);
+        row.sac = sac;
+        return row;
+    }
+
+    // A stored row made through the program's own binding of timestamps, so every engine
+    // holds it in the form the program writes.
+    void Put(int startYear, std::optional<int> endYear, const char* sac, const char* fap) {
+        Statement stmt(admin);
+        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
+                                             "STARTDATE,ENDDATE,SENS,SAC,FAP,LDDATE) VALUES("
+                                             "'XX','00','ABC','BHZ',?,") +
+                                 (endYear ? "?" : "NULL") + ",7," + (sac ? "?" : "NULL") + "," +
+                                 (fap ? "?" : "NULL") + ",?)"));
+        SQLUSMALLINT n = 1;
+        stmt.BindTimestamp(n++, Ts(startYear));
+        if (endYear) stmt.BindTimestamp(n++, Ts(*endYear));
+        if (sac) stmt.BindResponseText(n++, sac);
+        if (fap) stmt.BindResponseText(n++, fap);
+        stmt.BindTimestamp(n++, Ts(1999));
+        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+    }
+    void PutAB(const char* aSac = "A", const char* aFap = nullptr) {
+        Put(2000, 2005, aSac, aFap);   // A
+        Put(2005, std::nullopt, "B", nullptr);  // B
+    }
+
+    // Every row of the channel as "start / end|SAC|FAP|SENS", earliest first.
+    std::vector<std::string> Table() {
+        std::vector<std::string> rows;
+        Statement stmt(admin);
+        TimestampColumn& start = stmt.BindTimestampColumn(1);
+        TimestampColumn& end = stmt.BindTimestampColumn(2);
+        TextColumn& sac = stmt.BindTextColumn(3, kResponseTextSize);
+        TextColumn& fap = stmt.BindTextColumn(4, kResponseTextSize);
+        DoubleColumn& sens = stmt.BindDoubleColumn(5);
+        EXPECT_TRUE(stmt.ExecDirect("SELECT STARTDATE,ENDDATE,SAC,FAP,SENS FROM CALIBRATION "
+                                    "ORDER BY NETWORK,STA,STARTDATE"));
+        while (stmt.Fetch()) {
+            rows.push_back(FormatTimestamp(start.value) + " / " +
+                           (end.isNull() ? "NULL" : FormatTimestamp(end.value)) + "|" +
+                           (sac.isNull() ? "NULL" : sac.str()) + "|" +
+                           (fap.isNull() ? "NULL" : fap.str()) + "|" +
+                           std::to_string(static_cast<int>(sens.value)));
+        }
+        return rows;
+    }
+
+    std::vector<std::string> Texts() {
+        std::vector<std::string> t;
+        for (const auto& b : boxes.boxes) t.push_back(b.text);
+        return t;
+    }
+};
+
+TEST_P(StoreTest, FirstRowIsInsertedAtOnceWithOrWithoutEnd) {
+    const ResponseRow row = Row();
+    EXPECT_EQ(QueryExistingRows(db, row.codes), ExistingRows::None);
+    ASSERT_TRUE(InsertResponseRow(db, row, IntervalFromTimeText("2005.01.01 00:00:00")));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, kDone);
+    EXPECT_EQ(boxes.boxes[0].caption, "Запись информации в базу данных");
+    EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONINFORMATION);
+
+    ResponseRow fap = Row(false, "1 2 3\r\n4 5 6");
+    fap.codes.station = "ABD";
+    ASSERT_TRUE(InsertResponseRow(
+        db, fap, IntervalFromTimeText("2005.01.01 00:00:00 / 2006.01.01 00:00:00")));
+    EXPECT_EQ(Table(), (std::vector<std::string>{
+                           "2005.01.01 00:00:00 / NULL|ZEROS 0|POLES 0|CONSTANT 1|NULL|2",
+                           "2005.01.01 00:00:00 / 2006.01.01 00:00:00|NULL|1 2 3|4 5 6|2",
+                       }));
+    EXPECT_EQ(Rows("SELECT NETWORK,LOCATION,STA,CHAN,ID_SENS,ID_FREQ FROM CALIBRATION "
+                   "ORDER BY STA"),
+              (std::vector<std::string>{"XX|00|ABC|BHZ|1|0", "XX|00|ABD|BHZ|1|0"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE FREQ=1 AND SENS=2.5"), 2);
+    EXPECT_EQ(QueryExistingRows(db, row.codes), ExistingRows::Some);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE LDDATE IS NULL"), 0);
+}
+
+TEST_P(StoreTest, DefaultsAndCutCodesAreWhatIsStored) {
+    ResponseRow row = Row();
+    row.codes = StoredCodes("", "ABCDEFGHI", "BHZ", "");
+    ASSERT_TRUE(InsertResponseRow(db, row, IntervalFromTimeText("2005.01.01 00:00:00")));
+    EXPECT_EQ(Rows("SELECT NETWORK,LOCATION,STA FROM CALIBRATION"),
+              (std::vector<std::string>{"KQZ|??|ABCDEFG"}));
+}
+
+TEST_P(StoreTest, IntervalListShowsLatestFirstWithOpenEnd) {
+    PutAB();
+    EXPECT_EQ(IntervalEntries(db, Row().codes),
+              (std::vector<std::string>{"2005.01.01 00:00:00 / до настоящего времени",
+                                        "2000.01.01 00:00:00 / 2005.01.01 00:00:00"}));
+    const IntervalEdits open = EditsForIntervalEntry("2005.01.01 00:00:00 / до настоящего времени");
+    EXPECT_EQ(open.start, "2005.01.01 00:00:00");
+    EXPECT_EQ(open.end, "");
+    const IntervalEdits closed = EditsForIntervalEntry("2000.01.01 00:00:00 / 2005.01.01 00:00:00");
+    EXPECT_EQ(closed.start, "2000.01.01 00:00:00");
+    EXPECT_EQ(closed.end, "2005.01.01 00:00:00");
+}
+
+// The interval rules over rows A [2000, 2005] and B [2005, open].
+TEST_P(StoreTest, NewIntervalDeletesClosesAndInserts) {
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* aSac;
+        const char* aFap;
+        bool filled;
+        long deleted, closed;
+        std::vector<std::string> table;
+    };
+    const Case cases[] = {
+        {"2010.01.01 00:00:00", "", "A", nullptr, false, 0, 1,
+         {"2000.01.01 00:00:00 / 2005.01.01 00:00:00|A|NULL|7",
+          "2005.01.01 00:00:00 / 2010.01.01 00:00:00|B|NULL|7",
+          "2010.01.01 00:00:00 / NULL|S|NULL|2"}},
+        {"2003.01.01 00:00:00", "", "A", nullptr, false, 1, 1,
+         {"2000.01.01 00:00:00 / 2003.01.01 00:00:00|A|NULL|7",
+          "2003.01.01 00:00:00 / NULL|S|NULL|2"}},
+        {"2003.01.01 00:00:00", "2004.01.01 00:00:00", "A", nullptr, false, 0, 1,
+         {"2000.01.01 00:00:00 / 2003.01.01 00:00:00|A|NULL|7",
+          "2003.01.01 00:00:00 / 2004.01.01 00:00:00|S|NULL|2",
+          "2005.01.01 00:00:00 / NULL|B|NULL|7"}},
+        // A's own interval chosen while A holds a SAC text: A is replaced, its FAP text with it.
+        {"2000.01.01 00:00:00", "2005.01.01 00:00:00", "A", "F", false, 1, 0,
+         {"2000.01.01 00:00:00 / 2005.01.01 00:00:00|S|NULL|2",
+          "2005.01.01 00:00:00 / NULL|B|NULL|7"}},
+        // A holds only a FAP text: it receives the SAC text and keeps everything else.
+        {"2000.01.01 00:00:00", "2005.01.01 00:00:00", nullptr, "F", true, 0, 0,
+         {"2000.01.01 00:00:00 / 2005.01.01 00:00:00|S|F|2",
+          "2005.01.01 00:00:00 / NULL|B|NULL|7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " / " + c.end + (c.aSac ? " A:SAC" : " A:FAP"));
+        Exec("DELETE FROM CALIBRATION");
+        boxes.Clear();
+        PutAB(c.aSac, c.aFap);
+        const IntervalWriteResult r = WriteInterval(db, Row(true, "S"), c.start, c.end);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.filled, c.filled);
+        EXPECT_EQ(r.deleted, c.deleted);
+        EXPECT_EQ(r.closed, c.closed);
+        EXPECT_EQ(Texts(), std::vector<std::string>{kDone});
+        EXPECT_EQ(boxes.boxes[0].caption, "Запись информации в базу");
+        EXPECT_EQ(Table(), c.table);
+    }
+}
+
+TEST_P(StoreTest, StoringTheSameStartAgainReplacesTheRowWithANewLoadDate) {
+    Put(2005, std::nullopt, "OLD", nullptr);
+    const IntervalWriteResult r = WriteInterval(db, Row(true, "NEW"), "2005.01.01 00:00:00", "");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.deleted, 1);
+    EXPECT_EQ(Table(), std::vector<std::string>{"2005.01.01 00:00:00 / NULL|NEW|NULL|2"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE LDDATE > STARTDATE"), 1);
+}
+
+TEST_P(StoreTest, KeyCollisionRollsBackTheWholeWrite) {
+    PutAB();
+    const auto before = Table();
+    // Starts with B and ends before it: B is neither deleted nor closed, A would be closed,
+    // and the insert collides with B on the key.
+    const IntervalWriteResult r =
+        WriteInterval(db, Row(true, "S"), "2005.01.01 00:00:00", "2006.01.01 00:00:00");
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << "one error, no success";
+    EXPECT_EQ(boxes.boxes[0].text.rfind(kFailedPrefix, 0), 0u) << boxes.boxes[0].text;
+    EXPECT_GT(boxes.boxes[0].text.size(), std::string(kFailedPrefix).size());
+    EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
+    EXPECT_EQ(Table(), before);
+    // Autocommit is on again: the next direct write lands at once.
+    ResponseRow other = Row();
+    other.codes.channel = "BHN";
+    ASSERT_TRUE(InsertResponseRow(db, other, IntervalFromTimeText("2001.01.01 00:00:00")));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 3);
+}
+
+TEST_P(StoreTest, FailingDeleteLeavesTheTableAsItWas) {
+    PutAB();
+    const auto before = Table();
+    if (engine().kind == DBMS_SQLITE) {
+        Exec("CREATE TRIGGER CALIBRATION_NO_DELETE BEFORE DELETE ON CALIBRATION BEGIN "
+             "SELECT RAISE(ABORT, 'deleting is not allowed'); END");
+    } else {
+        const std::string who = engine().kind == DBMS_MYSQL
+                                    ? std::string("'") + engine().limitedUser + "'@'127.0.0.1'"
+                                    : std::string(engine().limitedUser);
+        Exec("GRANT SELECT, INSERT, UPDATE ON CALIBRATION TO " + who);
+        db.Disconnect();
+        db.SetSettings(engine().dsn, engine().limitedUser, engine().password);
+        ASSERT_TRUE(db.Connect());
+    }
+    const IntervalWriteResult r = WriteInterval(db, Row(true, "S"), "2003.01.01 00:00:00", "");
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text.rfind(kFailedPrefix, 0), 0u) << boxes.boxes[0].text;
+    EXPECT_EQ(Table(), before);
+    if (engine().kind != DBMS_SQLITE)
+        TryExec(std::string("REVOKE ALL ON CALIBRATION FROM ") +
+                (engine().kind == DBMS_MYSQL
+                     ? std::string("'") + engine().limitedUser + "'@'127.0.0.1'"
+                     : std::string(engine().limitedUser)));
+}
+
+VESKARIN_ON_ALL_ENGINES(StoreTest);
+
+TEST(StoreRules, CodesUnitsAndTimeTexts) {
+    const ChannelCodes c = StoredCodes("", "ABCDEFGHI", "BHZ12345", "");
+    EXPECT_EQ(c.network, "KQZ");
+    EXPECT_EQ(c.station, "ABCDEFG");
+    EXPECT_EQ(c.channel, "BHZ1234");
+    EXPECT_EQ(c.location, "??");
+    EXPECT_EQ(SensUnitCode("nm/counts*sec"), 1);
+    EXPECT_EQ(SensUnitCode("nm/counts*sec**2"), 2);
+    EXPECT_EQ(SensUnitCode("nm/counts"), 0);
+    EXPECT_EQ(SensUnitCode(""), 0);
+    EXPECT_EQ(FreqUnitCode("rad/sec"), 1);
+    EXPECT_EQ(FreqUnitCode("Hz"), 0);
+
+    const StoredInterval open = IntervalFromTimeText("2005.01.01 00:00:00");
+    EXPECT_FALSE(open.end.has_value());
+    const StoredInterval closed =
+        IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06");
+    ASSERT_TRUE(closed.end.has_value());
+    EXPECT_EQ(FormatTimestamp(*closed.end), "2006.02.03 04:05:06");
+    // The time text is read as at most 41 characters: the end is cut with it.
+    const StoredInterval cut =
+        IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06789");
+    EXPECT_EQ(FormatTimestamp(*cut.end), "2006.02.03 04:05:06");
+}
+
+}  // namespace
+}  // namespace veskarin::test
