@@ -1,0 +1,132 @@
+#include "platform/data_protection.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace veskarin {
+
+namespace {
+
+using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+
+std::string ConfigHome() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config";
+}
+
+bool MakeDirectories(const std::string& dir) {
+    std::string path;
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        path = dir.substr(0, pos);
+        if (path.empty()) continue;
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+std::optional<Key> ReadKey(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    Key key{};
+    unsigned char extra = 0;
+    const ssize_t n = ::read(fd, key.data(), key.size());
+    const ssize_t more = ::read(fd, &extra, 1);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(key.size()) || more != 0) return std::nullopt;
+    return key;
+}
+
+// Writes a new key beside the old path and moves it into place, readable by the user alone.
+std::optional<Key> MakeKey(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash))) return std::nullopt;
+    Key key{};
+    crypto_secretbox_keygen(key.data());
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return std::nullopt;
+    bool ok = ::fchmod(fd, 0600) == 0 &&
+              ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return std::nullopt;
+    }
+    return key;
+}
+
+bool Ready() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+}  // namespace
+
+std::string DataProtectionKeyPath() { return ConfigHome() + "/veskarin/key"; }
+
+bool IsProtectedText(std::string_view text) { return text.starts_with(kProtectedPrefix); }
+
+std::string ProtectText(std::string_view plain) {
+    if (!Ready()) return {};
+    const std::string path = DataProtectionKeyPath();
+    auto key = ReadKey(path);
+    if (!key) key = MakeKey(path);
+    if (!key) return {};
+    std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                                      plain.size());
+    unsigned char* nonce = sealed.data();
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                          nonce, key->data());
+    sodium_memzero(key->data(), key->size());
+    std::string b64(sodium_base64_ENCODED_LEN(sealed.size(), sodium_base64_VARIANT_ORIGINAL), 0);
+    sodium_bin2base64(b64.data(), b64.size(), sealed.data(), sealed.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    b64.resize(std::char_traits<char>::length(b64.c_str()));
+    return std::string(kProtectedPrefix) + b64;
+}
+
+bool UnprotectText(std::string_view text, std::string& plain) {
+    if (!IsProtectedText(text)) {
+        plain.assign(text);
+        return true;
+    }
+    plain.clear();
+    if (!Ready()) return false;
+    const std::string_view b64 = text.substr(kProtectedPrefix.size());
+    std::vector<unsigned char> sealed(b64.size());
+    std::size_t length = 0;
+    if (sodium_base642bin(sealed.data(), sealed.size(), b64.data(), b64.size(), nullptr, &length,
+                          nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+        return false;
+    }
+    auto key = ReadKey(DataProtectionKeyPath());
+    if (!key) return false;
+    std::string out(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, 0);
+    const bool ok =
+        crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()),
+                                   sealed.data() + crypto_secretbox_NONCEBYTES,
+                                   length - crypto_secretbox_NONCEBYTES, sealed.data(),
+                                   key->data()) == 0;
+    sodium_memzero(key->data(), key->size());
+    if (ok) plain = std::move(out);
+    return ok;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,62 @@
+#include "platform/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "platform/system_dirs.h"
+#include "platform/text.h"
+
+namespace veskarin {
+
+QStringList FileDialogFilters(std::string_view filter) {
+    // Pairs of description and pattern list, separated by "|", ended by "||".
+    const QStringList parts = FromBytes(filter).split(QChar('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty()) break;
+        QStringList patterns = parts[i + 1].split(QChar(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
+        }
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QChar(' ')));
+    }
+    return filters;
+}
+
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidget* owner) {
+    std::optional<std::string> chosen;
+    if (Script* script = ActiveScript()) {
+        script->fileRequests.push_back(request);
+        if (script->chooseFile) chosen = script->chooseFile(request);
+    } else {
+        QFileDialog dialog(owner);
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        const QStringList filters = FileDialogFilters(request.filter);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            const int index = std::clamp(request.filterIndex, 1, int(filters.size())) - 1;
+            dialog.selectNameFilter(filters[index]);
+        }
+        QString ext = FromBytes(request.defaultExt);
+        if (ext.startsWith(QChar('.'))) ext.remove(0, 1);
+        if (!ext.isEmpty() && ext != QStringLiteral("*")) dialog.setDefaultSuffix(ext);
+        if (request.save && !request.overwritePrompt) {
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        }
+        if (request.hideReadOnly) dialog.setOption(QFileDialog::ReadOnly, false);
+        dialog.setDirectory(QString::fromStdString(CurrentDirectory()));
+        if (!request.initialName.empty()) dialog.selectFile(FromBytes(request.initialName));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            chosen = ToBytes(dialog.selectedFiles().front());
+        }
+    }
+    if (chosen) {
+        const QFileInfo info(FromBytes(*chosen));
+        SetCurrentDirectory(ToBytes(info.absolutePath()));
+    }
+    return chosen;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,217 @@
+#include "platform/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <strings.h>
+#include <vector>
+
+namespace veskarin {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n";
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// One line of the file with its line end ("\n", "\r\n" or nothing at the very end).
+struct Line {
+    std::string_view text;
+    std::string_view end;
+};
+
+std::vector<Line> SplitLines(std::string_view content) {
+    std::vector<Line> lines;
+    while (!content.empty()) {
+        const auto nl = content.find('\n');
+        std::string_view whole = nl == std::string_view::npos ? content : content.substr(0, nl + 1);
+        content.remove_prefix(whole.size());
+        std::size_t endLength = 0;
+        if (!whole.empty() && whole.back() == '\n') {
+            endLength = whole.size() >= 2 && whole[whole.size() - 2] == '\r' ? 2 : 1;
+        }
+        lines.push_back({whole.substr(0, whole.size() - endLength),
+                         whole.substr(whole.size() - endLength)});
+    }
+    return lines;
+}
+
+// The section name of a "[name]" line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    const std::string_view t = Trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    const auto close = t.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(t.substr(1, close - 1));
+}
+
+// The key of a "key=value" line.
+std::optional<std::string_view> KeyName(std::string_view line) {
+    const std::string_view t = Trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '#') return std::nullopt;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    return Trim(line.substr(0, eq));
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+std::string WithoutLineBreaks(std::string_view s) {
+    std::string r;
+    std::copy_if(s.begin(), s.end(), std::back_inserter(r),
+                 [](char c) { return c != '\r' && c != '\n'; });
+    return r;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& content) {
+    struct stat old {};
+    const bool existed = ::stat(path.c_str(), &old) == 0;
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    // An existing file keeps its permissions; a new one gets those fopen would give it.
+    mode_t mode = 0;
+    if (existed) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0;
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view fallback, const std::string& path) {
+    const auto content = ReadWholeFile(path);
+    if (!content) return std::string(fallback);
+    bool inSection = false;
+    for (const Line& line : SplitLines(*content)) {
+        if (const auto name = SectionName(line.text)) {
+            inSection = SameName(*name, section);
+            continue;
+        }
+        if (!inSection) continue;
+        const auto k = KeyName(line.text);
+        if (!k || !SameName(*k, key)) continue;
+        std::string_view value = Trim(line.text.substr(line.text.find('=') + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front()) {
+            value = value.substr(1, value.size() - 2);
+        }
+        return std::string(value);
+    }
+    return std::string(fallback);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& path) {
+    std::string content;
+    if (FileExists(path)) {
+        auto read = ReadWholeFile(path);
+        if (!read) return false;
+        content = std::move(*read);
+    }
+    const std::string newLine =
+        WithoutLineBreaks(key) + "=" + WithoutLineBreaks(value);
+    // New lines take the line end the file already uses; a new file gets CR LF.
+    const std::string_view eol =
+        content.find("\r\n") != std::string::npos || content.empty() ? "\r\n" : "\n";
+
+    const std::vector<Line> lines = SplitLines(content);
+    std::optional<std::size_t> sectionAt, keyAt, lastInSection;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto name = SectionName(lines[i].text)) {
+            if (sectionAt) break;
+            if (SameName(*name, section)) {
+                sectionAt = i;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (!sectionAt) continue;
+        if (!Trim(lines[i].text).empty()) lastInSection = i;
+        const auto k = KeyName(lines[i].text);
+        if (k && SameName(*k, key)) {
+            keyAt = i;
+            break;
+        }
+    }
+
+    std::string out;
+    out.reserve(content.size() + newLine.size() + section.size() + 8);
+    auto put = [&](const Line& l) {
+        out.append(l.text);
+        out.append(l.end);
+    };
+    if (!sectionAt) {
+        out = content;
+        if (!out.empty() && out.back() != '\n') out.append(eol);
+        out.append("[").append(section).append("]").append(eol);
+        out.append(newLine).append(eol);
+    } else {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (keyAt && i == *keyAt) {
+                out.append(newLine);
+                out.append(lines[i].end.empty() ? std::string_view() : lines[i].end);
+                continue;
+            }
+            put(lines[i]);
+            if (!keyAt && i == *lastInSection) {
+                if (lines[i].end.empty()) out.append(eol);
+                out.append(newLine).append(eol);
+            }
+        }
+    }
+    return ReplaceFile(path, out);
+}
+
+}  // namespace veskarin

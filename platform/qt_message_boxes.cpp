@@ -1,0 +1,73 @@
+#include "platform/qt_message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/test_script.h"
+#include "platform/text.h"
+
+namespace veskarin {
+
+int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
+    if (Script* script = ActiveScript()) return script->boxes.MessageBox(text, caption, flags);
+
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    QMessageBox box(owner);
+    box.setWindowTitle(FromBytes(caption));
+    box.setText(ToControlLines(FromBytes(text)));
+    box.setTextFormat(Qt::PlainText);
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        const char* text;
+        int id;
+    };
+    std::vector<Choice> choices;
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        choices = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "Отмена", IDCANCEL}};
+        break;
+    case MB_YESNO:
+        choices = {{QMessageBox::Yes, "Да", IDYES}, {QMessageBox::No, "Нет", IDNO}};
+        break;
+    case MB_YESNOCANCEL:
+        choices = {{QMessageBox::Yes, "Да", IDYES},
+                   {QMessageBox::No, "Нет", IDNO},
+                   {QMessageBox::Cancel, "Отмена", IDCANCEL}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, "OK", IDOK}};
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices) buttons |= c.button;
+    box.setStandardButtons(buttons);
+    for (const Choice& c : choices) box.button(c.button)->setText(QString::fromUtf8(c.text));
+    box.setDefaultButton(choices.front().button);
+    // Esc answers where the box has a way out: Cancel, or OK when OK is all there is.
+    if (buttons & QMessageBox::Cancel) {
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else if (choices.size() == 1) {
+        box.setEscapeButton(QMessageBox::Ok);
+    }
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const Choice& c : choices) {
+        if (c.button == pressed) return c.id;
+    }
+    return choices.size() == 1 ? IDOK : IDCANCEL;
+}
+
+MessageBoxes& AppMessageBoxes() {
+    static QtMessageBoxes boxes;
+    return boxes;
+}
+
+}  // namespace veskarin

@@ -1,0 +1,415 @@
+// The window layer: profile files, data protection, file-dialog filters, dialogs built from
+// templates and the test seam.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/data_protection.h"
+#include "platform/dialog.h"
+#include "platform/file_dialogs.h"
+#include "platform/profile_file.h"
+#include "platform/system_dirs.h"
+#include "platform/test_script.h"
+#include "platform/text.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace veskarin {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// ---- Profile files ----
+
+struct WriteCase {
+    const char* name;
+    const char* before;  // nullptr: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+TEST(ProfileFile, WritingOneKeyKeepsTheRestOfTheFile) {
+    const WriteCase cases[] = {
+        {"replaces the value in place, other lines byte for byte",
+         "; comment\r\n[DATABASE]\r\nODBC=old\r\nUSER=u\r\n\r\n[OTHER]\r\nODBC=x\r\n", "DATABASE",
+         "ODBC", "new",
+         "; comment\r\n[DATABASE]\r\nODBC=new\r\nUSER=u\r\n\r\n[OTHER]\r\nODBC=x\r\n"},
+        {"section and key matched without regard to case",
+         "[database]\nodbc = old\nuser=u\n", "DATABASE", "ODBC", "B",
+         "[database]\nODBC=B\nuser=u\n"},
+        {"a new key goes after the section's last line, before the next section",
+         "[DATABASE]\r\nODBC=a\r\n\r\n[OTHER]\r\nK=v\r\n", "DATABASE", "USER", "u",
+         "[DATABASE]\r\nODBC=a\r\nUSER=u\r\n\r\n[OTHER]\r\nK=v\r\n"},
+        {"a new section is appended", "[OTHER]\nK=v", "DATABASE", "ODBC", "a",
+         "[OTHER]\nK=v\n[DATABASE]\nODBC=a\n"},
+        {"a missing file is created", nullptr, "DATABASE", "ODBC", "a",
+         "[DATABASE]\r\nODBC=a\r\n"},
+        {"line breaks in a value cannot add lines", "[DATABASE]\nODBC=a\n", "DATABASE", "ODBC",
+         "x\r\n[EVIL]\r\nK=1", "[DATABASE]\nODBC=x[EVIL]K=1\n"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "Veskarin.ini";
+        if (c.before) WriteFile(path, c.before);
+        ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, path));
+        EXPECT_EQ(ReadFile(path), c.after);
+        // Nothing is left beside the file.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
+}
+
+TEST(ProfileFile, ReadingFollowsTheProfileRules) {
+    TempDir dir;
+    const std::string path = dir / "KVQ.ini";
+    WriteFile(path,
+              "[OTHER]\r\nODBC=wrong\r\n[Database]\r\n  Odbc =  src one  \r\nUSER=\"quoted\"\r\n"
+              "PASSWORD=\r\n");
+    struct {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"DATABASE", "ODBC", "src one"},
+        {"database", "user", "quoted"},
+        {"DATABASE", "PASSWORD", ""},
+        {"DATABASE", "MISSING", "default"},
+        {"NOSECTION", "ODBC", "default"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "default", path), c.expected);
+    }
+    EXPECT_EQ(GetPrivateProfileString("DATABASE", "ODBC", "none", dir / "missing.ini"), "none");
+}
+
+TEST(ProfileFile, KeepsTheModeOfAnExistingFile) {
+    TempDir dir;
+    const std::string path = dir / "a.ini";
+    WriteFile(path, "[S]\nK=1\n");
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", path));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// ---- Data protection ----
+
+class DataProtection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        m_old = old ? old : "";
+        m_hadOld = old != nullptr;
+        setenv("XDG_CONFIG_HOME", m_dir.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_hadOld) {
+            setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    TempDir m_dir;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
+TEST_F(DataProtection, RoundTripWithAUserKeyOfMode0600) {
+    const std::string secret = "pa=ss wörd;|";
+    const std::string sealed = ProtectText(secret);
+    ASSERT_TRUE(IsProtectedText(sealed));
+    EXPECT_EQ(sealed.find(secret), std::string::npos);
+    EXPECT_NE(ProtectText(secret), sealed);  // a fresh nonce each time
+
+    struct stat st {};
+    ASSERT_EQ(::stat(DataProtectionKeyPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(DataProtectionKeyPath(), (m_dir.path() / "veskarin/key").string());
+
+    std::string plain;
+    ASSERT_TRUE(UnprotectText(sealed, plain));
+    EXPECT_EQ(plain, secret);
+}
+
+TEST_F(DataProtection, WhatCannotBeUnprotectedIsRefusedAndNeverGivenBack) {
+    const std::string sealed = ProtectText("secret");
+    std::string plain = "untouched";
+    ASSERT_TRUE(UnprotectText("plain old value", plain));
+    EXPECT_EQ(plain, "plain old value");
+
+    std::string damaged = sealed;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+    for (const std::string& bad : {damaged, std::string("enc1:"), std::string("enc1:%%%")}) {
+        SCOPED_TRACE(bad);
+        plain = "x";
+        EXPECT_FALSE(UnprotectText(bad, plain));
+        EXPECT_EQ(plain, "");
+    }
+    // Another key (the key file lost and made anew) cannot open the old value.
+    std::filesystem::remove(DataProtectionKeyPath());
+    ProtectText("new key");
+    EXPECT_FALSE(UnprotectText(sealed, plain));
+}
+
+// ---- Texts ----
+
+TEST(Text, ControlsShowUtf8OrWindows1251) {
+    EXPECT_EQ(FromBytes("Сеть"), QString::fromUtf8("Сеть"));
+    EXPECT_EQ(FromBytes("\xD1\xE5\xF2\xFC"), QString::fromUtf8("Сеть"));  // cp1251
+    EXPECT_EQ(ToBytes(FromBytes("\xD1\xE5\xF2\xFC")), "Сеть");
+    EXPECT_EQ(FromControlLines(ToControlLines("a\r\nb\rc\nd")), "a\r\nb\r\nc\r\nd");
+}
+
+// ---- File dialogs ----
+
+TEST(FileDialogs, ProgramFiltersBecomeFrameworkFilters) {
+    EXPECT_EQ(FileDialogFilters("All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap||"),
+              (QStringList{"All Files (*.*) (*)", "SAC (*.sac) (*.sac)", "FAP (*.fap) (*.fap)"}));
+    EXPECT_EQ(FileDialogFilters("Text|*.txt;*.asc||"), QStringList{"Text (*.txt *.asc)"});
+}
+
+TEST(FileDialogs, AChosenFileMakesItsFolderCurrent) {
+    test::App();
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "sub");
+    const std::string before = CurrentDirectory();
+    Script script;
+    script.chooseFile = [&](const FileDialogRequest&) { return dir / "sub/x.sac"; };
+    ScriptScope scope(script);
+    FileDialogRequest request;
+    request.filter = "SAC (*.sac)|*.sac||";
+    EXPECT_EQ(RunFileDialog(request), dir / "sub/x.sac");
+    EXPECT_EQ(std::filesystem::path(CurrentDirectory()),
+              std::filesystem::canonical(dir.path() / "sub"));
+    ASSERT_EQ(script.fileRequests.size(), 1u);
+    EXPECT_EQ(script.fileRequests[0].filter, "SAC (*.sac)|*.sac||");
+
+    script.chooseFile = nullptr;  // Cancel leaves the folder as it is
+    EXPECT_FALSE(RunFileDialog(request));
+    EXPECT_EQ(std::filesystem::path(CurrentDirectory()),
+              std::filesystem::canonical(dir.path() / "sub"));
+    SetCurrentDirectory(before);
+}
+
+// ---- Dialogs ----
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override { test::App(); }
+};
+
+TEST_F(Dialogs, ControlsSitAtTheirTemplateRectangles) {
+    Dialog dlg(IDD_CONNECT);
+    ASSERT_TRUE(dlg.Create());
+    const DialogBaseUnits base = BaseUnitsOf(*FindDialogTemplate(IDD_CONNECT));
+    ASSERT_GT(base.x, 3);
+    ASSERT_GT(base.y, 8);
+    for (const ControlTemplate& c : FindDialogTemplate(IDD_CONNECT)->controls) {
+        if (c.id == IDC_STATIC || c.kind == ControlKind::ComboBox) continue;
+        SCOPED_TRACE(c.id);
+        QWidget* w = dlg.GetDlgItem(c.id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QStringLiteral("c%1").arg(c.id));
+        EXPECT_EQ(w->geometry(), QRect((c.dlu.x * base.x + 2) / 4, (c.dlu.y * base.y + 4) / 8,
+                                       (c.dlu.cx * base.x + 2) / 4, (c.dlu.cy * base.y + 4) / 8));
+    }
+    EXPECT_EQ(dlg.GetWindowText(), "Подключение к базе данных");
+    EXPECT_EQ(dlg.GetDlgItemText(1019), "Вызов ODBC Data Source Administrator");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(1021))->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDOK))->isDefault());
+    dlg.DestroyWindow();
+}
+
+TEST_F(Dialogs, TwoLineCaptionsBreakWhereTheTemplateSays) {
+    Dialog main(IDD_CALIBRATION);
+    Dialog amp(IDD_AMP_FREQ);
+    ASSERT_TRUE(main.Create());
+    ASSERT_TRUE(amp.Create());
+    auto shown = [](Dialog& d, int id) { return qobject_cast<QPushButton*>(d.GetDlgItem(id))->text(); };
+    EXPECT_EQ(shown(main, 1023), QString::fromUtf8("ЗАПИСАТЬ\n   В БАЗУ"));
+    EXPECT_EQ(shown(amp, 1037), QString::fromUtf8("ПОЛНЫЙ\n  ЭКРАН"));    // "\r"
+    EXPECT_EQ(shown(amp, 1051), QString::fromUtf8("РАССЧЕТ \n    АЧХ"));  // "\r\n"
+    EXPECT_FALSE(main.IsItemVisible(1021));
+    main.DestroyWindow();
+    amp.DestroyWindow();
+}
+
+TEST_F(Dialogs, ComboFindStringSearchesAfterTheStartAndWraps) {
+    Dialog dlg(IDD_CONNECT);
+    ASSERT_TRUE(dlg.Create());
+    ComboBox list = dlg.Combo(1020);
+    for (const char* s : {"ABC (System DSN)", "abd (System DSN)", "ab (User DSN)", "X (User DSN)"}) {
+        list.AddString(s);
+    }
+    struct {
+        int start;
+        const char* prefix;
+        int expected;
+    } cases[] = {
+        {0, "ABC", 0},  // found only after wrapping to the first entry
+        {0, "ab", 1},   // the first match after the start, case ignored
+        {0, "", 1},     // every entry matches: the one after the start
+        {-1, "ab", 0},  // -1 searches from the first entry
+        {2, "ab", 0},   // wraps around
+        {0, "zz", CB_ERR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        EXPECT_EQ(list.FindString(c.start, c.prefix), c.expected);
+    }
+    Dialog one(IDD_CONNECT);
+    ASSERT_TRUE(one.Create());
+    one.Combo(1020).AddString("only");
+    EXPECT_EQ(one.Combo(1020).FindString(0, ""), 0);
+    dlg.DestroyWindow();
+    one.DestroyWindow();
+}
+
+TEST_F(Dialogs, SortedBoxesInsertInLetterOrder) {
+    Dialog dlg(IDD_CALIBRATION);
+    ASSERT_TRUE(dlg.Create());
+    ComboBox net = dlg.Combo(1017);
+    for (const char* s : {"KZ", "aa", "KQZ", "AB"}) net.AddString(s);
+    std::vector<std::string> entries;
+    for (int i = 0; i < net.GetCount(); ++i) entries.push_back(net.GetLBText(i));
+    EXPECT_EQ(entries, (std::vector<std::string>{"aa", "AB", "KQZ", "KZ"}));
+    ComboBox time = dlg.Combo(1002);  // unsorted
+    for (const char* s : {"b", "a"}) time.AddString(s);
+    EXPECT_EQ(time.GetLBText(0), "b");
+    dlg.DestroyWindow();
+}
+
+TEST_F(Dialogs, RadioButtonsCheckThemselvesOnlyWhenAutomatic) {
+    Dialog main(IDD_CALIBRATION);
+    ASSERT_TRUE(main.Create());
+    main.Click(1001);  // a plain radio button: its handler decides
+    EXPECT_FALSE(main.IsDlgButtonChecked(1001));
+    main.DestroyWindow();
+
+    Dialog amp(IDD_AMP_FREQ);
+    ASSERT_TRUE(amp.Create());
+    amp.CheckDlgButton(1055, true);
+    amp.CheckDlgButton(1058, true);
+    amp.CheckDlgButton(1064, true);
+    amp.Click(1054);  // its own group only
+    EXPECT_TRUE(amp.IsDlgButtonChecked(1054));
+    EXPECT_FALSE(amp.IsDlgButtonChecked(1055));
+    EXPECT_TRUE(amp.IsDlgButtonChecked(1058));
+    EXPECT_TRUE(amp.IsDlgButtonChecked(1064));
+    amp.EnableItem(1065, false);
+    amp.Click(1065);  // disabled: nothing happens
+    EXPECT_TRUE(amp.IsDlgButtonChecked(1064));
+    EXPECT_FALSE(amp.IsDlgButtonChecked(1065));
+    amp.DestroyWindow();
+}
+
+// A dialog that records what reaches it.
+class Probe : public Dialog {
+public:
+    explicit Probe(int id, bool endAtOnce = false) : Dialog(id), m_endAtOnce(endAtOnce) {
+        OnCommand(3, Event::Click, [this] { log += "test;"; });
+        OnCommand(1018, Event::TextChange, [this] { log += "user;"; });
+        OnCommand(1020, Event::SelChange, [this] { log += "sel;"; });
+    }
+    std::string log;
+
+protected:
+    bool OnInitDialog() override {
+        log += "init;";
+        if (m_endAtOnce) EndDialog(IDCANCEL);
+        return true;
+    }
+    void OnOK() override {
+        log += "ok;";
+        Dialog::OnOK();
+    }
+    void OnDestroy() override { log += "destroy;"; }
+
+private:
+    bool m_endAtOnce;
+};
+
+TEST_F(Dialogs, HandlersAreBoundByControlAndEvent) {
+    Script script;
+    script.onModal = [](Dialog& d) {
+        d.SetDlgItemText(1018, "u");
+        d.Combo(1020).AddString("a");
+        d.Combo(1020).AddString("b");
+        d.Combo(1020).SetCurSel(1);  // the program's own change: no handler
+        d.ChooseItem(1020, 0);       // the user's
+        d.Click(3);
+        d.PressEnter();  // the default button, OK
+    };
+    ScriptScope scope(script);
+    Probe dlg(IDD_CONNECT);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.log, "init;user;sel;test;ok;destroy;");
+    EXPECT_FALSE(dlg.IsWindow());
+    EXPECT_EQ(script.modalsOpened, std::vector<int>{IDD_CONNECT});
+}
+
+TEST_F(Dialogs, AScriptedModalDialogNeverWaits) {
+    Script script;
+    ScriptScope scope(script);
+    Probe left(IDD_CONNECT);  // no callback: cancelled as soon as it opens
+    EXPECT_EQ(left.DoModal(), IDCANCEL);
+    EXPECT_EQ(left.log, "init;destroy;");
+
+    Probe ended(IDD_SAVE_SETTINGS, true);  // ended in its initialisation: never shown
+    EXPECT_EQ(ended.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.modalsOpened, std::vector<int>{IDD_CONNECT});
+
+    script.onModal = [](Dialog& d) { d.PressEscape(); };
+    Probe esc(IDD_CONNECT);
+    EXPECT_EQ(esc.DoModal(), IDCANCEL);
+}
+
+TEST_F(Dialogs, MessageBoxesAreRecordedWithTheProgramNameAsDefaultCaption) {
+    Script script;
+    script.boxes.answers = {IDNO};
+    ScriptScope scope(script);
+    Dialog dlg(IDD_CONNECT);
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.MessageBox("Создать?", "", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(dlg.MessageBox("Готово", "Создание", MB_ICONINFORMATION), IDOK);
+    ASSERT_EQ(script.boxes.boxes.size(), 2u);
+    EXPECT_EQ(script.boxes.boxes[0].caption, "Veskarin");
+    EXPECT_EQ(script.boxes.boxes[0].icon(), MB_ICONQUESTION);
+    EXPECT_EQ(script.boxes.boxes[1].caption, "Создание");
+    dlg.DestroyWindow();
+}
+
+TEST_F(Dialogs, WindowsAreFoundByTheirTitle) {
+    Dialog a(IDD_AMP_FREQ);
+    ASSERT_TRUE(a.Create());
+    a.SetWindowText("Окно А");
+    EXPECT_EQ(FindWindowByTitle("Окно А"), &a);
+    EXPECT_EQ(FindWindowByTitle("Окно"), nullptr);
+    a.DestroyWindow();
+    EXPECT_EQ(FindWindowByTitle("Окно А"), nullptr);
+}
+
+TEST_F(Dialogs, DestroyWindowRunsOnDestroyOnceAndEndsAModalLoop) {
+    Script script;
+    script.onModal = [](Dialog& d) {
+        d.DestroyWindow();
+        d.DestroyWindow();
+    };
+    ScriptScope scope(script);
+    Probe dlg(IDD_CONNECT);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.log, "init;destroy;");
+}
+
+}  // namespace
+}  // namespace veskarin
