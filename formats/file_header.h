@@ -20,6 +20,10 @@ enum FileFormat {
     FILE_FAP_GSE2 = 2,
 };
 
+// The right panel's title after a load: one of these, then the file name without folder.
+inline constexpr std::string_view kSacFileLabelPrefix = "Файл(SAC): ";
+inline constexpr std::string_view kFapFileLabelPrefix = "Файл(FAP): ";
+
 enum FileHeaderLayout {
     LAYOUT_ASTERISK,  // "* *******": SAC
     LAYOUT_HASH,      // "# Station": SAC

@@ -1,0 +1,25 @@
+#pragma once
+// The file that the amplitude-frequency window's "ЗАПИСЬ В ФАЙЛ" writes: a CAL2/FAP2 header
+// followed by the listed curve, amplitudes turned into the chosen layout's convention.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "response/response_types.h"
+
+namespace veskarin {
+
+// The bytes of the file, every line ending in CR LF.  layout is FILE_FAP_KVQ or
+// FILE_FAP_GSE2, or none when the operator cancelled the format choice (an empty label, the
+// lines as listed).  By layout and form: KVQ counts, amplitude * 0.001 (ScaleFapLines); KVQ
+// nm, 1e18 / amplitude; GSE2 counts, 1e21 / amplitude; GSE2 nm, the lines as listed.  The
+// header counts the listing's line ends as its triplets.
+std::string BuildCurveFile(std::string_view listing, ResponseForm form, std::optional<int> layout,
+                           std::string_view station, std::string_view channel, std::string_view timeText);
+
+// Creates (or empties) the file at path and writes bytes; false when it cannot be created or
+// written completely.
+bool WriteFileBytes(const std::string& path, std::string_view bytes);
+
+}  // namespace veskarin
