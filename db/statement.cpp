@@ -5,6 +5,7 @@
 
 #include "db/connection.h"
 #include "db/diagnostics.h"
+#include "db/statement_hook.h"
 
 namespace veskarin {
 
@@ -26,21 +27,41 @@ Statement::~Statement() {
     if (m_stmt) SQLCloseCursor(m_stmt.get());
 }
 
+namespace {
+
+StatementHook& Hook() {
+    static StatementHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetStatementHook(StatementHook hook) { Hook() = std::move(hook); }
+
+void RunStatementHook(HookPoint point, std::string_view sql) {
+    if (Hook()) Hook()(point, sql);
+}
+
 bool Statement::ExecDirect(std::string_view sql) {
     if (!ok()) return false;
-    std::string text(sql);
-    return Succeeded(SQLExecDirect(m_stmt.get(), Sql(text), SQL_NTS));
+    m_sql.assign(sql);
+    RunStatementHook(HookPoint::Before, m_sql);
+    const SQLRETURN rc = SQLExecDirect(m_stmt.get(), Sql(m_sql), SQL_NTS);
+    RunStatementHook(HookPoint::After, m_sql);
+    return Succeeded(rc);
 }
 
 bool Statement::Prepare(std::string_view sql) {
     if (!ok()) return false;
-    std::string text(sql);
-    return Succeeded(SQLPrepare(m_stmt.get(), Sql(text), SQL_NTS));
+    m_sql.assign(sql);
+    return Succeeded(SQLPrepare(m_stmt.get(), Sql(m_sql), SQL_NTS));
 }
 
 bool Statement::Execute() {
     if (!ok()) return false;
+    RunStatementHook(HookPoint::Before, m_sql);
     const SQLRETURN rc = SQLExecute(m_stmt.get());
+    RunStatementHook(HookPoint::After, m_sql);
     // A searched UPDATE or DELETE that touches no row answers SQL_NO_DATA: not a failure.
     return Succeeded(rc);
 }

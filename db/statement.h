@@ -116,6 +116,7 @@ private:
                        SQLSMALLINT sqlType, SQLULEN columnSize, bool lengthIsTextLength);
 
     OdbcHandle<SQL_HANDLE_STMT> m_stmt;
+    std::string m_sql;  // the text prepared or executed last
     std::map<SQLUSMALLINT, Param> m_params;  // node-based: buffers keep their addresses
     std::deque<TextColumn> m_textColumns;
     std::deque<DoubleColumn> m_doubleColumns;

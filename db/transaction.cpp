@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/diagnostics.h"
+#include "db/statement_hook.h"
 
 namespace veskarin {
 
@@ -12,6 +13,14 @@ namespace {
 SQLRETURN SetAutocommit(SQLHDBC dbc, SQLULEN mode) {
     return SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode),
                              SQL_IS_UINTEGER);
+}
+
+// A driver may answer a commit on a connection its server has already closed with success,
+// although nothing can have been committed; the connection then reports itself dead.
+bool ConnectionDead(SQLHDBC dbc) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr) != SQL_ERROR &&
+           dead == SQL_CD_TRUE;
 }
 
 }  // namespace
@@ -29,8 +38,13 @@ Transaction::~Transaction() {
 bool Transaction::Commit(std::string* error) {
     if (!m_started || m_ended) return false;
     m_ended = true;
-    if (SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT) != SQL_ERROR) return true;
-    if (error) *error = DiagnosticText(SQL_HANDLE_DBC, m_dbc);
+    RunStatementHook(HookPoint::Before, "COMMIT");
+    if (SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT) != SQL_ERROR && !ConnectionDead(m_dbc))
+        return true;
+    if (error) {
+        *error = DiagnosticText(SQL_HANDLE_DBC, m_dbc);
+        if (error->empty()) *error = "Соединение с базой данных разорвано";
+    }
     SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
     return false;
 }

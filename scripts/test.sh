@@ -156,7 +156,8 @@ export VESKARIN_TEST_MARIA_PORT=$maria_port VESKARIN_TEST_MARIA_SOCKET="$work/ma
 export VESKARIN_TEST_SQLITE_FILE="$work/sqlite/veskarin_test.db"
 export QT_QPA_PLATFORM=offscreen
 if [ $sanitize -eq 1 ]; then
-  export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+  # Full stacks, so a leak inside a driver is matched by the driver frame that called it.
+  export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
