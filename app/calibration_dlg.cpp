@@ -1,0 +1,265 @@
+#include "app/calibration_dlg.h"
+
+#include <strings.h>
+
+#include <QPainter>
+
+#include "app/amp_freq_dlg.h"
+#include "app/connect_dlg.h"
+#include "app/save_settings_dlg.h"
+#include "app/settings.h"
+#include "db/schema.h"
+#include "db/statement.h"
+#include "formats/version.h"
+#include "platform/busy_cursor.h"
+#include "platform/profile_file.h"
+#include "platform/program_icon.h"
+#include "platform/qt_message_boxes.h"
+
+namespace veskarin {
+
+namespace {
+
+bool HasPrefix(const std::string& arg, const char* prefix) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    return arg.size() >= n && strncasecmp(arg.c_str(), prefix, n) == 0;
+}
+
+bool IsSettingArgument(const std::string& arg) {
+    return HasPrefix(arg, "odbc=") || HasPrefix(arg, "user=") || HasPrefix(arg, "password=");
+}
+
+// The fields of station:channel:location; runs of ":" count as one separator.
+std::vector<std::string> PositionalFields(const std::string& arg) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (start < arg.size()) {
+        auto end = arg.find(':', start);
+        if (end == std::string::npos) end = arg.size();
+        if (end > start) fields.push_back(arg.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+}  // namespace
+
+CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
+    : Dialog(IDD_CALIBRATION, parent),
+      m_db(AppMessageBoxes()),
+      m_hIcon(ProgramIcon()),
+      m_szLocalIniPath(LocalIniPath()),
+      m_szSystemIniPath(SystemIniPath()),
+      m_args(std::move(args)) {
+    m_bLocalSettingsFile = true;
+    OnCommand(ID_RECONNECT, Event::Click, [this] { OnReconnect(); });
+    OnCommand(ID_AMP_FREQ, Event::Click, [this] { OnAmpFreq(); });
+    OnCommand(ID_EXIT, Event::Click, [this] { OnExit(); });
+    OnCommand(1025, Event::Click, [this] { OnLoadFromFile(); });
+}
+
+CCalibrationDlg::~CCalibrationDlg() {
+    // The program ends: the windows opened before the last one go with it.
+    for (CAmpFreqDlg* dlg : m_ampFreqWindows) delete dlg;
+}
+
+bool CCalibrationDlg::Connect() { return m_db.Connect(); }
+void CCalibrationDlg::Disconnect() { m_db.Disconnect(); }
+bool CCalibrationDlg::TableExists(const char* table) const { return m_db.TableExists(table); }
+bool CCalibrationDlg::ColumnExists(const char* table, const char* column) const {
+    return m_db.ColumnExists(table, column);
+}
+bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db); }
+
+void CCalibrationDlg::FillSelectors() {}
+void CCalibrationDlg::OnLoadFromFile() {}
+
+bool CCalibrationDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    SetIcon(m_hIcon);
+
+    // Settings from the command line.
+    for (std::size_t i = 1; i < m_args.size(); ++i) {
+        const std::string& arg = m_args[i];
+        if (HasPrefix(arg, "odbc=")) {
+            CopySetting(m_szDSN, std::string_view(arg).substr(5));
+        } else if (HasPrefix(arg, "user=")) {
+            CopySetting(m_szUser, std::string_view(arg).substr(5));
+        } else if (HasPrefix(arg, "password=")) {
+            CopySetting(m_szPassword, std::string_view(arg).substr(9));
+        }
+    }
+
+    enum class Outcome { Open, Connected, Failed };
+    Outcome outcome = Outcome::Open;
+    // Only the program name and at least four arguments connect from the command line.
+    if (m_args.size() > 4) {
+        if (Connect()) {
+            g_nSettingsSource = SRC_ARGS_OR_DIALOG;
+            outcome = Outcome::Connected;
+        } else {
+            Disconnect();
+            outcome = Outcome::Failed;
+        }
+    }
+
+    auto readSettings = [this](const std::string& path, bool local) {
+        const ConnectionSettings s = ReadConnectionSettings(path, local);
+        m_db.SetSettings(s.dsn, s.user, s.password);
+        if (s.passwordUnreadable) {
+            MessageBox(kUnreadablePasswordText, "Чтение файла Veskarin.ini", MB_ICONEXCLAMATION);
+        }
+    };
+
+    if (outcome == Outcome::Open && FileExists(m_szLocalIniPath)) {
+        m_bLocalSettingsFile = true;
+        readSettings(m_szLocalIniPath, true);
+        if (m_szDSN[0] != 0) {
+            if (Connect()) {
+                g_nSettingsSource = SRC_LOCAL_FILE;
+                outcome = Outcome::Connected;
+            } else {
+                Disconnect();
+                outcome = Outcome::Failed;
+            }
+        }
+    }
+
+    bool connected = outcome == Outcome::Connected;
+    if (outcome == Outcome::Open && FileExists(m_szSystemIniPath)) {
+        m_bLocalSettingsFile = false;
+        readSettings(m_szSystemIniPath, false);
+        if (m_szDSN[0] != 0) {
+            if (Connect()) {
+                g_nSettingsSource = SRC_SYSTEM_FILE;
+                connected = true;
+            } else {
+                Disconnect();
+            }
+        }
+    }
+
+    if (!connected) {
+        CConnectDlg dlg("", "", "", nullptr);
+        if (dlg.DoModal() != IDOK) return true;  // no connection: the template's state
+        m_db.Adopt(dlg.m_hEnv, dlg.m_hDbc);
+        m_db.SetSettings(dlg.m_szDSN, dlg.m_szUser, dlg.m_szPassword);
+        g_nSettingsSource = SRC_ARGS_OR_DIALOG;
+    }
+
+    CopySetting(g_szStartDSN, m_szDSN);
+    SetWindowText(std::string("Veskarin (") + ProgramVersion() + ") DSN: " + m_szDSN +
+                  ", User: " + m_szUser);
+
+    if (!CheckSchema()) Disconnect();
+
+    if (!FillUnitList("ID_SENS", "SELECT CALIB_UNITS FROM ID_SENS WHERE ID_SENS<3;", 1026,
+                      "nm/counts*sec")) {
+        return true;
+    }
+    if (!FillUnitList("ID_FREQ", "SELECT FREQ_UNITS FROM ID_FREQ;", 1027, "Hz")) return true;
+
+    // The positional argument station:channel:location; the last one wins field by field.
+    for (std::size_t i = 1; i < m_args.size(); ++i) {
+        if (IsSettingArgument(m_args[i])) continue;
+        const std::vector<std::string> fields = PositionalFields(m_args[i]);
+        if (fields.size() > 0) {
+            m_bRestoreSelection = true;
+            m_strStation = m_strArgStation = fields[0];
+        }
+        if (fields.size() > 1) m_strChannel = m_strArgChannel = fields[1];
+        if (fields.size() > 2) m_strLocation = m_strArgLocation = fields[2];
+    }
+
+    FillSelectors();
+    if (m_bLoadFileAfterFill) OnLoadFromFile();
+
+    CheckDlgButton(1013, true);
+    CheckDlgButton(1012, false);
+    CheckDlgButton(1000, true);
+    CheckDlgButton(1001, false);
+    EnableItem(1023, false);
+    SetDlgItemText(1024, "1.0");
+    return true;
+}
+
+bool CCalibrationDlg::FillUnitList(const char* table, const char* query, int listId,
+                                   const char* preferred) {
+    if (!m_db.IsOpen()) return true;
+    Statement statement(m_db);
+    if (!statement.ok() || !TableExists(table)) return true;
+    TextColumn& unit = statement.BindTextColumn(1, kNameSize);
+    if (!statement.ExecDirect(query)) {
+        MessageBox(std::string("При попытке получения данных из таблицы ") + table +
+                       " произошла ошибка:\r\n" + statement.Diagnostic(),
+                   std::string("Чтение таблицы ") + table, MB_ICONERROR);
+        return false;
+    }
+    ComboBox list = Combo(listId);
+    list.ResetContent();
+    while (statement.Fetch()) list.AddString(unit.str());
+    list.SelectString(-1, preferred);
+    return true;
+}
+
+void CCalibrationDlg::OnReconnect() {
+    CConnectDlg dlg(m_szDSN, m_szUser, m_szPassword, this);
+    if (dlg.DoModal() != IDOK) return;
+    m_db.Adopt(dlg.m_hEnv, dlg.m_hDbc);
+    m_db.SetSettings(dlg.m_szDSN, dlg.m_szUser, dlg.m_szPassword);
+    if (CheckSchema()) FillSelectors();
+}
+
+void CCalibrationDlg::OnAmpFreq() {
+    auto* dlg = new CAmpFreqDlg();
+    m_ampFreqWindows.push_back(dlg);
+    dlg->Create();
+    m_pAmpFreqDlg = dlg;
+    dlg->m_pMainDlg = this;
+}
+
+void CCalibrationDlg::OnOK() {}
+
+void CCalibrationDlg::OnCancel() {
+    if (m_bSysCommandSeen) DestroyWindow();
+}
+
+void CCalibrationDlg::OnSysCommand(unsigned command) {
+    m_bSysCommandSeen = true;
+    Dialog::OnSysCommand(command);
+}
+
+void CCalibrationDlg::OnExit() { DestroyWindow(); }
+
+void CCalibrationDlg::OnPaint(QPainter& painter) {
+    if (!IsIconic()) return;
+    const QRect area = painter.viewport();
+    const QSize size(32, 32);
+    painter.drawPixmap(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size),
+                       m_hIcon.pixmap(size));
+}
+
+void CCalibrationDlg::OnSetCursor() {
+    if (m_bBusy) {
+        ShowWaitCursor();
+    } else {
+        ShowArrowCursor();
+    }
+}
+
+void CCalibrationDlg::OnDestroy() {
+    Dialog::OnDestroy();
+    if (m_pAmpFreqDlg) {
+        m_pAmpFreqDlg->DestroyWindow();
+        m_ampFreqWindows.erase(std::remove(m_ampFreqWindows.begin(), m_ampFreqWindows.end(),
+                                           m_pAmpFreqDlg),
+                               m_ampFreqWindows.end());
+        delete m_pAmpFreqDlg;
+        m_pAmpFreqDlg = nullptr;
+    }
+    Disconnect();
+    CSaveSettingsDlg save(m_szDSN, m_szUser, m_szPassword, this);
+    save.DoModal();
+}
+
+}  // namespace veskarin

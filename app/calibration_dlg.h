@@ -1,0 +1,99 @@
+#pragma once
+// The main window: start-up (command line, settings files, connection, schema check, unit
+// lists, positional argument, initial states), the menu, closing, and the members the other
+// commands of the program share.
+
+#include <QIcon>
+
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "platform/dialog.h"
+#include "response/pole_zero.h"
+
+namespace veskarin {
+
+class CAmpFreqDlg;
+
+// Menu commands.
+inline constexpr int ID_AMP_FREQ = 32771;
+inline constexpr int ID_RECONNECT = 32772;
+inline constexpr int ID_EXIT = 32773;
+inline constexpr int ID_FILE_PRINT = 57607;
+
+class CCalibrationDlg : public Dialog {
+public:
+    // `args` is the argument vector, the program name first.
+    explicit CCalibrationDlg(std::vector<std::string> args, Dialog* parent = nullptr);
+    ~CCalibrationDlg() override;
+
+    // The connection; the members below name its parts.
+    DbConnection m_db;
+
+    int m_nFileFormat = 0;
+    QIcon m_hIcon;
+    PoleZeroSet m_poleZero;
+    bool m_bBusy = false;
+    CAmpFreqDlg* m_pAmpFreqDlg = nullptr;
+    bool m_bViewSac = true;
+    std::string m_strTime;
+    bool m_bRestoreSelection = false;
+    std::string m_strChannel;
+    std::string m_strLocation;
+    std::string m_strNetwork;
+    std::string m_strStation;
+    bool m_bStationFirst = true;
+    bool m_bSysCommandSeen = false;
+    SQLHENV& m_hEnv = m_db.m_hEnv;
+    SQLHDBC& m_hDbc = m_db.m_hDbc;
+    char (&m_szDSN)[kSettingSize] = m_db.m_szDSN;
+    char (&m_szUser)[kSettingSize] = m_db.m_szUser;
+    char (&m_szPassword)[kSettingSize] = m_db.m_szPassword;
+    std::string m_szLocalIniPath;
+    std::string m_szSystemIniPath;
+    DbmsKind& m_nDbmsKind = m_db.m_nDbmsKind;
+    bool& m_bLocalSettingsFile = m_db.m_bLocalSettingsFile;
+    bool m_bLoadFileAfterFill = false;
+    std::string m_strArgStation;
+    std::string m_strArgChannel;
+    std::string m_strArgLocation;
+
+    // The database layer's operations on this window's connection.
+    bool Connect();
+    void Disconnect();
+    bool TableExists(const char* table) const;
+    bool ColumnExists(const char* table, const char* column) const;
+    bool CheckSchema();
+
+    // The record selectors of the left panel; the browser fills them.
+    void FillSelectors();
+    // Loading a response file into the right panel.
+    void OnLoadFromFile();
+
+    void OnReconnect();
+    void OnExit();
+    void OnAmpFreq();
+    const QIcon& OnQueryDragIcon() const { return m_hIcon; }
+
+    // Every amplitude-frequency window opened, the last one included.
+    const std::vector<CAmpFreqDlg*>& AmpFreqWindows() const { return m_ampFreqWindows; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnSysCommand(unsigned command) override;
+    void OnPaint(QPainter& painter) override;
+    void OnSetCursor() override;
+    void OnDestroy() override;
+
+private:
+    // Fills a unit list from its table; false when the query failed (reported here).
+    bool FillUnitList(const char* table, const char* query, int listId, const char* preferred);
+
+    std::vector<std::string> m_args;
+    std::vector<CAmpFreqDlg*> m_ampFreqWindows;
+};
+
+}  // namespace veskarin

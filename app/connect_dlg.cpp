@@ -1,0 +1,149 @@
+#include "app/connect_dlg.h"
+
+#include <sqlext.h>
+
+#include <string>
+
+#include "app/data_source_editor.h"
+#include "db/connection.h"
+#include "db/diagnostics.h"
+#include "db/handle.h"
+#include "db/statement.h"
+
+namespace veskarin {
+
+namespace {
+
+constexpr std::string_view kSystemSuffix = " (System DSN)";
+constexpr std::string_view kUserSuffix = " (User DSN)";
+
+}  // namespace
+
+CConnectDlg::CConnectDlg(const char* dsn, const char* user, const char* password, Dialog* parent)
+    : Dialog(IDD_CONNECT, parent), m_pTitleWnd(parent) {
+    CopySetting(m_szDSN, dsn);
+    CopySetting(m_szUser, user);
+    CopySetting(m_szPassword, password);
+    OnCommand(1019, Event::Click, [this] { OnOdbcAdmin(); });
+    OnCommand(3, Event::Click, [this] { OnTest(); });
+}
+
+CConnectDlg::~CConnectDlg() {
+    // A connection that was never handed over is the dialog's own to close.
+    if (!m_bHandedOver) CloseOdbcConnection(m_hEnv, m_hDbc);
+}
+
+bool CConnectDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    FillDataSourceList();
+    return true;
+}
+
+void CConnectDlg::FillDataSourceList() {
+    // An environment of its own, never the dialog's connection.
+    OdbcHandle<SQL_HANDLE_ENV> env;
+    if (!env.allocate(SQL_NULL_HANDLE)) return;
+    if (SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                      SQL_IS_INTEGER) == SQL_ERROR) {
+        return;
+    }
+    ComboBox list = Combo(1020);
+    list.ResetContent();
+    auto enumerate = [&](SQLUSMALLINT first, std::string_view suffix) {
+        SQLCHAR name[1024];
+        SQLCHAR description[1024];
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT descriptionLength = 0;
+        SQLUSMALLINT direction = first;
+        for (;;) {
+            const SQLRETURN rc = SQLDataSources(env.get(), direction, name, sizeof name,
+                                                &nameLength, description, sizeof description,
+                                                &descriptionLength);
+            if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
+            list.AddString(std::string(reinterpret_cast<char*>(name)) + std::string(suffix));
+            direction = SQL_FETCH_NEXT;
+        }
+    };
+    enumerate(SQL_FETCH_FIRST_SYSTEM, kSystemSuffix);
+    enumerate(SQL_FETCH_FIRST_USER, kUserSuffix);
+    env.reset();
+
+    // From the second entry to the end, then the first.
+    const int found = list.FindString(0, m_szDSN);
+    list.SetCurSel(found >= 0 ? found : 0);
+    SetDlgItemText(1018, m_szUser);
+    SetDlgItemText(1021, m_szPassword);
+}
+
+bool CConnectDlg::ConnectFromFields() {
+    ComboBox list = Combo(1020);
+    const int selected = list.GetCurSel();
+    std::string name = selected >= 0 ? list.GetLBText(selected) : std::string();
+    // The system suffix first: a system source whose own name ends in " (User DSN)" keeps it.
+    if (const auto at = name.find(kSystemSuffix); at != std::string::npos) {
+        name.resize(at);
+    } else if (const auto at2 = name.find(kUserSuffix); at2 != std::string::npos) {
+        name.resize(at2);
+    }
+    CopySetting(m_szDSN, name);
+    CopySetting(m_szUser, GetDlgItemText(1018));
+    CopySetting(m_szPassword, GetDlgItemText(1021));
+
+    // At most one connection belongs to the dialog: an earlier Test's is closed first.
+    CloseOdbcConnection(m_hEnv, m_hDbc);
+    const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword, m_hEnv, m_hDbc);
+    if (rc == SQL_ERROR && m_hDbc == SQL_NULL_HDBC) return false;
+    if (rc == SQL_ERROR) {
+        MessageBox("При попытке подключения к базе данных произошла ошибка:\r\n" +
+                       DiagnosticText(SQL_HANDLE_DBC, m_hDbc),
+                   "Ошибка при подключении к базе данных", MB_ICONERROR);
+        return false;
+    }
+
+    std::string report = std::string("Успешное подключение к DSN: ") + m_szDSN + "\t\r\n" +
+                         "Пользователь: " + m_szUser + "\r\n\r\n";
+    {
+        Statement statement(m_hDbc);
+        if (statement.ok()) {
+            TextColumn& tableName = statement.BindTextColumn(3, kNameSize);
+            static SQLCHAR tableType[] = "'TABLE'";
+            if (SQLTables(statement.handle(), nullptr, 0, nullptr, 0, nullptr, 0, tableType,
+                          SQL_NTS) != SQL_ERROR) {
+                std::string names;
+                int count = 0;
+                while (statement.Fetch()) {
+                    names += "\t" + tableName.str() + "\r\n";
+                    ++count;
+                }
+                report += "Количество таблиц: " + std::to_string(count) + "\r\n" + names;
+            }
+        }
+    }
+    MessageBox(report, "Подключение к источнику данных!", MB_ICONINFORMATION);
+    return true;
+}
+
+void CConnectDlg::OnOdbcAdmin() {
+    CDataSourcesDlg administrator(this);
+    administrator.DoModal();
+    FillDataSourceList();
+}
+
+void CConnectDlg::OnTest() { ConnectFromFields(); }
+
+void CConnectDlg::OnOK() {
+    if (!ConnectFromFields()) return;
+    if (m_pTitleWnd) {
+        m_pTitleWnd->SetWindowText(std::string("Veskarin   Источник данных: ") + m_szDSN +
+                                   ", Пользователь: " + m_szUser);
+    }
+    m_bHandedOver = true;
+    EndDialog(IDOK);
+}
+
+void CConnectDlg::OnCancel() {
+    CloseOdbcConnection(m_hEnv, m_hDbc);
+    EndDialog(IDCANCEL);
+}
+
+}  // namespace veskarin

@@ -1,0 +1,40 @@
+#include "app/save_settings_dlg.h"
+
+#include <strings.h>
+
+#include "app/settings.h"
+#include "db/connection.h"
+
+namespace veskarin {
+
+CSaveSettingsDlg::CSaveSettingsDlg(const char* dsn, const char* user, const char* password,
+                                   Dialog* parent)
+    : Dialog(IDD_SAVE_SETTINGS, parent),
+      m_szLocalIniPath(LocalIniPath()),
+      m_szSystemIniPath(SystemIniPath()) {
+    CopySetting(m_szDSN, dsn);
+    CopySetting(m_szUser, user);
+    CopySetting(m_szPassword, password);
+}
+
+bool CSaveSettingsDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    if (g_nSettingsSource == SRC_ARGS_OR_DIALOG || strcasecmp(m_szDSN, g_szStartDSN) == 0) {
+        EndDialog(IDCANCEL);
+        return true;
+    }
+    CheckDlgButton(1032, true);
+    CheckDlgButton(1033, false);
+    if (g_nSettingsSource == SRC_LOCAL_FILE) EnableItem(1033, false);
+    return true;
+}
+
+void CSaveSettingsDlg::OnOK() {
+    const bool local = IsDlgButtonChecked(1032);
+    // A failed write is not reported.
+    WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN,
+                            m_szUser, m_szPassword);
+    EndDialog(IDOK);
+}
+
+}  // namespace veskarin
