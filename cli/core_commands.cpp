@@ -1,0 +1,338 @@
+#include "cli/core_commands.h"
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "formats/file_header.h"
+#include "import/file_loader.h"
+#include "response/calib_value.h"
+#include "response/curve.h"
+#include "response/curve_file.h"
+
+namespace veskarin::cli {
+
+namespace {
+
+// ---- options --------------------------------------------------------------------------------
+
+struct OptionSpec {
+    std::string_view name;  // "--freq"
+    bool takesValue;
+};
+
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string, std::less<>> values;  // option name -> value ("" for flags)
+    bool help = false;
+};
+
+// Parses "--name value", "--name=value" and flags; false (with a message) on bad usage.
+bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> specs, ParsedArgs& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            continue;
+        }
+        if (a.size() < 2 || a[0] != '-') {
+            out.positional.push_back(a);
+            continue;
+        }
+        std::string name = a;
+        std::optional<std::string> inlineValue;
+        if (std::size_t eq = a.find('='); eq != std::string::npos && a.starts_with("--")) {
+            name = a.substr(0, eq);
+            inlineValue = a.substr(eq + 1);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : specs)
+            if (s.name == name) spec = &s;
+        if (!spec) {
+            std::fprintf(stderr, "Неизвестный параметр: %s\n", a.c_str());
+            return false;
+        }
+        if (!spec->takesValue) {
+            if (inlineValue) {
+                std::fprintf(stderr, "Параметр %s не принимает значения\n", name.c_str());
+                return false;
+            }
+            out.values[name] = "";
+            continue;
+        }
+        if (inlineValue) {
+            out.values[name] = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            out.values[name] = args[++i];
+        } else {
+            std::fprintf(stderr, "Параметру %s нужно значение\n", name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Value(const ParsedArgs& p, std::string_view name, std::string_view fallback) {
+    auto it = p.values.find(name);
+    return it == p.values.end() ? std::string(fallback) : it->second;
+}
+
+bool Has(const ParsedArgs& p, std::string_view name) { return p.values.find(name) != p.values.end(); }
+
+void PrintWithLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+// ---- the load shared by every command -------------------------------------------------------
+
+constexpr std::string_view kFormatHelp =
+    "  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)\n";
+
+constexpr std::string_view kCurveHelp =
+    "  --low 0.001          нижняя частота, Гц (НЧ)\n"
+    "  --high 20            верхняя частота, Гц (ВЧ)\n"
+    "  --points 300         число точек на декаду, или число точек с --linear\n"
+    "  --linear             линейная сетка частот (иначе по декадам)\n"
+    "  --motion f|f1|f2     смещение, скорость (по умолчанию) или ускорение\n"
+    "  --form counts|nm     counts на единицу (по умолчанию) или единиц на count\n"
+    "  --convert-motion     пересчёт амплитуд FAP по виду движения\n";
+
+struct Loaded {
+    int status = kExitOk;
+    LoadedResponse response;
+};
+
+// Loads FILE as the window does; on failure the message is on stderr and status is set.
+Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
+    Loaded l;
+    if (p.positional.size() != 1) {
+        std::fprintf(stderr, "Команде %.*s нужен ровно один файл (см. --help)\n", static_cast<int>(commandName.size()),
+                     commandName.data());
+        l.status = kExitUsage;
+        return l;
+    }
+    std::optional<int> format;
+    if (Has(p, "--format")) {
+        const std::string f = Value(p, "--format", "");
+        if (f == "sac") format = FILE_SAC;
+        else if (f == "fap-kvq") format = FILE_FAP_KVQ;
+        else if (f == "fap-gse2") format = FILE_FAP_GSE2;
+        else {
+            std::fprintf(stderr, "Неизвестный формат: %s (sac, fap-kvq или fap-gse2)\n", f.c_str());
+            l.status = kExitUsage;
+            return l;
+        }
+    }
+    const std::string& path = p.positional[0];
+    l.response = LoadResponseFile(path, [&] { return format; });
+    switch (l.response.status) {
+    case LOAD_OK:
+        break;
+    case LOAD_CANCELLED:
+        std::fprintf(stderr, "У файла %s нет заголовка: укажите формат параметром --format\n", path.c_str());
+        l.status = kExitBadInput;
+        return l;
+    case LOAD_CANNOT_READ:
+        std::fprintf(stderr, "%s: %s\n", kCannotReadFileText.data(), path.c_str());
+        l.status = kExitBadInput;
+        return l;
+    case LOAD_TOO_LONG:
+        std::fprintf(stderr, "%s: %s\n", kResponseTooLongText.data(), path.c_str());
+        l.status = kExitBadInput;
+        return l;
+    }
+    if (l.response.rejected) {
+        std::fprintf(stderr, "%s\n", kWrongFormatText.data());
+        l.status = kExitBadInput;
+    }
+    return l;
+}
+
+// ---- commands ---------------------------------------------------------------------------------
+
+int RunLoad(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    const OptionSpec options[] = {{"--format", true}};
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2]\n"
+                    "Загружает FILE, как кнопка \"ЗАГРУЗИТЬ ИЗ ФАЙЛА\", и печатает поля правой панели\n"
+                    "(network=, station=, channel=, location=, time=, family=SAC|FAP), затем text: и текст.\n"
+                    "%s",
+                    kFormatHelp.data());
+        return kExitOk;
+    }
+    Loaded l = LoadForCommand(p, "load");
+    if (l.status != kExitOk) return l.status;
+    const LoadedResponse& r = l.response;
+    auto field = [](const char* name, const std::optional<std::string>& v) {
+        std::printf("%s=", name);
+        if (v) std::fwrite(v->data(), 1, v->size(), stdout);
+        std::printf("\n");
+    };
+    field("network", r.fields.network);
+    field("station", r.fields.station);
+    field("channel", r.fields.channel);
+    field("location", r.fields.location);
+    field("time", r.fields.time);
+    std::printf("family=%s\ntext:\n", r.fileFormat == FILE_SAC ? "SAC" : "FAP");
+    PrintWithLf(r.text);
+    return kExitOk;
+}
+
+int RunCalib(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    const OptionSpec options[] = {{"--format", true}, {"--freq", true}, {"--calib-units", true}, {"--freq-units", true}};
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli calib FILE [--format ...] [--freq 1.0] "
+                    "[--calib-units nm/counts*sec] [--freq-units Hz]\n"
+                    "Печатает значение CALIB (\"%%lg\") правой панели после загрузки FILE; ничего, когда\n"
+                    "таблица FAP не даёт значения на этой частоте.\n"
+                    "%s"
+                    "  --freq 1.0                      FREQ (CALPER)\n"
+                    "  --calib-units nm/counts*sec     CALIB_UNITS: nm/counts, nm/counts*sec, nm/counts*sec**2\n"
+                    "  --freq-units Hz                 FREQ_UNITS: Hz или rad/sec\n",
+                    kFormatHelp.data());
+        return kExitOk;
+    }
+    Loaded l = LoadForCommand(p, "calib");
+    if (l.status != kExitOk) return l.status;
+    CalibResult c = UpdateCalib(l.response.fileFormat, l.response.text, Value(p, "--freq", "1.0"),
+                                Value(p, "--calib-units", "nm/counts*sec"), Value(p, "--freq-units", "Hz"));
+    if (c.outcome == CALIB_REJECTED) {
+        std::fprintf(stderr, "%s\n", kWrongFormatText.data());
+        return kExitBadInput;
+    }
+    if (c.outcome == CALIB_VALUE) std::printf("%s\n", c.text.c_str());
+    return kExitOk;
+}
+
+const OptionSpec kCurveOptions[] = {
+    {"--format", true}, {"--low", true},    {"--high", true}, {"--points", true},        {"--linear", false},
+    {"--motion", true}, {"--form", true},   {"--layout", true}, {"--station", true},     {"--channel", true},
+    {"--time", true},   {"-o", true},       {"--convert-motion", false},
+};
+
+// The curve of the loaded file with "Из файла" selected; false on bad usage.
+bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm& form, CurveResult& curve) {
+    CurveRequest q;
+    q.fromFile = true;
+    q.fileText = r.text;
+    q.fileLabel = r.label;
+    const std::string low = Value(p, "--low", "0.001");
+    const std::string high = Value(p, "--high", "20");
+    const std::string points = Value(p, "--points", "300");
+    q.lowText = low;
+    q.highText = high;
+    q.pointsText = points;
+    q.logX = !Has(p, "--linear");
+    const std::string motion = Value(p, "--motion", "f1");
+    if (motion == "f") q.motion = MOTION_DISPLACEMENT;
+    else if (motion == "f1") q.motion = MOTION_VELOCITY;
+    else if (motion == "f2") q.motion = MOTION_ACCELERATION;
+    else {
+        std::fprintf(stderr, "Неизвестный вид движения: %s (f, f1 или f2)\n", motion.c_str());
+        return false;
+    }
+    const std::string f = Value(p, "--form", "counts");
+    if (f == "counts") q.form = FORM_COUNTS_PER_NM;
+    else if (f == "nm") q.form = FORM_NM_PER_COUNT;
+    else {
+        std::fprintf(stderr, "Неизвестная форма: %s (counts или nm)\n", f.c_str());
+        return false;
+    }
+    q.fapMotionConvert = Has(p, "--convert-motion");
+    form = q.form;
+    curve = ComputeCurve(q);
+    return true;
+}
+
+int RunCurve(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    if (!Parse(args, kCurveOptions, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]\n"
+                    "       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion]\n"
+                    "Печатает листинг окна АЧХ для FILE с выбранным \"Из файла\".\n%s%s",
+                    kFormatHelp.data(), kCurveHelp.data());
+        return kExitOk;
+    }
+    for (const char* writeOnly : {"--layout", "--station", "--channel", "--time", "-o"})
+        if (Has(p, writeOnly)) {
+            std::fprintf(stderr, "Параметр %s относится к команде write-fap\n", writeOnly);
+            return kExitUsage;
+        }
+    Loaded l = LoadForCommand(p, "curve");
+    if (l.status != kExitOk) return l.status;
+    ResponseForm form;
+    CurveResult curve;
+    if (!CurveFromOptions(p, l.response, form, curve)) return kExitUsage;
+    PrintWithLf(curve.listing);
+    return kExitOk;
+}
+
+int RunWriteFap(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    if (!Parse(args, kCurveOptions, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli write-fap FILE [--format ...] [параметры curve]\n"
+                    "       --layout kvq|gse2|none --station S --channel C --time T -o OUT\n"
+                    "Записывает рассчитанную АЧХ в OUT, как кнопка \"ЗАПИСЬ В ФАЙЛ\" (строки кончаются CR LF).\n"
+                    "%s%s"
+                    "  --layout kvq|gse2|none   формат FAP; none — отменённый выбор (пустая метка)\n"
+                    "  --station S --channel C --time T   станция, канал и время заголовка CAL2\n"
+                    "  -o OUT                   файл, который будет записан\n",
+                    kFormatHelp.data(), kCurveHelp.data());
+        return kExitOk;
+    }
+    if (!Has(p, "--layout") || !Has(p, "-o")) {
+        std::fprintf(stderr, "Команде write-fap нужны --layout и -o (см. --help)\n");
+        return kExitUsage;
+    }
+    std::optional<int> layout;
+    const std::string layoutText = Value(p, "--layout", "");
+    if (layoutText == "kvq") layout = FILE_FAP_KVQ;
+    else if (layoutText == "gse2") layout = FILE_FAP_GSE2;
+    else if (layoutText != "none") {
+        std::fprintf(stderr, "Неизвестный формат FAP: %s (kvq, gse2 или none)\n", layoutText.c_str());
+        return kExitUsage;
+    }
+    Loaded l = LoadForCommand(p, "write-fap");
+    if (l.status != kExitOk) return l.status;
+    ResponseForm form;
+    CurveResult curve;
+    if (!CurveFromOptions(p, l.response, form, curve)) return kExitUsage;
+    const std::string bytes = BuildCurveFile(curve.listing, form, layout, Value(p, "--station", ""),
+                                             Value(p, "--channel", ""), Value(p, "--time", ""));
+    const std::string out = Value(p, "-o", "");
+    if (!WriteFileBytes(out, bytes)) {
+        std::fprintf(stderr, "Не удалось записать файл: %s\n", out.c_str());
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+const Command kCommands[] = {
+    {"load", RunLoad},
+    {"calib", RunCalib},
+    {"curve", RunCurve},
+    {"write-fap", RunWriteFap},
+};
+
+}  // namespace
+
+const Command* FindCoreCommand(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+}  // namespace veskarin::cli

@@ -1,0 +1,41 @@
+// veskarin-cli: the command-line companion of Veskarin on the same core library.
+// Exit status: 0 success, 2 bad usage, 3 bad input; messages go to stderr.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/core_commands.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Использование: veskarin-cli КОМАНДА [ПАРАМЕТРЫ]\n"
+    "\n"
+    "Команды:\n"
+    "  load FILE       загрузить файл отклика, как кнопка \"ЗАГРУЗИТЬ ИЗ ФАЙЛА\"\n"
+    "  calib FILE      значение CALIB после загрузки файла\n"
+    "  curve FILE      листинг АЧХ файла (\"Из файла\")\n"
+    "  write-fap FILE  записать рассчитанную АЧХ в файл FAP, как \"ЗАПИСЬ В ФАЙЛ\"\n"
+    "\n"
+    "veskarin-cli КОМАНДА --help показывает параметры команды.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::fputs(kUsage.data(), stderr);
+        return veskarin::cli::kExitUsage;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kUsage.data(), stdout);
+        return veskarin::cli::kExitOk;
+    }
+    if (const veskarin::cli::Command* c = veskarin::cli::FindCoreCommand(command)) return c->run(args);
+    std::fprintf(stderr, "Неизвестная команда: %s\n\n%s", command.c_str(), kUsage.data());
+    return veskarin::cli::kExitUsage;
+}
