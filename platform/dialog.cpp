@@ -398,6 +398,8 @@ Dialog::~Dialog() {
 
 QWidget* Dialog::Window() const { return m_wnd.get(); }
 
+bool Dialog::IsWindow() const { return m_wnd && m_wnd->m_owner == this; }
+
 QWidget* Dialog::Control(int id) const {
     const auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : it->second.data();
@@ -677,8 +679,11 @@ void Dialog::DestroyWindow() {
         // The modal loop ends; DoModal releases the window when it returns.
         m_result = -1;
         m_ended = true;
-        if (m_running && m_wnd) m_wnd->done(-1);
-        if (m_wnd) m_wnd->hide();
+        if (!m_wnd) return;
+        if (m_running) m_wnd->done(-1);
+        m_wnd->m_owner = nullptr;
+        m_wnd->hide();
+        m_controls.clear();
         return;
     }
     m_wnd->m_owner = nullptr;
@@ -695,12 +700,10 @@ void Dialog::FinishWindow() {
         m_destroying = true;
         OnDestroy();
     }
-    if (m_wnd) {
-        m_wnd->m_owner = nullptr;
-        m_wnd->hide();
-        m_controls.clear();
-        m_wnd.reset();
-    }
+    m_wnd->m_owner = nullptr;
+    m_wnd->hide();
+    m_controls.clear();
+    m_wnd.reset();
     m_destroying = false;
 }
 

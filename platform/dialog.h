@@ -119,7 +119,7 @@ public:
     // Destroys the window: OnDestroy runs, then the window and its controls go.
     void DestroyWindow();
 
-    bool IsWindow() const { return m_wnd != nullptr; }
+    bool IsWindow() const;
     bool IsModal() const { return m_modal; }
     int TemplateId() const { return m_templateId; }
     const DialogTemplate& Template() const { return *m_template; }
