@@ -56,6 +56,10 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(ID_AMP_FREQ, Event::Click, [this] { OnAmpFreq(); });
     OnCommand(ID_EXIT, Event::Click, [this] { OnExit(); });
     OnCommand(1025, Event::Click, [this] { OnLoadFromFile(); });
+    OnCommand(1023, Event::Click, [this] { OnStoreToDb(); });
+    OnCommand(1024, Event::TextChange, [this] { OnFreqChange(); });
+    OnCommand(1026, Event::SelChange, [this] { OnCalibUnitsChange(); });
+    OnCommand(1027, Event::SelChange, [this] { OnFreqUnitsChange(); });
 }
 
 CCalibrationDlg::~CCalibrationDlg() {
@@ -72,7 +76,6 @@ bool CCalibrationDlg::ColumnExists(const char* table, const char* column) const 
 bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db); }
 
 void CCalibrationDlg::FillSelectors() {}
-void CCalibrationDlg::OnLoadFromFile() {}
 
 bool CCalibrationDlg::OnInitDialog() {
     Dialog::OnInitDialog();

@@ -71,6 +71,16 @@ public:
     // Loading a response file into the right panel.
     void OnLoadFromFile();
 
+    // ---- the right panel: loading, CALIB, storing (import/ui/load_store.cpp) ----
+    void OnStoreToDb();
+    void UpdateCalib();
+    void OnFreqChange();
+    void OnCalibUnitsChange();
+    void OnFreqUnitsChange();
+    // Empties the panel's seven fields and says the text is of the wrong family.
+    void RejectPanelText();
+    // ---- end of the right panel ----
+
     void OnReconnect();
     void OnExit();
     void OnAmpFreq();
@@ -89,6 +99,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The load itself, without the closing step.
+    void LoadFromFile();
     // Fills a unit list from its table; false when the query failed (reported here).
     bool FillUnitList(const char* table, const char* query, int listId, const char* preferred);
 

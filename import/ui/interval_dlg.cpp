@@ -1,0 +1,60 @@
+#include "import/ui/interval_dlg.h"
+
+#include "formats/file_header.h"
+#include "formats/timestamp.h"
+#include "resources/templates.h"
+
+namespace veskarin {
+
+CIntervalDlg::CIntervalDlg(DbConnection& db, const ResponseRow& row,
+                           const StoredInterval& interval, Dialog* parent)
+    : Dialog(IDD_INTERVAL, parent),
+      m_szNetwork(row.codes.network),
+      m_szStation(row.codes.station),
+      m_szChannel(row.codes.channel),
+      m_szLocation(row.codes.location),
+      m_tsStart(interval.start),
+      m_tsEnd(interval.end.value_or(SQL_TIMESTAMP_STRUCT{})),
+      m_dSens(row.sens),
+      m_nSensUnit(row.sensUnit),
+      m_nFreqUnit(row.freqUnit),
+      m_dFreq(row.freq),
+      m_szText(row.text),
+      m_nFileFormat(row.sac ? FILE_SAC : FILE_FAP_KVQ),
+      m_db(db),
+      m_row(row) {
+    OnCommand(1070, Event::SelChange, [this] { OnSelchangeIntervals(); });
+}
+
+bool CIntervalDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    FillIntervalList();
+    SetDlgItemText(1071, FormatTimestamp(m_tsStart));
+    SetDlgItemText(1072, m_tsEnd.year > 0 ? FormatTimestamp(m_tsEnd) : std::string());
+    return true;
+}
+
+void CIntervalDlg::FillIntervalList() {
+    ListBox list = List(1070);
+    list.ResetContent();
+    for (const std::string& entry : IntervalEntries(m_db, m_row.codes)) list.AddString(entry);
+}
+
+void CIntervalDlg::OnSelchangeIntervals() {
+    ListBox list = List(1070);
+    const int index = list.GetCurSel();
+    if (index < 0) return;
+    const IntervalEdits edits = EditsForIntervalEntry(list.GetText(index));
+    SetDlgItemText(1071, edits.start);
+    SetDlgItemText(1072, edits.end);
+}
+
+void CIntervalDlg::OnOK() {
+    const std::string start = GetDlgItemText(1071), end = GetDlgItemText(1072);
+    m_tsStart = ParseTimestamp(start);
+    if (!end.empty()) m_tsEnd = ParseTimestamp(end);
+    m_result = WriteInterval(m_db, m_row, start, end);
+    EndDialog(IDOK);
+}
+
+}  // namespace veskarin

@@ -1,0 +1,45 @@
+#pragma once
+// The choice of the time interval for a response stored over existing rows: the stored
+// intervals of the channel are listed, the operator confirms or changes the start and end,
+// and "Записать" writes in one transaction.
+
+#include <sqltypes.h>
+
+#include <string>
+
+#include "import/store.h"
+#include "platform/dialog.h"
+
+namespace veskarin {
+
+class CIntervalDlg : public Dialog {
+public:
+    // `interval` is the main window's time text read; `row` what the new row receives.
+    CIntervalDlg(DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                 Dialog* parent);
+
+    void FillIntervalList();
+    void OnSelchangeIntervals();
+
+    std::string m_szNetwork, m_szStation, m_szChannel, m_szLocation;
+    SQL_TIMESTAMP_STRUCT m_tsStart{};
+    SQL_TIMESTAMP_STRUCT m_tsEnd{};  // year 0: no end
+    double m_dSens = 0;
+    SQLSMALLINT m_nSensUnit = 0, m_nFreqUnit = 0;
+    double m_dFreq = 0;
+    std::string m_szText;
+    int m_nFileFormat = 0;
+
+    // What the last write did.
+    IntervalWriteResult m_result;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    DbConnection& m_db;
+    ResponseRow m_row;
+};
+
+}  // namespace veskarin

@@ -1,0 +1,191 @@
+// The right panel of the main window: loading a response file, keeping its CALIB value up to
+// date, and storing it with its validity interval.
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "app/calibration_dlg.h"
+#include "formats/file_header.h"
+#include "formats/numbers.h"
+#include "formats/timestamp.h"
+#include "import/file_loader.h"
+#include "import/sitechan_lookup.h"
+#include "import/store.h"
+#include "import/ui/file_format_dlg.h"
+#include "import/ui/interval_dlg.h"
+#include "platform/busy_cursor.h"
+#include "platform/file_dialogs.h"
+#include "response/calib_value.h"
+
+namespace veskarin {
+
+namespace {
+
+// Marks a long command: m_bBusy and the wait cursor from here to every way out.
+class BusyCommand {
+public:
+    explicit BusyCommand(bool& busy) : m_busy(busy) {
+        m_busy = true;
+        ShowWaitCursor();
+    }
+    ~BusyCommand() {
+        m_busy = false;
+        ShowArrowCursor();
+    }
+    BusyCommand(const BusyCommand&) = delete;
+    BusyCommand& operator=(const BusyCommand&) = delete;
+
+private:
+    bool& m_busy;
+};
+
+constexpr int kPanelEdits[] = {1022, 1029, 1030, 1028, 1031, 1033, 1008};
+
+}  // namespace
+
+void CCalibrationDlg::RejectPanelText() {
+    for (int id : kPanelEdits) SetDlgItemText(id, "");
+    MessageBox(kWrongFormatText, kLoadErrorCaption, MB_ICONEXCLAMATION);
+}
+
+void CCalibrationDlg::OnLoadFromFile() {
+    {
+        BusyCommand busy(m_bBusy);
+        LoadFromFile();
+        // Closing step of every way out: fields the file left empty take the command line's.
+        if (GetDlgItemText(1029).empty() || GetDlgItemText(1030).empty()) {
+            SetDlgItemText(1029, m_strArgStation);
+            SetDlgItemText(1030, m_strArgChannel);
+            SetDlgItemText(1031, m_strArgLocation);
+        }
+    }
+}
+
+void CCalibrationDlg::LoadFromFile() {
+    FileDialogRequest request;
+    request.filter = "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap||";
+    request.filterIndex = 1;
+    request.defaultExt = "*";
+    request.hideReadOnly = true;
+    const std::optional<std::string> path = RunFileDialog(request, Window());
+    if (!path) return;
+
+    // The dialog made the file's folder the current directory; the file is opened by name.
+    const std::string fileName = FileNameOf(*path);
+    const LoadedResponse loaded = LoadResponseFile(fileName, [this]() -> std::optional<int> {
+        CFileFormatDlg dlg(false, this);
+        if (dlg.DoModal() != IDOK) return std::nullopt;
+        return dlg.m_nChoice;
+    });
+    switch (loaded.status) {
+    case LOAD_CANCELLED: return;
+    case LOAD_CANNOT_READ:
+        MessageBox(std::string(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
+                   MB_ICONEXCLAMATION);
+        return;
+    case LOAD_TOO_LONG:
+        MessageBox(std::string(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
+                   MB_ICONEXCLAMATION);
+        return;
+    case LOAD_OK: break;
+    }
+
+    const HeaderFields& f = loaded.fields;
+    if (f.network) SetDlgItemText(1028, *f.network);
+    if (f.station) SetDlgItemText(1029, *f.station);
+    if (f.channel) SetDlgItemText(1030, *f.channel);
+    if (f.location) SetDlgItemText(1031, *f.location);
+    if (f.time) SetDlgItemText(1033, *f.time);
+    SetDlgItemText(1021, loaded.label);
+    ShowItem(1021, true);
+
+    if (loaded.layout == LAYOUT_NONE) {
+        // A file without header: its time, completed from SITECHAN where it lists the file.
+        std::string time = f.time.value_or(std::string());
+        m_strTime = time;
+        if (const auto row = LookupSitechan(m_db, fileName)) {
+            SetDlgItemText(1029, row->station);
+            SetDlgItemText(1030, row->channel);
+            if (row->location) SetDlgItemText(1031, *row->location);
+            if (row->loadDate && row->loadDate->year > 0) {
+                const std::string loadDate = FormatTimestamp(*row->loadDate);
+                if (MessageBox(SitechanDateQuestion(loadDate, time), kSitechanDateCaption,
+                               MB_YESNO | MB_ICONQUESTION) == IDYES)
+                    time = loadDate;
+            }
+        }
+        SetDlgItemText(1033, time);
+    }
+
+    m_nFileFormat = loaded.fileFormat;
+    EnableItem(1023, true);
+    SetDlgItemText(1008, loaded.text);
+    if (loaded.rejected)
+        RejectPanelText();
+    else
+        UpdateCalib();
+}
+
+void CCalibrationDlg::UpdateCalib() {
+    const CalibResult r =
+        veskarin::UpdateCalib(m_nFileFormat, GetDlgItemText(1008), GetDlgItemText(1024),
+                              GetDlgItemText(1026), GetDlgItemText(1027), &m_poleZero);
+    if (r.outcome == CALIB_REJECTED)
+        RejectPanelText();
+    else if (r.outcome == CALIB_VALUE)
+        SetDlgItemText(1022, r.text);
+}
+
+void CCalibrationDlg::OnFreqChange() {
+    if (FreqTextStartsRecalc(GetDlgItemText(1024))) UpdateCalib();
+}
+
+void CCalibrationDlg::OnCalibUnitsChange() {
+    // The units matter to pole-zero text only; a FAP table is read as it is.
+    if (m_nFileFormat == FILE_SAC && !GetDlgItemText(1008).empty()) UpdateCalib();
+}
+
+void CCalibrationDlg::OnFreqUnitsChange() { OnCalibUnitsChange(); }
+
+void CCalibrationDlg::OnStoreToDb() {
+    BusyCommand busy(m_bBusy);
+    ResponseRow row;
+    row.sensUnit = SensUnitCode(GetDlgItemText(1026));
+    row.freqUnit = FreqUnitCode(GetDlgItemText(1027));
+    row.codes = StoredCodes(GetDlgItemText(1028), GetDlgItemText(1029), GetDlgItemText(1030),
+                            GetDlgItemText(1031));
+    const std::string timeText = GetDlgItemText(1033).substr(0, 41);
+    if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) {
+        MessageBox("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!", {},
+                   MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    if (!m_db.IsOpen()) return;
+
+    const StoredInterval interval = IntervalFromTimeText(timeText);
+    row.freq = LenientAtof(GetDlgItemText(1024));
+    row.sens = 1e9 / LenientAtof(GetDlgItemText(1022));
+    row.text = GetDlgItemText(1008).substr(0, kMaxResponseText);
+    row.sac = m_nFileFormat == FILE_SAC;
+
+    switch (QueryExistingRows(m_db, row.codes)) {
+    case ExistingRows::QueryFailed: return;
+    case ExistingRows::Some: {
+        CIntervalDlg dlg(m_db, row, interval, nullptr);
+        if (dlg.DoModal() != IDOK) return;
+        break;
+    }
+    case ExistingRows::None:
+        if (!InsertResponseRow(m_db, row, interval)) return;
+        break;
+    }
+    m_strStation = row.codes.station;
+    m_strChannel = row.codes.channel;
+    m_strNetwork = row.codes.network;
+    m_strLocation = row.codes.location;
+    m_bRestoreSelection = true;
+    FillSelectors();
+}
+
+}  // namespace veskarin
