@@ -1,0 +1,283 @@
+// The right panel through the real main window: loading files of each layout, the SITECHAN
+// completion, the CALIB value as the operator types, and storing with the interval dialog.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/statement.h"
+#include "formats/timestamp.h"
+#include "import/ui/interval_dlg.h"
+#include "platform/busy_cursor.h"
+#include "resources/templates.h"
+#include "tests/ui/app_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+constexpr const char* kAsteriskSac =
+    "* ****************************\n"
+    "* Network           : XX\n"
+    "* Station           : ABC\n"
+    "* Component         : BHZ\n"
+    "* Start             : 2005,032,10:20:30.0000\n"
+    "* ****************************\n"
+    "ZEROS 3\n"
+    "POLES 2\n"
+    "-4.44 4.44\n"
+    "-4.44 -4.44\n"
+    "CONSTANT 0.4\n";
+
+constexpr const char* kTwoPointFap = "1.0 200 0\n2.0 400 0\n";
+
+class LoadStore : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        WriteFile(LocalIni(), "[DATABASE]\r\nODBC=ABC\r\nUSER=u\r\nPASSWORD=p\r\n");
+    }
+    // The path of a response file written into the working folder.
+    std::string Fixture(const std::string& name, const std::string& content) {
+        WriteFile(work / name, content);
+        return work / name;
+    }
+    // The file dialog chooses `path`; a header-less file is answered with `choice`
+    // (1000 SAC, 1047 FAP-KVQ, 1048 FAP-GSE2, 0 Cancel).
+    void Choose(const std::string& path, int choice = 1000) {
+        script.chooseFile = [path](const FileDialogRequest& r) -> std::optional<std::string> {
+            if (r.save) return std::nullopt;
+            return path;
+        };
+        on[IDD_FILE_FORMAT] = [choice](Dialog& d) {
+            if (choice == 0) {
+                d.Click(IDCANCEL);
+                return;
+            }
+            d.CheckRadioButton(1000, 1048, choice);
+            if (choice != 1000) d.CheckDlgButton(1000, false);
+            d.Click(IDOK);
+        };
+    }
+    std::vector<std::string> Texts(const std::string& caption) const {
+        std::vector<std::string> t;
+        for (const auto& b : BoxesCaptioned(caption)) t.push_back(b.text);
+        return t;
+    }
+    // Rows of CALIBRATION read on a connection of the test's own.
+    std::vector<std::string> Stored(DbConnection& db) {
+        std::vector<std::string> rows;
+        Statement stmt(db);
+        TextColumn& net = stmt.BindTextColumn(1, 8);
+        TextColumn& loc = stmt.BindTextColumn(2, 8);
+        TextColumn& sta = stmt.BindTextColumn(3, 8);
+        TextColumn& chan = stmt.BindTextColumn(4, 8);
+        TimestampColumn& start = stmt.BindTimestampColumn(5);
+        TimestampColumn& end = stmt.BindTimestampColumn(6);
+        ShortColumn& sensUnit = stmt.BindShortColumn(7);
+        TextColumn& sac = stmt.BindTextColumn(8, kResponseTextSize);
+        EXPECT_TRUE(stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,ID_SENS,"
+                                    "SAC FROM CALIBRATION ORDER BY STARTDATE"));
+        while (stmt.Fetch())
+            rows.push_back(net.str() + " " + loc.str() + " " + sta.str() + " " + chan.str() +
+                           " " + FormatTimestamp(start.value) + " / " +
+                           (end.isNull() ? "NULL" : FormatTimestamp(end.value)) + " " +
+                           std::to_string(sensUnit.value) + " " + sac.str());
+        return rows;
+    }
+};
+
+TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
+    Choose(Fixture("abc.sac", kAsteriskSac));
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.SetDlgItemText(1031, "07");
+        d.Click(1025);
+        EXPECT_EQ(d.GetDlgItemText(1028), "XX");
+        EXPECT_EQ(d.GetDlgItemText(1029), "ABC");
+        EXPECT_EQ(d.GetDlgItemText(1030), "BHZ");
+        EXPECT_EQ(d.GetDlgItemText(1031), "07") << "no \"* Location\" line";
+        EXPECT_EQ(d.GetDlgItemText(1033), "2005.02.01 10:20:30");
+        EXPECT_EQ(d.GetDlgItemText(1021), "Файл(SAC): abc.sac");
+        EXPECT_TRUE(d.IsItemVisible(1021));
+        EXPECT_TRUE(d.IsItemEnabled(1023));
+        EXPECT_EQ(d.GetDlgItemText(1008),
+                  "ZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n");
+        EXPECT_EQ(d.m_nFileFormat, 0);
+        EXPECT_FALSE(d.GetDlgItemText(1022).empty()) << "CALIB computed";
+        EXPECT_FALSE(d.m_bBusy);
+        EXPECT_FALSE(IsWaitCursorShown());
+    });
+    ASSERT_FALSE(script.fileRequests.empty());
+    EXPECT_EQ(script.fileRequests[0].filter,
+              "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap||");
+}
+
+TEST_F(LoadStore, CancelledFormatQuestionLoadsNothingAndEndsTheWaitCursor) {
+    Choose(Fixture("table.fap", kTwoPointFap), 0);
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(1025);
+        EXPECT_EQ(d.GetDlgItemText(1008), "");
+        EXPECT_FALSE(d.IsItemEnabled(1023));
+        EXPECT_FALSE(d.IsItemVisible(1021));
+        EXPECT_FALSE(IsWaitCursorShown());
+    });
+}
+
+TEST_F(LoadStore, HeaderlessFileIsCompletedFromSitechan) {
+    const std::string path = Fixture("ABC_BHZ.fap", kTwoPointFap);
+    const struct {
+        const char* lddate;
+        int answer;
+        bool asked;
+        bool timeFromTable;
+    } cases[] = {
+        {"'2010-01-05 00:00:00'", IDYES, true, true},
+        {"'2010-01-05 00:00:00'", IDNO, true, false},
+        {"NULL", IDYES, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lddate) + (c.answer == IDYES ? " Yes" : " No"));
+        script.boxes.Clear();
+        Choose(path, 1047);
+        RunMain({}, [&](CCalibrationDlg& d) {
+            ASSERT_TRUE(ExecuteOnce(d.m_db, "DELETE FROM SITECHAN"));
+            ASSERT_TRUE(ExecuteOnce(
+                d.m_db, std::string("INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE,LDDATE,"
+                                    "LCODE) VALUES('ABC','BHZ',1,20,'ABC_BHZ.fap',") +
+                            c.lddate + ",'02')"));
+            script.boxes.answers = {c.answer};
+            d.Click(1025);
+            EXPECT_EQ(d.GetDlgItemText(1029), "ABC");
+            EXPECT_EQ(d.GetDlgItemText(1030), "BHZ");
+            EXPECT_EQ(d.GetDlgItemText(1031), "02");
+            EXPECT_EQ(d.GetDlgItemText(1021), "Файл(FAP): ABC_BHZ.fap");
+            const std::string fileTime = *FileTimeText(path);
+            EXPECT_EQ(d.m_strTime, fileTime);
+            EXPECT_EQ(d.GetDlgItemText(1033), c.timeFromTable ? "2010.01.05 00:00:00" : fileTime);
+            EXPECT_EQ(d.GetDlgItemText(1022), "5e+015");
+        });
+        const auto asked = BoxesCaptioned("Выбор даты");
+        ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
+        if (c.asked) EXPECT_EQ(asked[0].buttons(), MB_YESNO);
+    }
+}
+
+TEST_F(LoadStore, WrongFamilyIsRejectedWithThePanelEmptied) {
+    const struct {
+        const char* name;
+        const char* content;
+        int choice;
+    } cases[] = {
+        {"poles.fap", "ZEROS 2\nPOLES 1\n-1 0\nCONSTANT 1\n", 1047},
+        {"table.sac", kTwoPointFap, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.boxes.Clear();
+        Choose(Fixture(c.name, c.content), c.choice);
+        RunMain({}, [&](CCalibrationDlg& d) {
+            d.SetDlgItemText(1028, "NN");
+            d.Click(1025);
+            for (int id : {1022, 1029, 1030, 1028, 1031, 1033, 1008}) EXPECT_EQ(d.GetDlgItemText(id), "") << id;
+            EXPECT_TRUE(d.IsItemEnabled(1023));
+        });
+        EXPECT_EQ(Texts("Ошибка при загрузке файла"),
+                  std::vector<std::string>{"Неправильный формат данных"});
+    }
+}
+
+TEST_F(LoadStore, CalibFollowsTheTypedFrequency) {
+    Choose(Fixture("table.fap", kTwoPointFap), 1047);
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(1025);
+        const struct {
+            const char* freq;
+            const char* calib;
+        } steps[] = {
+            {"1.0", "5e+015"}, {"1.5", "3.33333e+015"}, {".5", "3.33333e+015"},
+            {"0.5", "1e+016"}, {"0", "1e+016"},         {"abc", "1e+016"},
+            {"3", "1e+016"},   {"2", "2.5e+015"},
+        };
+        for (const auto& s : steps) {
+            d.SetDlgItemText(1024, s.freq);
+            EXPECT_EQ(d.GetDlgItemText(1022), s.calib) << s.freq;
+        }
+        // The unit lists do not change a FAP table's value.
+        d.ChooseItem(1026, 0);
+        EXPECT_EQ(d.GetDlgItemText(1022), "2.5e+015");
+    });
+}
+
+TEST_F(LoadStore, SacCalibFollowsTheUnits) {
+    Choose(Fixture("abc.sac", kAsteriskSac));
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(1025);
+        auto calibWith = [&](const char* units) {
+            const int i = d.Combo(1026).FindStringExact(-1, units);
+            EXPECT_GE(i, 0) << units;
+            d.ChooseItem(1026, i);
+            return d.GetDlgItemText(1022);
+        };
+        const std::string velocity = calibWith("nm/counts*sec");
+        const std::string displacement = calibWith("nm/counts");
+        EXPECT_NE(velocity, displacement);
+        // rad/sec with 2 pi f is Hz with f.
+        d.SetDlgItemText(1024, "6.283185307179586");
+        d.ChooseItem(1027, d.Combo(1027).FindStringExact(-1, "rad/sec"));
+        EXPECT_EQ(d.GetDlgItemText(1022), displacement);
+    });
+}
+
+TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
+    Choose(Fixture("abc.sac", kAsteriskSac));
+    std::vector<std::string> listed;
+    on[IDD_INTERVAL] = [&](Dialog& d) {
+        ListBox list = d.List(1070);
+        for (int i = 0; i < list.GetCount(); ++i) listed.push_back(list.GetText(i));
+        EXPECT_EQ(d.GetDlgItemText(1071), "2007.01.01 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(1072), "");
+        d.Click(IDOK);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(1025);
+        d.SetDlgItemText(1031, "");
+        d.Click(1023);
+        EXPECT_EQ(Texts("Запись информации в базу данных"),
+                  std::vector<std::string>{"Запись прошла успешно!"});
+        EXPECT_TRUE(d.m_bRestoreSelection);
+        EXPECT_EQ(d.m_strLocation, "??");
+        EXPECT_EQ(d.m_strStation, "ABC");
+
+        d.SetDlgItemText(1033, "2007.01.01 00:00:00");
+        d.Click(1023);
+        EXPECT_EQ(listed, std::vector<std::string>{"2005.02.01 10:20:30 / до настоящего времени"});
+        EXPECT_EQ(Texts("Запись информации в базу"),
+                  std::vector<std::string>{"Запись прошла успешно!"});
+        EXPECT_EQ(Stored(d.m_db),
+                  (std::vector<std::string>{
+                      "XX ?? ABC BHZ 2005.02.01 10:20:30 / 2007.01.01 00:00:00 1 ZEROS 3|POLES 2|"
+                      "-4.44 4.44|-4.44 -4.44|CONSTANT 0.4|",
+                      "XX ?? ABC BHZ 2007.01.01 00:00:00 / NULL 1 ZEROS 3|POLES 2|-4.44 4.44|"
+                      "-4.44 -4.44|CONSTANT 0.4|"}));
+        EXPECT_FALSE(IsWaitCursorShown());
+    });
+}
+
+TEST_F(LoadStore, EmptyChannelIsRefusedWithTheFillMessage) {
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.SetDlgItemText(1029, "ABC");
+        d.SetDlgItemText(1033, "2005.01.01 00:00:00");
+        d.EnableItem(1023, true);
+        d.Click(1023);
+        EXPECT_FALSE(IsWaitCursorShown());
+        EXPECT_FALSE(d.m_bBusy);
+    });
+    const auto refused = BoxesCaptioned("Veskarin");
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.back().text,
+              "Для занесения в базу необходимо заполнить поля Станция, Канал и Время!");
+    EXPECT_EQ(refused.back().icon(), MB_ICONINFORMATION);
+}
+
+}  // namespace
+}  // namespace veskarin::test
