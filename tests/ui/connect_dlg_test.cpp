@@ -1,0 +1,232 @@
+// The connection dialog and the data-source editor it opens.
+
+#include <sqlext.h>
+
+#include "app/connect_dlg.h"
+#include "app/data_source_editor.h"
+#include "db/statement.h"
+#include "platform/profile_file.h"
+#include "tests/ui/app_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+const std::vector<std::string> kAllEntries = {
+    "ABC (System DSN)", "abd (System DSN)", "Bad (System DSN)", "Sys (User DSN) (System DSN)",
+    "ab (User DSN)",    "Local (User DSN)",
+};
+
+class ConnectDialog : public AppTest {
+protected:
+    // Runs the dialog opened with `dsn`; `inside` drives it.
+    int Run(const char* dsn, std::function<void(CConnectDlg&)> inside, Dialog* parent = nullptr) {
+        on[IDD_CONNECT] = [&](Dialog& d) { inside(static_cast<CConnectDlg&>(d)); };
+        CConnectDlg dlg(dsn, "user", "pw", parent);
+        const int result = dlg.DoModal();
+        env = dlg.m_hEnv;
+        dbc = dlg.m_hDbc;
+        handedDsn = dlg.m_szDSN;
+        if (result == IDOK) {
+            // The caller owns the connection now.
+            CloseOdbcConnection(dlg.m_hEnv, dlg.m_hDbc);
+        }
+        return result;
+    }
+    std::vector<RecordedBox> Reports() const { return BoxesCaptioned("Подключение к источнику данных!"); }
+
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    std::string handedDsn;
+};
+
+TEST_F(ConnectDialog, ListsSystemThenUserSourcesWithTheirSuffixes) {
+    std::vector<std::string> entries;
+    std::string user, password;
+    Run("", [&](CConnectDlg& d) {
+        entries = Entries(d.Combo(1020));
+        user = d.GetDlgItemText(1018);
+        password = d.GetDlgItemText(1021);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(entries, kAllEntries);
+    EXPECT_EQ(user, "user");
+    EXPECT_EQ(password, "pw");
+}
+
+TEST_F(ConnectDialog, SelectsByPrefixFromTheSecondEntryOn) {
+    struct {
+        const char* dsn;
+        const char* selected;
+    } cases[] = {
+        {"ABC", "ABC (System DSN)"},  // only the first entry matches: found after wrapping
+        {"ab", "abd (System DSN)"},   // the first match from the second entry, case ignored
+        {"", "abd (System DSN)"},     // everything matches: the second entry
+        {"LOCAL", "Local (User DSN)"},
+        {"nothing", "ABC (System DSN)"},  // no match: the first entry
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dsn);
+        std::string selected;
+        Run(c.dsn, [&](CConnectDlg& d) {
+            selected = d.GetDlgItemText(1020);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(selected, c.selected);
+    }
+}
+
+TEST_F(ConnectDialog, ASystemSourceNamedWithTheUserSuffixConnectsUnderItsFullName) {
+    const int result = Run("", [](CConnectDlg& d) {
+        d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "Sys (User DSN) (System DSN)"));
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(handedDsn, "Sys (User DSN)");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].text.rfind("Успешное подключение к DSN: Sys (User DSN)\t\r\nПользователь: user\r\n\r\n", 0), 0u);
+}
+
+TEST_F(ConnectDialog, TestThenOkConnectsTwiceClosingTheFirst) {
+    Dialog title(IDD_SAVE_SETTINGS);  // any window with a title
+    ASSERT_TRUE(title.Create());
+    SQLHDBC afterTest = SQL_NULL_HDBC;
+    const int result = Run("ABC", [&](CConnectDlg& d) {
+        d.Click(3);
+        afterTest = d.m_hDbc;
+        ASSERT_NE(afterTest, nullptr);
+        d.Click(IDOK);
+    }, &title);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Reports().size(), 2u);
+    // The driver manager no longer knows the first connection's handle.
+    SQLCHAR name[64];
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQLGetInfo(afterTest, SQL_DBMS_NAME, name, sizeof name, &length), SQL_INVALID_HANDLE);
+    EXPECT_EQ(title.GetWindowText(), "Veskarin   Источник данных: ABC, Пользователь: user");
+    for (const RecordedBox& b : script.boxes.boxes) EXPECT_EQ(b.text.find("pw"), std::string::npos);
+    title.DestroyWindow();
+}
+
+TEST_F(ConnectDialog, ARefusedOkKeepsTheDialogOpenAndCancelLeavesNoConnection) {
+    bool openAfterOk = false;
+    std::string userAfterOk;
+    const int result = Run("Bad", [&](CConnectDlg& d) {
+        d.SetDlgItemText(1018, "typed");
+        d.Click(IDOK);
+        openAfterOk = d.IsWindow();
+        userAfterOk = d.GetDlgItemText(1018);
+        d.PressEscape();
+    });
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(userAfterOk, "typed");
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(env, nullptr);
+    EXPECT_EQ(dbc, nullptr);
+    const auto errors = BoxesCaptioned("Ошибка при подключении к базе данных");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text.rfind("При попытке подключения к базе данных произошла ошибка:\r\n", 0), 0u);
+    EXPECT_GT(errors[0].text.size(), 60u);
+    EXPECT_EQ(errors[0].icon(), MB_ICONERROR);
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(ConnectDialog, TheReportCountsTablesNotViews) {
+    {
+        RecordingMessageBoxes quiet;
+        DbConnection admin(quiet);
+        admin.SetSettings("ABC", "", "");
+        ASSERT_TRUE(admin.Connect());
+        ASSERT_TRUE(ExecuteOnce(admin, "CREATE TABLE T1(A INT)"));
+        ASSERT_TRUE(ExecuteOnce(admin, "CREATE TABLE T2(A INT)"));
+        ASSERT_TRUE(ExecuteOnce(admin, "CREATE VIEW V1 AS SELECT A FROM T1"));
+    }
+    Run("ABC", [](CConnectDlg& d) {
+        d.Click(3);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].text,
+              "Успешное подключение к DSN: ABC\t\r\nПользователь: user\r\n\r\n"
+              "Количество таблиц: 2\r\n\tT1\r\n\tT2\r\n");
+    EXPECT_EQ(Reports()[0].icon(), MB_ICONINFORMATION);
+}
+
+// ---- the data-source editor ----
+
+TEST_F(ConnectDialog, TheEditorAddsEditsAndRemovesUserSourcesAndTheListIsRefilled) {
+    const std::string systemIniBefore = ReadFile(OdbcSandbox::Get().systemIni());
+    std::vector<std::string> afterAdd, afterEdit, afterRemove, connectList;
+    on[IDD_DATA_SOURCE] = [](Dialog& d) {
+        if (d.GetDlgItemText(1110).empty()) {
+            d.SetDlgItemText(1110, "New Source");
+            d.SetDlgItemText(1112, "Database=/tmp/new.db\r\n\r\nnot a pair\r\nTimeout = 100\r\n");
+        } else {
+            EXPECT_EQ(d.GetDlgItemText(1111), "SQLite3");
+            EXPECT_EQ(d.GetDlgItemText(1112), "Database=/tmp/new.db\r\nTimeout=100\r\n");
+            d.SetDlgItemText(1112, "Database=/tmp/other.db\r\n");
+        }
+        d.Click(IDOK);
+    };
+    on[IDD_DATA_SOURCES] = [&](Dialog& dlg) {
+        auto& d = static_cast<CDataSourcesDlg&>(dlg);
+        d.Click(1101);
+        for (int i = 0; i < d.List(1100).GetCount(); ++i) afterAdd.push_back(d.List(1100).GetText(i));
+        d.ChooseItem(1100, d.List(1100).FindString(-1, "New Source (User DSN)"));
+        d.Click(1102);
+        afterEdit = {GetPrivateProfileString("New Source", "Database", "", OdbcSandbox::Get().userIni()),
+                     GetPrivateProfileString("New Source", "Timeout", "<none>", OdbcSandbox::Get().userIni())};
+        d.Click(IDCANCEL);
+    };
+    Run("", [&](CConnectDlg& d) {
+        d.Click(1019);
+        connectList = Entries(d.Combo(1020));
+        d.Click(IDCANCEL);
+    });
+    EXPECT_NE(std::find(afterAdd.begin(), afterAdd.end(), "New Source (User DSN) — SQLite3"), afterAdd.end());
+    EXPECT_EQ(afterEdit, (std::vector<std::string>{"/tmp/other.db", "<none>"}));
+    EXPECT_EQ(connectList.back(), "New Source (User DSN)");  // refilled after the editor
+
+    // Removing asks first; a system source cannot be changed here.
+    on[IDD_DATA_SOURCES] = [&](Dialog& dlg) {
+        auto& d = static_cast<CDataSourcesDlg&>(dlg);
+        d.ChooseItem(1100, d.List(1100).FindString(-1, "ABC (System DSN)"));
+        d.Click(1103);
+        d.ChooseItem(1100, d.List(1100).FindString(-1, "New Source (User DSN)"));
+        d.Click(1103);
+        for (int i = 0; i < d.List(1100).GetCount(); ++i) afterRemove.push_back(d.List(1100).GetText(i));
+        d.Click(IDCANCEL);
+    };
+    script.boxes.boxes.clear();
+    Run("", [&](CConnectDlg& d) {
+        d.Click(1019);
+        d.Click(IDCANCEL);
+    });
+    const auto boxes = BoxesCaptioned("Источники данных ODBC");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].icon(), MB_ICONINFORMATION);  // the system source stays
+    EXPECT_EQ(boxes[1].text, "Удалить источник данных New Source?");
+    EXPECT_EQ(afterRemove.size(), kAllEntries.size());
+    EXPECT_EQ(ReadFile(OdbcSandbox::Get().systemIni()), systemIniBefore);
+    EXPECT_EQ(GetPrivateProfileString("New Source", "Driver", "<gone>", OdbcSandbox::Get().userIni()), "<gone>");
+    EXPECT_EQ(GetPrivateProfileString("ab", "Driver", "", OdbcSandbox::Get().userIni()), "SQLite3");
+}
+
+TEST_F(ConnectDialog, TheEditorRefusesANameWithoutTextOrWithReservedCharacters) {
+    std::vector<std::string> refusals;
+    on[IDD_DATA_SOURCE] = [&](Dialog& d) {
+        for (const char* name : {"", "a=b", "x[1]"}) {
+            d.SetDlgItemText(1110, name);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsWindow()) << name;
+        }
+        d.Click(IDCANCEL);
+    };
+    CDataSourceDlg dlg("", "", "");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const auto boxes = BoxesCaptioned("Источник данных ODBC");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "Введите название источника данных.");
+}
+
+}  // namespace
+}  // namespace veskarin::test

@@ -1,0 +1,81 @@
+// The connection dialog's success report on each engine of the test databases: the tables
+// of the database are counted and listed, views are not.
+
+#include <strings.h>
+
+#include <QApplication>
+
+#include "app/connect_dlg.h"
+#include "db/statement.h"
+#include "platform/test_script.h"
+#include "tests/db/test_databases.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace veskarin::test {
+namespace {
+
+class ConnectReport : public EngineTest {
+protected:
+    void SetUp() override {
+        App();
+        EngineTest::SetUp();
+    }
+};
+
+TEST_P(ConnectReport, CountsAndListsTheTablesOfTheDatabase) {
+    CreateSchema();
+    Exec("CREATE VIEW CALIBRATION_VIEW AS SELECT STA FROM CALIBRATION");
+    // The tables that were there already (left by other programs) count as well.
+    long before = 0;
+    {
+        Statement s(admin);
+        ASSERT_TRUE(s.ok());
+        static SQLCHAR type[] = "TABLE";
+        ASSERT_NE(SQLTables(s.handle(), nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS), SQL_ERROR);
+        while (s.Fetch()) ++before;
+    }
+
+    Script script;
+    script.onModal = [&](Dialog& d) {
+        d.ChooseItem(1020, d.Combo(1020).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+        d.SetDlgItemText(1018, engine().user);
+        d.SetDlgItemText(1021, engine().password);
+        d.Click(3);
+        d.Click(IDCANCEL);
+    };
+    ScriptScope scope(script);
+    CConnectDlg dlg("", "", "");
+    dlg.DoModal();
+
+    ASSERT_EQ(script.boxes.boxes.size(), 1u);
+    const RecordedBox& report = script.boxes.boxes[0];
+    EXPECT_EQ(report.caption, "Подключение к источнику данных!");
+    const std::string head = std::string("Успешное подключение к DSN: ") + engine().dsn +
+                             "\t\r\nПользователь: " + engine().user + "\r\n\r\nКоличество таблиц: ";
+    ASSERT_EQ(report.text.rfind(head, 0), 0u) << report.text;
+    const int count = std::atoi(report.text.c_str() + head.size());
+    EXPECT_EQ(count, before);
+    EXPECT_GE(count, 4);
+    // One "\t" line per table, the program's four among them, the view not.
+    std::vector<std::string> names;
+    for (std::size_t at = report.text.find("\r\n\t"); at != std::string::npos;
+         at = report.text.find("\r\n\t", at + 1)) {
+        const std::size_t end = report.text.find("\r\n", at + 3);
+        names.push_back(report.text.substr(at + 3, end - at - 3));
+    }
+    EXPECT_EQ(static_cast<int>(names.size()), count);
+    for (const char* table : {"CALIBRATION", "ID_SENS", "ID_FREQ", "SITECHAN"}) {
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [&](const std::string& n) { return strcasecmp(n.c_str(), table) == 0; }),
+                  1)
+            << table;
+    }
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return strcasecmp(n.c_str(), "CALIBRATION_VIEW") == 0; }),
+              0);
+}
+
+VESKARIN_ON_ALL_ENGINES(ConnectReport);
+
+}  // namespace
+}  // namespace veskarin::test

@@ -1,0 +1,191 @@
+// The settings files and the save-settings offer at exit.
+
+#include "platform/data_protection.h"
+#include "platform/profile_file.h"
+#include "tests/ui/app_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+void WriteSettings(const std::string& path, const std::string& dsn, const std::string& user,
+                   const std::string& password) {
+    WriteFile(path, "; kept by hand\r\n[OTHER]\r\nODBC=other\r\n\r\n[DATABASE]\r\nODBC=" + dsn +
+                        "\r\nUSER=" + user + "\r\nPASSWORD=" + password + "\r\nEXTRA=1\r\n");
+}
+
+std::string Value(const std::string& path, const char* key) {
+    return GetPrivateProfileString("DATABASE", key, "<missing>", path);
+}
+
+class SaveSettings : public AppTest {
+protected:
+    struct Offer {
+        bool shown = false;
+        bool localChecked = false, systemChecked = false, systemEnabled = false;
+    };
+
+    // Starts the main window with `args`, reconnects to `reconnectTo` (an entry of the
+    // connection dialog's list) as `newUser`/`newPassword` unless it is null, and exits; the
+    // save offer, if it shows, is answered by choosing `target` (1032 or 1033) and saving.
+    Offer Run(std::vector<std::string> args, const char* reconnectTo, int target = 1032,
+              const char* startPick = "ABC (System DSN)") {
+        Offer offer;
+        bool reconnecting = false;
+        on[IDD_CONNECT] = [&](Dialog& d) {
+            const char* pick = reconnecting ? reconnectTo : startPick;
+            d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, pick));
+            if (reconnecting) {
+                d.SetDlgItemText(1018, "newuser");
+                d.SetDlgItemText(1021, "newpass");
+            }
+            d.Click(IDOK);
+        };
+        on[IDD_SAVE_SETTINGS] = [&](Dialog& d) {
+            offer.shown = true;
+            offer.localChecked = d.IsDlgButtonChecked(1032);
+            offer.systemChecked = d.IsDlgButtonChecked(1033);
+            offer.systemEnabled = d.IsItemEnabled(1033);
+            d.Click(target);
+            d.Click(IDOK);
+        };
+        RunMain(std::move(args), [&](CCalibrationDlg& main) {
+            if (!reconnectTo) return;
+            reconnecting = true;
+            main.Click(ID_RECONNECT);
+        });
+        return offer;
+    }
+};
+
+TEST_F(SaveSettings, AfterAStartFromKvqIniTheNewSourceGoesIntoVeskarinIniProtected) {
+    WriteSettings(SystemIni(), "abd", "u", "p");
+    const std::string systemBefore = ReadFile(SystemIni());
+    const Offer offer = Run({}, "Local (User DSN)");
+    ASSERT_TRUE(offer.shown);
+    EXPECT_TRUE(offer.localChecked);
+    EXPECT_FALSE(offer.systemChecked);
+    EXPECT_TRUE(offer.systemEnabled);
+    EXPECT_EQ(Value(LocalIni(), "ODBC"), "Local");
+    EXPECT_EQ(Value(LocalIni(), "USER"), "newuser");
+    const std::string stored = Value(LocalIni(), "PASSWORD");
+    EXPECT_TRUE(IsProtectedText(stored)) << stored;
+    EXPECT_EQ(ReadFile(LocalIni()).find("newpass"), std::string::npos);
+    std::string plain;
+    ASSERT_TRUE(UnprotectText(stored, plain));
+    EXPECT_EQ(plain, "newpass");
+    EXPECT_EQ(ReadFile(SystemIni()), systemBefore);
+}
+
+TEST_F(SaveSettings, AfterAStartFromVeskarinIniOnlyThatFileCanBeChosen) {
+    WriteSettings(LocalIni(), "ABC", "u", "p");
+    const Offer offer = Run({}, "Local (User DSN)");
+    ASSERT_TRUE(offer.shown);
+    EXPECT_TRUE(offer.localChecked);
+    EXPECT_FALSE(offer.systemEnabled);
+    EXPECT_EQ(Value(LocalIni(), "ODBC"), "Local");
+    // Every other line of the file is kept.
+    const std::string content = ReadFile(LocalIni());
+    EXPECT_EQ(content.rfind("; kept by hand\r\n[OTHER]\r\nODBC=other\r\n\r\n[DATABASE]\r\nODBC=Local\r\n", 0), 0u);
+    EXPECT_NE(content.find("\r\nEXTRA=1\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(SystemIni()));
+}
+
+TEST_F(SaveSettings, InTheSystemFileThePasswordIsPlainAsTheKvqSystemReadsIt) {
+    WriteSettings(SystemIni(), "abd", "u", "p");
+    const Offer offer = Run({}, "Local (User DSN)", 1033);
+    ASSERT_TRUE(offer.shown);
+    EXPECT_EQ(Value(SystemIni(), "ODBC"), "Local");
+    EXPECT_EQ(Value(SystemIni(), "USER"), "newuser");
+    EXPECT_EQ(Value(SystemIni(), "PASSWORD"), "newpass");
+    EXPECT_EQ(Value(SystemIni(), "EXTRA"), "1");
+    EXPECT_FALSE(std::filesystem::exists(LocalIni()));
+}
+
+TEST_F(SaveSettings, NeverOfferedWhenNothingChangedOrTheStartWasNotFromAFile) {
+    struct {
+        const char* name;
+        const char* localDsn;
+        const char* systemDsn;
+        std::vector<std::string> args;
+        const char* reconnectTo;
+        int source;
+    } cases[] = {
+        {"the same source in another letter case", nullptr, "ABD", {}, "abd (System DSN)",
+         SRC_SYSTEM_FILE},
+        {"no reconnection", "ABC", nullptr, {}, nullptr, SRC_LOCAL_FILE},
+        {"start from the command line", "Local", nullptr, {"odbc=ABC", "user=u", "password=p", "S"},
+         "Local (User DSN)", SRC_ARGS_OR_DIALOG},
+        {"start from the connection dialog", nullptr, nullptr, {}, "Local (User DSN)",
+         SRC_ARGS_OR_DIALOG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(LocalIni());
+        std::filesystem::remove(SystemIni());
+        if (c.localDsn) WriteSettings(LocalIni(), c.localDsn, "u", "p");
+        if (c.systemDsn) WriteSettings(SystemIni(), c.systemDsn, "u", "p");
+        const std::string localBefore = c.localDsn ? ReadFile(LocalIni()) : "";
+        const Offer offer = Run(c.args, c.reconnectTo);
+        EXPECT_FALSE(offer.shown);
+        EXPECT_EQ(g_nSettingsSource, c.source);
+        EXPECT_EQ(c.localDsn ? ReadFile(LocalIni()) : "", localBefore);
+        if (!c.localDsn) EXPECT_FALSE(std::filesystem::exists(LocalIni()));
+    }
+}
+
+TEST_F(SaveSettings, APlainPasswordOfAnOlderFileIsAcceptedAndSavedProtected) {
+    WriteSettings(LocalIni(), "ABC", "u", "plainpw");
+    std::string passwordAtStart;
+    on[IDD_CONNECT] = [](Dialog& d) {
+        d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "Local (User DSN)"));
+        d.Click(IDOK);  // the password edit keeps what the window had
+    };
+    on[IDD_SAVE_SETTINGS] = [](Dialog& d) { d.Click(IDOK); };
+    RunMain({}, [&](CCalibrationDlg& main) {
+        passwordAtStart = main.m_szPassword;
+        main.Click(ID_RECONNECT);
+    });
+    EXPECT_EQ(passwordAtStart, "plainpw");
+    const std::string stored = Value(LocalIni(), "PASSWORD");
+    ASSERT_TRUE(IsProtectedText(stored));
+    std::string plain;
+    ASSERT_TRUE(UnprotectText(stored, plain));
+    EXPECT_EQ(plain, "plainpw");
+}
+
+TEST_F(SaveSettings, AProtectedPasswordThatCannotBeReadIsReportedNeverShown) {
+    // Protected with a key that is then lost.
+    const std::string sealed = ProtectText("lostsecret");
+    std::filesystem::remove(DataProtectionKeyPath());
+    WriteSettings(LocalIni(), "ABC", "u", sealed);
+    std::string passwordAtStart = "?";
+    RunMain({}, [&](CCalibrationDlg& main) { passwordAtStart = main.m_szPassword; });
+    EXPECT_EQ(passwordAtStart, "");
+    EXPECT_TRUE(state.connected);  // SQLite asks no password
+    const auto boxes = BoxesCaptioned("Чтение файла Veskarin.ini");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kUnreadablePasswordText);
+    for (const RecordedBox& b : script.boxes.boxes) {
+        EXPECT_EQ(b.text.find(sealed), std::string::npos);
+        EXPECT_EQ(b.text.find("lostsecret"), std::string::npos);
+    }
+}
+
+TEST_F(SaveSettings, TheLocalFileGoesIntoTheCurrentDirectoryOfTheTimeOfExit) {
+    WriteSettings(SystemIni(), "abd", "u", "p");
+    TempDir elsewhere;
+    on[IDD_CONNECT] = [](Dialog& d) {
+        d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "Local (User DSN)"));
+        d.Click(IDOK);
+    };
+    on[IDD_SAVE_SETTINGS] = [](Dialog& d) { d.Click(IDOK); };
+    RunMain({}, [&](CCalibrationDlg& main) {
+        main.Click(ID_RECONNECT);
+        SetCurrentDirectory(elsewhere.path().string());  // as a file dialog would
+    });
+    EXPECT_EQ(Value(elsewhere / "Veskarin.ini", "ODBC"), "Local");
+    EXPECT_FALSE(std::filesystem::exists(LocalIni()));
+}
+
+}  // namespace
+}  // namespace veskarin::test
