@@ -239,6 +239,26 @@ TEST_P(StoreTest, FailingDeleteLeavesTheTableAsItWas) {
                      : std::string(engine().limitedUser)));
 }
 
+TEST_P(StoreTest, HostileTextIsStoredAsData) {
+    ResponseRow row = Row(true, "ZEROS 0 -- '; DROP TABLE CALIBRATION;--\r\n/* \"x\" */ POLES 0");
+    row.codes = StoredCodes("';--", "A'B;C", "\"; --", "'");
+    const StoredInterval interval = IntervalFromTimeText("2005.01.01 00:00:00");
+    ASSERT_TRUE(InsertResponseRow(db, row, interval));
+    EXPECT_EQ(QueryExistingRows(db, row.codes), ExistingRows::Some);
+    const IntervalWriteResult r =
+        WriteInterval(db, row, "2006.01.01 00:00:00'; DELETE FROM CALIBRATION;--", "");
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(admin.TableExists("CALIBRATION"));
+    EXPECT_EQ(Rows("SELECT NETWORK,LOCATION,STA,CHAN,SAC FROM CALIBRATION ORDER BY STARTDATE"),
+              (std::vector<std::string>{
+                  "';--|'|A'B;C|\"; --|ZEROS 0 -- '; DROP TABLE CALIBRATION;--|/* \"x\" */ POLES 0",
+                  "';--|'|A'B;C|\"; --|ZEROS 0 -- '; DROP TABLE CALIBRATION;--|/* \"x\" */ POLES 0",
+              }));
+    EXPECT_EQ(IntervalEntries(db, row.codes),
+              (std::vector<std::string>{"2006.01.01 00:00:00 / до настоящего времени",
+                                        "2005.01.01 00:00:00 / 2006.01.01 00:00:00"}));
+}
+
 VESKARIN_ON_ALL_ENGINES(StoreTest);
 
 TEST(StoreRules, CodesUnitsAndTimeTexts) {
