@@ -1,12 +1,14 @@
 #include "formats/numbers.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 #include <system_error>
@@ -243,24 +245,29 @@ void AppendViaSnprintf(std::string& out, const NumberFormat& f, double value) {
     out += text;
 }
 
-// Pads body (sign included at its front when it has one) to the field width.
+// Pads body (sign included at its front when it has one) to the field width, writing the
+// whole field into out at once.
 void AppendPadded(std::string& out, const NumberFormat& f, char sign, const char* body, std::size_t length,
                   bool zeroAllowed) {
-    std::size_t total = length + (sign ? 1 : 0);
-    std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
-    std::size_t pad = total < width ? width - total : 0;
+    const std::size_t total = length + (sign ? 1 : 0);
+    const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
+    const std::size_t pad = total < width ? width - total : 0;
+    const std::size_t at = out.size();
+    out.resize(at + total + pad);
+    char* p = out.data() + at;
     if (f.leftJustify) {
-        if (sign) out += sign;
-        out.append(body, length);
-        out.append(pad, ' ');
+        if (sign) *p++ = sign;
+        std::memcpy(p, body, length);
+        std::memset(p + length, ' ', pad);
     } else if (f.zeroPad && zeroAllowed) {
-        if (sign) out += sign;
-        out.append(pad, '0');
-        out.append(body, length);
+        if (sign) *p++ = sign;
+        std::memset(p, '0', pad);
+        std::memcpy(p + pad, body, length);
     } else {
-        out.append(pad, ' ');
-        if (sign) out += sign;
-        out.append(body, length);
+        std::memset(p, ' ', pad);
+        p += pad;
+        if (sign) *p++ = sign;
+        std::memcpy(p, body, length);
     }
 }
 
@@ -280,13 +287,234 @@ std::size_t WidenExponentInPlace(char* text, std::size_t length, std::size_t cap
     return length;
 }
 
+
+// ---- exact decimal digits by integer arithmetic ------------------------------------------
+//
+// A double is m * 2^e with an integer m below 2^53.  x * 10^k (or x / 10^-k) is then an exact
+// integer fraction, and rounding it to an integer with ties to even gives exactly the digits
+// the C library writes.  This covers the values a response listing holds; whatever falls
+// outside the 128-bit range goes to std::to_chars, which is exact too, only slower.
+
+using U128 = unsigned __int128;
+
+const U128* PowersOfTen() {
+    static const auto table = [] {
+        std::array<U128, 39> t{};
+        t[0] = 1;
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    return table.data();
+}
+
+U128 RoundQuotient(U128 numerator, U128 denominator) {
+    U128 q = numerator / denominator;
+    U128 r = numerator % denominator;
+    U128 twice = r * 2;  // r < denominator < 2^127
+    if (twice > denominator || (twice == denominator && (q & 1))) ++q;
+    return q;
+}
+
+// round(x * 10^k), ties to even, for finite x > 0; false when out of the exact range or when
+// the result does not fit 64 bits.
+bool ExactScaled(double x, int k, std::uint64_t& out) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased == 0 ? mantissa : mantissa | (std::uint64_t{1} << 52);
+    const int e = (biased == 0 ? 1 : biased) - 1075;  // x = m * 2^e
+    const U128* pow10 = PowersOfTen();
+    U128 q;
+    if (k >= 0) {
+        if (k > 22) return false;  // m * 10^k must stay below 2^128
+        const U128 n = static_cast<U128>(m) * pow10[k];
+        if (e >= 0) {
+            if (e > 60) return false;
+            q = n << e;
+            if ((q >> e) != n) return false;
+        } else {
+            const int shift = -e;
+            if (shift >= 127) {
+                if (shift > 127 || n <= (static_cast<U128>(1) << 126) * 2) q = 0;  // below one half
+                else return false;
+            } else {
+                q = n >> shift;
+                const U128 rest = n & ((static_cast<U128>(1) << shift) - 1);
+                const U128 half = static_cast<U128>(1) << (shift - 1);
+                if (rest > half || (rest == half && (q & 1))) ++q;
+            }
+        }
+    } else {
+        const int j = -k;
+        if (j > 38) return false;
+        const U128 d = pow10[j];
+        if (e >= 0) {
+            if (e > 74) return false;  // m * 2^e below 2^127
+            q = RoundQuotient(static_cast<U128>(m) << e, d);
+        } else {
+            const int shift = -e;
+            if (shift > 126 || d > (static_cast<U128>(1) << (126 - shift))) return false;
+            q = RoundQuotient(m, d << shift);
+        }
+    }
+    if (q > static_cast<U128>(std::numeric_limits<std::uint64_t>::max())) return false;
+    out = static_cast<std::uint64_t>(q);
+    return true;
+}
+
+// Writes the decimal digits of v, at least minDigits of them (leading zeros), into out;
+// returns the count.
+std::size_t Digits(std::uint64_t v, std::size_t minDigits, char* out) {
+    char tmp[24];
+    char* end = tmp + sizeof tmp;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (static_cast<std::size_t>(end - p) < minDigits) *--p = '0';
+    const std::size_t n = static_cast<std::size_t>(end - p);
+    std::memcpy(out, p, n);
+    return n;
+}
+
+std::uint64_t Pow10u(int n) { return static_cast<std::uint64_t>(PowersOfTen()[n]); }
+
+// Fixed notation of x >= 0 with `precision` decimals; 0 when the exact path cannot take it.
+std::size_t FastFixed(double x, int precision, char* out) {
+    std::uint64_t q = 0;
+    if (x != 0.0 && !ExactScaled(x, precision, q)) return 0;
+    char digits[32];
+    const std::size_t n = Digits(q, static_cast<std::size_t>(precision) + 1, digits);
+    const std::size_t whole = n - static_cast<std::size_t>(precision);
+    std::memcpy(out, digits, whole);
+    std::size_t len = whole;
+    if (precision > 0) {
+        out[len++] = '.';
+        std::memcpy(out + len, digits + whole, static_cast<std::size_t>(precision));
+        len += static_cast<std::size_t>(precision);
+    }
+    return len;
+}
+
+// The significand digits of x > 0 rounded to sig significant digits, and the decimal
+// exponent of the first; false when the exact path cannot take it.
+bool SignificantDigits(double x, int sig, std::uint64_t& q, int& exponent10) {
+    // floor(log10(2^b)) for the binary exponent b; the leading decimal digit of x is there or
+    // one place higher, and the loop below settles it
+    const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
+    if (biased == 0) return false;  // subnormal: left to to_chars
+    int e10 = ((biased - 1023) * 78913) >> 18;
+    const std::uint64_t low = Pow10u(sig - 1);
+    const std::uint64_t high = Pow10u(sig);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!ExactScaled(x, sig - 1 - e10, q)) return false;
+        if (q >= high) {
+            ++e10;
+        } else if (q < low) {
+            --e10;
+        } else {
+            // q = 10^(sig-1) may come from rounding up a value below 10^e10: then the digits
+            // belong one place lower, unless that rounding carries over as well
+            if (q == low) {
+                std::uint64_t lower = 0;
+                if (!ExactScaled(x, sig - e10, lower)) return false;
+                if (lower < high) {
+                    q = lower;
+                    --e10;
+                }
+            }
+            exponent10 = e10;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t AppendExponent(char* out, int exponent10) {
+    std::size_t len = 0;
+    out[len++] = 'e';
+    out[len++] = exponent10 < 0 ? '-' : '+';
+    unsigned a = static_cast<unsigned>(exponent10 < 0 ? -exponent10 : exponent10);
+    char tmp[8];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, a);
+    std::size_t n = static_cast<std::size_t>(r.ptr - tmp);
+    for (std::size_t i = n; i < 3; ++i) out[len++] = '0';
+    std::memcpy(out + len, tmp, n);
+    return len + n;
+}
+
+// Exponent notation of x >= 0 with `precision` decimals and a three-digit exponent.
+std::size_t FastScientific(double x, int precision, char* out) {
+    std::uint64_t q = 0;
+    int e10 = 0;
+    if (x != 0.0 && !SignificantDigits(x, precision + 1, q, e10)) return 0;
+    char digits[32];
+    Digits(q, static_cast<std::size_t>(precision) + 1, digits);
+    std::size_t len = 0;
+    out[len++] = digits[0];
+    if (precision > 0) {
+        out[len++] = '.';
+        std::memcpy(out + len, digits + 1, static_cast<std::size_t>(precision));
+        len += static_cast<std::size_t>(precision);
+    }
+    return len + AppendExponent(out + len, e10);
+}
+
+// %g of x >= 0 with `precision` significant digits, trailing zeros removed.
+std::size_t FastGeneral(double x, int precision, char* out) {
+    const int p = precision == 0 ? 1 : precision;
+    std::uint64_t q = 0;
+    int x10 = 0;
+    if (x != 0.0 && !SignificantDigits(x, p, q, x10)) return 0;
+    char digits[32];
+    Digits(q, static_cast<std::size_t>(p), digits);
+    std::size_t len = 0;
+    if (p > x10 && x10 >= -4) {
+        if (x10 >= 0) {
+            const std::size_t whole = static_cast<std::size_t>(x10) + 1;
+            std::memcpy(out, digits, whole);
+            len = whole;
+            std::size_t fracEnd = static_cast<std::size_t>(p);
+            while (fracEnd > whole && digits[fracEnd - 1] == '0') --fracEnd;
+            if (fracEnd > whole) {
+                out[len++] = '.';
+                std::memcpy(out + len, digits + whole, fracEnd - whole);
+                len += fracEnd - whole;
+            }
+        } else {
+            std::size_t end = static_cast<std::size_t>(p);
+            while (end > 0 && digits[end - 1] == '0') --end;
+            if (end == 0) {
+                out[len++] = '0';
+            } else {
+                out[len++] = '0';
+                out[len++] = '.';
+                for (int i = 0; i < -x10 - 1; ++i) out[len++] = '0';
+                std::memcpy(out + len, digits, end);
+                len += end;
+            }
+        }
+        return len;
+    }
+    out[len++] = digits[0];
+    std::size_t end = static_cast<std::size_t>(p);
+    while (end > 1 && digits[end - 1] == '0') --end;
+    if (end > 1) {
+        out[len++] = '.';
+        std::memcpy(out + len, digits + 1, end - 1);
+        len += end - 1;
+    }
+    return len + AppendExponent(out + len, x10);
+}
+
 }  // namespace
 
 void AppendNumber(std::string& out, const NumberFormat& f, double value) {
-    out += f.prefix;
+    if (!f.prefix.empty()) out += f.prefix;
     char conv = f.conversion;
     if (conv == 0) {
-        out += f.suffix;
+        if (!f.suffix.empty()) out += f.suffix;
         return;
     }
     if (IsIntConversion(conv)) {
@@ -301,7 +529,7 @@ void AppendNumber(std::string& out, const NumberFormat& f, double value) {
                 !f.alternate && precision <= 40;
     if (!fast) {
         AppendViaSnprintf(out, f, value);
-        out += f.suffix;
+        if (!f.suffix.empty()) out += f.suffix;
         return;
     }
     bool upper = conv == 'F' || conv == 'E' || conv == 'G';
@@ -310,7 +538,7 @@ void AppendNumber(std::string& out, const NumberFormat& f, double value) {
     if (!std::isfinite(value)) {
         const char* body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
         AppendPadded(out, f, sign, body, 3, false);
-        out += f.suffix;
+        if (!f.suffix.empty()) out += f.suffix;
         return;
     }
     double magnitude = std::fabs(value);
@@ -318,32 +546,40 @@ void AppendNumber(std::string& out, const NumberFormat& f, double value) {
     std::array<char, 400> buffer;
     char* first = buffer.data();
     char* last = buffer.data() + buffer.size();
-    std::to_chars_result r;
-    if (conv == 'f' || conv == 'F')
-        r = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision);
-    else if (conv == 'e' || conv == 'E')
-        r = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision);
-    else
-        r = std::to_chars(first, last, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
-    std::size_t length = static_cast<std::size_t>(r.ptr - first);
-    if (conv != 'f' && conv != 'F') length = WidenExponentInPlace(first, length, buffer.size());
+    std::size_t length = 0;
+    if (precision <= 17) {
+        if (conv == 'f' || conv == 'F') length = FastFixed(magnitude, precision, first);
+        else if (conv == 'e' || conv == 'E') length = FastScientific(magnitude, precision, first);
+        else length = FastGeneral(magnitude, precision, first);
+    }
+    if (length == 0) {
+        std::to_chars_result r;
+        if (conv == 'f' || conv == 'F')
+            r = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision);
+        else if (conv == 'e' || conv == 'E')
+            r = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision);
+        else
+            r = std::to_chars(first, last, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
+        length = static_cast<std::size_t>(r.ptr - first);
+        if (conv != 'f' && conv != 'F') length = WidenExponentInPlace(first, length, buffer.size());
+    }
     if (upper)
         for (std::size_t k = 0; k < length; ++k)
             if (first[k] == 'e') first[k] = 'E';
     AppendPadded(out, f, sign, first, length, true);
-    out += f.suffix;
+    if (!f.suffix.empty()) out += f.suffix;
 }
 
 void AppendNumber(std::string& out, const NumberFormat& f, int value) {
     out += f.prefix;
     if (f.conversion == 0) {
-        out += f.suffix;
+        if (!f.suffix.empty()) out += f.suffix;
         return;
     }
     if (!IsIntConversion(f.conversion) || f.precision >= 0) {
         if (IsIntConversion(f.conversion)) {
             out += SnprintfOne(ConversionText(f, true, false), value);
-            out += f.suffix;
+            if (!f.suffix.empty()) out += f.suffix;
             return;
         }
         out.erase(out.size() - f.prefix.size());
@@ -355,7 +591,7 @@ void AppendNumber(std::string& out, const NumberFormat& f, int value) {
     auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
     char sign = value < 0 ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
     AppendPadded(out, f, sign, buffer.data(), static_cast<std::size_t>(r.ptr - buffer.data()), true);
-    out += f.suffix;
+    if (!f.suffix.empty()) out += f.suffix;
 }
 
 std::string FormatNumber(std::string_view format, double value) {
@@ -382,7 +618,7 @@ std::string FormatNumberWithSnprintf(std::string_view format, double value) {
         WidenExponent(text, f, natural);
         out += text;
     }
-    out += f.suffix;
+    if (!f.suffix.empty()) out += f.suffix;
     return out;
 }
 
@@ -390,7 +626,7 @@ std::string FormatNumberWithSnprintf(std::string_view format, int value) {
     NumberFormat f = ParseNumberFormat(format);
     std::string out = f.prefix;
     if (f.conversion != 0) out += SnprintfOne(ConversionText(f, true, false), value);
-    out += f.suffix;
+    if (!f.suffix.empty()) out += f.suffix;
     return out;
 }
 

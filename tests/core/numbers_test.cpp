@@ -89,7 +89,7 @@ TEST(NumberFormatting, FastWriterEqualsSnprintf) {
         double p = std::pow(10.0, e);
         values.push_back(p);
         values.push_back(std::nextafter(p, 0.0));
-        values.push_back(std::nextafter(p, 1e309));
+        values.push_back(std::nextafter(p, std::numeric_limits<double>::infinity()));
         values.push_back(-p);
         for (double m : {9.9999995, 9.99999949, 9.999995, 9.5, 0.5, 0.05, 1.25, 1.35, 2.675, 0.95})
             values.push_back(m * p);
