@@ -1,0 +1,284 @@
+#include "browse/date_editor.h"
+
+#include <cctype>
+
+#include "browse/record_browser.h"
+#include "db/statement.h"
+#include "formats/timestamp.h"
+#include "platform/message_box.h"
+
+namespace veskarin {
+
+namespace {
+
+constexpr std::size_t kEditLength = 63;
+constexpr std::size_t kEntryLength = 127;
+
+std::string Cut(std::string text, std::size_t n) {
+    if (text.size() > n) text.resize(n);
+    return text;
+}
+
+// Reads one to `maxDigits` digits at `at`.
+bool ReadNumber(std::string_view text, std::size_t& at, std::size_t maxDigits, int& value) {
+    std::size_t n = 0;
+    value = 0;
+    while (at < text.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+        ++n;
+    }
+    return n > 0 && !(at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])));
+}
+
+bool Expect(std::string_view text, std::size_t& at, char c) {
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int DaysIn(int year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+std::string ApplyRefusal(std::string_view which, std::string_view text) {
+    return std::string(kApplyExecuteError) + "Не удаётся прочитать " + std::string(which) +
+           " \"" + std::string(text) + "\": ожидается гггг.ММ.дд чч:мм:сс";
+}
+
+}  // namespace
+
+std::set<int> DateEditorSortedLists() {
+    return {IDC_DE_INTERVALS, IDC_DE_NETWORK, IDC_DE_STATION, IDC_DE_CHANNEL, IDC_DE_LOCATION};
+}
+
+std::string DashedDateText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '/' || c == '.') c = '-';
+    return out;
+}
+
+std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    int year, month, day, hour = 0, minute = 0, second = 0;
+    if (!ReadNumber(text, at, 4, year) || !Expect(text, at, '-') ||
+        !ReadNumber(text, at, 2, month) || !Expect(text, at, '-') ||
+        !ReadNumber(text, at, 2, day))
+        return std::nullopt;
+    std::size_t blanks = at;
+    while (blanks < text.size() && IsBlank(text[blanks])) ++blanks;
+    if (blanks > at && blanks < text.size()) {
+        at = blanks;
+        // The seconds are required: one of the drivers refuses hh:mm alone.
+        if (!ReadNumber(text, at, 2, hour) || !Expect(text, at, ':') ||
+            !ReadNumber(text, at, 2, minute) || !Expect(text, at, ':') ||
+            !ReadNumber(text, at, 2, second))
+            return std::nullopt;
+    }
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at != text.size()) return std::nullopt;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month) ||
+        hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return MakeTimestamp(year, month, day, hour, minute, second);
+}
+
+std::string DateEditorEntry(const SQL_TIMESTAMP_STRUCT& start,
+                            const std::optional<SQL_TIMESTAMP_STRUCT>& end) {
+    return FormatIntervalEntry(start, end);
+}
+
+ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network,
+                        std::string_view station, std::string_view channel,
+                        std::string_view location, std::string_view oldStart,
+                        std::string_view newStart, std::string_view newEnd) {
+    Statement stmt(db);
+    if (!stmt.ok()) {
+        db.Boxes().MessageBox(kApplyAllocError, kDateSavingCaption, MB_ICONEXCLAMATION);
+        return ApplyOutcome::NotAllocated;
+    }
+    // The dates are read here, in the form the databases read yyyy-mm-dd hh:mm:ss, and bound
+    // as timestamps: a text no database would take never reaches the row.
+    const auto start = ReadDashedTimestamp(newStart);
+    const bool withEnd = !newEnd.empty();
+    const auto end = withEnd ? ReadDashedTimestamp(newEnd) : std::nullopt;
+    const auto old = ReadDashedTimestamp(oldStart);
+    std::string refusal;
+    if (!start)
+        refusal = ApplyRefusal("STARTDATE", newStart);
+    else if (withEnd && !end)
+        refusal = ApplyRefusal("ENDDATE", newEnd);
+    else if (!old)
+        refusal = ApplyRefusal("прежнее STARTDATE", oldStart);
+    if (!refusal.empty()) {
+        db.Boxes().MessageBox(refusal, kDateSavingCaption, MB_ICONEXCLAMATION);
+        return ApplyOutcome::Refused;
+    }
+    bool executed = stmt.Prepare(
+        withEnd ? "UPDATE CALIBRATION SET STARTDATE=?,ENDDATE=? WHERE STA=? AND CHAN=? AND "
+                  "NETWORK=? AND LOCATION=? AND STARTDATE=?;"
+                : "UPDATE CALIBRATION SET STARTDATE=?,ENDDATE=NULL WHERE STA=? AND CHAN=? AND "
+                  "NETWORK=? AND LOCATION=? AND STARTDATE=?;");
+    if (executed) {
+        SQLUSMALLINT n = 1;
+        stmt.BindTimestamp(n++, *start);
+        if (withEnd) stmt.BindTimestamp(n++, *end);
+        stmt.BindCode(n++, station);
+        stmt.BindCode(n++, channel);
+        stmt.BindCode(n++, network);
+        stmt.BindCode(n++, location);
+        stmt.BindTimestamp(n++, *old);
+        executed = stmt.Execute();
+    }
+    const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
+    stmt.CloseCursor();
+    if (!executed) {
+        db.Boxes().MessageBox(std::string(kApplyExecuteError) + diagnostic,
+                              kDateSavingCaption, MB_ICONEXCLAMATION);
+        return ApplyOutcome::Failed;
+    }
+    db.Boxes().MessageBox(kDateChangedText, kDateSavingCaption, MB_ICONEXCLAMATION);
+    return ApplyOutcome::Changed;
+}
+
+void DateEditor::Select(int target, const std::string& remembered) {
+    SelectorControls& c = Controls();
+    if (m_bSelectFirst) {
+        c.SetCurSel(target, 0);
+        return;
+    }
+    c.SetCurSel(target, FindPrefix(c, target, 0, remembered));
+}
+
+bool DateEditor::FillCodes(int target, const char* sql,
+                           std::initializer_list<std::string> params,
+                           const std::string& remembered) {
+    SelectorControls& c = Controls();
+    Statement stmt(m_db);
+    if (!stmt.ok()) return false;
+    TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
+    bool executed;
+    if (params.size() == 0) {
+        executed = stmt.ExecDirect(sql);
+    } else {
+        executed = stmt.Prepare(sql);
+        SQLUSMALLINT n = 1;
+        for (const std::string& p : params) stmt.BindCode(n++, p);
+        executed = executed && stmt.Execute();
+    }
+    c.ResetContent(target);
+    // A failed statement is not reported here: it leaves the list empty.
+    if (executed)
+        while (stmt.Fetch()) c.AddString(target, code.str());
+    stmt.CloseCursor();
+    Select(target, remembered);
+    return true;
+}
+
+void DateEditor::InitSelectors() {
+    if (m_strStation.empty() || m_strChannel.empty() || m_strNetwork.empty() ||
+        m_strLocation.empty())
+        m_bSelectFirst = true;
+    if (FillCodes(IDC_DE_STATION, "SELECT DISTINCT STA FROM CALIBRATION;", {}, m_strStation))
+        OnSelchangeStation();
+}
+
+void DateEditor::OnSelchangeStation() {
+    m_strStation = SelectedText(Controls(), IDC_DE_STATION, kMaxCodeLength);
+    if (FillCodes(IDC_DE_NETWORK, "SELECT DISTINCT NETWORK FROM CALIBRATION WHERE STA=?;",
+                  {m_strStation}, m_strNetwork))
+        OnSelchangeNetwork();
+}
+
+void DateEditor::OnSelchangeNetwork() {
+    m_strStation = SelectedText(Controls(), IDC_DE_STATION, kMaxCodeLength);
+    m_strNetwork = SelectedText(Controls(), IDC_DE_NETWORK, kMaxCodeLength);
+    if (FillCodes(IDC_DE_CHANNEL,
+                  "SELECT DISTINCT CHAN FROM CALIBRATION WHERE STA=? AND NETWORK=?;",
+                  {m_strStation, m_strNetwork}, m_strChannel))
+        OnSelchangeChannel();
+}
+
+void DateEditor::OnSelchangeChannel() {
+    m_strStation = SelectedText(Controls(), IDC_DE_STATION, kMaxCodeLength);
+    m_strNetwork = SelectedText(Controls(), IDC_DE_NETWORK, kMaxCodeLength);
+    m_strChannel = SelectedText(Controls(), IDC_DE_CHANNEL, kMaxCodeLength);
+    // Without a statement the location list keeps its entries and the cascade goes on.
+    if (!FillCodes(IDC_DE_LOCATION,
+                   "SELECT DISTINCT LOCATION FROM CALIBRATION WHERE NETWORK=? AND STA=? AND "
+                   "CHAN=?;",
+                   {m_strNetwork, m_strStation, m_strChannel}, m_strLocation))
+        Select(IDC_DE_LOCATION, m_strLocation);
+    OnSelchangeLocation();
+}
+
+void DateEditor::OnSelchangeLocation() {
+    SelectorControls& c = Controls();
+    m_strStation = SelectedText(c, IDC_DE_STATION, kMaxCodeLength);
+    m_strNetwork = SelectedText(c, IDC_DE_NETWORK, kMaxCodeLength);
+    m_strChannel = SelectedText(c, IDC_DE_CHANNEL, kMaxCodeLength);
+    m_strLocation = SelectedText(c, IDC_DE_LOCATION, kMaxCodeLength);
+    Statement stmt(m_db);
+    if (!stmt.ok()) return;
+    TimestampColumn& start = stmt.BindTimestampColumn(1);
+    TimestampColumn& end = stmt.BindTimestampColumn(2);
+    bool executed = stmt.Prepare(
+        "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
+        "LOCATION=? ORDER BY STARTDATE DESC;");
+    stmt.BindCode(1, m_strNetwork);
+    stmt.BindCode(2, m_strStation);
+    stmt.BindCode(3, m_strChannel);
+    stmt.BindCode(4, m_strLocation);
+    executed = executed && stmt.Execute();
+    c.ResetContent(IDC_DE_INTERVALS);
+    if (executed) {
+        while (stmt.Fetch()) {
+            std::optional<SQL_TIMESTAMP_STRUCT> to;
+            if (!end.isNull()) to = end.value;
+            c.AddString(IDC_DE_INTERVALS, DateEditorEntry(start.value, to));
+        }
+    }
+    stmt.CloseCursor();
+    if (c.GetCount(IDC_DE_INTERVALS) > 0) {
+        c.SetCurSel(IDC_DE_INTERVALS, 0);
+        OnSelchangeInterval();
+        m_bSelectFirst = true;
+    }
+}
+
+void DateEditor::OnSelchangeInterval() {
+    SelectorControls& c = Controls();
+    const std::string entry = SelectedText(c, IDC_DE_INTERVALS, kEntryLength);
+    const std::size_t cut = entry.find(" / ");
+    const std::string before = entry.substr(0, cut);
+    const std::string after = cut == std::string::npos ? std::string() : entry.substr(cut + 3);
+    c.SetDlgItemText(IDC_DE_START, before);
+    c.SetDlgItemText(IDC_DE_END, after.starts_with("до") ? std::string() : after);
+}
+
+void DateEditor::OnApply() {
+    SelectorControls& c = Controls();
+    if (c.GetCurSel(IDC_DE_INTERVALS) < 0) return;
+    const std::string newStart = DashedDateText(Cut(c.GetDlgItemText(IDC_DE_START), kEditLength));
+    const std::string newEnd = DashedDateText(Cut(c.GetDlgItemText(IDC_DE_END), kEditLength));
+    const std::string network = SelectedText(c, IDC_DE_NETWORK, kMaxCodeLength);
+    const std::string station = SelectedText(c, IDC_DE_STATION, kMaxCodeLength);
+    const std::string channel = SelectedText(c, IDC_DE_CHANNEL, kMaxCodeLength);
+    const std::string location = SelectedText(c, IDC_DE_LOCATION, kMaxCodeLength);
+    const std::string entry = SelectedText(c, IDC_DE_INTERVALS, kEntryLength);
+    const std::string oldStart = DashedDateText(entry.substr(0, entry.find(" / ")));
+    if (ApplyDates(m_db, network, station, channel, location, oldStart, newStart, newEnd) !=
+        ApplyOutcome::Changed)
+        return;
+    const int found = FindPrefix(c, IDC_DE_STATION, 0, m_strStation);
+    if (found >= 0) c.SetCurSel(IDC_DE_STATION, found);
+    c.ResetContent(IDC_DE_INTERVALS);
+    OnSelchangeStation();
+}
+
+}  // namespace veskarin

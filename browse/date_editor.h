@@ -1,0 +1,99 @@
+#pragma once
+// The date editor: a stored row picked by network, station, channel, location and interval,
+// whose STARTDATE and ENDDATE the operator retypes; "Применить" writes them, an empty end
+// making the row valid until now.  The editor works on the main window's open connection.
+
+#include <sqltypes.h>
+
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "browse/selector_controls.h"
+#include "db/connection.h"
+
+namespace veskarin {
+
+// Control IDs of the date editor (template 136).
+inline constexpr int IDC_DE_INTERVALS = 1000;
+inline constexpr int IDC_DE_START = 1001;
+inline constexpr int IDC_DE_END = 1002;
+inline constexpr int IDC_DE_NETWORK = 1003;
+inline constexpr int IDC_DE_STATION = 1004;
+inline constexpr int IDC_DE_CHANNEL = 1005;
+inline constexpr int IDC_DE_LOCATION = 1006;
+inline constexpr int IDC_DE_APPLY = 5;
+
+inline constexpr const char* kDateSavingCaption = "Сохранение...";
+inline constexpr const char* kDateChangedText = "Дата изменена!";
+inline constexpr const char* kApplyAllocError = "[OnBnApply] Alloc statement error";
+inline constexpr const char* kApplyExecuteError = "[OnBnApply] Execute statement error:\r\n";
+
+// The lists that keep their entries sorted: all of them.
+std::set<int> DateEditorSortedLists();
+
+// An edit's date with every "/" and "." turned into "-", as the editor writes it.
+std::string DashedDateText(std::string_view text);
+
+// Reads a date in the form yyyy-mm-dd hh:mm:ss as every supported database reads such a
+// text: a year of one to four digits, month and day of one or two, then optionally blanks
+// and hh:mm:ss of one or two digits each; blanks around it are allowed.  A date that does not
+// exist (February 30, hour 24), a time without seconds, or any other text gives none.
+std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text);
+
+// The entries of the editor's interval list for a row.
+std::string DateEditorEntry(const SQL_TIMESTAMP_STRUCT& start,
+                            const std::optional<SQL_TIMESTAMP_STRUCT>& end);
+
+enum class ApplyOutcome {
+    NothingSelected,  // no interval selected: nothing happens
+    NotAllocated,     // "[OnBnApply] Alloc statement error"
+    Refused,          // a date the program cannot read; the row is unchanged
+    Failed,           // the driver refused; the row is unchanged
+    Changed,          // "Дата изменена!" (also when no row matched)
+};
+
+// Writes the new start and end (end empty: NULL) into the row of the four codes whose start
+// is `oldStart`, every value a parameter.  The texts are the dashed forms.  Shows the outcome.
+ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network,
+                        std::string_view station, std::string_view channel,
+                        std::string_view location, std::string_view oldStart,
+                        std::string_view newStart, std::string_view newEnd);
+
+// The editor's cascade and commands on its controls.  The dialog class derives from it and
+// hands over its controls.
+class DateEditor {
+public:
+    DateEditor(const DbConnection& db, std::string station, std::string channel,
+               std::string network, std::string location)
+        : m_strStation(std::move(station)), m_strChannel(std::move(channel)),
+          m_strNetwork(std::move(network)), m_strLocation(std::move(location)), m_db(db) {}
+    virtual ~DateEditor() = default;
+
+    // What the dialog's initialisation does after the default one.
+    void InitSelectors();
+    void OnSelchangeStation();
+    void OnSelchangeNetwork();
+    void OnSelchangeChannel();
+    void OnSelchangeLocation();
+    void OnSelchangeInterval();
+    void OnApply();
+
+    std::string m_strStation, m_strChannel, m_strNetwork, m_strLocation;
+    bool m_bSelectFirst = false;
+
+protected:
+    virtual SelectorControls& Controls() = 0;
+
+private:
+    // Empties `target`, fills it from the statement (nothing when it fails) and selects.
+    bool FillCodes(int target, const char* sql, std::initializer_list<std::string> params,
+                   const std::string& remembered);
+    void Select(int target, const std::string& remembered);
+
+    const DbConnection& m_db;
+};
+
+}  // namespace veskarin

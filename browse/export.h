@@ -1,0 +1,50 @@
+#pragma once
+// Writing the row the record browser shows to a text file: the default file name, the save
+// dialog's filters, and the file itself.  In SAC view the file begins with five "# " lines
+// naming the record (the header the file loading recognises); in FAP view with the CAL2/FAP2
+// header, the lines converted to the GSE2 layout when that layout is chosen.  Every line of
+// the file ends in CR LF.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace veskarin {
+
+// What the export reads from the panel.
+struct ExportInputs {
+    std::string station;       // 1018
+    std::string channel;       // 1019
+    std::string location;      // 1020
+    std::string network;       // 1017
+    std::string intervalText;  // the edit of 1002
+    std::string text;          // 1007, CR LF line ends
+    bool viewSac = true;
+};
+
+// The FAP layout the operator picks for the file; Unchosen when the format question was
+// cancelled (the file is written all the same, with an empty label).
+enum class FapLayout { Unchosen, Kvq, Gse2 };
+
+// station + "_" + channel + "_" + year (characters 1-4), month name by characters 6-7
+// ("jan" ... "dec", October "okt"; nothing for other characters), day (characters 9-10).
+std::string ExportDefaultFileName(std::string_view station, std::string_view channel,
+                                  std::string_view intervalText);
+
+// The filters of the save dialog for the view, in the program's filter notation.
+std::string ExportFileFilter(bool viewSac);
+
+// The bytes of the file; in FAP view with the chosen layout.
+std::string ExportFileContents(const ExportInputs& in, FapLayout layout);
+
+inline constexpr std::string_view kExportDoneText = "Запись прошла успешно!";
+inline constexpr std::string_view kExportFailedCaption = "Запись в файл";
+
+// Creates (or empties) the file at path, asks for the FAP layout in FAP view (after the file
+// is created, so a cancelled question still writes the file), writes the contents and closes
+// it.  False when the file cannot be created or written; `error` then holds the Russian
+// message for the operator.  The success box is the caller's.
+bool WriteExportFile(const std::string& path, const ExportInputs& in,
+                     const std::function<FapLayout()>& askFapLayout, std::string& error);
+
+}  // namespace veskarin

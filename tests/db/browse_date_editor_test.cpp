@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+#include <vector>
+
+#include "browse/date_editor.h"
+#include "tests/db/browse_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// The editor on plain controls.
+class PlainDateEditor : public DateEditor {
+public:
+    using DateEditor::DateEditor;
+    PlainControls controls{DateEditorSortedLists()};
+
+protected:
+    SelectorControls& Controls() override { return controls; }
+};
+
+class DateEditorTest : public BrowseTest {
+protected:
+    std::vector<std::string> Dates(const std::string& where = "") {
+        std::vector<std::string> rows;
+        Statement stmt(admin);
+        TextColumn& sta = stmt.BindTextColumn(1, 16);
+        TextColumn& loc = stmt.BindTextColumn(2, 16);
+        TimestampColumn& start = stmt.BindTimestampColumn(3);
+        TimestampColumn& end = stmt.BindTimestampColumn(4);
+        EXPECT_TRUE(stmt.ExecDirect("SELECT STA,LOCATION,STARTDATE,ENDDATE FROM CALIBRATION " +
+                                    where + " ORDER BY STA,LOCATION,STARTDATE"))
+            << stmt.Diagnostic();
+        while (stmt.Fetch())
+            rows.push_back(sta.str() + "|" + loc.str() + "|" + FormatTimestamp(start.value) +
+                           "|" + (end.isNull() ? "NULL" : FormatTimestamp(end.value)));
+        return rows;
+    }
+
+    // ARU under KQZ with two locations, one of two intervals; and a second station.
+    void PutStations() {
+        StoredRow r;
+        r.start = MakeTimestamp(2005, 2, 1, 10, 20, 30);
+        r.end = MakeTimestamp(2010, 1, 5);
+        Put(r);
+        r.start = MakeTimestamp(2010, 1, 5);
+        r.end.reset();
+        Put(r);
+        r.location = "01";
+        Put(r);
+        r.station = "ABC";
+        r.network = "XX";
+        r.channel = "SHZ";
+        r.location = "10";
+        Put(r);
+    }
+
+    std::string Picked(const PlainDateEditor& e) const {
+        const PlainControls& c = e.controls;
+        return c.Selected(IDC_DE_NETWORK) + "|" + c.Selected(IDC_DE_STATION) + "|" +
+               c.Selected(IDC_DE_CHANNEL) + "|" + c.Selected(IDC_DE_LOCATION) + "|" +
+               c.Selected(IDC_DE_INTERVALS) + "|" + c.GetDlgItemText(IDC_DE_START) + "|" +
+               c.GetDlgItemText(IDC_DE_END);
+    }
+};
+
+TEST_P(DateEditorTest, OpensAtTheMainWindowsRecord) {
+    PutStations();
+    PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "00");
+    e.InitSelectors();
+    EXPECT_EQ(e.controls.Entries(IDC_DE_STATION), (Entries{"ABC", "ARU"}));
+    EXPECT_EQ(e.controls.Entries(IDC_DE_INTERVALS),
+              (Entries{"2005.02.01 10:20:30 / 2010.01.05 00:00:00",
+                       "2010.01.05 00:00:00 / до настоящего времени"}));
+    EXPECT_EQ(Picked(e), "KQZ|ARU|BHZ|00|2005.02.01 10:20:30 / 2010.01.05 00:00:00|"
+                         "2005.02.01 10:20:30|2010.01.05 00:00:00");
+    EXPECT_TRUE(e.m_bSelectFirst);
+
+    // The open interval leaves the end edit empty.
+    e.controls.SetCurSel(IDC_DE_INTERVALS, 1);
+    e.OnSelchangeInterval();
+    EXPECT_EQ(e.controls.GetDlgItemText(IDC_DE_START), "2010.01.05 00:00:00");
+    EXPECT_EQ(e.controls.GetDlgItemText(IDC_DE_END), "");
+
+    // An empty selection in the main window: first entries everywhere.
+    PlainDateEditor first(db, "ARU", "", "KQZ", "00");
+    first.InitSelectors();
+    EXPECT_EQ(Picked(first), "XX|ABC|SHZ|10|2010.01.05 00:00:00 / до настоящего времени|"
+                             "2010.01.05 00:00:00|");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_P(DateEditorTest, ApplyWritesTheDatesAndTheOpenEndRoundTrip) {
+    PutStations();
+    PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "00");
+    e.InitSelectors();
+
+    // The slashed form is applied as 2011-02-03 04:05:06; an empty end becomes NULL.
+    e.controls.SetDlgItemText(IDC_DE_START, "2011/02/03 04:05:06");
+    e.controls.SetDlgItemText(IDC_DE_END, "");
+    e.OnApply();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Дата изменена!");
+    EXPECT_EQ(boxes.boxes[0].caption, "Сохранение...");
+    EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
+    EXPECT_EQ(Dates("WHERE STA='ARU' AND LOCATION='00'"),
+              (Entries{"ARU|00|2010.01.05 00:00:00|NULL", "ARU|00|2011.02.03 04:05:06|NULL"}));
+    EXPECT_EQ(e.controls.Entries(IDC_DE_INTERVALS),
+              (Entries{"2010.01.05 00:00:00 / до настоящего времени",
+                       "2011.02.03 04:05:06 / до настоящего времени"}));
+
+    // And back to a closed interval in the dotted form of the labels.
+    e.controls.SetCurSel(IDC_DE_INTERVALS, 1);
+    e.OnSelchangeInterval();
+    e.controls.SetDlgItemText(IDC_DE_END, "2012.06.30 00:00:00");
+    e.OnApply();
+    EXPECT_EQ(Dates("WHERE STA='ARU' AND LOCATION='00'"),
+              (Entries{"ARU|00|2010.01.05 00:00:00|NULL",
+                       "ARU|00|2011.02.03 04:05:06|2012.06.30 00:00:00"}));
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 4);
+}
+
+TEST_P(DateEditorTest, AfterApplyOnTheSecondLocationFirstEntriesAreShown) {
+    PutStations();
+    StoredRow r;
+    r.network = "AAA";  // a second network of ARU sorts first
+    r.channel = "LHZ";
+    Put(r);
+    PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "01");
+    e.InitSelectors();
+    ASSERT_EQ(Picked(e), "KQZ|ARU|BHZ|01|2010.01.05 00:00:00 / до настоящего времени|"
+                         "2010.01.05 00:00:00|");
+    e.controls.SetDlgItemText(IDC_DE_START, "2010.01.06 00:00:00");
+    e.OnApply();
+    EXPECT_EQ(Dates("WHERE LOCATION='01'"), Entries{"ARU|01|2010.01.06 00:00:00|NULL"});
+    EXPECT_EQ(Picked(e), "AAA|ARU|LHZ|00|2010.01.05 00:00:00 / до настоящего времени|"
+                         "2010.01.05 00:00:00|");
+}
+
+TEST_P(DateEditorTest, UnreadableDatesLeaveTheRowUnchanged) {
+    PutStations();
+    const Entries before = Dates();
+    const char* starts[] = {"",
+                            "2011-02-30 00:00:00",
+                            "2011.13.01 00:00:00",
+                            "2011.02.03 24:00:00",
+                            "2011.02.03 04:05",  // a time without seconds: not every engine reads it
+                            "2011.02.03 04:05:06.5",
+                            "0.01.01 00:00:00",
+                            "03.02.2011",
+                            "abc",
+                            "';DROP TABLE CALIBRATION;--",
+                            "2011-02-03' OR '1'='1"};
+    for (const char* text : starts) {
+        for (bool inEnd : {false, true}) {
+            SCOPED_TRACE(std::string(text) + (inEnd ? " as end" : " as start"));
+            if (inEnd && !*text) continue;  // an empty end is NULL, not an error
+            PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "00");
+            e.InitSelectors();
+            e.controls.SetDlgItemText(inEnd ? IDC_DE_END : IDC_DE_START, text);
+            boxes.Clear();
+            e.OnApply();
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_TRUE(boxes.boxes[0].text.starts_with("[OnBnApply] Execute statement error:\r\n"))
+                << boxes.boxes[0].text;
+            EXPECT_EQ(boxes.boxes[0].caption, "Сохранение...");
+            EXPECT_EQ(Dates(), before);
+        }
+    }
+}
+
+TEST_P(DateEditorTest, HostileCodesAreOnlyData) {
+    StoredRow r;
+    r.station = "O'B";
+    r.channel = "';--";
+    r.network = "\"X\"";
+    Put(r);
+    r.station = "OBB";
+    Put(r);
+    PlainDateEditor e(db, "O'B", "';--", "\"X\"", "00");
+    e.InitSelectors();
+    ASSERT_EQ(Picked(e), "\"X\"|O'B|';--|00|2010.01.05 00:00:00 / до настоящего времени|"
+                         "2010.01.05 00:00:00|");
+    e.controls.SetDlgItemText(IDC_DE_START, "2011.01.01 00:00:00");
+    e.OnApply();
+    EXPECT_EQ(Dates(), (Entries{"O'B|00|2011.01.01 00:00:00|NULL", "OBB|00|2010.01.05 00:00:00|NULL"}));
+}
+
+// The program reads the dashed form into the value the data source itself makes of the same
+// text given as character data of a timestamp parameter.
+TEST_P(DateEditorTest, ProgramReadingEqualsTheDataSourcesReading) {
+    Put(StoredRow{});
+    const char* texts[] = {"2011-02-03 04:05:06", "2011-2-3 4:5:6", "2011-02-03",
+                           "2011-02-03 04:05:00", "2004-02-29 23:59:59", "2011-02-03  4:05:06",
+                           "1999-12-31 00:00:00", " 2011-02-03 04:05:06 ",
+                           "999-02-01 10:20:30", "2011-02-03\t04:05:06"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const auto mine = ReadDashedTimestamp(text);
+        ASSERT_TRUE(mine.has_value());
+        Statement stmt(admin);
+        ASSERT_TRUE(stmt.Prepare("UPDATE CALIBRATION SET ENDDATE=?"));
+        std::string value = text;
+        SQLLEN indicator = SQL_NTS;
+        ASSERT_NE(SQLBindParameter(stmt.handle(), 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TIMESTAMP,
+                                   19, 0, value.data(), 0, &indicator),
+                  SQL_ERROR);
+        if (!stmt.Execute()) {
+            ADD_FAILURE() << stmt.Diagnostic();
+            continue;
+        }
+        EXPECT_EQ(Dates(), Entries{"ARU|00|2010.01.05 00:00:00|" + FormatTimestamp(*mine)});
+    }
+}
+
+VESKARIN_ON_ALL_ENGINES(DateEditorTest);
+
+}  // namespace
+}  // namespace veskarin::test

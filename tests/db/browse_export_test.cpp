@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "browse/export.h"
+#include "formats/fap_text.h"
+#include "formats/numbers.h"
+#include "formats/stored_form.h"
+#include "import/file_loader.h"
+#include "tests/db/browse_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> v;
+    std::istringstream in(text);
+    for (std::string token; in >> token;) v.push_back(LenientAtof(token));
+    return v;
+}
+
+TEST(ExportNames, DefaultNameAndFilters) {
+    struct Case {
+        const char* interval;
+        const char* name;
+    } cases[] = {
+        {"2010.01.05 00:00:00 / 2012.03.01 00:00:00", "ARU_BHZ_2010jan05"},
+        {"2011.10.31 12:00:00", "ARU_BHZ_2011okt31"},
+        {"2011.12.01", "ARU_BHZ_2011dec01"},
+        {"2011.xx.07 00:00:00", "ARU_BHZ_201107"},
+        {"2011-1-7", "ARU_BHZ_2011"},
+        {"", "ARU_BHZ_"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExportDefaultFileName("ARU", "BHZ", c.interval), c.name) << c.interval;
+    EXPECT_EQ(ExportFileFilter(true), "SAC (*.sac)|*.sac|All Files (*.*)|*.*|FAP (*.fap)|*.fap||");
+    EXPECT_EQ(ExportFileFilter(false), "FAP (*.fap)|*.fap|All Files (*.*)|*.*|SAC (*.sac)|*.sac||");
+}
+
+TEST(ExportFile, CannotBeCreatedOrWritten) {
+    ExportInputs in;
+    in.text = "ZEROS 0\r\n";
+    std::string error;
+    const std::string missing = "/nonexistent-folder/ARU_BHZ.sac";
+    EXPECT_FALSE(WriteExportFile(missing, in, {}, error));
+    EXPECT_NE(error.find("Не удалось создать файл " + missing), std::string::npos) << error;
+    EXPECT_NE(error.find("папка не существует"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    if (std::filesystem::exists("/dev/full")) {
+        error.clear();
+        in.text.assign(1 << 20, 'x');  // more than any buffer keeps back
+        EXPECT_FALSE(WriteExportFile("/dev/full", in, {}, error));
+        EXPECT_NE(error.find("Не удалось записать файл"), std::string::npos) << error;
+    }
+}
+
+class ExportTest : public BrowseTest {
+protected:
+    void SetUp() override {
+        BrowseTest::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("veskarin-export-" + std::string(engine().name) + "-" +
+               std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        BrowseTest::TearDown();
+    }
+
+    // The panel's inputs after the browser has shown the stored row.
+    ExportInputs Inputs() {
+        ExportInputs in;
+        in.station = controls.Selected(IDC_STATION);
+        in.channel = controls.Selected(IDC_CHANNEL);
+        in.location = controls.Selected(IDC_LOCATION);
+        in.network = controls.Selected(IDC_NETWORK);
+        in.intervalText = controls.GetDlgItemText(IDC_TIME);
+        in.text = controls.GetDlgItemText(IDC_STORED_TEXT);
+        in.viewSac = memory.m_bViewSac;
+        return in;
+    }
+
+    std::string Write(const ExportInputs& in, FapLayout layout, int* asked = nullptr) {
+        const auto path = dir / ExportDefaultFileName(in.station, in.channel, in.intervalText);
+        std::string error;
+        EXPECT_TRUE(WriteExportFile(path.string(), in,
+                                    [&] {
+                                        if (asked) ++*asked;
+                                        return layout;
+                                    },
+                                    error))
+            << error;
+        return path.string();
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_P(ExportTest, SacViewFileReadsBackWithTheSameFieldsAndBody) {
+    StoredRow r;
+    r.end = MakeTimestamp(2012, 3, 1);
+    r.sac = "ZEROS 2|0.0 0.0|POLES 1|-4.44 4.44|CONSTANT 0.4";
+    Put(r);
+    Browser().FillSelectors();
+    const ExportInputs in = Inputs();
+    int asked = 0;
+    const std::string path = Write(in, FapLayout::Kvq, &asked);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(std::filesystem::path(path).filename(), "ARU_BHZ_2010jan05");
+    EXPECT_EQ(ReadBytes(path),
+              "# Station ARU\r\n# Channel BHZ\r\n# Location 00\r\n# Network KQZ\r\n"
+              "# Time 2010.01.05 00:00:00 / 2012.03.01 00:00:00\r\n"
+              "ZEROS 2\r\n0.0 0.0\r\nPOLES 1\r\n-4.44 4.44\r\nCONSTANT 0.4");
+
+    const LoadedResponse back = LoadResponseFile(path, [] { return std::optional<int>(); });
+    ASSERT_EQ(back.status, LOAD_OK);
+    EXPECT_EQ(back.fileFormat, FILE_SAC);
+    EXPECT_EQ(back.fields.station, "ARU");
+    EXPECT_EQ(back.fields.channel, "BHZ");
+    EXPECT_EQ(back.fields.location, "00");
+    EXPECT_EQ(back.fields.network, "KQZ");
+    EXPECT_EQ(back.fields.time, "2010.01.05 00:00:00 / 2012.03.01 00:00:00");
+    EXPECT_EQ(back.text, in.text + "\r\n");
+}
+
+TEST_P(ExportTest, FapViewInKvqAndGse2) {
+    StoredRow r;
+    r.sac.reset();
+    // The lines as a loaded FAP file leaves them in the table.
+    r.fap = ToStoredForm(ReformatFapLines(
+        "0.01 1.2345678e+3 0\n0.5 98765.4321 0\n1 3.3333333e-2 0\n20.25 7.7e10 0", FAP_KEEP));
+    Put(r);
+    memory.m_bViewSac = false;
+    Browser().FillSelectors();
+    const ExportInputs in = Inputs();
+    ASSERT_FALSE(in.text.empty());
+    const std::string header2 = "FAP2 0  C               4   ";
+
+    // KVQ: the lines as shown, read back exactly.
+    std::string kvq = ReadBytes(Write(in, FapLayout::Kvq));
+    EXPECT_EQ(kvq, "CAL2 ARU   BHZ" + std::string(43, ' ') + "2010.01.05 00:00:00\r\n" +
+                       header2 + "KVQ FAP Triplets 4\r\n" + in.text);
+    LoadedResponse back = LoadResponseFile((dir / "ARU_BHZ_2010jan05").string(), {});
+    ASSERT_EQ(back.status, LOAD_OK);
+    EXPECT_EQ(back.fileFormat, FILE_FAP_KVQ);
+    EXPECT_EQ(back.fields.station, "ARU");
+    EXPECT_EQ(back.fields.channel, "BHZ");
+    EXPECT_EQ(back.fields.time, "2010.01.05 00:00:00");
+    EXPECT_EQ(back.text, in.text);
+
+    // GSE2: the converted lines; read back, the amplitudes agree to 7 significant digits.
+    const std::string gse2 = ReadBytes(Write(in, FapLayout::Gse2));
+    const std::string converted = ReformatFapLines(in.text, FAP_RECIPROCAL_1E18);
+    EXPECT_EQ(gse2, "CAL2 ARU   BHZ" + std::string(43, ' ') + "2010.01.05 00:00:00\r\n" +
+                        header2 + "GSE2 FAP Triplets 4\r\n" + converted);
+    back = LoadResponseFile((dir / "ARU_BHZ_2010jan05").string(), {});
+    ASSERT_EQ(back.status, LOAD_OK);
+    EXPECT_EQ(back.fileFormat, FILE_FAP_KVQ);
+    const std::vector<double> original = Numbers(in.text), reread = Numbers(back.text);
+    ASSERT_EQ(reread.size(), original.size());
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        const double tolerance = original[i] == 0 ? 0 : std::fabs(original[i]) * 5e-7;
+        EXPECT_NEAR(reread[i], original[i], tolerance) << i;
+    }
+
+    // A cancelled layout question still writes the file, with an empty label.
+    EXPECT_EQ(ReadBytes(Write(in, FapLayout::Unchosen)),
+              "CAL2 ARU   BHZ" + std::string(43, ' ') + "2010.01.05 00:00:00\r\n" + header2 +
+                  " FAP Triplets 4\r\n" + in.text);
+}
+
+TEST_P(ExportTest, PiecesAreWrittenOnePerLine) {
+    StoredRow r;
+    r.sac = "A|B\tb|C|";
+    Put(r);
+    Browser().FillSelectors();
+    ExportInputs in = Inputs();
+    const std::string bytes = ReadBytes(Write(in, FapLayout::Kvq));
+    EXPECT_TRUE(bytes.ends_with("00:00:00\r\nA\r\nB b\r\nC\r\n")) << bytes;
+    // A "|" in the text itself (not from the table) ends a line too.
+    in.text = "X|Y\r\nZ";
+    in.viewSac = false;
+    EXPECT_TRUE(ExportFileContents(in, FapLayout::Kvq).ends_with("KVQ FAP Triplets 1\r\nX\r\nY\r\nZ"));
+}
+
+VESKARIN_ON_ALL_ENGINES(ExportTest);
+
+}  // namespace
+}  // namespace veskarin::test
