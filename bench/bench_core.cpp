@@ -84,6 +84,14 @@ void BM_CurveEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_CurveEvaluation);
 
+void BM_DecadeGrid(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> grid = MakeDecadeGrid(0.001, 20, 300);
+        benchmark::DoNotOptimize(grid.data());
+    }
+}
+BENCHMARK(BM_DecadeGrid);
+
 // The window's defaults without the listing: grid, reading and evaluation.
 void BM_CurveWithoutListing(benchmark::State& state) {
     for (auto _ : state) {
@@ -126,6 +134,26 @@ void BM_ListingOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListingOnly);
+
+// The yardstick: two plain snprintf calls a line (without the widening of the exponents).
+void BM_ListingPlainSnprintf(benchmark::State& state) {
+    const PoleZeroSet set = Set(kBroadband);
+    const auto& grid = DefaultGrid();
+    std::vector<double> amplitudes(grid.size());
+    ResponseAmplitudes(set, grid, 2, FORM_COUNTS_PER_NM, amplitudes);
+    std::string listing;
+    char line[128];
+    for (auto _ : state) {
+        listing.clear();
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            int n = std::snprintf(line, sizeof line, "%10.7lf   ", grid[i]);
+            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%10.7le   0.0\r\n", amplitudes[i]);
+            listing.append(line, static_cast<std::size_t>(n));
+        }
+        benchmark::DoNotOptimize(listing.data());
+    }
+}
+BENCHMARK(BM_ListingPlainSnprintf);
 
 // For comparison: the same listing through snprintf and the exponent widening.
 void BM_ListingSnprintf(benchmark::State& state) {

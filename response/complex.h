@@ -30,14 +30,11 @@ inline Complex Reciprocal(Complex z) {
     return {z.re / d, -z.im / d};
 }
 
-// The hypotenuse of re and im without overflow or underflow on the way: the squares are
-// summed at a power-of-two scale chosen by the larger part (exact), so the result is within
-// about one unit in the last place, like the C run-time's complex absolute value.  An
-// infinite part gives infinity even when the other is NaN.  Written without branches so that
-// the curve evaluation can compute several points at once.
-inline double Abs(Complex z) {
-    const double a = std::fabs(z.re);
-    const double b = std::fabs(z.im);
+// The hypotenuse of re and im, summing the squares at a power-of-two scale chosen by the
+// larger part (exact), so that nothing overflows or underflows on the way.
+inline double AbsScaled(double re, double im) {
+    const double a = std::fabs(re);
+    const double b = std::fabs(im);
     const double big = a > b ? a : b;
     constexpr double kHuge = 0x1p450;
     constexpr double kTiny = 0x1p-450;
@@ -48,6 +45,20 @@ inline double Abs(Complex z) {
     const double r = __builtin_sqrt(x * x + y * y) * unscale;
     constexpr double kInf = __builtin_inf();
     return (a == kInf || b == kInf) ? kInf : r;
+}
+
+// |z|: the hypotenuse of re and im, within about one unit in the last place and without
+// overflow or underflow, like the C run-time's complex absolute value.  The plain square root
+// of the sum of squares is taken whenever it lies safely inside the range of doubles (then
+// neither square can have overflowed or lost digits); otherwise, and for infinite or NaN
+// parts, the scaled form decides (an infinite part gives infinity even with a NaN).  The
+// curve evaluation computes the plain form for several points at once and applies the same
+// test, so both give the same bits.
+inline bool AbsPlainIsSafe(double r) { return r >= 0x1p-500 && r <= 0x1p500; }
+
+inline double Abs(Complex z) {
+    const double r = __builtin_sqrt(z.re * z.re + z.im * z.im);
+    return AbsPlainIsSafe(r) ? r : AbsScaled(z.re, z.im);
 }
 
 }  // namespace veskarin

@@ -22,8 +22,10 @@ std::string_view NextToken(std::string_view text, std::size_t& at) {
 }  // namespace
 
 std::optional<double> FapCalibrationAt(std::string_view text, double frequencyHz) {
+    // Only the frequencies decide where the scan stops; the amplitudes are read (as atof
+    // reads them, with the same values) only for the triplets that make the result.
     double previousFrequency = 0.0;
-    double previousAmplitude = 0.0;
+    std::string_view previousAmplitude;  // none yet: the amplitude 0
     std::size_t at = 0;
     for (;;) {
         std::string_view f = NextToken(text, at);
@@ -32,13 +34,14 @@ std::optional<double> FapCalibrationAt(std::string_view text, double frequencyHz
         if (a.empty()) return std::nullopt;
         NextToken(text, at);  // the phase, not used
         const double frequency = LenientAtof(f);
-        const double amplitude = LenientAtof(a);
-        if (frequency == frequencyHz) return 1e18 / amplitude;
+        if (frequency == frequencyHz) return 1e18 / LenientAtof(a);
         // no interpolation by frequency: the mean of the two amplitudes
-        if (previousFrequency < frequencyHz && frequency > frequencyHz)
-            return 1e18 / ((amplitude + previousAmplitude) * 0.5);
+        if (previousFrequency < frequencyHz && frequency > frequencyHz) {
+            const double previous = previousAmplitude.empty() ? 0.0 : LenientAtof(previousAmplitude);
+            return 1e18 / ((LenientAtof(a) + previous) * 0.5);
+        }
         previousFrequency = frequency;
-        previousAmplitude = amplitude;
+        previousAmplitude = a;
     }
 }
 

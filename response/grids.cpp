@@ -44,6 +44,8 @@ std::vector<double> MakeDecadeGrid(double low, double high, int pointsPerDecade)
     const double decadesReal = std::floor(std::fabs(std::log10(*highStart) - std::log10(*lowStart)) + 1);
     const int decades = static_cast<int>(decadesReal);
     const double n = pointsPerDecade;
+    const double rawPoints = decadesReal * n;
+    grid.reserve(rawPoints < static_cast<double>(kMaxGridPoints) ? static_cast<std::size_t>(rawPoints) : kMaxGridPoints);
     double a = *lowStart;
     for (int decade = 0; decade < decades; ++decade, a *= 10) {
         const double span = 10 * a - a;

@@ -116,6 +116,9 @@ double ResponseAmplitude(const PoleZeroSet& set, double frequencyHz, int zeroCou
     return 1e9 * Abs(EvaluateResponse(set, frequencyHz, zeroCount, form));
 }
 
+// Compiled for AVX2 as well as for the baseline, chosen when the program starts; neither uses
+// fused multiply-add, so both give the same bits.
+__attribute__((target_clones("avx2", "default")))
 void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenciesHz, int zeroCount,
                         ResponseForm form, std::span<double> amplitudes) {
     // Blocks of points side by side: each step below does the same operation for every point
@@ -174,7 +177,12 @@ void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenc
                 kIm[k] = rIm;
             }
         }
-        for (std::size_t k = 0; k < kBlock; ++k) amplitudes[at + k] = 1e9 * Abs(Complex{kRe[k], kIm[k]});
+        double r[kBlock];
+        for (std::size_t k = 0; k < kBlock; ++k) r[k] = __builtin_sqrt(kRe[k] * kRe[k] + kIm[k] * kIm[k]);
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            if (!AbsPlainIsSafe(r[k])) r[k] = AbsScaled(kRe[k], kIm[k]);  // as Abs decides
+            amplitudes[at + k] = 1e9 * r[k];
+        }
     }
     for (; at < count; ++at) amplitudes[at] = ResponseAmplitude(set, frequenciesHz[at], zeroCount, form);
 }
