@@ -191,7 +191,9 @@ protected:
     }
 
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::Expose && !m_placed) {
+        // Where the window first shows is where the window system put it; later moves are
+        // the user's.
+        if (e->type() == QEvent::Paint && !m_placed) {
             m_placed = true;
             m_placedAt = pos();
         }
