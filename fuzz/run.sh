@@ -24,7 +24,8 @@ cmake --build "$build" -j"$jobs" --target veskarin_fuzz
 
 fixtures="$root/tests/core/fixtures"
 failed=0
-for target in fuzz_file_header fuzz_pole_zero fuzz_fap_text fuzz_fap_lookup fuzz_timestamp fuzz_curve fuzz_numbers; do
+targets="${VESKARIN_FUZZ_TARGETS:-fuzz_file_header fuzz_pole_zero fuzz_fap_text fuzz_fap_lookup fuzz_timestamp fuzz_curve fuzz_numbers}"
+for target in $targets; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target/"
   mkdir -p "$corpus" "$artifacts"
