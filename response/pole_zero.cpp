@@ -118,13 +118,13 @@ double ResponseAmplitude(const PoleZeroSet& set, double frequencyHz, int zeroCou
 
 // Compiled for AVX2 as well as for the baseline, chosen when the program starts; neither uses
 // fused multiply-add, so both give the same bits.
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("avx512f", "avx2", "default")))
 void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenciesHz, int zeroCount,
                         ResponseForm form, std::span<double> amplitudes) {
     // Blocks of points side by side: each step below does the same operation for every point
     // of the block, so the compiler can use vector instructions, while every point still goes
     // through exactly the operations of EvaluateResponse, in the same order.
-    constexpr std::size_t kBlock = 8;
+    constexpr std::size_t kBlock = 32;
     const std::size_t count = std::min(frequenciesHz.size(), amplitudes.size());
     const std::size_t used = UsedZeros(set, zeroCount);
     const double twoPi = TwoPi();
