@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+};
+
+// Runs veskarin-cli with args (shell words), capturing stdout; stderr is dropped.
+CliRun Cli(const std::string& args) {
+    const std::string command = std::string(VESKARIN_CLI) + " " + args + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    CliRun r{-1, {}};
+    if (!pipe) return r;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::string Fixture(const std::string& name) { return std::string(VESKARIN_FIXTURES) + "/" + name; }
+
+TEST(Cli, LoadPrintsThePanel) {
+    CliRun r = Cli("load " + Fixture("cal2_gse2.fap"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "network=\nstation=ABC\nchannel=BHZ\nlocation=\ntime=2005.01.02 03:04:05\nfamily=FAP\ntext:\n"
+                     " 1.0000000  5.0000000e+008  0.0\n 2.0000000  2.5000000e+008  0.0\n"
+                     " 4.0000000  1.2500000e+008  0.0\n");
+    CliRun hash = Cli("load " + Fixture("scherbaum_hash.sac"));
+    EXPECT_TRUE(hash.out.find("time=2010.01.05 00:00:00 / 2012.03.01 00:00:00\nfamily=SAC\ntext:\nZEROS 2\n") !=
+                std::string::npos)
+        << hash.out;
+}
+
+TEST(Cli, ExitStatusesAndMessages) {
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"load " + Fixture("two_column.fap"), 3},                      // header-less without --format
+        {"load " + Fixture("two_column.fap") + " --format fap-kvq", 0},
+        {"load " + Fixture("two_column.fap") + " --format xyz", 2},
+        {"load " + Fixture("zeros_as_fap.fap") + " --format fap-gse2", 3},
+        {"load " + Fixture("missing.sac"), 3},
+        {"load", 2},
+        {"frobnicate", 2},
+        {"--help", 0},
+        {"curve --help", 0},
+        {"curve " + Fixture("broadband_asterisk.sac") + " --motion f3", 2},
+        {"calib " + Fixture("two_column.fap") + " --format sac", 3},
+        {"write-fap " + Fixture("cal2_gse2.fap") + " --layout kvq", 2},  // no -o
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cli(c.args).status, c.status) << c.args;
+}
+
+TEST(Cli, CalibCurveAndWriteFap) {
+    EXPECT_EQ(Cli("calib " + Fixture("headerless_kvq.fap") + " --format fap-kvq --freq 1").out, "5e+015\n");
+    EXPECT_EQ(Cli("calib " + Fixture("headerless_kvq.fap") + " --format fap-kvq --freq 5").out, "");
+    CliRun sac = Cli("calib " + Fixture("scherbaum_hash.sac") + " --calib-units nm/counts");
+    EXPECT_EQ(sac.out, "3.53324e+009\n");  // 1e9 / 0.2830262
+
+    CliRun curve = Cli("curve " + Fixture("broadband_asterisk.sac"));
+    EXPECT_EQ(curve.status, 0);
+    EXPECT_EQ(std::count(curve.out.begin(), curve.out.end(), '\n'), 1234);
+    EXPECT_TRUE(curve.out.starts_with(" 0.0010000   ")) << curve.out.substr(0, 40);
+    EXPECT_TRUE(curve.out.find("\n19.9000000   ") != std::string::npos);
+    EXPECT_EQ(curve.out.find('\r'), std::string::npos);
+    CliRun linear = Cli("curve " + Fixture("broadband_asterisk.sac") + " --linear --low 1 --high 10 --points 10 --form nm");
+    EXPECT_EQ(std::count(linear.out.begin(), linear.out.end(), '\n'), 10);
+
+    const std::string out = ::testing::TempDir() + "veskarin_cli_out.fap";
+    CliRun w = Cli("write-fap " + Fixture("cal2_gse2.fap") + " --layout gse2 --station ABC --channel BHZ --time '2005.01.02 03:04:05' -o " + out);
+    EXPECT_EQ(w.status, 0);
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string expected = "CAL2 ABC   BHZ" + std::string(43, ' ') + "2005.01.02 03:04:05\r\n"
+                                 "FAP2 0  C               3   GSE2 FAP Triplets 3\r\n"
+                                 " 1.0000000  2.0000000e+009  0.0\r\n"
+                                 " 2.0000000  4.0000000e+009  0.0\r\n"
+                                 " 4.0000000  8.0000000e+009  0.0\r\n";
+    EXPECT_EQ(s.str(), expected);  // the GSE2 amplitudes of the file come back
+    std::remove(out.c_str());
+}
+
+}  // namespace
