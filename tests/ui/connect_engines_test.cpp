@@ -77,5 +77,50 @@ TEST_P(ConnectReport, CountsAndListsTheTablesOfTheDatabase) {
 
 VESKARIN_ON_ALL_ENGINES(ConnectReport);
 
+// The sessions of the test user that the server sees.
+long Sessions(DbConnection& admin, DbmsKind kind) {
+    long n = -1;
+    QueryLong(admin,
+              kind == DBMS_POSTGRESQL
+                  ? "SELECT COUNT(*) FROM pg_stat_activity WHERE usename='veskarin'"
+                  : "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER='veskarin'",
+              n);
+    return n;
+}
+
+class ConnectSessions : public ConnectReport {};
+
+TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
+    const long before = Sessions(admin, engine().kind);
+    ASSERT_GT(before, 0);
+    long afterTest = -1, afterOk = -1, afterRefused = -1;
+    Script script;
+    script.onModal = [&](Dialog& d) {
+        d.ChooseItem(1020, d.Combo(1020).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+        d.SetDlgItemText(1018, engine().user);
+        d.SetDlgItemText(1021, engine().password);
+        d.Click(3);
+        afterTest = Sessions(admin, engine().kind);
+        d.Click(3);
+        afterOk = Sessions(admin, engine().kind);
+        d.SetDlgItemText(1021, "wrong password");
+        d.Click(IDOK);  // refused: the dialog stays, its earlier connection is gone
+        afterRefused = Sessions(admin, engine().kind);
+        d.SetDlgItemText(1021, engine().password);
+        d.Click(IDOK);
+    };
+    ScriptScope scope(script);
+    CConnectDlg dlg("", "", "");
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(afterTest, before + 1);
+    EXPECT_EQ(afterOk, before + 1);
+    EXPECT_EQ(afterRefused, before);
+    EXPECT_EQ(Sessions(admin, engine().kind), before + 1);  // handed over, still open
+    CloseOdbcConnection(dlg.m_hEnv, dlg.m_hDbc);
+    EXPECT_EQ(Sessions(admin, engine().kind), before);
+}
+
+VESKARIN_ON_SERVER_ENGINES(ConnectSessions);
+
 }  // namespace
 }  // namespace veskarin::test
