@@ -8,7 +8,14 @@ namespace veskarin {
 
 namespace {
 
-double Resolved(double x) { return std::floor(x * 1e10); }
+// floor(x * 1e10).  The floor is taken through a 64-bit integer below 2^52 (every double from
+// there on is whole already): the same value as std::floor, without a library call per point.
+double Resolved(double x) {
+    const double v = x * 1e10;
+    if (!(std::fabs(v) < 0x1p52)) return v;  // whole, infinite or NaN
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
 
 // The doubles span fewer than 700 decades; a search that runs longer has left them.
 constexpr int kMaxDecadeSteps = 700;
