@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "browse/record_browser.h"
 #include "db/connection.h"
 #include "platform/dialog.h"
 #include "response/pole_zero.h"
@@ -70,6 +71,26 @@ public:
     void FillSelectors();
     // Loading a response file into the right panel.
     void OnLoadFromFile();
+
+    // ---- the left panel: record browser, export, deletion, date editor (browse/ui) ----
+    void OnSelchangeNetwork();
+    void OnSelchangeStation();
+    void OnSelchangeChannel();
+    void OnSelchangeLocation();
+    void OnSelchangeTime();
+    void OnViewSac();
+    void OnViewFap();
+    void OnNetworkFirst();
+    void OnStationFirst();
+    void ClearBrowser();
+    void OnWriteToFile();
+    void OnDeleteFromDb();
+    void OnOpenDateEditor();
+    // The panel's handlers, bound by the constructor.
+    void BindRecordBrowserCommands();
+    // The members the browser reads and sets.
+    BrowserMemory BrowserMemoryRefs();
+    // ---- end of the left panel ----
 
     // ---- the right panel: loading, CALIB, storing (import/ui/load_store.cpp) ----
     void OnStoreToDb();
