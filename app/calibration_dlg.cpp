@@ -60,6 +60,7 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(1024, Event::TextChange, [this] { OnFreqChange(); });
     OnCommand(1026, Event::SelChange, [this] { OnCalibUnitsChange(); });
     OnCommand(1027, Event::SelChange, [this] { OnFreqUnitsChange(); });
+    BindRecordBrowserCommands();
 }
 
 CCalibrationDlg::~CCalibrationDlg() {
@@ -74,8 +75,6 @@ bool CCalibrationDlg::ColumnExists(const char* table, const char* column) const 
     return m_db.ColumnExists(table, column);
 }
 bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db); }
-
-void CCalibrationDlg::FillSelectors() {}
 
 bool CCalibrationDlg::OnInitDialog() {
     Dialog::OnInitDialog();

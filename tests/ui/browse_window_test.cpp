@@ -1,0 +1,238 @@
+// The left panel through the real main window: the cascade and the two views, export to a
+// file, deletion and the date editor, driven offscreen through the test script.
+
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "browse/date_editor.h"
+#include "db/statement.h"
+#include "formats/timestamp.h"
+#include "platform/busy_cursor.h"
+#include "resources/templates.h"
+#include "tests/ui/app_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+class BrowseWindow : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        WriteFile(LocalIni(), "[DATABASE]\r\nODBC=ABC\r\nUSER=u\r\nPASSWORD=p\r\n");
+    }
+
+    // A row of CALIBRATION on the window's own connection.
+    static void Put(CCalibrationDlg& d, const char* station, const char* channel,
+                    const SQL_TIMESTAMP_STRUCT& start, const char* sac, const char* fap,
+                    double sens, bool withEnd = false) {
+        Statement stmt(d.m_db);
+        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
+                                             "STARTDATE,ENDDATE,SENS,ID_SENS,FREQ,ID_FREQ,SAC,"
+                                             "FAP) VALUES('KQZ','00',?,?,?,") +
+                                 (withEnd ? "?" : "NULL") + ",?,1,1.0,0,?,?)"));
+        SQLUSMALLINT n = 1;
+        stmt.BindCode(n++, station);
+        stmt.BindCode(n++, channel);
+        stmt.BindTimestamp(n++, start);
+        if (withEnd) stmt.BindTimestamp(n++, MakeTimestamp(2012, 3, 1));
+        stmt.BindDouble(n++, sens);
+        stmt.BindResponseText(n++, sac);
+        stmt.BindResponseText(n++, fap);
+        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+    }
+
+    static void PutRows(CCalibrationDlg& d) {
+        Put(d, "ARU", "BHZ", MakeTimestamp(2010, 1, 5), "ZEROS 2|0 0|0 0|POLES 1|-4.44 4.44|CONSTANT 0.4",
+            " 1.0000000  1.2345678e+003  0.0| 2.0000000  2.5000000e+003  0.0|", 0.000123, true);
+        Put(d, "ARU", "BHZ", MakeTimestamp(2012, 3, 1), "ZEROS 0|POLES 0|CONSTANT 1", "", 1500);
+        Put(d, "OBN", "SHZ", MakeTimestamp(2011, 10, 2), "ZEROS 0|POLES 0|CONSTANT 2", "", 7);
+    }
+
+    // Saves a picture of the window when VESKARIN_SCREENSHOT_DIR names a folder.
+    static void Shot(Dialog& d, const char* name) {
+        const QPixmap picture = d.Window()->grab();
+        EXPECT_FALSE(picture.isNull());
+        if (const char* dir = std::getenv("VESKARIN_SCREENSHOT_DIR"))
+            EXPECT_TRUE(picture.save(QString::fromStdString(std::string(dir) + "/" + name)));
+    }
+};
+
+TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
+    RunMain({}, [&](CCalibrationDlg& d) {
+        PutRows(d);
+        d.FillSelectors();
+        EXPECT_EQ(Entries(d.Combo(1018)), (std::vector<std::string>{"ARU", "OBN"}));
+        EXPECT_EQ(Entries(d.Combo(1002)),
+                  (std::vector<std::string>{"2012.03.01 00:00:00",
+                                            "2010.01.05 00:00:00 / 2012.03.01 00:00:00"}));
+        EXPECT_EQ(d.GetDlgItemText(1002), "2012.03.01 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(1003), "1500");
+        EXPECT_EQ(d.GetDlgItemText(1005), "SENS (counts*sec/m)");
+        EXPECT_EQ(d.GetDlgItemText(1006), "FREQ (Hz)");
+
+        d.ChooseItem(1002, 1);
+        EXPECT_EQ(d.GetDlgItemText(1007),
+                  "ZEROS 2\r\n0 0\r\n0 0\r\nPOLES 1\r\n-4.44 4.44\r\nCONSTANT 0.4");
+        EXPECT_EQ(d.GetDlgItemText(1003), "0.000123");
+        Shot(d, "main_sac_view.png");
+
+        d.Click(1001);
+        EXPECT_TRUE(d.IsDlgButtonChecked(1001));
+        EXPECT_FALSE(d.IsDlgButtonChecked(1000));
+        EXPECT_FALSE(d.m_bViewSac);
+        EXPECT_EQ(d.GetDlgItemText(1007),
+                  " 1.0000000  1.2345678e+003  0.0\r\n 2.0000000  2.5000000e+003  0.0\r\n");
+        Shot(d, "main_fap_view.png");
+        d.Click(1000);
+        EXPECT_TRUE(d.IsDlgButtonChecked(1000));
+        EXPECT_FALSE(d.IsDlgButtonChecked(1001));
+
+        // The user's choice of a station runs the cascade below it.
+        d.ChooseItem(1018, 1);
+        EXPECT_EQ(d.GetDlgItemText(1019), "SHZ");
+        EXPECT_EQ(d.GetDlgItemText(1002), "2011.10.02 00:00:00");
+
+        // Network first: the radio pair changes and the lists refill from the network.
+        d.Click(1012);
+        EXPECT_TRUE(d.IsDlgButtonChecked(1012));
+        EXPECT_FALSE(d.IsDlgButtonChecked(1013));
+        EXPECT_FALSE(d.m_bStationFirst);
+        EXPECT_EQ(d.GetDlgItemText(1018), "ARU");
+        d.Click(1013);
+        EXPECT_TRUE(d.m_bStationFirst);
+    });
+    EXPECT_TRUE(BoxesCaptioned("Неизвестная ошибка").empty());
+}
+
+TEST_F(BrowseWindow, ExportWritesTheChosenFileAndReportsFailure) {
+    const std::string target = work / "out.fap";
+    script.chooseFile = [&](const FileDialogRequest& r) -> std::optional<std::string> {
+        if (!r.save) return std::nullopt;
+        return target;
+    };
+    on[IDD_FILE_FORMAT] = [](Dialog& f) {
+        EXPECT_FALSE(f.IsItemVisible(1000));
+        f.CheckRadioButton(1000, 1048, 1048);
+        f.Click(IDOK);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        PutRows(d);
+        d.FillSelectors();
+        d.ChooseItem(1002, 1);
+        d.Click(1001);
+        d.Click(1015);
+        ASSERT_EQ(script.fileRequests.size(), 1u);
+        EXPECT_EQ(script.fileRequests[0].initialName, "ARU_BHZ_2010jan05");
+        EXPECT_EQ(script.fileRequests[0].filter,
+                  "FAP (*.fap)|*.fap|All Files (*.*)|*.*|SAC (*.sac)|*.sac||");
+        EXPECT_TRUE(script.fileRequests[0].overwritePrompt);
+        EXPECT_EQ(ReadFile(target),
+                  "CAL2 ARU   BHZ" + std::string(43, ' ') +
+                      "2010.01.05 00:00:00 / 2012.03.01 00:00:00\r\n"
+                      "FAP2 0  C               2   GSE2 FAP Triplets 2\r\n"
+                      " 1.0000000  8.1000007e+014  0.0\r\n 2.0000000  4.0000000e+014  0.0\r\n");
+        ASSERT_FALSE(script.boxes.boxes.empty());
+        EXPECT_EQ(script.boxes.boxes.back().text, "Запись прошла успешно!");
+        EXPECT_EQ(script.boxes.boxes.back().caption, "Veskarin");
+        EXPECT_EQ(script.boxes.boxes.back().icon(), 0u);
+
+        // A folder that does not exist: a message, no success.
+        script.boxes.Clear();
+        script.chooseFile = [&](const FileDialogRequest&) -> std::optional<std::string> {
+            return work / "missing/out.sac";
+        };
+        d.Click(1000);
+        d.Click(1015);
+        ASSERT_EQ(script.boxes.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes.boxes[0].caption, "Запись в файл");
+        EXPECT_EQ(script.boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
+        EXPECT_NE(script.boxes.boxes[0].text.find("Не удалось создать файл"), std::string::npos);
+    });
+}
+
+TEST_F(BrowseWindow, DeletionAsksRefillsAndEndsTheWaitCursor) {
+    RunMain({}, [&](CCalibrationDlg& d) {
+        PutRows(d);
+        d.FillSelectors();
+        script.boxes.Clear();
+        script.boxes.answers = {IDNO, IDNO};
+        d.Click(1016);
+        EXPECT_EQ(script.boxes.boxes.size(), 2u);
+        EXPECT_FALSE(d.m_bBusy);
+        EXPECT_FALSE(IsWaitCursorShown());
+        EXPECT_EQ(Entries(d.Combo(1002)).size(), 2u);
+
+        script.boxes.Clear();
+        script.boxes.answers = {IDYES};
+        d.Click(1016);
+        ASSERT_EQ(script.boxes.boxes.size(), 2u);
+        EXPECT_EQ(script.boxes.boxes[1].text, "Запись успешно удалена!");
+        EXPECT_EQ(Entries(d.Combo(1002)),
+                  std::vector<std::string>{"2010.01.05 00:00:00 / 2012.03.01 00:00:00"});
+        EXPECT_FALSE(d.m_bBusy);
+        EXPECT_FALSE(IsWaitCursorShown());
+
+        // An empty browser: refused, nothing asked.
+        Statement wipe(d.m_db);
+        ASSERT_TRUE(wipe.ExecDirect("DELETE FROM CALIBRATION"));
+        d.FillSelectors();
+        script.boxes.Clear();
+        d.Click(1016);
+        ASSERT_EQ(script.boxes.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes.boxes[0].caption, "Удаление из базы");
+        EXPECT_EQ(script.boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
+        EXPECT_FALSE(IsWaitCursorShown());
+    });
+}
+
+TEST_F(BrowseWindow, DateEditorAppliesAndTheMainListFollows) {
+    int opened = 0;
+    on[IDD_DATE_EDITOR] = [&](Dialog& e) {
+        ++opened;
+        EXPECT_EQ(e.GetWindowText(), "Редактор времени");
+        EXPECT_EQ(e.GetDlgItemText(IDC_DE_STATION), "ARU");
+        EXPECT_EQ(e.GetDlgItemText(IDC_DE_NETWORK), "KQZ");
+        EXPECT_EQ(e.GetDlgItemText(IDC_DE_CHANNEL), "BHZ");
+        EXPECT_EQ(e.GetDlgItemText(IDC_DE_LOCATION), "00");
+        EXPECT_EQ(e.List(IDC_DE_INTERVALS).GetCurSel(), 0);
+        EXPECT_EQ(e.GetDlgItemText(IDC_DE_START), "2010.01.05 00:00:00");
+        EXPECT_EQ(e.GetDlgItemText(IDC_DE_END), "2012.03.01 00:00:00");
+        if (opened == 1) {
+            Shot(e, "date_editor.png");
+            // OK after editing, without "Применить": nothing is written.
+            e.SetDlgItemText(IDC_DE_START, "2001.01.01 00:00:00");
+            e.Click(IDOK);
+            return;
+        }
+        e.SetDlgItemText(IDC_DE_START, "2011/02/03 04:05:06");
+        e.SetDlgItemText(IDC_DE_END, "");
+        e.Click(IDC_DE_APPLY);
+        EXPECT_EQ(e.List(IDC_DE_INTERVALS).GetText(0), "2011.02.03 04:05:06 / до настоящего времени");
+        e.Click(IDCANCEL);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        PutRows(d);
+        d.FillSelectors();
+        d.Click(1014);
+        EXPECT_EQ(Entries(d.Combo(1002)),
+                  (std::vector<std::string>{"2012.03.01 00:00:00",
+                                            "2010.01.05 00:00:00 / 2012.03.01 00:00:00"}));
+        d.Click(1014);
+        EXPECT_EQ(Entries(d.Combo(1002)),
+                  (std::vector<std::string>{"2012.03.01 00:00:00", "2011.02.03 04:05:06"}));
+        EXPECT_EQ(d.GetDlgItemText(1002), "2012.03.01 00:00:00");
+    });
+    EXPECT_EQ(opened, 2);
+    const auto saved = BoxesCaptioned("Сохранение...");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].text, "Дата изменена!");
+}
+
+}  // namespace
+}  // namespace veskarin::test
