@@ -122,13 +122,17 @@ void BM_ListingOnly(benchmark::State& state) {
     std::vector<double> amplitudes(grid.size());
     ResponseAmplitudes(set, grid, 2, FORM_COUNTS_PER_NM, amplitudes);
     std::string listing;
+    char line[2 * kNumberFieldCapacity + 16];
     for (auto _ : state) {
         listing.clear();
         for (std::size_t i = 0; i < grid.size(); ++i) {
-            AppendNumber(listing, Format10_7lf(), grid[i]);
-            listing += "   ";
-            AppendNumber(listing, Format10_7le(), amplitudes[i]);
-            listing += "   0.0\r\n";
+            // as the curve writes each line
+            std::size_t n = WriteNumber(line, Format10_7lf(), grid[i]);
+            std::memcpy(line + n, "   ", 3);
+            n += 3;
+            n += WriteNumber(line + n, Format10_7le(), amplitudes[i]);
+            std::memcpy(line + n, "   0.0\r\n", 8);
+            listing.append(line, n + 8);
         }
         benchmark::DoNotOptimize(listing.data());
     }

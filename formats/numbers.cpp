@@ -365,13 +365,27 @@ bool ExactScaled(double x, int k, std::uint64_t& out) {
 // Writes the decimal digits of v, at least minDigits of them (leading zeros), into out;
 // returns the count.
 std::size_t Digits(std::uint64_t v, std::size_t minDigits, char* out) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char tmp[24];
     char* end = tmp + sizeof tmp;
     char* p = end;
-    do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
+    while (v >= 100) {  // two digits a step
+        const unsigned pair = static_cast<unsigned>(v % 100);
+        v /= 100;
+        p -= 2;
+        p[0] = kPairs[2 * pair];
+        p[1] = kPairs[2 * pair + 1];
+    }
+    if (v >= 10) {
+        p -= 2;
+        p[0] = kPairs[2 * v];
+        p[1] = kPairs[2 * v + 1];
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
     while (static_cast<std::size_t>(end - p) < minDigits) *--p = '0';
     const std::size_t n = static_cast<std::size_t>(end - p);
     std::memcpy(out, p, n);
@@ -510,9 +524,83 @@ std::size_t FastGeneral(double x, int precision, char* out) {
 
 }  // namespace
 
+std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
+    const char conv = f.conversion;
+    const int precision = f.precision < 0 ? 6 : f.precision;
+    const bool fast = (conv == 'f' || conv == 'F' || conv == 'e' || conv == 'E' || conv == 'g' || conv == 'G') &&
+                      !f.alternate && precision <= 40;
+    if (!fast || f.width > 360 || f.prefix.size() + f.suffix.size() > 100) return 0;
+    const bool upper = conv == 'F' || conv == 'E' || conv == 'G';
+    const char sign = std::signbit(value) ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
+    // %f of the largest double has 309 digits before the point
+    char body[400];
+    std::size_t length = 0;
+    bool zeroAllowed = true;
+    if (!std::isfinite(value)) {
+        std::memcpy(body, std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"), 3);
+        length = 3;
+        zeroAllowed = false;  // infinities and NaNs are padded with blanks
+    } else {
+        const double magnitude = std::fabs(value);
+        if (precision <= 17) {
+            if (conv == 'f' || conv == 'F') length = FastFixed(magnitude, precision, body);
+            else if (conv == 'e' || conv == 'E') length = FastScientific(magnitude, precision, body);
+            else length = FastGeneral(magnitude, precision, body);
+        }
+        if (length == 0) {
+            std::to_chars_result r;
+            char* last = body + sizeof body;
+            if (conv == 'f' || conv == 'F')
+                r = std::to_chars(body, last, magnitude, std::chars_format::fixed, precision);
+            else if (conv == 'e' || conv == 'E')
+                r = std::to_chars(body, last, magnitude, std::chars_format::scientific, precision);
+            else
+                r = std::to_chars(body, last, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
+            length = static_cast<std::size_t>(r.ptr - body);
+            if (conv != 'f' && conv != 'F') length = WidenExponentInPlace(body, length, sizeof body);
+        }
+        if (upper)
+            for (std::size_t k = 0; k < length; ++k)
+                if (body[k] == 'e') body[k] = 'E';
+    }
+    char* p = out;
+    std::memcpy(p, f.prefix.data(), f.prefix.size());
+    p += f.prefix.size();
+    const std::size_t total = length + (sign ? 1 : 0);
+    const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
+    const std::size_t pad = total < width ? width - total : 0;
+    if (f.leftJustify) {
+        if (sign) *p++ = sign;
+        std::memcpy(p, body, length);
+        p += length;
+        std::memset(p, ' ', pad);
+        p += pad;
+    } else if (f.zeroPad && zeroAllowed) {
+        if (sign) *p++ = sign;
+        std::memset(p, '0', pad);
+        p += pad;
+        std::memcpy(p, body, length);
+        p += length;
+    } else {
+        std::memset(p, ' ', pad);
+        p += pad;
+        if (sign) *p++ = sign;
+        std::memcpy(p, body, length);
+        p += length;
+    }
+    std::memcpy(p, f.suffix.data(), f.suffix.size());
+    p += f.suffix.size();
+    return static_cast<std::size_t>(p - out);
+}
+
 void AppendNumber(std::string& out, const NumberFormat& f, double value) {
+    char field[kNumberFieldCapacity];
+    if (const std::size_t n = WriteNumber(field, f, value)) {
+        out.append(field, n);
+        return;
+    }
     if (!f.prefix.empty()) out += f.prefix;
-    char conv = f.conversion;
+    const char conv = f.conversion;
     if (conv == 0) {
         if (!f.suffix.empty()) out += f.suffix;
         return;
@@ -524,49 +612,7 @@ void AppendNumber(std::string& out, const NumberFormat& f, double value) {
         AppendNumber(out, f, v);
         return;
     }
-    int precision = f.precision < 0 ? 6 : f.precision;
-    bool fast = (conv == 'f' || conv == 'F' || conv == 'e' || conv == 'E' || conv == 'g' || conv == 'G') &&
-                !f.alternate && precision <= 40;
-    if (!fast) {
-        AppendViaSnprintf(out, f, value);
-        if (!f.suffix.empty()) out += f.suffix;
-        return;
-    }
-    bool upper = conv == 'F' || conv == 'E' || conv == 'G';
-    bool negative = std::signbit(value);
-    char sign = negative ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
-    if (!std::isfinite(value)) {
-        const char* body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-        AppendPadded(out, f, sign, body, 3, false);
-        if (!f.suffix.empty()) out += f.suffix;
-        return;
-    }
-    double magnitude = std::fabs(value);
-    // %f of the largest double has 309 digits before the point
-    std::array<char, 400> buffer;
-    char* first = buffer.data();
-    char* last = buffer.data() + buffer.size();
-    std::size_t length = 0;
-    if (precision <= 17) {
-        if (conv == 'f' || conv == 'F') length = FastFixed(magnitude, precision, first);
-        else if (conv == 'e' || conv == 'E') length = FastScientific(magnitude, precision, first);
-        else length = FastGeneral(magnitude, precision, first);
-    }
-    if (length == 0) {
-        std::to_chars_result r;
-        if (conv == 'f' || conv == 'F')
-            r = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision);
-        else if (conv == 'e' || conv == 'E')
-            r = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision);
-        else
-            r = std::to_chars(first, last, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
-        length = static_cast<std::size_t>(r.ptr - first);
-        if (conv != 'f' && conv != 'F') length = WidenExponentInPlace(first, length, buffer.size());
-    }
-    if (upper)
-        for (std::size_t k = 0; k < length; ++k)
-            if (first[k] == 'e') first[k] = 'E';
-    AppendPadded(out, f, sign, first, length, true);
+    AppendViaSnprintf(out, f, value);
     if (!f.suffix.empty()) out += f.suffix;
 }
 

@@ -12,6 +12,7 @@
 // written as this C library writes them ("inf", "-inf", "nan", "-nan").  Every number text the
 // program writes goes through these functions.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,14 @@ NumberFormat ParseNumberFormat(std::string_view format);
 // to int first.
 void AppendNumber(std::string& out, const NumberFormat& format, double value);
 void AppendNumber(std::string& out, const NumberFormat& format, int value);
+
+// The room WriteNumber needs.
+inline constexpr std::size_t kNumberFieldCapacity = 512;
+
+// Writes value by format (a floating conversion) into out, which holds kNumberFieldCapacity
+// characters, and returns the length; 0 when this format needs the slower route of
+// AppendNumber (integer conversions, '#', a precision above 40, a very wide field).
+std::size_t WriteNumber(char* out, const NumberFormat& format, double value);
 
 // Convenience forms that parse the format on each call.
 std::string FormatNumber(std::string_view format, double value);

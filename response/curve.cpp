@@ -1,5 +1,7 @@
 #include "response/curve.h"
 
+#include <cstring>
+
 #include "formats/file_header.h"
 #include "formats/numbers.h"
 #include "response/fap_lookup.h"
@@ -9,11 +11,23 @@ namespace veskarin {
 
 namespace {
 
+// One listing line: frequency "%10.7lf", three blanks, the amplitude, "   0.0" and CR LF,
+// put together in one buffer and appended at once.
 void AppendLine(std::string& listing, double frequency, const NumberFormat& amplitudeFormat, double amplitude) {
-    AppendNumber(listing, Format10_7lf(), frequency);
-    listing += "   ";
-    AppendNumber(listing, amplitudeFormat, amplitude);
-    listing += "   0.0\r\n";
+    char line[2 * kNumberFieldCapacity + 16];
+    std::size_t n = WriteNumber(line, Format10_7lf(), frequency);
+    const std::size_t a = n ? WriteNumber(line + n + 3, amplitudeFormat, amplitude) : 0;
+    if (n == 0 || a == 0) {
+        AppendNumber(listing, Format10_7lf(), frequency);
+        listing += "   ";
+        AppendNumber(listing, amplitudeFormat, amplitude);
+        listing += "   0.0\r\n";
+        return;
+    }
+    std::memcpy(line + n, "   ", 3);
+    n += 3 + a;
+    std::memcpy(line + n, "   0.0\r\n", 8);
+    listing.append(line, n + 8);
 }
 
 void ComputeSac(const CurveRequest& request, std::string_view text, CurveResult& result) {

@@ -1,0 +1,275 @@
+// The record browser on a CALIBRATION of 100,000 rows (2,000 stations x 3 channels x 1-3
+// locations x 8-9 intervals) on the PostgreSQL test server: the whole cascade from the
+// station list to a shown row, and a change of the selected station, each next to the same
+// statements run directly through ODBC (the floor the driver and the server set).
+//
+// Run with the test servers up and the test odbc.ini active (see scripts/test.sh); the data
+// source is veskarin_pg unless VESKARIN_BENCH_DSN names another.
+
+#include <benchmark/benchmark.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "browse/record_browser.h"
+#include "db/connection.h"
+#include "db/schema.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "formats/timestamp.h"
+#include "platform/recording_message_boxes.h"
+
+namespace veskarin {
+namespace {
+
+constexpr int kStations = 2000;
+constexpr long kRows = 100000;
+
+std::string StationCode(int i) {
+    char code[8];
+    std::snprintf(code, sizeof code, "S%04d", i);
+    return code;
+}
+
+// The connection with the table filled once per process.
+struct Database {
+    RecordingMessageBoxes boxes;
+    DbConnection db{boxes};
+    bool ok = false;
+
+    Database() {
+        const char* dsn = std::getenv("VESKARIN_BENCH_DSN");
+        db.SetSettings(dsn ? dsn : "veskarin_pg", "veskarin", "veskarin");
+        if (!db.Connect()) return;
+        long rows = 0;
+        if (QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) && rows == kRows) {
+            ok = true;
+            return;
+        }
+        for (const char* t : {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
+            ExecuteOnce(db, std::string("DROP TABLE IF EXISTS ") + t);
+        if (!CheckSchema(db)) return;
+        ok = Fill();
+    }
+
+    bool Fill() {
+        Transaction work(db);
+        Statement insert(db);
+        if (!insert.Prepare("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,"
+                            "ENDDATE,SENS,ID_SENS,FREQ,ID_FREQ,SAC,LDDATE) "
+                            "VALUES(?,?,?,?,?,?,?,1,1.0,0,?,?)"))
+            return false;
+        const char* channels[] = {"BHE", "BHN", "BHZ"};
+        const char* locations[] = {"00", "01", "02"};
+        const std::string sac = "ZEROS 3|POLES 5|-0.037 0.037|-0.037 -0.037|-251.3 0|"
+                                "-131 467.3|-131 -467.3|CONSTANT 5.7e8";
+        long written = 0, combo = 0;
+        for (int s = 0; s < kStations; ++s) {
+            const int nloc = 1 + s % 3;
+            for (const char* chan : channels) {
+                for (int l = 0; l < nloc; ++l, ++combo) {
+                    const int intervals = combo < 4000 ? 9 : 8;
+                    for (int k = 0; k < intervals; ++k) {
+                        insert.BindCode(1, s % 2 ? "KZ" : "KQZ");
+                        insert.BindCode(2, locations[l]);
+                        insert.BindCode(3, StationCode(s));
+                        insert.BindCode(4, chan);
+                        insert.BindTimestamp(5, MakeTimestamp(2000 + k, 1 + s % 12, 1));
+                        insert.BindTimestamp(6, MakeTimestamp(2001 + k, 1 + s % 12, 1));
+                        insert.BindDouble(7, 1e-3 * (k + 1));
+                        insert.BindResponseText(8, sac);
+                        insert.BindTimestamp(9, MakeTimestamp(2020, 1, 1));
+                        if (!insert.Execute()) return false;
+                        ++written;
+                    }
+                }
+            }
+        }
+        return written == kRows && work.Commit();
+    }
+};
+
+Database& Db() {
+    static Database database;
+    return database;
+}
+
+struct Panel {
+    PlainControls controls{BrowserSortedLists()};
+    BrowserMemoryValues memory;
+    RecordBrowser Browser() { return RecordBrowser(Db().db, controls, memory.Refs()); }
+};
+
+// ---- the floor: the cascade's statements straight through ODBC ----
+
+struct Raw {
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    explicit Raw(SQLHDBC dbc) { SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h); }
+    ~Raw() {
+        SQLCloseCursor(h);
+        SQLFreeHandle(SQL_HANDLE_STMT, h);
+    }
+};
+
+// Runs a code query and returns its first row.
+std::string RawCodes(SQLHDBC dbc, const char* sql, const std::vector<std::string>& params) {
+    Raw s(dbc);
+    char code[8] = {}, first[8] = {};
+    SQLLEN ind = 0;
+    SQLBindCol(s.h, 1, SQL_C_CHAR, code, sizeof code, &ind);
+    std::vector<SQLLEN> nts(params.size(), SQL_NTS);
+    if (params.empty()) {
+        SQLExecDirect(s.h, (SQLCHAR*)sql, SQL_NTS);
+    } else {
+        SQLPrepare(s.h, (SQLCHAR*)sql, SQL_NTS);
+        for (std::size_t i = 0; i < params.size(); ++i)
+            SQLBindParameter(s.h, i + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
+                             (SQLPOINTER)params[i].c_str(), 0, &nts[i]);
+        SQLExecute(s.h);
+    }
+    bool any = false;
+    while (SQL_SUCCEEDED(SQLFetch(s.h)))
+        if (!any) {
+            std::copy(code, code + 8, first);
+            any = true;
+        }
+    return first;
+}
+
+void RawShow(SQLHDBC dbc, const std::vector<std::string>& codes) {
+    SQL_TIMESTAMP_STRUCT start{}, end{}, first{};
+    {
+        Raw s(dbc);
+        SQLLEN i1 = 0, i2 = 0;
+        SQLBindCol(s.h, 1, SQL_C_TYPE_TIMESTAMP, &start, sizeof start, &i1);
+        SQLBindCol(s.h, 2, SQL_C_TYPE_TIMESTAMP, &end, sizeof end, &i2);
+        SQLPrepare(s.h, (SQLCHAR*)"SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND "
+                                  "NETWORK=? AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+                   SQL_NTS);
+        SQLLEN nts[4] = {SQL_NTS, SQL_NTS, SQL_NTS, SQL_NTS};
+        for (int i = 0; i < 4; ++i)
+            SQLBindParameter(s.h, i + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
+                             (SQLPOINTER)codes[i].c_str(), 0, &nts[i]);
+        SQLExecute(s.h);
+        bool any = false;
+        while (SQL_SUCCEEDED(SQLFetch(s.h)))
+            if (!any) {
+                first = start;
+                any = true;
+            }
+    }
+    SQLSMALLINT idSens = 0, idFreq = 0;
+    {
+        Raw s(dbc);
+        static std::vector<char> text(kResponseTextSize);
+        double sens = 0, freq = 0;
+        SQLLEN ind[5] = {};
+        SQLBindCol(s.h, 1, SQL_C_CHAR, text.data(), text.size(), &ind[0]);
+        SQLBindCol(s.h, 2, SQL_C_DOUBLE, &sens, 0, &ind[1]);
+        SQLBindCol(s.h, 3, SQL_C_SSHORT, &idSens, 0, &ind[2]);
+        SQLBindCol(s.h, 4, SQL_C_DOUBLE, &freq, 0, &ind[3]);
+        SQLBindCol(s.h, 5, SQL_C_SSHORT, &idFreq, 0, &ind[4]);
+        SQLPrepare(s.h, (SQLCHAR*)"SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
+                                  "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
+                   SQL_NTS);
+        SQLLEN nts[4] = {SQL_NTS, SQL_NTS, SQL_NTS, SQL_NTS};
+        for (int i = 0; i < 4; ++i)
+            SQLBindParameter(s.h, i + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
+                             (SQLPOINTER)codes[i].c_str(), 0, &nts[i]);
+        SQLBindParameter(s.h, 5, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19,
+                         0, &first, 0, nullptr);
+        SQLExecute(s.h);
+        SQLFetch(s.h);
+    }
+    struct Unit {
+        const char* table;
+        const char* sql;
+        SQLSMALLINT* code;
+    } units[] = {{"ID_SENS", "SELECT SENS_UNITS FROM ID_SENS WHERE ID_SENS=?;", &idSens},
+                 {"ID_FREQ", "SELECT FREQ_UNITS FROM ID_FREQ WHERE ID_FREQ=?", &idFreq}};
+    for (const Unit& u : units) {
+        {
+            Raw s(dbc);
+            SQLTables(s.h, nullptr, 0, nullptr, 0, (SQLCHAR*)u.table, SQL_NTS, nullptr, 0);
+            SQLFetch(s.h);
+        }
+        Raw s(dbc);
+        char name[64] = {};
+        SQLLEN ind = 0;
+        SQLBindCol(s.h, 1, SQL_C_CHAR, name, sizeof name, &ind);
+        SQLPrepare(s.h, (SQLCHAR*)u.sql, SQL_NTS);
+        SQLBindParameter(s.h, 1, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_INTEGER, 0, 0, u.code, 0,
+                         nullptr);
+        SQLExecute(s.h);
+        SQLFetch(s.h);
+    }
+}
+
+// The station-first cascade below a station, on raw ODBC.
+void RawBelowStation(SQLHDBC dbc, const std::string& station) {
+    const std::string net = RawCodes(dbc, "SELECT DISTINCT NETWORK FROM CALIBRATION WHERE STA=?;",
+                                     {station});
+    const std::string chan = RawCodes(
+        dbc, "SELECT DISTINCT CHAN FROM CALIBRATION WHERE NETWORK=? AND STA=?;", {net, station});
+    const std::string loc = RawCodes(
+        dbc, "SELECT DISTINCT LOCATION FROM CALIBRATION WHERE STA=? AND NETWORK=? AND CHAN=?;",
+        {station, net, chan});
+    RawShow(dbc, {station, net, chan, loc});
+}
+
+bool Ready(benchmark::State& state) {
+    if (Db().ok) return true;
+    state.SkipWithError("the PostgreSQL test database cannot be reached or filled");
+    return false;
+}
+
+void BM_Cascade(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Panel panel;
+    for (auto _ : state) panel.Browser().FillSelectors();
+    if (panel.controls.GetCount(IDC_STATION) != kStations ||
+        panel.controls.GetDlgItemText(IDC_STORED_TEXT).empty())
+        state.SkipWithError("the cascade showed no row");
+}
+
+void BM_CascadeFloor(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const SQLHDBC dbc = Db().db.m_hDbc;
+    for (auto _ : state) {
+        const std::string station = RawCodes(dbc, "SELECT DISTINCT STA FROM CALIBRATION", {});
+        RawBelowStation(dbc, station);
+    }
+}
+
+void BM_StationChange(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Panel panel;
+    panel.Browser().FillSelectors();
+    int i = 0;
+    for (auto _ : state) {
+        panel.controls.SetCurSel(IDC_STATION, (i += 37) % kStations);
+        panel.Browser().OnSelchangeStation();
+    }
+}
+
+void BM_StationChangeFloor(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const SQLHDBC dbc = Db().db.m_hDbc;
+    int i = 0;
+    for (auto _ : state) RawBelowStation(dbc, StationCode((i += 37) % kStations));
+}
+
+BENCHMARK(BM_Cascade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CascadeFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StationChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StationChangeFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veskarin
+
+BENCHMARK_MAIN();
