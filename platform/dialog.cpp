@@ -756,7 +756,8 @@ void Dialog::SetDlgItemText(int id, std::string_view text) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(t);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-        e->setPlainText(ToControlLines(t));
+        const QString lines = ToControlLines(t);
+        if (e->toPlainText() != lines) e->setPlainText(lines);
     } else if (auto* b = qobject_cast<QComboBox*>(w)) {
         if (b->isEditable()) {
             b->setEditText(t);

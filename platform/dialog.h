@@ -130,7 +130,9 @@ public:
     std::string GetWindowText() const;
     void SetWindowText(std::string_view text);
     std::string GetDlgItemText(int id) const;
-    // Edits keep CR LF line ends in their texts ("\r\n" in, "\r\n" out).
+    // Edits keep CR LF line ends in their texts ("\r\n" in, "\r\n" out).  Setting an edit's
+    // text raises its TextChange handler when the text differs from what it was; on a
+    // drop-down list it selects the entry of that text (case ignored), or none.
     void SetDlgItemText(int id, std::string_view text);
     bool IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, bool checked);
