@@ -1,0 +1,120 @@
+#include "print/view_print_preview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/calibration_dlg.h"
+#include "platform/dialog.h"
+#include "platform/text.h"
+#include "print/print_page.h"
+
+namespace veskarin {
+
+namespace {
+
+// The first `count` characters of text.
+std::string Cut(std::string_view text, int count) {
+    const QString decoded = FromBytes(text);
+    if (decoded.size() <= count) return std::string(text);
+    return ToBytes(decoded.left(count));
+}
+
+}  // namespace
+
+QWidget* FindPreviewWindow() {
+    const QString title = FromBytes(kPreviewTitle);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == title) return w;
+    }
+    return nullptr;
+}
+
+CViewPrintPreview::CViewPrintPreview() : QWidget(nullptr, Qt::Window), m_printer(QPrinter::HighResolution) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* tools = new QToolBar(this);
+    QAction* print = tools->addAction(QStringLiteral("Печать"));
+    print->setObjectName(QStringLiteral("previewPrint"));
+    QAction* close = tools->addAction(QStringLiteral("Закрыть"));
+    close->setObjectName(QStringLiteral("previewClose"));
+    tools->addSeparator();
+    QAction* zoomIn = tools->addAction(QStringLiteral("Крупнее"));
+    QAction* zoomOut = tools->addAction(QStringLiteral("Мельче"));
+    QAction* fit = tools->addAction(QStringLiteral("Страница целиком"));
+    layout->addWidget(tools);
+
+    OnPreparePrinting(m_printer);
+    m_preview = new QPrintPreviewWidget(&m_printer, this);
+    m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    layout->addWidget(m_preview, 1);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        QPainter painter(printer);
+        OnPrint(painter, QRect(0, 0, printer->width(), printer->height()));
+    });
+    connect(print, &QAction::triggered, this, &CViewPrintPreview::OnPreviewPrint);
+    connect(close, &QAction::triggered, this, &CViewPrintPreview::OnEndPrintPreview);
+    connect(zoomIn, &QAction::triggered, m_preview, [this] { m_preview->zoomIn(); });
+    connect(zoomOut, &QAction::triggered, m_preview, [this] { m_preview->zoomOut(); });
+    connect(fit, &QAction::triggered, m_preview, [this] { m_preview->fitInView(); });
+}
+
+CViewPrintPreview::~CViewPrintPreview() = default;
+
+void CViewPrintPreview::SetSavedMainWnd(Dialog* main) {
+    m_pSavedMainWnd = main;
+    m_savedMainWindow = main ? main->Window() : nullptr;
+}
+
+void CViewPrintPreview::SetTitle(std::string_view station, std::string_view channel, std::string_view time) {
+    m_szTitleStation = Cut(station, 9);
+    m_szTitleChannel = Cut(channel, 7);
+    m_szTitleTime = Cut(time, 41);
+}
+
+void CViewPrintPreview::OnFilePrintPreview() { m_preview->updatePreview(); }
+
+void CViewPrintPreview::OnPreparePrinting(QPrinter& printer) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+}
+
+void CViewPrintPreview::OnPrint(QPainter& painter, QRect page) {
+    PageValues values;
+    values.axes = ResponseAxes{m_dLow, m_dHigh, m_bLogX != 0, m_bLogY != 0};
+    values.station = m_szTitleStation;
+    values.channel = m_szTitleChannel;
+    values.time = m_szTitleTime;
+    DrawPrintPage(painter, page, m_arrPoints, values);
+}
+
+void CViewPrintPreview::OnEndPrintPreview() {
+    if (m_ending) return;
+    m_ending = true;
+    hide();
+    // Later: this runs inside a handler of the window's own tool bar.
+    deleteLater();
+}
+
+void CViewPrintPreview::OnPreviewPrint() {
+    Dialog* main = m_savedMainWindow ? m_pSavedMainWnd : nullptr;
+    OnEndPrintPreview();
+    if (main) main->SendCommand(ID_FILE_PRINT);
+}
+
+void CViewPrintPreview::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnEndPrintPreview();
+}
+
+CViewPrintPreview* CPreviewTemplate::CreateFrame() {
+    m_frame = new CViewPrintPreview();
+    return m_frame.data();
+}
+
+}  // namespace veskarin

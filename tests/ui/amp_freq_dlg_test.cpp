@@ -1,0 +1,582 @@
+// The amplitude-frequency window through the real main window: sources, listing, grid edits,
+// unit and motion radios, the graph as the window shows it, and writing the curve to a file.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/fap_text.h"
+#include "formats/numbers.h"
+#include "response/ui/amp_freq_dlg.h"
+#include "tests/ui/app_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+// Scherbaum, Of Poles and Zeros, p. 43: poles -4.44 +- 4.44j, two zeros at the origin,
+// gain 0.4: |H| = 0.2830262 at 1 Hz.
+constexpr const char* kScherbaumSac =
+    "ZEROS 2\r\n"
+    "POLES 2\r\n"
+    "-4.44 4.44\r\n"
+    "-4.44 -4.44\r\n"
+    "CONSTANT 0.4\r\n";
+constexpr double kScherbaumAt1Hz = 0.2830262;
+constexpr double kTwoPi = 6.283185307179586;
+
+constexpr const char* kThreePointFap = " 1.0000000  200  0.0\r\n 2.0000000  400  0.0\r\n 5.0000000  800  0.0\r\n";
+
+// What the main window shows, set straight into its controls.
+struct Panel {
+    std::string stored = {};   // 1007
+    bool viewFap = false;      // 1001 selected
+    std::string file = {};     // 1008
+    std::string fileLabel = {};  // 1021
+    std::string station = "ABC", channel = "BHZ", time = "2013.05.17 10:00:00";  // 1018, 1019, 1002
+};
+
+void Show(CCalibrationDlg& main, const Panel& p) {
+    main.m_bViewSac = !p.viewFap;
+    main.CheckDlgButton(1000, !p.viewFap);
+    main.CheckDlgButton(1001, p.viewFap);
+    main.SetDlgItemText(1007, p.stored);
+    main.SetDlgItemText(1008, p.file);
+    main.SetDlgItemText(1021, p.fileLabel);
+    for (auto [id, text] : {std::pair{1018, p.station}, std::pair{1019, p.channel}}) {
+        ComboBox box = main.Combo(id);
+        box.ResetContent();
+        box.SetCurSel(box.AddString(text));
+    }
+    main.SetDlgItemText(1002, p.time);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The n-th blank-separated field of a listing line.
+double Field(const std::string& line, int n) {
+    std::istringstream in(line);
+    std::string word;
+    for (int i = 0; i <= n; ++i) in >> word;
+    return LenientAtof(word);
+}
+
+class AmpFreq : public AppTest {
+protected:
+    // Runs the main window without a connection, opens an amplitude-frequency window and
+    // runs `inside` with both.
+    void Run(const std::function<void(CCalibrationDlg&, CAmpFreqDlg&)>& inside) {
+        bool ran = false;
+        RunMain({}, [&](CCalibrationDlg& main) {
+            main.Click(ID_AMP_FREQ);
+            ASSERT_NE(main.m_pAmpFreqDlg, nullptr);
+            inside(main, *main.m_pAmpFreqDlg);
+            ran = true;
+        });
+        EXPECT_TRUE(ran);
+    }
+    // A repaint of the whole window, as the window system asks for one.
+    static void Repaint(CAmpFreqDlg& dlg) {
+        dlg.Window()->repaint();
+        QApplication::processEvents();
+    }
+    static std::vector<std::string> Listing(CAmpFreqDlg& dlg) { return Lines(dlg.GetDlgItemText(1050)); }
+};
+
+TEST_F(AmpFreq, OpensWithItsDefaults) {
+    Run([](CCalibrationDlg&, CAmpFreqDlg& dlg) {
+        EXPECT_EQ(dlg.GetWindowText(), "Амплитудно-частотная характеристика");
+        EXPECT_EQ(dlg.GetDlgItemText(1063), "0.001");
+        EXPECT_EQ(dlg.GetDlgItemText(1062), "20");
+        EXPECT_EQ(dlg.GetDlgItemText(1061), "300");
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(1064));
+        EXPECT_FALSE(dlg.IsDlgButtonChecked(1065));
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(1058));
+        EXPECT_FALSE(dlg.IsDlgButtonChecked(1057));
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(1055));
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(1048));
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(1049));
+        EXPECT_FALSE(dlg.m_bFapMotionConvert);
+        EXPECT_EQ(dlg.GetDlgItemText(1057), "nm/counts*sec");
+        EXPECT_EQ(dlg.GetDlgItemText(1058), "counts*sec/nm");
+        EXPECT_EQ(dlg.GetDlgItemText(1033), "Число точек на декаду");
+        EXPECT_EQ(dlg.GetDlgItemText(1037), "ПОЛНЫЙ\r\n  ЭКРАН");
+        EXPECT_EQ(dlg.GetDlgItemText(1051), "РАССЧЕТ \r\n    АЧХ");
+        EXPECT_EQ(dlg.GetDlgItemText(1052), "ЗАПИСЬ\r\nВ ФАЙЛ");
+        EXPECT_EQ(dlg.GetDlgItemText(1056), "f\"");
+        EXPECT_TRUE(dlg.Window()->isVisible());
+        // The graph area: 1047 less 2 on every side.
+        EXPECT_EQ(dlg.m_rcGraph, dlg.GetDlgItem(1047)->geometry().adjusted(2, 2, -2, -2));
+    });
+}
+
+TEST_F(AmpFreq, StoredSacWithTheDefaultsListsTheDecadeGrid) {
+    Run([](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kScherbaumSac});
+        Repaint(dlg);
+        const auto lines = Listing(dlg);
+        ASSERT_EQ(lines.size(), 1234u);
+        EXPECT_EQ(lines.front().substr(0, 13), " 0.0010000   ");
+        EXPECT_EQ(lines.back().substr(0, 13), "19.9000000   ");
+        // "%10.7le" with a three-digit exponent, then the phase column "0.0".
+        for (const std::string& line : {lines.front(), lines.back()}) {
+            ASSERT_EQ(line.size(), 10u + 3 + 14 + 6) << line;
+            EXPECT_EQ(line[13 + 9], 'e') << line;
+            EXPECT_EQ(line.substr(line.size() - 6), "   0.0");
+        }
+        EXPECT_EQ(dlg.m_arrPoints.size(), 1234u);
+        EXPECT_EQ(dlg.m_poleZero.poles.size(), 2u);
+        for (int id : {1061, 1062, 1063}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+        EXPECT_FALSE(dlg.m_bBusy);
+
+        // Log10 of the frequency axis cleared: 300 points from 0.001 to 20, "%10.7lg".
+        dlg.Click(1048);
+        EXPECT_FALSE(dlg.m_bLogX);
+        EXPECT_EQ(dlg.GetDlgItemText(1033), "Число точек");
+        const auto linear = Listing(dlg);
+        ASSERT_EQ(linear.size(), 300u);
+        EXPECT_EQ(linear.front().substr(0, 10), " 0.0010000");
+        EXPECT_NEAR(Field(linear.back(), 0), 20.0, 1e-6);
+        EXPECT_EQ(linear.front().find("e+0"), std::string::npos);  // %lg keeps 1.23e+008 short
+        dlg.Click(1048);
+        EXPECT_EQ(dlg.GetDlgItemText(1033), "Число точек на декаду");
+        EXPECT_EQ(Listing(dlg).size(), 1234u);
+    });
+}
+
+TEST_F(AmpFreq, MotionKindsRemoveZerosAndRelabelTheUnits) {
+    struct Case {
+        int radio;
+        const char* counts;
+        const char* nm;
+        double amplitudeAt1Hz;  // counts form, times 1e9
+    };
+    const Case cases[] = {
+        {1054, "counts/nm", "nm/counts", kScherbaumAt1Hz},
+        {1055, "counts*sec/nm", "nm/counts*sec", kScherbaumAt1Hz / kTwoPi},
+        {1056, "counts*sec**2/nm", "nm/counts*sec**2", kScherbaumAt1Hz / (kTwoPi * kTwoPi)},
+    };
+    Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kScherbaumSac});
+        // One grid point at 1 Hz.
+        dlg.Click(1048);
+        dlg.SetDlgItemText(1063, "1");
+        dlg.SetDlgItemText(1062, "1");
+        dlg.SetDlgItemText(1061, "1");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.radio);
+            dlg.Click(c.radio);
+            EXPECT_EQ(dlg.GetDlgItemText(1058), c.counts);
+            EXPECT_EQ(dlg.GetDlgItemText(1057), c.nm);
+            auto lines = Listing(dlg);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NEAR(Field(lines[0], 1) / (c.amplitudeAt1Hz * 1e9), 1.0, 3e-7);
+            dlg.Click(1057);
+            lines = Listing(dlg);
+            EXPECT_NEAR(Field(lines[0], 1) * c.amplitudeAt1Hz / 1e9, 1.0, 3e-7);
+            dlg.Click(1058);
+            // Clicks on the unit radios of a pole-zero curve change the FAP flag too.
+            EXPECT_EQ(dlg.m_bFapMotionConvert, c.radio == 1054);
+        }
+    });
+}
+
+TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
+    Run([](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kThreePointFap, .viewFap = true});
+        Repaint(dlg);
+        EXPECT_EQ(dlg.GetDlgItemText(1063), "1.000000");
+        EXPECT_EQ(dlg.GetDlgItemText(1062), "5.000000");
+        EXPECT_EQ(dlg.GetDlgItemText(1061), "3");
+        for (int id : {1061, 1062, 1063}) EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
+        EXPECT_EQ(dlg.GetDlgItemText(1050),
+                  " 1.0000000       200000   0.0\r\n 2.0000000       400000   0.0\r\n"
+                  " 5.0000000       800000   0.0\r\n");
+
+        // Each step: the radio clicked, then the three values (at 1, 2 and 5 Hz).
+        struct Step {
+            int click;
+            bool convert;
+            double (*value)(double f, double a);
+        };
+        const Step steps[] = {
+            {1057, false, [](double, double a) { return 1e18 / a; }},         // nm, under f'
+            {1054, false, [](double, double a) { return 1e18 / a; }},         // motion alone: no change
+            {1057, false, [](double, double a) { return 1e18 / a; }},         // nm under f: flag off
+            {1056, false, [](double, double a) { return 1e18 / a; }},
+            {1057, true, [](double f, double a) { return 1e18 / a / (kTwoPi * f); }},  // nm under f"
+            {1055, true, [](double, double a) { return 1e18 / a; }},          // velocity: unchanged
+            {1054, true, [](double f, double a) { return 1e18 / a * kTwoPi * f; }},
+            {1058, true, [](double f, double a) { return a * 1000 * kTwoPi / f; }},  // counts under f
+            {1056, true, [](double f, double a) { return a * 1000 / (kTwoPi / f); }},
+            {1058, false, [](double, double a) { return a * 1000; }},         // counts under f"
+        };
+        const double table[3][2] = {{1, 200}, {2, 400}, {5, 800}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.click);
+            dlg.Click(s.click);
+            EXPECT_EQ(dlg.m_bFapMotionConvert, s.convert);
+            const auto lines = Listing(dlg);
+            ASSERT_EQ(lines.size(), 3u);
+            for (int i = 0; i < 3; ++i) {
+                const double expected = s.value(table[i][0], table[i][1]);
+                EXPECT_NEAR(Field(lines[i], 1) / expected, 1.0, 1e-6) << lines[i];
+            }
+        }
+        // The flag survives a change of source.
+        dlg.Click(1065);
+        EXPECT_FALSE(dlg.m_bFapMotionConvert);
+    });
+}
+
+TEST_F(AmpFreq, TheSourceRadiosChooseTheTextAndItsFamily) {
+    Run([](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        // With the right panel empty, "Из файла" cannot be chosen.
+        Show(main, {.stored = kScherbaumSac});
+        Repaint(dlg);
+        EXPECT_FALSE(dlg.IsItemEnabled(1065));
+        dlg.Click(1065);
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(1064));
+
+        // A loaded SAC file is computed as SAC whatever the stored view.
+        Show(main, {.stored = kThreePointFap, .viewFap = true, .file = kScherbaumSac,
+                    .fileLabel = "Файл(SAC): scherbaum.pz"});
+        Repaint(dlg);
+        EXPECT_TRUE(dlg.IsItemEnabled(1065));
+        EXPECT_EQ(Listing(dlg).size(), 3u);  // the stored FAP table
+        dlg.SetDlgItemText(1063, "0.001");
+        dlg.SetDlgItemText(1062, "20");
+        dlg.SetDlgItemText(1061, "300");
+        dlg.Click(1065);
+        EXPECT_EQ(Listing(dlg).size(), 1234u);
+        for (int id : {1061, 1062, 1063}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+
+        // A loaded FAP file: its table, and the grid edits disabled at the next repaint.
+        Show(main, {.stored = kScherbaumSac, .file = "0.5 100 0\r\n4 300 0\r\n", .fileLabel = "Файл(FAP): t.fap"});
+        Repaint(dlg);
+        EXPECT_EQ(Listing(dlg).size(), 2u);
+        EXPECT_EQ(dlg.GetDlgItemText(1063), "0.500000");
+        for (int id : {1061, 1062, 1063}) EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
+
+        // Back to the stored SAC record: the grid is what the FAP table left in the edits
+        // (0.5 to 4 Hz, 2 points per decade).
+        dlg.Click(1064);
+        for (int id : {1061, 1062, 1063}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+        const auto lines = Listing(dlg);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().substr(0, 10), " 0.5500000");  // the decade grid from 0.5 with 2 per decade
+    });
+}
+
+TEST_F(AmpFreq, EmptyAndUnusableInputsGiveAnEmptyCurve) {
+    struct Case {
+        const char* name;
+        Panel panel;
+        const char *low, *high, *points;
+    };
+    const Case cases[] = {
+        {"high below low", {.stored = kScherbaumSac}, "20", "0.001", "300"},
+        {"no points per decade", {.stored = kScherbaumSac}, "0.001", "20", "0"},
+        {"low of zero", {.stored = kScherbaumSac}, "0", "20", "300"},
+        {"empty FAP text", {.stored = "", .viewFap = true}, "0.001", "20", "300"},
+    };
+    Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Show(main, c.panel);
+            dlg.SetDlgItemText(1063, c.low);
+            dlg.SetDlgItemText(1062, c.high);
+            dlg.SetDlgItemText(1061, c.points);
+            Repaint(dlg);
+            EXPECT_EQ(dlg.GetDlgItemText(1050), "");
+            EXPECT_TRUE(dlg.m_arrPoints.empty());
+            EXPECT_TRUE(dlg.GraphPoints().empty());
+        }
+    });
+}
+
+// ---- the graph as the window shows it ----
+
+// The window as it shows, and the graph rectangle in it.
+QImage Grab(CAmpFreqDlg& dlg, QRect& graph) {
+    QWidget* client = dlg.GetDlgItem(1047)->parentWidget();
+    graph = dlg.m_rcGraph;
+    return client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int CountIn(const QImage& image, QRect area, QColor colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+// Columns inside the graph (away from its border) that hold black: the decade lines.
+int DecadeLines(const QImage& image, QRect graph) {
+    int lines = 0;
+    for (int x = graph.left() + 3; x < graph.right() - 2; ++x) {
+        if (CountIn(image, QRect(x, graph.top() + 4, 1, graph.height() - 8), Qt::black) > 10) ++lines;
+    }
+    return lines;
+}
+
+TEST_F(AmpFreq, TheGraphFollowsTheCurveAndTheAxes) {
+    Run([](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kScherbaumSac});
+        Repaint(dlg);
+        QRect g;
+        QImage image = Grab(dlg, g);
+        EXPECT_EQ(DecadeLines(image, g), 4);
+        EXPECT_GT(CountIn(image, g, QColor(255, 0, 0)), 100);
+
+        // Linear frequency axis: the decade lines go.
+        dlg.Click(1048);
+        image = Grab(dlg, g);
+        EXPECT_EQ(DecadeLines(image, g), 0);
+        dlg.Click(1048);
+
+        // High / low not above 10: no decade lines.
+        dlg.SetDlgItemText(1063, "2");
+        dlg.SetDlgItemText(1062, "20");
+        dlg.Click(1051);
+        image = Grab(dlg, g);
+        EXPECT_EQ(DecadeLines(image, g), 0);
+
+        // A two-point FAP table on linear axes: from the low left to the high right corner.
+        Show(main, {.stored = "1 200 0\r\n2 400 0\r\n", .viewFap = true});
+        dlg.Click(1048);
+        dlg.Click(1049);
+        image = Grab(dlg, g);
+        const int left = g.left(), top = g.top(), right = g.left() + g.width(), bottom = g.top() + g.height();
+        auto redNear = [&](int x, int y) { return CountIn(image, QRect(x - 1, y - 1, 3, 3), QColor(255, 0, 0)) > 0; };
+        EXPECT_TRUE(redNear(left + 2, bottom - 4));
+        EXPECT_TRUE(redNear(right - 2, top + 4));
+        EXPECT_FALSE(redNear(left + 2, top + 4));
+        EXPECT_EQ(DecadeLines(image, g), 0);
+
+        // A flat curve (an empty pole-zero text in the counts form is 0 everywhere): one line
+        // across the middle.
+        Show(main, {.stored = ""});
+        dlg.Click(1064);
+        image = Grab(dlg, g);
+        const int ymid = bottom - (bottom - top) / 2;
+        EXPECT_TRUE(redNear(left + 1, ymid));
+        EXPECT_TRUE(redNear(right - 4, ymid));
+        EXPECT_EQ(CountIn(image, QRect(left, top, g.width(), ymid - 2 - top), QColor(255, 0, 0)), 0);
+
+        // High below low: a white graph.
+        Show(main, {.stored = kScherbaumSac});
+        dlg.SetDlgItemText(1063, "20");
+        dlg.SetDlgItemText(1062, "0.001");
+        dlg.Click(1051);
+        image = Grab(dlg, g);
+        EXPECT_EQ(CountIn(image, g, Qt::white), g.width() * g.height());
+    });
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(AmpFreq, RecomputingOnRepaintStartsNoRepaintLoop) {
+    Run([](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kThreePointFap, .viewFap = true});
+        PaintCounter counter;
+        QWidget* client = dlg.GetDlgItem(1047)->parentWidget();
+        client->installEventFilter(&counter);
+        dlg.Invalidate();
+        for (int i = 0; i < 50; ++i) QApplication::processEvents();
+        const int settled = counter.paints;
+        EXPECT_GE(settled, 1);
+        EXPECT_LE(settled, 4);
+        for (int i = 0; i < 50; ++i) QApplication::processEvents();
+        EXPECT_EQ(counter.paints, settled);
+        EXPECT_EQ(dlg.GetDlgItemText(1061), "3");
+        client->removeEventFilter(&counter);
+    });
+}
+
+// ---- writing the curve to a file ----
+
+class WriteCurve : public AmpFreq {
+protected:
+    // Writes the window's listing with the layout answer (1047 FAP-KVQ, 1048 FAP-GSE2, 0
+    // Cancel) to `name` in the working folder; the file's bytes.
+    std::string Write(CAmpFreqDlg& dlg, int layout, const std::string& name = "curve.fap") {
+        const std::string path = work / name;
+        script.chooseFile = [path](const FileDialogRequest&) { return std::optional<std::string>(path); };
+        on[IDD_FILE_FORMAT] = [layout](Dialog& d) {
+            formatHidden = !d.IsItemVisible(1000);
+            formatPreselected = d.IsDlgButtonChecked(1047);
+            if (layout == 0) {
+                d.Click(IDCANCEL);
+                return;
+            }
+            d.CheckRadioButton(1000, 1048, layout);
+            d.Click(IDOK);
+        };
+        script.boxes.boxes.clear();
+        dlg.Click(1052);
+        return ReadFile(path);
+    }
+    static inline bool formatHidden = false;
+    static inline bool formatPreselected = false;
+};
+
+std::string Header(const std::string& station, const std::string& channel, const std::string& time, int n,
+                   const std::string& label) {
+    std::string header;
+    BuildFapHeader(header, station, channel, time, n, label);
+    std::string crlf;
+    for (char c : header) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+TEST_F(WriteCurve, EachLayoutAndFormConvertsTheListedAmplitudes) {
+    struct Case {
+        int layout;          // answer of the format question
+        int form;            // unit radio
+        const char* label;
+        double (*amplitude)(double listed);  // nullptr: the lines as listed
+    };
+    const Case cases[] = {
+        {1047, 1058, "KVQ", [](double a) { return a * 0.001; }},
+        {1047, 1057, "KVQ", [](double a) { return 1e18 / a; }},
+        {1048, 1058, "GSE2", [](double a) { return 1e21 / a; }},
+        {1048, 1057, "GSE2", nullptr},
+        {0, 1058, "", nullptr},
+        {0, 1057, "", nullptr},
+    };
+    Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kThreePointFap, .viewFap = true, .station = "ABC", .channel = "BHZ",
+                    .time = "2013.05.17 10:00:00 / 2014.01.01 00:00:00"});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.layout) + " " + std::to_string(c.form));
+            dlg.Click(c.form);
+            const std::string listing = dlg.GetDlgItemText(1050);
+            const std::string file = Write(dlg, c.layout);
+            EXPECT_TRUE(formatHidden);
+            EXPECT_TRUE(formatPreselected);
+            const std::string header =
+                Header("ABC", "BHZ", "2013.05.17 10:00:00 / 2014.01.01 00:00:00", 3, c.label);
+            ASSERT_EQ(file.substr(0, header.size()), header);
+            const std::string body = file.substr(header.size());
+            if (!c.amplitude) {
+                EXPECT_EQ(body, listing);
+            } else {
+                const auto written = Lines(body);
+                const auto listed = Lines(listing);
+                ASSERT_EQ(written.size(), 3u);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_DOUBLE_EQ(Field(written[i], 0), Field(listed[i], 0));
+                    EXPECT_NEAR(Field(written[i], 1) / c.amplitude(Field(listed[i], 1)), 1.0, 1e-6);
+                }
+                EXPECT_EQ(body.substr(body.size() - 2), "\r\n");
+            }
+            ASSERT_EQ(script.boxes.boxes.size(), 1u);
+            EXPECT_EQ(script.boxes.boxes[0].text, "Запись прошла успешно!");
+            EXPECT_EQ(script.boxes.boxes[0].caption, "Запись в файл");
+            EXPECT_EQ(script.boxes.boxes[0].flags & MB_ICONMASK, MB_ICONINFORMATION);
+        }
+        // The save dialog: the default name with the month, the filter, the overwrite prompt.
+        ASSERT_FALSE(script.fileRequests.empty());
+        const FileDialogRequest& r = script.fileRequests.back();
+        EXPECT_TRUE(r.save);
+        EXPECT_EQ(r.initialName, "ABC_BHZ_2013may17");
+        EXPECT_EQ(r.filter, "FAP (*.fap)|*.fap|All Files (*.*)|*.*||");
+        EXPECT_TRUE(r.overwritePrompt);
+        EXPECT_TRUE(r.defaultExt.empty() || r.defaultExt == "*");
+    });
+}
+
+TEST_F(WriteCurve, A1234LineListingCountsItsTripletsAndKeepsItsLines) {
+    Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kScherbaumSac, .time = "2013.10.05 12:00:00"});
+        dlg.Click(1057);
+        const std::string listing = dlg.GetDlgItemText(1050);
+        ASSERT_EQ(Lines(listing).size(), 1234u);
+        const std::string file = Write(dlg, 1048);
+        const auto lines = Lines(file);
+        ASSERT_EQ(lines.size(), 2u + 1234u);
+        EXPECT_EQ(lines[1], "FAP2 0  C               999 GSE2 FAP Triplets 1234");
+        EXPECT_EQ(file.substr(file.size() - listing.size()), listing);
+        EXPECT_EQ(script.fileRequests.back().initialName, "ABC_BHZ_2013okt05");
+    });
+}
+
+TEST_F(WriteCurve, CancelledOrImpossibleWritesLeaveNoFile) {
+    Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kThreePointFap, .viewFap = true});
+        // The save dialog cancelled: no file, no box.
+        script.chooseFile = [](const FileDialogRequest&) { return std::optional<std::string>(); };
+        script.boxes.boxes.clear();
+        dlg.Click(1052);
+        EXPECT_TRUE(script.boxes.boxes.empty());
+        EXPECT_FALSE(std::filesystem::exists(work / "curve.fap"));
+
+        // A folder that does not exist: reported, nothing written.
+        Write(dlg, 1047, "no-such-folder/curve.fap");
+        ASSERT_EQ(script.boxes.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes.boxes[0].text, "Ошибка при попытке записи в файл");
+        EXPECT_EQ(script.boxes.boxes[0].caption, "Запись в файл");
+        EXPECT_EQ(script.boxes.boxes[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+        EXPECT_FALSE(std::filesystem::exists(work / "no-such-folder"));
+
+        // An existing file is replaced whole; nothing else is left in the folder.
+        WriteFile(work / "old.fap", std::string(100000, 'x'));
+        const std::string file = Write(dlg, 1047, "old.fap");
+        EXPECT_EQ(file.substr(0, 5), "CAL2 ");
+        EXPECT_EQ(file.find('x'), std::string::npos);
+        // Nothing half-written stays beside it.
+        for (const auto& e : std::filesystem::directory_iterator(work.path())) {
+            EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+        }
+    });
+}
+
+TEST(AmpFreqAlone, WithoutAMainWindowWritingIsRefused) {
+    App();
+    Script script;
+    ScriptScope scope(script);
+    CAmpFreqDlg dlg;
+    dlg.Create();
+    dlg.Click(1052);
+    ASSERT_EQ(script.boxes.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes.boxes[0].text, "Ошибка при попытке записи в файл");
+    EXPECT_EQ(script.boxes.boxes[0].caption, "Запись в файл");
+    EXPECT_EQ(script.boxes.boxes[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_TRUE(script.fileRequests.empty());
+    dlg.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace veskarin::test
