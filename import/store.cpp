@@ -5,6 +5,8 @@
 
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "formats/file_header.h"
+#include "formats/numbers.h"
 #include "formats/stored_form.h"
 #include "formats/timestamp.h"
 
@@ -269,6 +271,47 @@ IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
     result.ok = true;
     db.Boxes().MessageBox(kWriteDone, kIntervalCaption, MB_ICONINFORMATION);
     return result;
+}
+
+StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const IntervalChoice& choose) {
+    StoreOutcome outcome;
+    ResponseRow row;
+    row.sensUnit = SensUnitCode(panel.calibUnits);
+    row.freqUnit = FreqUnitCode(panel.freqUnits);
+    row.codes = StoredCodes(panel.network, panel.station, panel.channel, panel.location);
+    outcome.codes = row.codes;
+    const std::string timeText = panel.time.substr(0, kTimeTextLength);
+    if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) {
+        db.Boxes().MessageBox("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!",
+                              {}, MB_ICONINFORMATION | MB_OK);
+        outcome.step = StoreStep::Refused;
+        return outcome;
+    }
+    if (!db.IsOpen()) return outcome;
+
+    const StoredInterval interval = IntervalFromTimeText(timeText);
+    row.freq = LenientAtof(panel.freq);
+    row.sens = 1e9 / LenientAtof(panel.calib);
+    row.text = panel.text.substr(0, kResponseTextSize - 1);
+    row.sac = panel.fileFormat == FILE_SAC;
+
+    switch (QueryExistingRows(db, row.codes)) {
+    case ExistingRows::QueryFailed: return outcome;
+    case ExistingRows::Some: {
+        const std::optional<IntervalWriteResult> written = choose(row, interval);
+        if (!written) {
+            outcome.step = StoreStep::Cancelled;
+        } else {
+            outcome.written = *written;
+            outcome.step = StoreStep::Written;
+        }
+        return outcome;
+    }
+    case ExistingRows::None:
+        if (InsertResponseRow(db, row, interval)) outcome.step = StoreStep::Inserted;
+        return outcome;
+    }
+    return outcome;
 }
 
 }  // namespace veskarin

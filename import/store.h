@@ -5,6 +5,7 @@
 
 #include <sqltypes.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,5 +93,42 @@ struct IntervalWriteResult {
 // end means an interval without end.
 IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
                                   std::string_view startText, std::string_view endText);
+
+// ---- the whole command ----------------------------------------------------------------------
+
+// The right panel's texts as the store reads them.
+struct PanelValues {
+    std::string network, station, channel, location;
+    std::string time;        // "start" or "start / end"
+    std::string calib;       // CALIB: SENS is 1e9 divided by it
+    std::string freq;        // FREQ (CALPER)
+    std::string calibUnits;  // the CALIB_UNITS list's text
+    std::string freqUnits;   // the FREQ_UNITS list's text
+    std::string text;        // the response, CR LF line ends
+    int fileFormat = 0;      // FILE_SAC, or a FAP family
+};
+
+enum class StoreStep {
+    Refused,    // station, channel or time missing: said so; nothing written
+    Failed,     // a query or the write failed (reported), or no connection
+    Cancelled,  // the interval was not chosen
+    Inserted,   // the first row of the channel
+    Written,    // the interval write over existing rows ran
+};
+
+struct StoreOutcome {
+    StoreStep step = StoreStep::Failed;
+    ChannelCodes codes;           // the codes used, defaults included
+    IntervalWriteResult written;  // for Written
+};
+
+// Over existing rows: chooses the interval and runs WriteInterval (the window's interval
+// dialog, or the companion's option); none when cancelled.
+using IntervalChoice =
+    std::function<std::optional<IntervalWriteResult>(const ResponseRow&, const StoredInterval&)>;
+
+// Storing the panel: the required fields, the defaults, the existing rows, then the direct
+// insert or the interval choice.
+StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const IntervalChoice& choose);
 
 }  // namespace veskarin

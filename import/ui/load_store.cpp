@@ -1,13 +1,11 @@
 // The right panel of the main window: loading a response file, keeping its CALIB value up to
 // date, and storing it with its validity interval.
 
-#include <cmath>
 #include <optional>
 #include <string>
 
 #include "app/calibration_dlg.h"
 #include "formats/file_header.h"
-#include "formats/numbers.h"
 #include "formats/timestamp.h"
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
@@ -150,40 +148,30 @@ void CCalibrationDlg::OnFreqUnitsChange() { OnCalibUnitsChange(); }
 
 void CCalibrationDlg::OnStoreToDb() {
     BusyCommand busy(m_bBusy);
-    ResponseRow row;
-    row.sensUnit = SensUnitCode(GetDlgItemText(1026));
-    row.freqUnit = FreqUnitCode(GetDlgItemText(1027));
-    row.codes = StoredCodes(GetDlgItemText(1028), GetDlgItemText(1029), GetDlgItemText(1030),
-                            GetDlgItemText(1031));
-    const std::string timeText = GetDlgItemText(1033).substr(0, 41);
-    if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) {
-        MessageBox("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!", {},
-                   MB_ICONINFORMATION | MB_OK);
-        return;
-    }
-    if (!m_db.IsOpen()) return;
-
-    const StoredInterval interval = IntervalFromTimeText(timeText);
-    row.freq = LenientAtof(GetDlgItemText(1024));
-    row.sens = 1e9 / LenientAtof(GetDlgItemText(1022));
-    row.text = GetDlgItemText(1008).substr(0, kMaxResponseText);
-    row.sac = m_nFileFormat == FILE_SAC;
-
-    switch (QueryExistingRows(m_db, row.codes)) {
-    case ExistingRows::QueryFailed: return;
-    case ExistingRows::Some: {
-        CIntervalDlg dlg(m_db, row, interval, nullptr);
-        if (dlg.DoModal() != IDOK) return;
-        break;
-    }
-    case ExistingRows::None:
-        if (!InsertResponseRow(m_db, row, interval)) return;
-        break;
-    }
-    m_strStation = row.codes.station;
-    m_strChannel = row.codes.channel;
-    m_strNetwork = row.codes.network;
-    m_strLocation = row.codes.location;
+    PanelValues panel;
+    panel.network = GetDlgItemText(1028);
+    panel.station = GetDlgItemText(1029);
+    panel.channel = GetDlgItemText(1030);
+    panel.location = GetDlgItemText(1031);
+    panel.time = GetDlgItemText(1033);
+    panel.calib = GetDlgItemText(1022);
+    panel.freq = GetDlgItemText(1024);
+    panel.calibUnits = GetDlgItemText(1026);
+    panel.freqUnits = GetDlgItemText(1027);
+    panel.text = GetDlgItemText(1008);
+    panel.fileFormat = m_nFileFormat;
+    const StoreOutcome stored =
+        StoreResponse(m_db, panel, [this](const ResponseRow& row, const StoredInterval& interval)
+                                       -> std::optional<IntervalWriteResult> {
+            CIntervalDlg dlg(m_db, row, interval, nullptr);
+            if (dlg.DoModal() != IDOK) return std::nullopt;
+            return dlg.m_result;
+        });
+    if (stored.step != StoreStep::Inserted && stored.step != StoreStep::Written) return;
+    m_strStation = stored.codes.station;
+    m_strChannel = stored.codes.channel;
+    m_strNetwork = stored.codes.network;
+    m_strLocation = stored.codes.location;
     m_bRestoreSelection = true;
     FillSelectors();
 }

@@ -244,9 +244,12 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
         d.Click(1023);
         EXPECT_EQ(Texts("Запись информации в базу данных"),
                   std::vector<std::string>{"Запись прошла успешно!"});
-        EXPECT_TRUE(d.m_bRestoreSelection);
+        // The browser is refilled on the stored codes and shows the row.
         EXPECT_EQ(d.m_strLocation, "??");
         EXPECT_EQ(d.m_strStation, "ABC");
+        EXPECT_EQ(d.GetDlgItemText(1018), "ABC");
+        EXPECT_EQ(d.GetDlgItemText(1020), "??");
+        EXPECT_EQ(d.GetDlgItemText(1002).rfind("2005.02.01 10:20:30", 0), 0u);
 
         d.SetDlgItemText(1033, "2007.01.01 00:00:00");
         d.Click(1023);

@@ -1,0 +1,108 @@
+#include "cli/options.h"
+
+#include <cstdio>
+
+#include "cli/core_commands.h"
+#include "formats/file_header.h"
+#include "response/calib_value.h"
+
+namespace veskarin::cli {
+
+bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> specs, ParsedArgs& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            continue;
+        }
+        if (a.size() < 2 || a[0] != '-') {
+            out.positional.push_back(a);
+            continue;
+        }
+        std::string name = a;
+        std::optional<std::string> inlineValue;
+        if (std::size_t eq = a.find('='); eq != std::string::npos && a.starts_with("--")) {
+            name = a.substr(0, eq);
+            inlineValue = a.substr(eq + 1);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : specs)
+            if (s.name == name) spec = &s;
+        if (!spec) {
+            std::fprintf(stderr, "Неизвестный параметр: %s\n", a.c_str());
+            return false;
+        }
+        if (!spec->takesValue) {
+            if (inlineValue) {
+                std::fprintf(stderr, "Параметр %s не принимает значения\n", name.c_str());
+                return false;
+            }
+            out.values[name] = "";
+            continue;
+        }
+        if (inlineValue) {
+            out.values[name] = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            out.values[name] = args[++i];
+        } else {
+            std::fprintf(stderr, "Параметру %s нужно значение\n", name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Value(const ParsedArgs& p, std::string_view name, std::string_view fallback) {
+    auto it = p.values.find(name);
+    return it == p.values.end() ? std::string(fallback) : it->second;
+}
+
+bool Has(const ParsedArgs& p, std::string_view name) { return p.values.find(name) != p.values.end(); }
+
+void PrintWithLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+bool ParseFormat(const ParsedArgs& p, std::optional<int>& format) {
+    if (!Has(p, "--format")) return true;
+    const std::string f = Value(p, "--format", "");
+    if (f == "sac") format = FILE_SAC;
+    else if (f == "fap-kvq") format = FILE_FAP_KVQ;
+    else if (f == "fap-gse2") format = FILE_FAP_GSE2;
+    else {
+        std::fprintf(stderr, "Неизвестный формат: %s (sac, fap-kvq или fap-gse2)\n", f.c_str());
+        return false;
+    }
+    return true;
+}
+
+int LoadOneFile(const std::string& path, std::optional<int> format, LoadedResponse& response,
+                std::string& error) {
+    response = LoadResponseFile(path, [&] { return format; });
+    switch (response.status) {
+    case LOAD_OK:
+        break;
+    case LOAD_CANCELLED:
+        error = "У файла " + path + " нет заголовка: укажите формат параметром --format";
+        return kExitBadInput;
+    case LOAD_CANNOT_READ:
+        error = std::string(kCannotReadFileText) + ": " + path;
+        return kExitBadInput;
+    case LOAD_TOO_LONG:
+        error = std::string(kResponseTooLongText) + ": " + path;
+        return kExitBadInput;
+    }
+    if (response.rejected) {
+        error = std::string(kWrongFormatText);
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+}  // namespace veskarin::cli
