@@ -102,6 +102,11 @@ public:
     void RejectPanelText();
     // ---- end of the right panel ----
 
+    // ---- printing (print/print_command.cpp) ----
+    // The print command: one page drawn by the amplitude-frequency window opened last.
+    void OnFilePrint();
+    // ---- end of printing ----
+
     void OnReconnect();
     void OnExit();
     void OnAmpFreq();
