@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "formats/numbers.h"
 
@@ -128,11 +129,15 @@ void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenc
     const std::size_t count = std::min(frequenciesHz.size(), amplitudes.size());
     const std::size_t used = UsedZeros(set, zeroCount);
     const double twoPi = TwoPi();
-    std::size_t at = 0;
-    for (; at + kBlock <= count; at += kBlock) {
+    for (std::size_t at = 0; at < count; at += kBlock) {
+        // the last block is filled up with its last frequency; only its own points are kept
+        const std::size_t n = std::min(kBlock, count - at);
+        double f[kBlock];
+        std::memcpy(f, frequenciesHz.data() + at, n * sizeof(double));
+        for (std::size_t k = n; k < kBlock; ++k) f[k] = f[n - 1];
         double sIm[kBlock], nRe[kBlock], nIm[kBlock], dRe[kBlock], dIm[kBlock];
         for (std::size_t k = 0; k < kBlock; ++k) {
-            sIm[k] = twoPi * frequenciesHz[at + k];
+            sIm[k] = twoPi * f[k];
             nRe[k] = 1.0;
             nIm[k] = 0.0;
             dRe[k] = 1.0;
@@ -179,12 +184,11 @@ void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenc
         }
         double r[kBlock];
         for (std::size_t k = 0; k < kBlock; ++k) r[k] = __builtin_sqrt(kRe[k] * kRe[k] + kIm[k] * kIm[k]);
-        for (std::size_t k = 0; k < kBlock; ++k) {
+        for (std::size_t k = 0; k < n; ++k) {
             if (!AbsPlainIsSafe(r[k])) r[k] = AbsScaled(kRe[k], kIm[k]);  // as Abs decides
             amplitudes[at + k] = 1e9 * r[k];
         }
     }
-    for (; at < count; ++at) amplitudes[at] = ResponseAmplitude(set, frequenciesHz[at], zeroCount, form);
 }
 
 int ZeroCountFor(const PoleZeroSet& set, MotionKind kind) { return set.declaredZeroCount - ZerosRemoved(kind); }
