@@ -61,6 +61,11 @@ TEST(NumberFormatting, WritesThreeDigitExponentsWithinTheFieldWidth) {
         EXPECT_EQ(FormatNumber(c.format, c.value), c.expected);
         EXPECT_EQ(FormatNumberWithSnprintf(c.format, c.value), c.expected);
     }
+    // the routes outside the fast writer: a very wide field, a long precision, '#', hexadecimal
+    for (const char* f : {"%400.3f", "%.45f", "%#.3g", "%#10.7lg", "%a", "%.60e", "%-380.2e|"})
+        for (double v : {1.5, -2.5e-12, 1e300, 0.0, 5e-324})
+            EXPECT_EQ(FormatNumber(f, v), FormatNumberWithSnprintf(f, v)) << f << " " << v;
+    EXPECT_EQ(FormatNumber("%#.3g", 1e-5), "1.00e-005");
     EXPECT_EQ(FormatNumber("%d", 1234), "1234");
     EXPECT_EQ(FormatNumber("%5d", -12), "  -12");
     EXPECT_EQ(FormatNumber("%-5d|", 7), "7    |");
