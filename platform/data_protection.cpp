@@ -109,6 +109,7 @@ bool UnprotectText(std::string_view text, std::string& plain) {
     plain.clear();
     if (!Ready()) return false;
     const std::string_view b64 = text.substr(kProtectedPrefix.size());
+    if (b64.empty()) return false;
     std::vector<unsigned char> sealed(b64.size());
     std::size_t length = 0;
     if (sodium_base642bin(sealed.data(), sealed.size(), b64.data(), b64.size(), nullptr, &length,
