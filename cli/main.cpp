@@ -1,12 +1,17 @@
 // veskarin-cli: the command-line companion of Veskarin on the same core library.
-// Exit status: 0 success, 2 bad usage, 3 bad input; messages go to stderr.
+// Exit status: 0 success, 2 bad usage, 3 bad input, 4 database failure; messages go to stderr.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <strings.h>
+
+#include <cstring>
+
 #include "cli/core_commands.h"
+#include "cli/db_commands.h"
 
 namespace {
 
@@ -18,6 +23,12 @@ constexpr std::string_view kUsage =
     "  calib FILE      значение CALIB после загрузки файла\n"
     "  curve FILE      листинг АЧХ файла (\"Из файла\")\n"
     "  write-fap FILE  записать рассчитанную АЧХ в файл FAP, как \"ЗАПИСЬ В ФАЙЛ\"\n"
+    "  init            проверить и создать таблицы базы данных\n"
+    "  list            список хранимых записей\n"
+    "  store FILE...   загрузить файлы и записать их в базу с интервалами времени\n"
+    "  export          записать хранимую запись в файл\n"
+    "  delete          удалить запись или очистить её текст SAC или FAP\n"
+    "  redate          изменить начало и конец записи\n"
     "\n"
     "veskarin-cli КОМАНДА --help показывает параметры команды.\n";
 
@@ -25,6 +36,10 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // A password given on the command line is wiped from the process's own arguments, so the
+    // process list shows it no longer than the start takes.
+    for (int i = 1; i < argc; ++i)
+        if (strncasecmp(argv[i], "password=", 9) == 0) std::memset(argv[i] + 9, 'x', std::strlen(argv[i] + 9));
     if (args.empty()) {
         std::fputs(kUsage.data(), stderr);
         return veskarin::cli::kExitUsage;
@@ -36,6 +51,7 @@ int main(int argc, char** argv) {
         return veskarin::cli::kExitOk;
     }
     if (const veskarin::cli::Command* c = veskarin::cli::FindCoreCommand(command)) return c->run(args);
+    if (const veskarin::cli::Command* c = veskarin::cli::FindDbCommand(command)) return c->run(args);
     std::fprintf(stderr, "Неизвестная команда: %s\n\n%s", command.c_str(), kUsage.data());
     return veskarin::cli::kExitUsage;
 }

@@ -1,0 +1,521 @@
+#include "cli/db_commands.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "browse/date_editor.h"
+#include "browse/delete_row.h"
+#include "browse/export.h"
+#include "browse/record_browser.h"
+#include "cli/options.h"
+#include "db/schema.h"
+#include "db/statement.h"
+#include "formats/file_header.h"
+#include "formats/numbers.h"
+#include "formats/timestamp.h"
+#include "import/file_loader.h"
+#include "import/sitechan_lookup.h"
+#include "import/store.h"
+#include "response/calib_value.h"
+
+namespace veskarin::cli {
+
+namespace {
+
+std::string WithLf(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+bool HasPrefixNoCase(const std::string& s, const char* prefix) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
+}
+
+constexpr std::string_view kConnectionHelp =
+    "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной\n"
+    "окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов).\n";
+
+const OptionSpec kConnectionOptions[] = {{"--dsn", true}, {"--user", true}};
+
+// Options of one command: its own and the connection's.
+std::vector<OptionSpec> WithConnection(std::initializer_list<OptionSpec> own) {
+    std::vector<OptionSpec> all(own);
+    all.insert(all.end(), std::begin(kConnectionOptions), std::end(kConnectionOptions));
+    return all;
+}
+
+// The four codes of a stored row, given as --network, --station, --channel, --location.
+const OptionSpec kRowOptions[] = {
+    {"--network", true}, {"--station", true}, {"--channel", true}, {"--location", true}, {"--start", true}};
+
+bool RowKeys(const ParsedArgs& p, ChannelCodes& codes, SQL_TIMESTAMP_STRUCT& start) {
+    for (const char* key : {"--network", "--station", "--channel", "--location", "--start"})
+        if (!Has(p, key)) {
+            std::fprintf(stderr, "Нужен параметр %s (см. --help)\n", key);
+            return false;
+        }
+    codes = ChannelCodes{Value(p, "--network", ""), Value(p, "--station", ""),
+                         Value(p, "--channel", ""), Value(p, "--location", "")};
+    start = ParseTimestamp(Value(p, "--start", ""));
+    return true;
+}
+
+// Opens the row's codes in the record browser, as the window's left panel shows it; false
+// when the table has no such row.
+bool ShowRow(DbConnection& db, PlainControls& controls, BrowserMemoryValues& memory,
+             const ChannelCodes& codes, const SQL_TIMESTAMP_STRUCT& start) {
+    memory.m_bRestoreSelection = true;
+    memory.m_strNetwork = codes.network;
+    memory.m_strStation = codes.station;
+    memory.m_strChannel = codes.channel;
+    memory.m_strLocation = codes.location;
+    memory.m_strTime = FormatTimestamp(start);
+    RecordBrowser browser(db, controls, memory.Refs());
+    browser.FillSelectors();
+    // The browser selects by prefix; the companion wants exactly this row.
+    return controls.Selected(IDC_NETWORK) == codes.network &&
+           controls.Selected(IDC_STATION) == codes.station &&
+           controls.Selected(IDC_CHANNEL) == codes.channel &&
+           controls.Selected(IDC_LOCATION) == codes.location &&
+           SplitIntervalText(controls.Selected(IDC_TIME)).start == memory.m_strTime;
+}
+
+// ---- init -------------------------------------------------------------------------------------
+
+int RunInit(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    const auto options = WithConnection({});
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli init ПОДКЛЮЧЕНИЕ\n"
+                    "Проверяет таблицы базы, создавая недостающие (на каждый вопрос ответ \"Да\"), и\n"
+                    "печатает сообщения.\n%s",
+                    kConnectionHelp.data());
+        return kExitOk;
+    }
+    CliMessageBoxes boxes;
+    boxes.out = stdout;
+    boxes.quietSuccess = false;
+    DbConnection db(boxes);
+    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    return CheckSchema(db) ? kExitOk : kExitDatabase;
+}
+
+// ---- list -------------------------------------------------------------------------------------
+
+int RunList(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    const auto options = WithConnection(
+        {{"--network", true}, {"--station", true}, {"--channel", true}, {"--location", true}});
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli list ПОДКЛЮЧЕНИЕ [--network N] [--station S] "
+                    "[--channel C] [--location L]\n"
+                    "Одна строка на хранимую запись, через табуляцию: сеть, станция, канал,\n"
+                    "расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),\n"
+                    "SENS, FREQ.\n%s",
+                    kConnectionHelp.data());
+        return kExitOk;
+    }
+    CliMessageBoxes boxes;
+    DbConnection db(boxes);
+    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+
+    // Only the program's own column names go into the text; the values are parameters.
+    std::string sql =
+        "SELECT NETWORK,STA,CHAN,LOCATION,STARTDATE,ENDDATE,CASE WHEN SAC IS NULL THEN 0 ELSE 1 "
+        "END,CASE WHEN FAP IS NULL THEN 0 ELSE 1 END,SENS,FREQ FROM CALIBRATION";
+    std::vector<std::string> values;
+    const char* where = " WHERE ";
+    for (const auto& [option, column] : {std::pair{"--network", "NETWORK"}, {"--station", "STA"},
+                                         {"--channel", "CHAN"}, {"--location", "LOCATION"}}) {
+        if (!Has(p, option)) continue;
+        sql += std::string(where) + column + "=?";
+        where = " AND ";
+        values.push_back(Value(p, option, ""));
+    }
+    sql += " ORDER BY NETWORK,STA,CHAN,LOCATION,STARTDATE";
+
+    Statement stmt(db);
+    TextColumn& network = stmt.BindTextColumn(1, kCodeSize);
+    TextColumn& station = stmt.BindTextColumn(2, kCodeSize);
+    TextColumn& channel = stmt.BindTextColumn(3, kCodeSize);
+    TextColumn& location = stmt.BindTextColumn(4, kCodeSize);
+    TimestampColumn& start = stmt.BindTimestampColumn(5);
+    TimestampColumn& end = stmt.BindTimestampColumn(6);
+    ShortColumn& hasSac = stmt.BindShortColumn(7);
+    ShortColumn& hasFap = stmt.BindShortColumn(8);
+    DoubleColumn& sens = stmt.BindDoubleColumn(9);
+    DoubleColumn& freq = stmt.BindDoubleColumn(10);
+    bool ok = stmt.Prepare(sql);
+    for (std::size_t i = 0; ok && i < values.size(); ++i)
+        ok = stmt.BindCode(static_cast<SQLUSMALLINT>(i + 1), values[i]);
+    if (!ok || !stmt.Execute()) {
+        std::fprintf(stderr, "%s\n", WithLf(stmt.Diagnostic()).c_str());
+        return kExitDatabase;
+    }
+    while (stmt.Fetch()) {
+        const bool sac = hasSac.value != 0, fap = hasFap.value != 0;
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", network.str().c_str(),
+                    station.str().c_str(), channel.str().c_str(), location.str().c_str(),
+                    FormatTimestamp(start.value).c_str(),
+                    end.isNull() ? "" : FormatTimestamp(end.value).c_str(),
+                    sac && fap ? "SAC+FAP" : sac ? "SAC" : fap ? "FAP" : "",
+                    sens.isNull() ? "" : FormatNumber("%lg", sens.value).c_str(),
+                    freq.isNull() ? "" : FormatNumber("%lg", freq.value).c_str());
+    }
+    return kExitOk;
+}
+
+// ---- store ------------------------------------------------------------------------------------
+
+void Progress(std::size_t done, std::size_t total) {
+    constexpr int kWidth = 40;
+    const int filled = static_cast<int>(kWidth * done / total);
+    std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu", filled,
+                 "########################################", kWidth - filled, "", done, total);
+    if (done == total) std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+int RunStore(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    const auto options = WithConnection(
+        {{"--format", true}, {"--network", true}, {"--station", true}, {"--channel", true},
+         {"--location", true}, {"--time", true}, {"--freq", true}, {"--calib-units", true},
+         {"--freq-units", true}, {"--interval", true}, {"--sitechan-date", false}});
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf(
+            "Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ FILE... [--format sac|fap-kvq|fap-gse2]\n"
+            "       [--network N] [--station S] [--channel C] [--location L] [--time \"S[ / E]\"]\n"
+            "       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]\n"
+            "       [--interval \"S[ / E]\"] [--sitechan-date]\n"
+            "Загружает каждый файл, как \"ЗАГРУЗИТЬ ИЗ ФАЙЛА\", и записывает его, как \"ЗАПИСАТЬ В БАЗУ\".\n"
+            "Поля, заданные параметрами, заменяют поля файла, как исправления оператора. Если\n"
+            "записи канала уже есть, берётся интервал, предложенный окном выбора интервала, или\n"
+            "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ \"Да\" на\n"
+            "вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M\n"
+            "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются.\n%s",
+            kConnectionHelp.data());
+        return kExitOk;
+    }
+    StoreOptions o;
+    if (!ParseFormat(p, o.format)) return kExitUsage;
+    auto optional = [&](const char* name, std::optional<std::string>& into) {
+        if (Has(p, name)) into = Value(p, name, "");
+    };
+    optional("--network", o.network);
+    optional("--station", o.station);
+    optional("--channel", o.channel);
+    optional("--location", o.location);
+    optional("--time", o.time);
+    optional("--interval", o.interval);
+    o.freq = Value(p, "--freq", o.freq);
+    o.calibUnits = Value(p, "--calib-units", o.calibUnits);
+    o.freqUnits = Value(p, "--freq-units", o.freqUnits);
+    o.sitechanDate = Has(p, "--sitechan-date");
+
+    CliMessageBoxes boxes;
+    DbConnection db(boxes);
+    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    const std::vector<std::string>& files = p.positional;
+    if (files.empty()) {
+        std::fprintf(stderr, "Команде store нужен хотя бы один файл (см. --help)\n");
+        return kExitUsage;
+    }
+    const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
+    int status = kExitOk;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const StoreFileResult r = StoreResponseFile(db, boxes, files[i], o);
+        if (progress) std::fputs("\r\033[K", stderr);
+        std::printf("%s\n", StoreResultLine(files[i], r).c_str());
+        std::fflush(stdout);
+        if (r.status > status) status = r.status;
+        if (progress) Progress(i + 1, files.size());
+    }
+    return status;
+}
+
+// ---- export, delete, redate ----------------------------------------------------------------
+
+int RunExport(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    std::vector<OptionSpec> options = WithConnection({{"--view", true}, {"--layout", true}, {"-o", true}});
+    options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli export ПОДКЛЮЧЕНИЕ --network N --station S --channel C\n"
+                    "       --location L --start T --view sac|fap [--layout kvq|gse2] -o OUT\n"
+                    "Записывает хранимую запись в OUT, как кнопка \"ЗАПИСАТЬ В ФАЙЛ\" левой панели.\n"
+                    "Без --layout в виде FAP файл пишется с пустой меткой (отменённый выбор формата).\n%s",
+                    kConnectionHelp.data());
+        return kExitOk;
+    }
+    ChannelCodes codes;
+    SQL_TIMESTAMP_STRUCT start{};
+    if (!RowKeys(p, codes, start)) return kExitUsage;
+    const std::string view = Value(p, "--view", ""), layoutText = Value(p, "--layout", "");
+    if ((view != "sac" && view != "fap") || !Has(p, "-o") ||
+        (Has(p, "--layout") && layoutText != "kvq" && layoutText != "gse2")) {
+        std::fprintf(stderr, "Нужны --view sac|fap и -o OUT; --layout kvq или gse2 (см. --help)\n");
+        return kExitUsage;
+    }
+    const FapLayout layout = !Has(p, "--layout") ? FapLayout::Unchosen
+                             : layoutText == "gse2" ? FapLayout::Gse2 : FapLayout::Kvq;
+
+    CliMessageBoxes boxes;
+    DbConnection db(boxes);
+    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    PlainControls controls(BrowserSortedLists());
+    BrowserMemoryValues memory;
+    memory.m_bViewSac = view == "sac";
+    if (!ShowRow(db, controls, memory, codes, start)) {
+        if (!boxes.lastError.empty()) return kExitDatabase;
+        std::fprintf(stderr, "Нет такой записи в таблице CALIBRATION\n");
+        return kExitBadInput;
+    }
+    ExportInputs in;
+    in.station = controls.Selected(IDC_STATION);
+    in.channel = controls.Selected(IDC_CHANNEL);
+    in.location = controls.Selected(IDC_LOCATION);
+    in.network = controls.Selected(IDC_NETWORK);
+    in.intervalText = controls.Selected(IDC_TIME);
+    in.text = controls.GetDlgItemText(IDC_STORED_TEXT);
+    in.viewSac = memory.m_bViewSac;
+    std::string error;
+    if (!WriteExportFile(Value(p, "-o", ""), in, [layout] { return layout; }, error)) {
+        std::fprintf(stderr, "%s\n", WithLf(error).c_str());
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+int RunDelete(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    std::vector<OptionSpec> options = WithConnection({{"--field", true}});
+    options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli delete ПОДКЛЮЧЕНИЕ --network N --station S --channel C\n"
+                    "       --location L --start T [--field sac|fap]\n"
+                    "Удаляет запись, или с --field очищает только её текст SAC или FAP.\n%s",
+                    kConnectionHelp.data());
+        return kExitOk;
+    }
+    DeleteTarget target;
+    ChannelCodes codes;
+    SQL_TIMESTAMP_STRUCT start{};
+    if (!RowKeys(p, codes, start)) return kExitUsage;
+    const std::string field = Value(p, "--field", "");
+    if (Has(p, "--field") && field != "sac" && field != "fap") {
+        std::fprintf(stderr, "--field принимает sac или fap\n");
+        return kExitUsage;
+    }
+    target = DeleteTarget{codes.station.substr(0, 7), codes.network.substr(0, 7),
+                          codes.channel.substr(0, 7), codes.location.substr(0, 7), start};
+    CliMessageBoxes boxes;
+    DbConnection db(boxes);
+    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    const DeleteChoice choice = field == "sac"   ? DeleteChoice::ClearSac
+                                : field == "fap" ? DeleteChoice::ClearFap
+                                                 : DeleteChoice::Row;
+    return DeleteOrClear(db, target, choice) == DeleteOutcome::Done ? kExitOk : kExitDatabase;
+}
+
+int RunRedate(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    std::vector<OptionSpec> options =
+        WithConnection({{"--new-start", true}, {"--new-end", true}, {"--open", false}});
+    options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli redate ПОДКЛЮЧЕНИЕ --network N --station S --channel C\n"
+                    "       --location L --start T --new-start T [--new-end T | --open]\n"
+                    "Меняет начало и конец записи, как окно Date Editor; --open — без конца.\n%s",
+                    kConnectionHelp.data());
+        return kExitOk;
+    }
+    ChannelCodes codes;
+    SQL_TIMESTAMP_STRUCT start{};
+    if (!RowKeys(p, codes, start)) return kExitUsage;
+    if (!Has(p, "--new-start") || Has(p, "--new-end") == Has(p, "--open")) {
+        std::fprintf(stderr, "Нужны --new-start и одно из --new-end или --open (см. --help)\n");
+        return kExitUsage;
+    }
+    CliMessageBoxes boxes;
+    DbConnection db(boxes);
+    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    const ApplyOutcome outcome =
+        ApplyDates(db, codes.network, codes.station, codes.channel, codes.location,
+                   DashedDateText(FormatTimestamp(start)), DashedDateText(Value(p, "--new-start", "")),
+                   DashedDateText(Value(p, "--new-end", "")));
+    switch (outcome) {
+    case ApplyOutcome::Changed: return kExitOk;
+    case ApplyOutcome::Refused: return kExitBadInput;
+    default: return kExitDatabase;
+    }
+}
+
+const Command kCommands[] = {
+    {"init", RunInit},     {"list", RunList},     {"store", RunStore},
+    {"export", RunExport}, {"delete", RunDelete}, {"redate", RunRedate},
+};
+
+}  // namespace
+
+const Command* FindDbCommand(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+int CliMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
+    const unsigned icon = flags & MB_ICONMASK;
+    if (icon == MB_ICONERROR || icon == MB_ICONEXCLAMATION) lastError = WithLf(text);
+    const bool success = icon == MB_ICONINFORMATION || (flags & MB_TYPEMASK) != MB_OK;
+    if (!(success && quietSuccess)) {
+        const std::string shown = WithLf(text);
+        if (caption != kProgramName && !caption.empty())
+            std::fprintf(out, "%.*s: %s\n", static_cast<int>(caption.size()), caption.data(),
+                         shown.c_str());
+        else
+            std::fprintf(out, "%s\n", shown.c_str());
+    }
+    return (flags & MB_TYPEMASK) == MB_OK ? IDOK : answer;
+}
+
+int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
+    std::string dsn = Value(p, "--dsn", ""), user = Value(p, "--user", ""), password;
+    bool passwordGiven = false;
+    std::vector<std::string> rest;
+    for (const std::string& a : p.positional) {
+        if (HasPrefixNoCase(a, "odbc=")) {
+            dsn = a.substr(5);
+        } else if (HasPrefixNoCase(a, "user=")) {
+            user = a.substr(5);
+        } else if (HasPrefixNoCase(a, "password=")) {
+            password = a.substr(9);
+            passwordGiven = true;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    p.positional = std::move(rest);
+    if (dsn.empty()) {
+        std::fprintf(stderr, "Не задан источник данных: odbc=DSN или --dsn DSN\n");
+        return kExitUsage;
+    }
+    if (!passwordGiven) {
+        const char* fromEnvironment = std::getenv("VESKARIN_PASSWORD");
+        password = fromEnvironment ? fromEnvironment : "";
+    }
+    db.SetSettings(dsn, user, password);
+    if (!db.Connect()) {
+        db.Disconnect();
+        return kExitDatabase;
+    }
+    return kExitOk;
+}
+
+StoreFileResult StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
+                                  const std::string& path, const StoreOptions& o) {
+    StoreFileResult result;
+    auto fail = [&](int status, std::string message) {
+        result.kind = StoreFileResult::Failed;
+        result.status = status;
+        result.message = std::move(message);
+        return result;
+    };
+    LoadedResponse loaded;
+    std::string error;
+    if (LoadOneFile(path, o.format, loaded, error) != kExitOk) return fail(kExitBadInput, error);
+
+    // The panel as the load leaves it, then the fields the options correct.
+    PanelValues panel;
+    const HeaderFields& f = loaded.fields;
+    panel.network = f.network.value_or("");
+    panel.station = f.station.value_or("");
+    panel.channel = f.channel.value_or("");
+    panel.location = f.location.value_or("");
+    panel.time = f.time.value_or("");
+    if (loaded.layout == LAYOUT_NONE) {
+        if (const auto row = LookupSitechan(db, FileNameOf(path))) {
+            panel.station = row->station;
+            panel.channel = row->channel;
+            if (row->location) panel.location = *row->location;
+            if (o.sitechanDate && row->loadDate && row->loadDate->year > 0)
+                panel.time = FormatTimestamp(*row->loadDate);
+        }
+    }
+    for (auto [field, value] : {std::pair{&panel.network, &o.network}, {&panel.station, &o.station},
+                                {&panel.channel, &o.channel}, {&panel.location, &o.location},
+                                {&panel.time, &o.time}})
+        if (*value) *field = **value;
+
+    const CalibResult calib =
+        UpdateCalib(loaded.fileFormat, loaded.text, o.freq, o.calibUnits, o.freqUnits);
+    if (calib.outcome == CALIB_REJECTED) return fail(kExitBadInput, std::string(kWrongFormatText));
+    panel.calib = calib.outcome == CALIB_VALUE ? calib.text : std::string();
+    panel.freq = o.freq;
+    panel.calibUnits = o.calibUnits;
+    panel.freqUnits = o.freqUnits;
+    panel.text = loaded.text;
+    panel.fileFormat = loaded.fileFormat;
+
+    boxes.lastError.clear();
+    const StoreOutcome stored = StoreResponse(
+        db, panel, [&](const ResponseRow& row, const StoredInterval& interval) {
+            // The interval the dialog proposes: the panel's start and end, unless given.
+            std::string start = FormatTimestamp(interval.start);
+            std::string end = interval.end ? FormatTimestamp(*interval.end) : std::string();
+            if (o.interval) {
+                const IntervalText typed = SplitIntervalText(*o.interval);
+                start = typed.start;
+                end = typed.end.value_or(std::string());
+            }
+            return std::optional<IntervalWriteResult>(WriteInterval(db, row, start, end));
+        });
+    switch (stored.step) {
+    case StoreStep::Refused:
+        return fail(kExitBadInput,
+                    "Для занесения в базу необходимо заполнить поля Станция, Канал и Время!");
+    case StoreStep::Failed:
+    case StoreStep::Cancelled:
+        return fail(kExitDatabase, boxes.lastError.empty() ? "нет подключения к базе данных"
+                                                           : boxes.lastError);
+    case StoreStep::Inserted:
+        result.kind = StoreFileResult::Inserted;
+        return result;
+    case StoreStep::Written:
+        if (!stored.written.ok) return fail(kExitDatabase, boxes.lastError);
+        result.kind = stored.written.filled ? StoreFileResult::Filled : StoreFileResult::Replaced;
+        result.deleted = stored.written.deleted;
+        result.closed = stored.written.closed;
+        return result;
+    }
+    return result;
+}
+
+std::string StoreResultLine(const std::string& path, const StoreFileResult& r) {
+    switch (r.kind) {
+    case StoreFileResult::Inserted: return path + "\tinserted";
+    case StoreFileResult::Filled: return path + "\tfilled";
+    case StoreFileResult::Replaced:
+        return path + "\treplaced deleted=" + std::to_string(r.deleted) +
+               " closed=" + std::to_string(r.closed);
+    case StoreFileResult::Failed: break;
+    }
+    std::string message = r.message;
+    for (char& c : message)
+        if (c == '\n' || c == '\t') c = ' ';
+    return path + "\tfailed: " + message;
+}
+
+}  // namespace veskarin::cli

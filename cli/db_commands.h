@@ -1,0 +1,70 @@
+#pragma once
+// The commands of veskarin-cli that work on the database: init, list, store, export, delete
+// and redate.  Each calls the functions the windows call, so window and companion store,
+// export, delete and re-date by the same rules.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/core_commands.h"
+#include "db/connection.h"
+#include "platform/message_box.h"
+
+namespace veskarin::cli {
+
+inline constexpr int kExitDatabase = 4;
+
+// The command of that name, or null.
+const Command* FindDbCommand(std::string_view name);
+
+// Boxes of the companion: nothing waits for a person.  Questions get `answer`; every box is
+// kept, and its text is printed to `out` unless it is a success report and `quietSuccess`.
+class CliMessageBoxes : public MessageBoxes {
+public:
+    int answer = IDYES;
+    std::FILE* out = stderr;
+    bool quietSuccess = true;
+    // The text of the last error or warning box (for the line of a failed file).
+    std::string lastError;
+
+protected:
+    int Show(std::string_view text, std::string_view caption, unsigned flags) override;
+};
+
+// What `store` takes besides the files.
+struct StoreOptions {
+    std::optional<int> format;  // answer to the format question of a header-less file
+    std::optional<std::string> network, station, channel, location, time;
+    std::optional<std::string> interval;  // as if typed into the interval dialog
+    std::string freq = "1.0";
+    std::string calibUnits = "nm/counts*sec";
+    std::string freqUnits = "Hz";
+    bool sitechanDate = false;  // take SITECHAN's load date (the window's question answered Yes)
+};
+
+// What storing one file did.
+struct StoreFileResult {
+    enum Kind { Inserted, Filled, Replaced, Failed } kind = Failed;
+    long deleted = 0, closed = 0;
+    int status = kExitOk;  // kExitBadInput or kExitDatabase when Failed
+    std::string message;   // why it failed
+};
+
+// Loads `path` as the window's "ЗАГРУЗИТЬ ИЗ ФАЙЛА" does, computes CALIB, and stores it as
+// "ЗАПИСАТЬ В БАЗУ" does; over existing rows with the interval the interval dialog proposes,
+// or options.interval.  A file that fails changes nothing.  `boxes` must be db's boxes.
+StoreFileResult StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
+                                  const std::string& path, const StoreOptions& options);
+
+// The line `store` prints for a file.
+std::string StoreResultLine(const std::string& path, const StoreFileResult& result);
+
+// Takes "odbc=", "user=" and "password=" out of the positional arguments, or --dsn/--user
+// with the password from VESKARIN_PASSWORD, and connects.  kExitOk, kExitUsage or
+// kExitDatabase (the driver's refusal on stderr).
+struct ParsedArgs;
+int ConnectFromArgs(ParsedArgs& p, DbConnection& db);
+
+}  // namespace veskarin::cli

@@ -1,0 +1,191 @@
+// The companion's database commands on every engine: a batch of files stored by the
+// window's rules, a failing file in the middle changing nothing, and list, export, delete
+// and redate on the stored rows.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/db_commands.h"
+#include "db/statement.h"
+#include "formats/timestamp.h"
+#include "tests/db/test_databases.h"
+
+namespace veskarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A pole-zero file with a hash header; `gain` tells the files apart.
+std::string HashFile(const std::string& station, const std::string& channel, int year,
+                     int gain) {
+    return "# Station " + station + "\n# Channel " + channel + "\n# Location 00\n# Network XX\n" +
+           "# Time " + std::to_string(year) + ".01.01 00:00:00\nZEROS 3\nPOLES 2\n-4.44 4.44\n" +
+           "-4.44 -4.44\nCONSTANT " + std::to_string(gain) + "\n";
+}
+
+class CliStoreTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (HasFatalFailure()) return;
+        CreateSchema();
+        if (HasFatalFailure()) return;
+        char pattern[] = "/tmp/veskarin-cli-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        db.SetMessageBoxes(cliBoxes);
+        ConnectUnderTest();
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    std::string Write(const std::string& name, const std::string& content) {
+        const std::string path = (fs::path(dir) / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    // The whole table as text, in key order.
+    std::vector<std::string> Table() {
+        return Rows("SELECT NETWORK,LOCATION,STA,CHAN,ID_SENS,ID_FREQ,SAC,FAP,"
+                    "CASE WHEN ENDDATE IS NULL THEN 'open' ELSE 'closed' END FROM CALIBRATION "
+                    "ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE");
+    }
+    // Runs a command of the companion in this process with the engine's connection.
+    int Run(const std::string& command, std::vector<std::string> args) {
+        setenv("VESKARIN_PASSWORD", engine().password, 1);
+        args.insert(args.begin(), {"--dsn", engine().dsn, "--user", engine().user});
+        return cli::FindDbCommand(command)->run(args);
+    }
+
+    std::string dir;
+    cli::CliMessageBoxes cliBoxes;
+};
+
+TEST_P(CliStoreTest, BatchOfGeneratedFilesEqualsStoringThemOneByOne) {
+    // 50 stations x 4 channels x 5 epochs = 1000 files, the epochs out of order so the
+    // interval rules delete and close rows as they come.
+    std::vector<std::string> files;
+    const int epochs[] = {2004, 2001, 2003, 2000, 2002};
+    for (int s = 0; s < 50; ++s)
+        for (const char* channel : {"BHZ", "BHN", "BHE", "HHZ"})
+            for (int e = 0; e < 5; ++e) {
+                const std::string station = "S" + std::to_string(100 + s);
+                files.push_back(Write(station + channel + std::to_string(e) + ".sac",
+                                      HashFile(station, channel, epochs[e], 10 * s + e + 1)));
+            }
+    ASSERT_EQ(files.size(), 1000u);
+
+    // One by one, as the window's store command does it.
+    for (const std::string& f : files) {
+        const cli::StoreFileResult r = cli::StoreResponseFile(db, cliBoxes, f, {});
+        ASSERT_NE(r.kind, cli::StoreFileResult::Failed) << f << ": " << r.message;
+    }
+    const auto oneByOne = Table();
+    // Of each channel's epochs 2004, 2001, 2003, 2000, 2002 (each without end) the later
+    // stores delete what starts after them: 2000 closed at 2002, and 2002 open, remain.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 400);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE ENDDATE IS NULL"), 200);
+
+    // The same files through the command, in one batch.
+    Exec("DELETE FROM CALIBRATION");
+    std::vector<std::string> args = files;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run("store", args), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Table(), oneByOne);
+    // Every file is accounted for, in order.
+    std::istringstream lines(out);
+    std::string line;
+    std::size_t i = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_LT(i, files.size());
+        EXPECT_EQ(line.rfind(files[i] + "\t", 0), 0u) << line;
+        EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+        ++i;
+    }
+    EXPECT_EQ(i, files.size());
+}
+
+TEST_P(CliStoreTest, FailingFilesInABatchChangeNothing) {
+    const std::string a = Write("a.sac", HashFile("ABC", "BHZ", 2000, 1));
+    const std::string b = Write("b.sac", HashFile("ABC", "BHZ", 2005, 2));
+    const std::string missing = (fs::path(dir) / "missing.sac").string();
+    const std::string wrongFamily = Write("poles.fap", "1.0 200 0\n");  // header-less, no --format
+    const std::string sacAsFap =
+        Write("c.sac", "# Station ABC\n# Channel BHZ\n# Time 2007.01.01 00:00:00\n1 2 3\n");
+    // Starts with b and ends before it: b is neither deleted nor closed, and the insert
+    // collides with b on the key; the whole write of this file is rolled back.
+    const std::string collision = Write("d.sac", HashFile("ABC", "BHZ", 2005, 3));
+
+    ASSERT_EQ(Run("store", {a, b}), 0);
+    const auto before = Table();
+    testing::internal::CaptureStdout();
+    const int status = Run("store", {missing, wrongFamily, sacAsFap, "--interval",
+                                     "2005.01.01 00:00:00 / 2006.01.01 00:00:00", collision});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(Table(), before);
+    for (const std::string& f : {missing, wrongFamily, sacAsFap, collision})
+        EXPECT_NE(out.find(f + "\tfailed: "), std::string::npos) << out;
+}
+
+TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {
+    const std::string a = Write("a.sac", HashFile("ABC", "BHZ", 2000, 1));
+    const std::string b = Write("b.sac", HashFile("ABC", "BHZ", 2005, 2));
+    ASSERT_EQ(Run("store", {a, b}), 0);
+
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run("list", {"--station", "ABC"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              // SENS is 1e9 / CALIB: the response's magnitude at 1 Hz, proportional to the gain.
+              "XX\tABC\tBHZ\t00\t2000.01.01 00:00:00\t2005.01.01 00:00:00\tSAC\t0.707564\t1\n"
+              "XX\tABC\tBHZ\t00\t2005.01.01 00:00:00\t\tSAC\t1.41513\t1\n");
+
+    const std::string out = (fs::path(dir) / "out.sac").string();
+    ASSERT_EQ(Run("export", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
+                             "--location", "00", "--start", "2005.01.01 00:00:00", "--view",
+                             "sac", "-o", out}),
+              0);
+    const std::string exported = ReadAll(out);
+    EXPECT_NE(exported.find("# Station ABC\r\n"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("CONSTANT 2\r\n"), std::string::npos) << exported;
+    EXPECT_EQ(Run("export", {"--network", "XX", "--station", "ABC", "--channel", "BH",
+                             "--location", "00", "--start", "2005.01.01 00:00:00", "--view",
+                             "sac", "-o", out}),
+              3) << "a prefix of a code is not the row";
+
+    ASSERT_EQ(Run("redate", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
+                             "--location", "00", "--start", "2000.01.01 00:00:00",
+                             "--new-start", "1999.06.01 00:00:00", "--open"}),
+              0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE ENDDATE IS NULL"), 2);
+    ASSERT_EQ(Run("delete", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
+                             "--location", "00", "--start", "1999.06.01 00:00:00"}),
+              0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 1);
+    ASSERT_EQ(Run("delete", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
+                             "--location", "00", "--start", "2005.01.01 00:00:00", "--field",
+                             "sac"}),
+              0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE SAC IS NULL"), 1);
+}
+
+VESKARIN_ON_ALL_ENGINES(CliStoreTest);
+
+}  // namespace
+}  // namespace veskarin::test
