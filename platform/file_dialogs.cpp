@@ -31,6 +31,8 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidg
         if (script->chooseFile) chosen = script->chooseFile(request);
     } else {
         QFileDialog dialog(owner);
+        // The descriptions already name their patterns ("All Files (*.*)").
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         const QStringList filters = FileDialogFilters(request.filter);
