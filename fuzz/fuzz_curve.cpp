@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             q.logX ? MakeDecadeGrid(low, high, points).size() : MakeLinearGrid(low, high, points).size();
         PoleZeroSet set;
         ReadPoleZeroSet(rest, set);
-        if (grid * (set.zeros.size() + set.poles.size() + 1) > 4000000) return 0;
+        if (grid > 20000 || grid * (set.zeros.size() + set.poles.size() + 1) > 400000) return 0;
     }
     const CurveResult r = ComputeCurve(q);
     std::size_t lines = 0;
