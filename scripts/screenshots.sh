@@ -23,3 +23,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "$jobs" --target veskarin-screenshots
 QT_QPA_PLATFORM=offscreen "$build/app/veskarin-screenshots" "$out"
+
+# ---- the amplitude-frequency window, its print preview and the printed page ----------------
+# amp_freq_sac_loglog.png, amp_freq_fap.png, print_preview.png, printed_page.png (the page is
+# printed to PDF and turned into an image by pdftoppm).
+veskarin_ensure_packages poppler-utils
+cmake --build "$build" -j "$jobs" --target veskarin-amp-freq-screenshots
+QT_QPA_PLATFORM=offscreen "$build/response/ui/veskarin-amp-freq-screenshots" "$out"
