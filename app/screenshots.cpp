@@ -40,7 +40,13 @@ void Grab(Dialog& d, const std::string& name) {
 }
 
 void WriteOdbcConfig(const std::filesystem::path& dir) {
-    const std::string lib = "/usr/lib/x86_64-linux-gnu/odbc/";
+    std::string lib = "/usr/lib/x86_64-linux-gnu/odbc/";
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib")) {
+        if (std::filesystem::exists(entry.path() / "odbc/libsqlite3odbc.so")) {
+            lib = (entry.path() / "odbc/").string();
+            break;
+        }
+    }
     std::ofstream(dir / "odbcinst.ini") << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver="
                                         << lib << "libsqlite3odbc.so\n\n[PostgreSQL ANSI]\nDriver="
                                         << lib << "psqlodbca.so\n\n[MariaDB Unicode]\nDriver="

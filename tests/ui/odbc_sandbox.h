@@ -16,6 +16,15 @@
 
 namespace veskarin::test {
 
+// The SQLite3 ODBC driver of this machine's architecture.
+inline std::string SqliteDriverPath() {
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib")) {
+        const auto candidate = entry.path() / "odbc/libsqlite3odbc.so";
+        if (std::filesystem::exists(candidate)) return candidate.string();
+    }
+    return "libsqlite3odbc.so";
+}
+
 class OdbcSandbox {
 public:
     static OdbcSandbox& Get() {
@@ -37,7 +46,7 @@ public:
 
 private:
     OdbcSandbox() {
-        const std::string lib = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+        const std::string lib = SqliteDriverPath();
         WriteFile(m_dir / "odbcinst.ini", "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + lib + "\n");
         auto source = [&](const std::string& name) {
             return "[" + name + "]\nDriver=SQLite3\nDatabase=" + database(name) + "\nTimeout=2000\n\n";
