@@ -2,6 +2,7 @@
 # Builds Veskarin and runs its tests against real PostgreSQL, MariaDB and SQLite databases.
 #
 #   scripts/test.sh [--sanitize] [ctest arguments...]
+#   scripts/test.sh --run COMMAND [ARGS...]    runs COMMAND with the servers up instead
 #
 # Installs missing Debian packages, builds into build/ (build-sanitize/ with --sanitize:
 # AddressSanitizer, LeakSanitizer, UBSan), starts private PostgreSQL and MariaDB servers on
@@ -14,7 +15,9 @@ cd "$top"
 . scripts/packages.sh
 
 sanitize=0
+run=()
 if [ "${1:-}" = "--sanitize" ]; then sanitize=1; shift; fi
+if [ "${1:-}" = "--run" ]; then shift; run=("$@"); set --; fi
 
 veskarin_ensure_packages "${VESKARIN_BUILD_PACKAGES[@]}" "${VESKARIN_TEST_PACKAGES[@]}"
 
@@ -160,6 +163,11 @@ if [ $sanitize -eq 1 ]; then
   export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+
+if [ ${#run[@]} -gt 0 ]; then
+  "${run[@]}"
+  exit $?
 fi
 
 ctest --test-dir "$build" --output-on-failure "$@"
