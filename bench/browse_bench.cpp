@@ -41,26 +41,45 @@ struct Database {
     RecordingMessageBoxes boxes;
     DbConnection db{boxes};
     bool ok = false;
+    std::string why;  // what went wrong, for the benchmark's error
 
     Database() {
         const char* dsn = std::getenv("VESKARIN_BENCH_DSN");
         db.SetSettings(dsn ? dsn : "veskarin_pg", "veskarin", "veskarin");
-        if (!db.Connect()) return;
+        if (!db.Connect()) {
+            why = "no connection";
+            return;
+        }
         long rows = 0;
         if (QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) && rows == kRows) {
             ok = true;
-            return;
+        } else {
+            for (const char* t :
+                 {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
+                ExecuteOnce(db, std::string("DROP TABLE IF EXISTS ") + t);
+            if (!CheckSchema(db)) {
+                why = "schema";
+                return;
+            }
+            ok = Fill();
         }
-        for (const char* t : {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
-            ExecuteOnce(db, std::string("DROP TABLE IF EXISTS ") + t);
-        if (!CheckSchema(db)) return;
-        ok = Fill();
+        // VESKARIN_BENCH_INDEX=1: with an index that leads with the station (the table's key
+        // leads with the network and the location); =0 drops it again.
+        if (const char* index = std::getenv("VESKARIN_BENCH_INDEX")) {
+            if (*index == '1')
+                ExecuteOnce(db, "CREATE INDEX IF NOT EXISTS CALIBRATION_STA ON "
+                                "CALIBRATION(STA,NETWORK,CHAN,LOCATION)");
+            else
+                ExecuteOnce(db, "DROP INDEX IF EXISTS CALIBRATION_STA");
+            ExecuteOnce(db, "ANALYZE CALIBRATION");
+        }
     }
 
     bool Fill() {
         Transaction work(db);
         Statement insert(db);
-        if (!insert.Prepare("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,"
+        if (!work.started() ||
+            !insert.Prepare("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,"
                             "ENDDATE,SENS,ID_SENS,FREQ,ID_FREQ,SAC,LDDATE) "
                             "VALUES(?,?,?,?,?,?,?,1,1.0,0,?,?)"))
             return false;
@@ -73,7 +92,7 @@ struct Database {
             const int nloc = 1 + s % 3;
             for (const char* chan : channels) {
                 for (int l = 0; l < nloc; ++l, ++combo) {
-                    const int intervals = combo < 4000 ? 9 : 8;
+                    const int intervals = combo < 4024 ? 9 : 8;  // 11,997 combinations
                     for (int k = 0; k < intervals; ++k) {
                         insert.BindCode(1, s % 2 ? "KZ" : "KQZ");
                         insert.BindCode(2, locations[l]);
@@ -84,7 +103,10 @@ struct Database {
                         insert.BindDouble(7, 1e-3 * (k + 1));
                         insert.BindResponseText(8, sac);
                         insert.BindTimestamp(9, MakeTimestamp(2020, 1, 1));
-                        if (!insert.Execute()) return false;
+                        if (!insert.Execute()) {
+                            why = insert.Diagnostic();
+                            return false;
+                        }
                         ++written;
                     }
                 }
@@ -224,7 +246,10 @@ void RawBelowStation(SQLHDBC dbc, const std::string& station) {
 
 bool Ready(benchmark::State& state) {
     if (Db().ok) return true;
-    state.SkipWithError("the PostgreSQL test database cannot be reached or filled");
+    static const std::string message =
+        "the PostgreSQL test database cannot be reached or filled: " + Db().why +
+        (Db().boxes.boxes.empty() ? "" : " / " + Db().boxes.boxes.back().text);
+    state.SkipWithError(message.c_str());
     return false;
 }
 

@@ -56,8 +56,11 @@ void PlainControls::AddString(int id, std::string_view text) {
     List& list = m_lists[id];
     auto at = list.entries.end();
     if (m_sorted.count(id)) {
-        at = list.entries.begin();
-        while (at != list.entries.end() && SortsBeforeOrEqual(*at, text)) ++at;
+        // After every entry that sorts before or equal to the new one.
+        at = std::upper_bound(list.entries.begin(), list.entries.end(), text,
+                              [](std::string_view t, const std::string& e) {
+                                  return !SortsBeforeOrEqual(e, t);
+                              });
     }
     const int index = static_cast<int>(at - list.entries.begin());
     list.entries.insert(at, std::string(text));
