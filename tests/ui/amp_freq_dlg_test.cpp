@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "formats/fap_text.h"
+#include "db/statement.h"
 #include "formats/numbers.h"
+#include "formats/timestamp.h"
 #include "response/ui/amp_freq_dlg.h"
 #include "tests/ui/amp_freq_fixture.h"
+#include "tests/ui/print_recording_device.h"
 
 namespace veskarin::test {
 namespace {
@@ -232,6 +235,61 @@ TEST_F(AmpFreq, EmptyAndUnusableInputsGiveAnEmptyCurve) {
             EXPECT_TRUE(dlg.m_arrPoints.empty());
             EXPECT_TRUE(dlg.GraphPoints().empty());
         }
+    });
+}
+
+// Stored rows, chosen through the record browser as an operator chooses them.
+class AmpFreqStored : public AmpFreq {
+protected:
+    void SetUp() override {
+        AmpFreq::SetUp();
+        WriteFile(LocalIni(), "[DATABASE]\r\nODBC=ABC\r\nUSER=u\r\nPASSWORD=p\r\n");
+    }
+    static void Put(CCalibrationDlg& d, const char* station, const SQL_TIMESTAMP_STRUCT& start, const char* sac,
+                    const char* fap) {
+        Statement stmt(d.m_db);
+        ASSERT_TRUE(stmt.Prepare("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,"
+                                 "ID_SENS,FREQ,ID_FREQ,SAC,FAP) VALUES('KQZ','00',?,'BHZ',?,NULL,1,1,1.0,0,?,?)"));
+        SQLUSMALLINT n = 1;
+        stmt.BindCode(n++, station);
+        stmt.BindTimestamp(n++, start);
+        stmt.BindResponseText(n++, sac);
+        stmt.BindResponseText(n++, fap);
+        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+    }
+};
+
+TEST_F(AmpFreqStored, TheShownRecordIsComputedInEitherView) {
+    RunMain({}, [&](CCalibrationDlg& main) {
+        Put(main, "ARU", MakeTimestamp(2010, 1, 5), "ZEROS 2|POLES 2|-4.44 4.44|-4.44 -4.44|CONSTANT 0.4",
+            " 0.5000000  1.0000000e+002  0.0| 8.0000000  4.0000000e+002  0.0|");
+        main.FillSelectors();
+        ASSERT_EQ(main.GetDlgItemText(1018), "ARU");
+        main.Click(ID_AMP_FREQ);
+        CAmpFreqDlg& dlg = *main.m_pAmpFreqDlg;
+        Repaint(dlg);
+        auto lines = Listing(dlg);
+        ASSERT_EQ(lines.size(), 1234u);
+        EXPECT_EQ(lines.front().substr(0, 10), " 0.0010000");
+        EXPECT_EQ(lines.back().substr(0, 10), "19.9000000");
+
+        main.Click(1001);  // the stored FAP view
+        Repaint(dlg);
+        lines = Listing(dlg);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(Field(lines[0], 1), 1e5, 1e-9);
+        EXPECT_EQ(dlg.GetDlgItemText(1063), "0.500000");
+        EXPECT_EQ(dlg.GetDlgItemText(1062), "8.000000");
+        EXPECT_EQ(dlg.GetDlgItemText(1061), "2");
+
+        // The page's title comes from the browser's selectors.
+        test::RecordingDevice device(6600, 5100);
+        {
+            QPainter painter(&device);
+            dlg.PrintPage(painter, QRect(0, 0, 6600, 5100));
+        }
+        ASSERT_EQ(device.engine.texts.size(), 3u);
+        EXPECT_EQ(device.engine.texts[2].text, QStringLiteral("Станция: ARU   Канал: BHZ   Время: 2010.01.05 00:00:00"));
     });
 }
 
