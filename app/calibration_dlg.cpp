@@ -12,6 +12,7 @@
 #include "db/statement.h"
 #include "formats/version.h"
 #include "platform/busy_cursor.h"
+#include "platform/data_protection.h"
 #include "platform/profile_file.h"
 #include "platform/program_icon.h"
 #include "platform/qt_message_boxes.h"
@@ -110,7 +111,9 @@ bool CCalibrationDlg::OnInitDialog() {
         const ConnectionSettings s = ReadConnectionSettings(path, local);
         m_db.SetSettings(s.dsn, s.user, s.password);
         if (s.passwordUnreadable) {
-            MessageBox(kUnreadablePasswordText, "Чтение файла Veskarin.ini", MB_ICONEXCLAMATION);
+            const std::string refusal = KeyFileRefusal();
+            MessageBox(refusal.empty() ? std::string(kUnreadablePasswordText) : refusal,
+                       "Чтение файла Veskarin.ini", MB_ICONEXCLAMATION);
         }
     };
 

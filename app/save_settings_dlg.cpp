@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "db/connection.h"
+#include "platform/data_protection.h"
 
 namespace veskarin {
 
@@ -31,7 +32,12 @@ bool CSaveSettingsDlg::OnInitDialog() {
 
 void CSaveSettingsDlg::OnOK() {
     const bool local = IsDlgButtonChecked(1032);
-    // A failed write is not reported.
+    // A failed write is not reported; a key the password cannot be protected with is, since
+    // the password is then not kept.
+    if (local && m_szPassword[0]) {
+        const std::string refusal = KeyFileRefusal();
+        if (!refusal.empty()) MessageBox(refusal, "Сохранение настроек", MB_ICONEXCLAMATION);
+    }
     WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN,
                             m_szUser, m_szPassword);
     EndDialog(IDOK);

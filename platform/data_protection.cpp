@@ -36,7 +36,13 @@ bool MakeDirectories(const std::string& dir) {
     return true;
 }
 
+bool KeyFileTooOpen(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0;
+}
+
 std::optional<Key> ReadKey(const std::string& path) {
+    if (KeyFileTooOpen(path)) return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     Key key{};
@@ -80,9 +86,18 @@ std::string DataProtectionKeyPath() { return ConfigHome() + "/veskarin/key"; }
 
 bool IsProtectedText(std::string_view text) { return text.starts_with(kProtectedPrefix); }
 
+std::string KeyFileRefusal() {
+    const std::string path = DataProtectionKeyPath();
+    if (!KeyFileTooOpen(path)) return {};
+    return "Файл ключа " + path +
+           " доступен не только его владельцу, поэтому пароль им не защищается и не "
+           "расшифровывается.\r\nОставьте доступ к нему только себе: chmod 600 " + path;
+}
+
 std::string ProtectText(std::string_view plain) {
     if (!Ready()) return {};
     const std::string path = DataProtectionKeyPath();
+    if (KeyFileTooOpen(path)) return {};
     auto key = ReadKey(path);
     if (!key) key = MakeKey(path);
     if (!key) return {};

@@ -171,6 +171,35 @@ TEST_F(SaveSettings, AProtectedPasswordThatCannotBeReadIsReportedNeverShown) {
     }
 }
 
+TEST_F(SaveSettings, AKeyFileOpenToOthersIsRefusedWithAMessageAndNeverReplaced) {
+    const std::string sealed = ProtectText("secret");
+    ASSERT_TRUE(IsProtectedText(sealed));
+    const std::string key = ReadFile(DataProtectionKeyPath());
+    std::filesystem::permissions(DataProtectionKeyPath(), std::filesystem::perms::group_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_FALSE(KeyFileRefusal().empty());
+    EXPECT_EQ(ProtectText("other"), "");
+    std::string plain;
+    EXPECT_FALSE(UnprotectText(sealed, plain));
+    EXPECT_EQ(ReadFile(DataProtectionKeyPath()), key) << "the key is kept for its owner to repair";
+
+    WriteSettings(LocalIni(), "ABC", "u", sealed);
+    std::string passwordAtStart = "?";
+    RunMain({}, [&](CCalibrationDlg& main) { passwordAtStart = main.m_szPassword; });
+    EXPECT_EQ(passwordAtStart, "");
+    const auto boxes = BoxesCaptioned("Чтение файла Veskarin.ini");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, KeyFileRefusal());
+    EXPECT_NE(boxes[0].text.find("chmod 600"), std::string::npos);
+
+    // Repaired, the same key reads the password again.
+    std::filesystem::permissions(DataProtectionKeyPath(), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+    EXPECT_TRUE(KeyFileRefusal().empty());
+    EXPECT_TRUE(UnprotectText(sealed, plain));
+    EXPECT_EQ(plain, "secret");
+}
+
 TEST_F(SaveSettings, TheLocalFileGoesIntoTheCurrentDirectoryOfTheTimeOfExit) {
     WriteSettings(SystemIni(), "abd", "u", "p");
     TempDir elsewhere;
