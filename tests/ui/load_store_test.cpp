@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,13 @@ constexpr const char* kAsteriskSac =
     "CONSTANT 0.4\n";
 
 constexpr const char* kTwoPointFap = "1.0 200 0\n2.0 400 0\n";
+
+// With VESKARIN_SCREENSHOT_DIR set, the window is kept as a picture under that name.
+void Keep(Dialog& d, const char* name) {
+    const char* dir = std::getenv("VESKARIN_SCREENSHOT_DIR");
+    if (!dir) return;
+    d.Window()->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
 
 class LoadStore : public AppTest {
 protected:
@@ -236,10 +247,12 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
         for (int i = 0; i < list.GetCount(); ++i) listed.push_back(list.GetText(i));
         EXPECT_EQ(d.GetDlgItemText(1071), "2007.01.01 00:00:00");
         EXPECT_EQ(d.GetDlgItemText(1072), "");
+        Keep(d, "interval_dialog");
         d.Click(IDOK);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
         d.Click(1025);
+        Keep(d, "main_window_loaded");
         d.SetDlgItemText(1031, "");
         d.Click(1023);
         EXPECT_EQ(Texts("Запись информации в базу данных"),
