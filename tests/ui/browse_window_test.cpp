@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browse/date_editor.h"
+#include "db/schema.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
 #include "platform/busy_cursor.h"
@@ -58,10 +59,49 @@ protected:
     static void Shot(Dialog& d, const char* name) {
         const QPixmap picture = d.Window()->grab();
         EXPECT_FALSE(picture.isNull());
-        if (const char* dir = std::getenv("VESKARIN_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("VESKARIN_SCREENSHOT_DIR")) {
             EXPECT_TRUE(picture.save(QString::fromStdString(std::string(dir) + "/" + name)));
+        }
     }
 };
+
+TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
+    {
+        // The rows are there before the program starts.
+        RecordingMessageBoxes yes;
+        CCalibrationDlg seed({"veskarin"});
+        seed.m_db.SetMessageBoxes(yes);
+        seed.m_db.SetSettings("ABC", "u", "p");
+        ASSERT_TRUE(seed.m_db.Connect());
+        ASSERT_TRUE(CheckSchema(seed.m_db));
+        PutRows(seed);
+    }
+    struct Case {
+        const char* argument;
+        const char* shown;  // station, channel, interval
+        bool loads;
+    } cases[] = {
+        {"OBN:SHZ:00", "OBN SHZ 2011.10.02 00:00:00", false},
+        {"obn", "OBN SHZ 2011.10.02 00:00:00", false},
+        {"XYZ:BHZ", "ARU BHZ 2012.03.01 00:00:00", false},  // a missing station: no load
+        {"ARU:LHZ:00", "ARU BHZ 2012.03.01 00:00:00", true},
+        {"ARU:BHZ:07", "ARU BHZ 2012.03.01 00:00:00", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        script.fileRequests.clear();
+        std::string shown;
+        RunMain({c.argument}, [&](CCalibrationDlg& d) {
+            shown = d.GetDlgItemText(1018) + " " + d.GetDlgItemText(1019) + " " +
+                    d.GetDlgItemText(1002);
+            EXPECT_EQ(d.m_bLoadFileAfterFill, c.loads);
+            EXPECT_FALSE(d.m_bRestoreSelection) << "a row was shown";
+        });
+        EXPECT_EQ(shown, c.shown);
+        // The load asks for a file (and is cancelled by the script).
+        EXPECT_EQ(script.fileRequests.size(), c.loads ? 1u : 0u);
+    }
+}
 
 TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
     RunMain({}, [&](CCalibrationDlg& d) {
