@@ -7,8 +7,10 @@
 # named by VESKARIN_BUILD_DIR).  On first use it makes the embedded default: a SQLite database
 # of the user's, a user ODBC data source "Veskarin" for it (SQLite3 driver), and a working
 # folder, $XDG_DATA_HOME/veskarin, whose Veskarin.ini names that data source.  The program then
-# starts in that folder, so its own start-up finds the settings there; on the first start it
-# asks to create its tables.  Arguments go to the program:
+# starts in that folder, so its own start-up finds the settings there.  On the first start,
+# before the database exists, it offers to store the sample responses of samples/ in it
+# (VESKARIN_SAMPLES=yes or no answers without asking; without a terminal the answer is yes);
+# otherwise the program asks to create its tables.  Arguments go to the program:
 #
 #   scripts/run.sh odbc=seismic user=operator password=secret ARU:BHZ:00
 set -euo pipefail
@@ -26,7 +28,7 @@ jobs=${VESKARIN_JOBS:-$(nproc)}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target veskarin
+cmake --build "$build" -j "$jobs" --target veskarin veskarin-cli
 
 # ---- the embedded default ----------------------------------------------------------------
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}/veskarin
@@ -51,6 +53,23 @@ fi
 
 if [ ! -f "$data_home/Veskarin.ini" ]; then
   printf '[DATABASE]\r\nODBC=Veskarin\r\nUSER=\r\nPASSWORD=\r\n' >"$data_home/Veskarin.ini"
+fi
+
+# The sample responses, offered once: into the database file the data source still names, and
+# only before that file exists.
+if [ ! -e "$database" ] && odbcinst -q -s -h -n Veskarin 2>/dev/null | grep -qxF "Database=$database"; then
+  answer=${VESKARIN_SAMPLES:-}
+  if [ -z "$answer" ]; then
+    if [ -t 0 ]; then
+      read -r -p "Store the sample responses (samples/) in the new database? [Y/n] " answer || answer=n
+    else
+      answer=yes
+    fi
+  fi
+  case "$answer" in
+    [nN]*) ;;
+    *) samples/store.sh "$build/cli/veskarin-cli" odbc=Veskarin user= password= ;;
+  esac
 fi
 
 cd "$data_home"
