@@ -65,7 +65,10 @@ CViewPrintPreview::CViewPrintPreview() : QWidget(nullptr, Qt::Window), m_printer
     connect(fit, &QAction::triggered, m_preview, [this] { m_preview->fitInView(); });
 }
 
-CViewPrintPreview::~CViewPrintPreview() = default;
+CViewPrintPreview::~CViewPrintPreview() {
+    // The preview widget draws on m_printer: it goes first.
+    delete m_preview;
+}
 
 void CViewPrintPreview::SetSavedMainWnd(Dialog* main) {
     m_pSavedMainWnd = main;

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/calibration_dlg.h"
+#include "browse/export.h"
 #include "formats/file_header.h"
 #include "formats/numbers.h"
 #include "import/ui/file_format_dlg.h"
@@ -74,25 +75,6 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
-}
-
-// station_channel_ and the date tag of the time text: the year (characters 1-4), the month's
-// name by characters 6-7 ("okt" for October; none for other characters) and the day
-// (characters 9-10); a short text gives what it has.
-std::string CurveFileName(std::string_view station, std::string_view channel, std::string_view time) {
-    static constexpr const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                              "jul", "aug", "sep", "okt", "nov", "dec"};
-    auto part = [&](std::size_t from, std::size_t count) {
-        return from < time.size() ? time.substr(from, count) : std::string_view();
-    };
-    std::string name = std::string(station) + "_" + std::string(channel) + "_" + std::string(part(0, 4));
-    const std::string_view month = part(5, 2);
-    if (month.size() == 2 && month[0] >= '0' && month[0] <= '1' && month[1] >= '0' && month[1] <= '9') {
-        const int m = (month[0] - '0') * 10 + (month[1] - '0');
-        if (m >= 1 && m <= 12) name += kMonths[m - 1];
-    }
-    name += part(8, 2);
-    return name;
 }
 
 }  // namespace
@@ -307,7 +289,7 @@ void CAmpFreqDlg::OnWriteFile() {
     FileDialogRequest request;
     request.save = true;
     request.filter = std::string(kCurveFileFilter);
-    request.initialName = CurveFileName(station, channel, time);
+    request.initialName = ExportDefaultFileName(station, channel, time);
     request.overwritePrompt = true;
     request.hideReadOnly = true;
     const std::optional<std::string> path = RunFileDialog(request, Window());
