@@ -72,7 +72,8 @@ def main():
             bench = {b["name"]: b for b in json.load(f)["benchmarks"]}
 
         def ns(name):
-            b = bench[name]
+            # with --benchmark_repetitions the median stands for the benchmark
+            b = bench.get(name + "_median", bench.get(name))
             scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
             return b["cpu_time"] * scale
 
