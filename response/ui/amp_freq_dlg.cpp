@@ -30,25 +30,29 @@ namespace veskarin {
 namespace {
 
 // The graph's surface: it lies over the whole client area, takes no input and paints what
-// the window drew last.  Nothing is clipped to the graph rectangle, as on the first platform,
-// where the graph was drawn straight onto the window.
+// the window drew last.  Nothing is clipped to the graph rectangle: the graph is drawn onto
+// the window itself, and a point outside the frequency range shows beside the graph.
 class GraphSurface : public QWidget {
 public:
-    GraphSurface(QWidget* parent, const CAmpFreqDlg& dlg) : QWidget(parent), m_dlg(dlg) {
+    GraphSurface(QWidget* parent, const CAmpFreqDlg& dlg) : QWidget(parent), m_dlg(&dlg) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
         setObjectName(QStringLiteral("graph"));
     }
 
+    // The window outlives the dialog object for a moment when it is destroyed later.
+    void Detach() { m_dlg = nullptr; }
+
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!m_dlg) return;
         QPainter painter(this);
-        m_dlg.PaintGraph(painter);
+        m_dlg->PaintGraph(painter);
     }
 
 private:
-    const CAmpFreqDlg& m_dlg;
+    const CAmpFreqDlg* m_dlg;
 };
 
 // Writes bytes to path as a whole: into a new file beside it that then takes its place, so
@@ -94,7 +98,9 @@ CAmpFreqDlg::CAmpFreqDlg() : Dialog(IDD_AMP_FREQ) {
     OnCommand(1037, Event::Click, [this] { OnFullScreen(); });
 }
 
-CAmpFreqDlg::~CAmpFreqDlg() = default;
+CAmpFreqDlg::~CAmpFreqDlg() {
+    if (auto* surface = static_cast<GraphSurface*>(m_graph.data())) surface->Detach();
+}
 
 bool CAmpFreqDlg::OnInitDialog() {
     Dialog::OnInitDialog();
