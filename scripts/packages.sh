@@ -4,11 +4,14 @@
 VESKARIN_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   unixodbc unixodbc-dev odbc-postgresql odbc-mariadb libsqliteodbc
-  qt6-base-dev libsodium-dev fonts-dejavu-core
+  qt6-base-dev libsodium-dev fonts-dejavu-core librsvg2-bin
 )
 VESKARIN_TEST_PACKAGES=(
   postgresql mariadb-server libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev python3 python3-scipy poppler-utils sqlite3
+  clang libclang-rt-14-dev python3 python3-scipy poppler-utils sqlite3 xvfb x11-utils
+)
+VESKARIN_PACKAGE_PACKAGES=(
+  lintian
 )
 
 veskarin_ensure_packages() {
