@@ -1,0 +1,104 @@
+# Installation and the Debian package "veskarin" (cmake --install, cpack -G DEB).
+#
+# Installs the program and its companion, the desktop entry, the icon in the hicolor theme
+# (the SVG and PNGs rendered from it at build time by rsvg-convert), the manual pages, the
+# operators' guide with its pictures, and the sample responses as examples.
+
+include(GNUInstallDirs)
+
+set(VESKARIN_PACKAGE_MAINTAINER "Veskarin developers <veskarin@users.noreply.c-seed-8081f566.example>"
+  CACHE STRING "Maintainer field of the Debian package")
+
+set(pkg_src ${CMAKE_SOURCE_DIR}/packaging)
+set(pkg_out ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${pkg_out})
+
+# ---- files made at build time ----------------------------------------------------------------
+set(pkg_generated)
+
+# Manual pages and the Debian changelog, compressed without a time stamp.
+foreach(source veskarin.1 veskarin-cli.1 changelog)
+  add_custom_command(OUTPUT ${pkg_out}/${source}.gz
+    COMMAND gzip -9nc ${pkg_src}/${source} > ${pkg_out}/${source}.gz
+    DEPENDS ${pkg_src}/${source}
+    COMMENT "Compressing ${source}"
+    VERBATIM)
+  list(APPEND pkg_generated ${pkg_out}/${source}.gz)
+endforeach()
+
+# The icon at the usual hicolor sizes.
+set(VESKARIN_ICON_SIZES 16 22 24 32 48 64 128 256)
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+  foreach(size ${VESKARIN_ICON_SIZES})
+    set(png ${pkg_out}/icons/${size}x${size}/veskarin.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${pkg_out}/icons/${size}x${size}
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${CMAKE_SOURCE_DIR}/resources/veskarin.svg
+      DEPENDS ${CMAKE_SOURCE_DIR}/resources/veskarin.svg
+      COMMENT "Rendering the ${size}x${size} icon"
+      VERBATIM)
+    list(APPEND pkg_generated ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+else()
+  message(WARNING "rsvg-convert not found (Debian package librsvg2-bin): "
+    "only the scalable icon is installed")
+endif()
+
+add_custom_target(veskarin_package_files ALL DEPENDS ${pkg_generated})
+
+# Installing builds only what it installs (scripts/package.sh builds those targets), not the
+# tests and benchmarks of the whole tree.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+# ---- what is installed -----------------------------------------------------------------------
+install(TARGETS veskarin veskarin-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${pkg_src}/veskarin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/veskarin.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${pkg_out}/veskarin.1.gz ${pkg_out}/veskarin-cli.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/veskarin)
+install(FILES ${pkg_src}/copyright DESTINATION ${doc_dir})
+install(FILES ${pkg_out}/changelog.gz DESTINATION ${doc_dir})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${doc_dir})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.ru.md DESTINATION ${doc_dir} OPTIONAL)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/screenshots DESTINATION ${doc_dir} OPTIONAL
+  FILES_MATCHING PATTERN "*.png")
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${doc_dir}/examples
+  PATTERN ".gitattributes" EXCLUDE
+  PATTERN "store.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                 WORLD_READ WORLD_EXECUTE)
+
+# ---- the Debian package ----------------------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME veskarin)
+set(CPACK_PACKAGE_VENDOR "Veskarin developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "instrument responses of seismic channels in an ODBC database")
+set(CPACK_PACKAGE_DESCRIPTION
+"Veskarin keeps the instrument responses of a seismic network (SAC pole-zero
+text and FAP frequency-amplitude-phase tables) in a relational database
+reached through ODBC, one row per network, location, station, channel and
+start of validity. Operators load response files with their validity
+intervals, browse, export, delete and re-date stored rows, and compute,
+plot, save and print the amplitude-frequency response of a channel.
+
+The package holds the program veskarin (its texts are Russian), the
+command-line companion veskarin-cli, the operators' guide in Russian and
+sample responses. It works with PostgreSQL, MariaDB/MySQL and SQLite.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VESKARIN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends: the shared libraries the programs link (the Qt 6 runtime, unixODBC's driver manager
+# and installer libraries, libsodium), as dpkg-shlibdeps finds them.  The three ODBC drivers
+# and Qt's own Russian texts are recommended.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql, odbc-mariadb, libsqliteodbc, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
