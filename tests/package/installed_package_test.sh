@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# installed_package_test.sh BUILD-DIR
+#
+# Makes the Debian package from BUILD-DIR with CPack (the build's programs must be built),
+# unpacks it into a scratch root with dpkg -x and tests the unpacked copy.
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/odbc_sqlite.sh"
+work=$(mktemp -d /tmp/veskarin-package.XXXXXX)
+pids=()
+cleanup() {
+  set +e
+  local p
+  for p in "${pids[@]}"; do
+    kill "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# ---- the package --------------------------------------------------------------------------------
+(cd "$build" && cpack -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; exit 1; }
+deb=$(ls "$work"/pkg/veskarin_*.deb)
+[ "$(dpkg-deb -f "$deb" Package)" = veskarin ] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libqt6printsupport6 libodbc2 libodbcinst2; do
+  [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for driver in odbc-postgresql odbc-mariadb libsqliteodbc; do
+  [[ "$recommends" == *"$driver"* ]] || fail "Recommends lacks $driver: $recommends"
+done
+
+root=$work/root
+dpkg -x "$deb" "$root"
+usr=$root/usr
+
+# ---- its files ----------------------------------------------------------------------------------
+desktop=$usr/share/applications/veskarin.desktop
+grep -qx 'Name=Veskarin' "$desktop" || fail "desktop entry without Name=Veskarin"
+# Cyrillic letters begin with the bytes D0 or D1 in UTF-8
+LC_ALL=C grep -q $'^Comment=.*[\xd0\xd1]' "$desktop" || fail "desktop entry without a Russian comment"
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[ -x "$usr/bin/$exec_name" ] || fail "desktop entry starts $exec_name, which the package lacks"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -f "$usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon"
+for size in 16 22 24 32 48 64 128 256; do
+  png=$usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
+  # the PNG header holds width and height as big-endian 32-bit numbers at bytes 16 to 23
+  dims=$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
+  [ "$dims" = "${size}x${size}" ] || fail "icon $png is '$dims'"
+done
+for page in veskarin veskarin-cli; do
+  man_file=$usr/share/man/man1/$page.1.gz
+  [ -f "$man_file" ] || { fail "no manual page $page"; continue; }
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_file" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "manual page $page: $warnings"
+done
+for program in veskarin veskarin-cli; do
+  # installed programs find their libraries on the system, never in a build tree
+  if readelf -d "$usr/bin/$program" | grep -Eq 'RPATH|RUNPATH'; then
+    fail "$program carries a library path: $(readelf -d "$usr/bin/$program" | grep -E 'RPATH|RUNPATH')"
+  fi
+  if ldd "$usr/bin/$program" | grep -q 'not found'; then
+    fail "$program misses libraries: $(ldd "$usr/bin/$program" | grep 'not found')"
+  fi
+done
+
+# ---- veskarin-cli --help ------------------------------------------------------------------------
+help=$("$usr/bin/veskarin-cli" --help) || fail "veskarin-cli --help exits with an error"
+[[ "$help" == *"Использование: veskarin-cli КОМАНДА"* ]] || fail "veskarin-cli --help: $help"
+
+# ---- the window ---------------------------------------------------------------------------------
+# The packaged examples go into a fresh SQLite database through the packaged companion; the
+# program then starts on a real X server with the connection on its command line.
+veskarin_private_sqlite "$work/samples.db"
+"$usr/share/doc/veskarin/examples/store.sh" "$usr/bin/veskarin-cli" odbc=samples user= password= \
+  >"$work/store.log" 2>&1 || { cat "$work/store.log" >&2; fail "the packaged store.sh failed"; }
+
+mkdir -p "$work/x" "$work/cwd" "$work/etc"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/x/display" 2>"$work/x/log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/x/display" ] && break; sleep 0.1; done
+[ -s "$work/x/display" ] || { cat "$work/x/log" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/x/display")
+unset QT_QPA_PLATFORM
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime VESKARIN_SYSTEM_DIR=$work/etc
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+# The titles of the program's top-level windows on the server, one a line, sorted.
+program_windows() {
+  xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("veskarin" "veskarin").*/\1/p' | sort
+}
+
+# Starts the program with ARGS, waits until its windows are up and have stayed the same for a
+# second, then ends it; the windows it showed are in $work/windows.
+run_window() {
+  (cd "$work/cwd" && exec "$usr/bin/veskarin" "$@") >"$work/window.log" 2>&1 &
+  local pid=$! before="" now="" stable=0
+  pids+=($pid)
+  for _ in $(seq 100); do
+    sleep 0.2
+    kill -0 "$pid" 2>/dev/null || break
+    now=$(program_windows)
+    if [ -n "$now" ] && [ "$now" = "$before" ]; then
+      stable=$((stable + 1))
+      [ $stable -ge 5 ] && break
+    else
+      stable=0
+    fi
+    before=$now
+  done
+  printf '%s\n' "$now" >"$work/windows"
+  kill -0 "$pid" 2>/dev/null || { cat "$work/window.log" >&2; fail "the program ended by itself ($*)"; }
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+}
+
+title="Veskarin (v2014.03.03) DSN: samples, User: "
+# A stored channel: the main window alone, titled with the connection.
+run_window odbc=samples user= password= VSK:BHZ:00
+[ "$(cat "$work/windows")" = "$title" ] || fail "on VSK:BHZ:00 the windows were: $(cat "$work/windows")"
+# A channel the database lacks: the program asks for a file at once.
+run_window odbc=samples user= password= ZZZ:BHZ:00
+[ "$(cat "$work/windows")" = "$(printf '%s\n%s' "$title" "Открыть" | sort)" ] \
+  || fail "on ZZZ:BHZ:00 the windows were: $(cat "$work/windows")"
+
+[ $failures -eq 0 ] || exit 1
+echo "package_installed: all good"
