@@ -173,6 +173,7 @@ bool DateEditor::FillCodes(int target, const char* sql,
     }
     c.ResetContent(target);
     // A failed statement is not reported here: it leaves the list empty.
+    m_lastFailure = executed ? std::string() : stmt.Diagnostic();
     if (executed)
         while (stmt.Fetch()) c.AddString(target, code.str());
     stmt.CloseCursor();
@@ -184,8 +185,17 @@ void DateEditor::InitSelectors() {
     if (m_strStation.empty() || m_strChannel.empty() || m_strNetwork.empty() ||
         m_strLocation.empty())
         m_bSelectFirst = true;
-    if (FillCodes(IDC_DE_STATION, "SELECT DISTINCT STA FROM CALIBRATION;", {}, m_strStation))
-        OnSelchangeStation();
+    // An editor that opens empty because the database did not answer says why once, so the
+    // operator does not take it for an empty table (a lost connection, say).
+    if (!FillCodes(IDC_DE_STATION, "SELECT DISTINCT STA FROM CALIBRATION;", {}, m_strStation)) {
+        const std::string why = DiagnosticOf(m_db);
+        m_db.Boxes().MessageBox(why.empty() ? "Нет подключения к базе данных" : why,
+                                kUnknownErrorCaption, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!m_lastFailure.empty())
+        m_db.Boxes().MessageBox(m_lastFailure, kUnknownErrorCaption, MB_ICONEXCLAMATION);
+    OnSelchangeStation();
 }
 
 void DateEditor::OnSelchangeStation() {

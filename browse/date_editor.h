@@ -88,6 +88,8 @@ protected:
     virtual SelectorControls& Controls() = 0;
 
 private:
+    // The driver's message when the last list query failed to run, else empty.
+    std::string m_lastFailure;
     // Empties `target`, fills it from the statement (nothing when it fails) and selects.
     bool FillCodes(int target, const char* sql, std::initializer_list<std::string> params,
                    const std::string& remembered);
