@@ -1,5 +1,7 @@
 #include "browse/record_browser.h"
 
+#include <vector>
+
 #include "db/statement.h"
 #include "formats/numbers.h"
 #include "formats/stored_form.h"
@@ -69,17 +71,15 @@ bool RecordBrowser::FillList(int target, const char* sql, std::initializer_list<
             executed = stmt.Execute();
         }
     }
-    int added = 0;
+    std::vector<std::string> codes;
     if (!executed) {
         ReportError(stmt.Diagnostic());
     } else {
-        while (stmt.Fetch()) {
-            m_c.AddString(target, code.str());
-            ++added;
-        }
+        while (stmt.Fetch()) codes.push_back(code.str());
     }
     stmt.CloseCursor();
-    if (added == 0) {
+    m_c.AddStrings(target, codes);
+    if (codes.empty()) {
         ClearBrowser();
         return false;
     }

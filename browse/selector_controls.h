@@ -20,6 +20,10 @@ public:
     // it, letter case ignored; an unsorted one appends.  No change here raises a handler.
     virtual void ResetContent(int id) = 0;
     virtual void AddString(int id, std::string_view text) = 0;
+    // The same for a whole batch, in the order given; a window may place them faster.
+    virtual void AddStrings(int id, const std::vector<std::string>& texts) {
+        for (const std::string& t : texts) AddString(id, t);
+    }
     virtual int GetCount(int id) const = 0;
     virtual std::string GetText(int id, int index) const = 0;
     virtual int GetCurSel(int id) const = 0;  // -1 when nothing is selected

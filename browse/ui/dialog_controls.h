@@ -13,6 +13,9 @@ public:
 
     void ResetContent(int id) override;
     void AddString(int id, std::string_view text) override;
+    // Into an empty sorted list the batch is sorted once and appended, instead of each entry
+    // searching its place.
+    void AddStrings(int id, const std::vector<std::string>& texts) override;
     int GetCount(int id) const override;
     std::string GetText(int id, int index) const override;
     int GetCurSel(int id) const override;
@@ -22,6 +25,8 @@ public:
     void ShowItem(int id, bool show) override { m_d.ShowItem(id, show); }
 
 private:
+    bool IsSortedList(int id) const;
+
     Dialog& m_d;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browse/date_editor.h"
+#include "browse/ui/dialog_controls.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
@@ -64,6 +65,22 @@ protected:
         }
     }
 };
+
+// A batch placed into an empty sorted list lands as entries added one by one would.
+TEST(DialogControlsTest, BatchIntoASortedListKeepsTheListOrder) {
+    App();
+    Dialog d(IDD_CALIBRATION);
+    ASSERT_TRUE(d.Create());
+    DialogControls controls(d);
+    const std::vector<std::string> codes = {"bor", "ARU", "Bor", "abc", "ARU", "_X", "a1", "BOR"};
+    controls.AddStrings(1018, codes);
+    for (const std::string& c : codes) d.Combo(1017).AddString(c);
+    EXPECT_EQ(Entries(d.Combo(1018)), Entries(d.Combo(1017)));
+    // The interval list is not sorted: it keeps the query's order.
+    controls.AddStrings(1002, {"2012", "2010", "2011"});
+    EXPECT_EQ(Entries(d.Combo(1002)), (std::vector<std::string>{"2012", "2010", "2011"}));
+    d.DestroyWindow();
+}
 
 TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
     {

@@ -1,0 +1,80 @@
+// The record browser's cascade on the main window's real controls (offscreen), on the
+// 100,000-row CALIBRATION that veskarin_browse_bench leaves on the PostgreSQL test server.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "browse/record_browser.h"
+#include "browse/ui/dialog_controls.h"
+#include "db/connection.h"
+#include "db/statement.h"
+#include "platform/dialog.h"
+#include "platform/recording_message_boxes.h"
+#include "resources/templates.h"
+
+namespace veskarin {
+
+struct Window {
+    RecordingMessageBoxes boxes;
+    DbConnection db{boxes};
+    Dialog dialog{IDD_CALIBRATION};
+    BrowserMemoryValues memory;
+    bool ok = false;
+    Window() {
+        const char* dsn = std::getenv("VESKARIN_BENCH_DSN");
+        db.SetSettings(dsn ? dsn : "veskarin_pg", "veskarin", "veskarin");
+        long rows = 0;
+        ok = db.Connect() && QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) &&
+             rows == 100000 && dialog.Create();
+    }
+};
+
+namespace {
+
+// Made after the application object and destroyed before it.
+Window* g_window = nullptr;
+Window& Main() { return *g_window; }
+
+void BM_CascadeOnTheWindow(benchmark::State& state) {
+    if (!Main().ok) {
+        state.SkipWithError("run veskarin_browse_bench first: no 100,000-row table");
+        return;
+    }
+    DialogControls controls(Main().dialog);
+    for (auto _ : state) RecordBrowser(Main().db, controls, Main().memory.Refs()).FillSelectors();
+    if (controls.GetCount(IDC_STATION) != 2000) state.SkipWithError("the station list is short");
+}
+
+void BM_StationChangeOnTheWindow(benchmark::State& state) {
+    if (!Main().ok) {
+        state.SkipWithError("run veskarin_browse_bench first: no 100,000-row table");
+        return;
+    }
+    DialogControls controls(Main().dialog);
+    RecordBrowser(Main().db, controls, Main().memory.Refs()).FillSelectors();
+    int i = 0;
+    for (auto _ : state) {
+        controls.SetCurSel(IDC_STATION, (i += 37) % 2000);
+        RecordBrowser(Main().db, controls, Main().memory.Refs()).OnSelchangeStation();
+    }
+}
+
+BENCHMARK(BM_CascadeOnTheWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StationChangeOnTheWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veskarin
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    veskarin::Window window;
+    veskarin::g_window = &window;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
