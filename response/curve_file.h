@@ -18,8 +18,8 @@ namespace veskarin {
 std::string BuildCurveFile(std::string_view listing, ResponseForm form, std::optional<int> layout,
                            std::string_view station, std::string_view channel, std::string_view timeText);
 
-// Creates (or empties) the file at path and writes bytes; false when it cannot be created or
-// written completely.
+// Writes bytes as the whole new content of the file at path, replacing it only once they are
+// all written; false (and the old file untouched) when that cannot be done.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace veskarin

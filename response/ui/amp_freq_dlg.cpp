@@ -55,32 +55,6 @@ private:
     const CAmpFreqDlg* m_dlg;
 };
 
-// Writes bytes to path as a whole: into a new file beside it that then takes its place, so
-// that a failure leaves neither a half-written file nor a damaged old one.
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
-    // The new file gets the permissions a newly created file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (ok) ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
-
 }  // namespace
 
 CAmpFreqDlg::CAmpFreqDlg() : Dialog(IDD_AMP_FREQ) {
@@ -307,7 +281,7 @@ void CAmpFreqDlg::OnWriteFile() {
     if (format.DoModal() == IDOK) layout = format.m_nChoice == 2 ? FILE_FAP_GSE2 : FILE_FAP_KVQ;
 
     const std::string bytes = BuildCurveFile(text, SelectedForm(), layout, station, channel, time);
-    if (!WriteWholeFile(*path, bytes)) {
+    if (!WriteFileBytes(*path, bytes)) {
         MessageBox(kWriteFileErrorText, kWriteFileCaption, MB_ICONEXCLAMATION);
         return;
     }
