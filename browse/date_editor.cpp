@@ -1,6 +1,7 @@
 #include "browse/date_editor.h"
 
 #include <cctype>
+#include <vector>
 
 #include "browse/record_browser.h"
 #include "db/statement.h"
@@ -174,9 +175,11 @@ bool DateEditor::FillCodes(int target, const char* sql,
     c.ResetContent(target);
     // A failed statement is not reported here: it leaves the list empty.
     m_lastFailure = executed ? std::string() : stmt.Diagnostic();
+    std::vector<std::string> codes;
     if (executed)
-        while (stmt.Fetch()) c.AddString(target, code.str());
+        while (stmt.Fetch()) codes.push_back(code.str());
     stmt.CloseCursor();
+    c.AddStrings(target, codes);
     Select(target, remembered);
     return true;
 }
