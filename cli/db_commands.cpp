@@ -25,13 +25,6 @@ namespace veskarin::cli {
 
 namespace {
 
-std::string WithLf(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-    return out;
-}
-
 bool HasPrefixNoCase(const std::string& s, const char* prefix) {
     const std::size_t n = std::char_traits<char>::length(prefix);
     return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;

@@ -59,13 +59,18 @@ std::string Value(const ParsedArgs& p, std::string_view name, std::string_view f
 
 bool Has(const ParsedArgs& p, std::string_view name) { return p.values.find(name) != p.values.end(); }
 
-void PrintWithLf(std::string_view text) {
+std::string WithLf(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         out += text[i];
     }
+    return out;
+}
+
+void PrintWithLf(std::string_view text) {
+    const std::string out = WithLf(text);
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 

@@ -30,6 +30,8 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> spe
 std::string Value(const ParsedArgs& p, std::string_view name, std::string_view fallback);
 bool Has(const ParsedArgs& p, std::string_view name);
 
+// The text with each CR LF written as LF.
+std::string WithLf(std::string_view text);
 // Writes text to stdout with each CR LF written as LF.
 void PrintWithLf(std::string_view text);
 

@@ -17,4 +17,23 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// A long command of a window: its busy flag set and the wait cursor shown from here to every
+// way out, where the flag is cleared and the arrow comes back.
+class BusyCommand {
+public:
+    explicit BusyCommand(bool& busy) : m_busy(busy) {
+        m_busy = true;
+        ShowWaitCursor();
+    }
+    ~BusyCommand() {
+        m_busy = false;
+        ShowArrowCursor();
+    }
+    BusyCommand(const BusyCommand&) = delete;
+    BusyCommand& operator=(const BusyCommand&) = delete;
+
+private:
+    bool& m_busy;
+};
+
 }  // namespace veskarin

@@ -16,28 +16,6 @@
 
 namespace veskarin {
 
-namespace {
-
-// Marks a long command: m_bBusy and the wait cursor from here to every way out.
-class BusyCommand {
-public:
-    explicit BusyCommand(bool& busy) : m_busy(busy) {
-        m_busy = true;
-        ShowWaitCursor();
-    }
-    ~BusyCommand() {
-        m_busy = false;
-        ShowArrowCursor();
-    }
-    BusyCommand(const BusyCommand&) = delete;
-    BusyCommand& operator=(const BusyCommand&) = delete;
-
-private:
-    bool& m_busy;
-};
-
-}  // namespace
-
 BrowserMemory CCalibrationDlg::BrowserMemoryRefs() {
     return {m_bViewSac,   m_bStationFirst, m_bRestoreSelection, m_bLoadFileAfterFill,
             m_strNetwork, m_strStation,    m_strChannel,        m_strLocation,

@@ -20,24 +20,6 @@ namespace veskarin {
 
 namespace {
 
-// Marks a long command: m_bBusy and the wait cursor from here to every way out.
-class BusyCommand {
-public:
-    explicit BusyCommand(bool& busy) : m_busy(busy) {
-        m_busy = true;
-        ShowWaitCursor();
-    }
-    ~BusyCommand() {
-        m_busy = false;
-        ShowArrowCursor();
-    }
-    BusyCommand(const BusyCommand&) = delete;
-    BusyCommand& operator=(const BusyCommand&) = delete;
-
-private:
-    bool& m_busy;
-};
-
 constexpr int kPanelEdits[] = {1022, 1029, 1030, 1028, 1031, 1033, 1008};
 
 }  // namespace

@@ -25,16 +25,8 @@ struct StoredRow {
     std::optional<int> idFreq = 0;
 };
 
-class BrowseTest : public EngineTest {
+class BrowseTest : public SchemaEngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (HasFatalFailure()) return;
-        CreateSchema();
-        if (HasFatalFailure()) return;
-        ConnectUnderTest();
-    }
-
     void Put(const StoredRow& r) {
         auto marker = [](bool given) { return given ? ",?" : ",NULL"; };
         Statement stmt(admin);

@@ -38,17 +38,13 @@ std::string HashFile(const std::string& station, const std::string& channel, int
            "-4.44 -4.44\nCONSTANT " + std::to_string(gain) + "\n";
 }
 
-class CliStoreTest : public EngineTest {
+class CliStoreTest : public SchemaEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        if (HasFatalFailure()) return;
-        CreateSchema();
-        if (HasFatalFailure()) return;
+        db.SetMessageBoxes(cliBoxes);
+        SchemaEngineTest::SetUp();
         char pattern[] = "/tmp/veskarin-cli-XXXXXX";
         dir = ::mkdtemp(pattern);
-        db.SetMessageBoxes(cliBoxes);
-        ConnectUnderTest();
     }
     void TearDown() override {
         fs::remove_all(dir);

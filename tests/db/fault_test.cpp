@@ -36,15 +36,8 @@ const CutPoint kWriteCuts[] = {
     {"at the commit", HookPoint::Before, "COMMIT"},
 };
 
-class FaultTest : public EngineTest {
+class FaultTest : public SchemaEngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (HasFatalFailure()) return;
-        CreateSchema();
-        if (HasFatalFailure()) return;
-        ConnectUnderTest();
-    }
     void TearDown() override {
         SetStatementHook({});
         reader.reset();

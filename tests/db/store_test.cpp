@@ -17,16 +17,8 @@ constexpr const char* kFailedPrefix = "При попытке записи в б�
 
 SQL_TIMESTAMP_STRUCT Ts(int year) { return MakeTimestamp(year, 1, 1); }
 
-class StoreTest : public EngineTest {
+class StoreTest : public SchemaEngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (HasFatalFailure()) return;
-        CreateSchema();
-        if (HasFatalFailure()) return;
-        ConnectUnderTest();
-    }
-
     ResponseRow Row(bool sac = true, std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1") {
         ResponseRow row;
         row.codes = StoredCodes("XX", "ABC", "BHZ", "00");

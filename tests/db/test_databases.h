@@ -63,6 +63,18 @@ protected:
     DbConnection admin{adminBoxes};  // the fixture's own connection
 };
 
+// An engine's database with the program's four tables, and the connection under test open.
+class SchemaEngineTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (HasFatalFailure()) return;
+        CreateSchema();
+        if (HasFatalFailure()) return;
+        ConnectUnderTest();
+    }
+};
+
 // Instantiates a suite of EngineTest cases once per engine, named after the engine.
 #define VESKARIN_ON_ALL_ENGINES(Suite)                                                   \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(::veskarin::test::Engines()), \
