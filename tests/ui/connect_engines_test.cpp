@@ -2,6 +2,7 @@
 // of the database are counted and listed, views are not.
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <QApplication>
 
@@ -88,10 +89,33 @@ long Sessions(DbConnection& admin, DbmsKind kind) {
     return n;
 }
 
+// The server drops a closed session from its list a moment later: the count is read until it
+// shows `expected`, or for at most two seconds, and the last reading is given back.
+long SessionsWhenSettled(DbConnection& admin, DbmsKind kind, long expected) {
+    long n = Sessions(admin, kind);
+    for (int i = 0; i < 40 && n != expected; ++i) {
+        ::usleep(50000);
+        n = Sessions(admin, kind);
+    }
+    return n;
+}
+
+// The count once it has stopped changing (sessions of earlier tests may still be leaving).
+long StableSessions(DbConnection& admin, DbmsKind kind) {
+    long n = Sessions(admin, kind);
+    for (int i = 0; i < 40; ++i) {
+        ::usleep(50000);
+        const long again = Sessions(admin, kind);
+        if (again == n) break;
+        n = again;
+    }
+    return n;
+}
+
 class ConnectSessions : public ConnectReport {};
 
 TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
-    const long before = Sessions(admin, engine().kind);
+    const long before = StableSessions(admin, engine().kind);
     ASSERT_GT(before, 0);
     long afterTest = -1, afterOk = -1, afterRefused = -1;
     Script script;
@@ -100,12 +124,12 @@ TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
         d.SetDlgItemText(1018, engine().user);
         d.SetDlgItemText(1021, engine().password);
         d.Click(3);
-        afterTest = Sessions(admin, engine().kind);
+        afterTest = SessionsWhenSettled(admin, engine().kind, before + 1);
         d.Click(3);
-        afterOk = Sessions(admin, engine().kind);
+        afterOk = SessionsWhenSettled(admin, engine().kind, before + 1);
         d.SetDlgItemText(1021, "wrong password");
         d.Click(IDOK);  // refused: the dialog stays, its earlier connection is gone
-        afterRefused = Sessions(admin, engine().kind);
+        afterRefused = SessionsWhenSettled(admin, engine().kind, before);
         d.SetDlgItemText(1021, engine().password);
         d.Click(IDOK);
     };
@@ -115,9 +139,9 @@ TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
     EXPECT_EQ(afterTest, before + 1);
     EXPECT_EQ(afterOk, before + 1);
     EXPECT_EQ(afterRefused, before);
-    EXPECT_EQ(Sessions(admin, engine().kind), before + 1);  // handed over, still open
+    EXPECT_EQ(SessionsWhenSettled(admin, engine().kind, before + 1), before + 1);  // handed over
     CloseOdbcConnection(dlg.m_hEnv, dlg.m_hDbc);
-    EXPECT_EQ(Sessions(admin, engine().kind), before);
+    EXPECT_EQ(SessionsWhenSettled(admin, engine().kind, before), before);
 }
 
 VESKARIN_ON_SERVER_ENGINES(ConnectSessions);
