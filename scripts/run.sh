@@ -68,7 +68,8 @@ if [ ! -e "$database" ] && odbcinst -q -s -h -n Veskarin 2>/dev/null | grep -qxF
   fi
   case "$answer" in
     [nN]*) ;;
-    *) samples/store.sh "$build/cli/veskarin-cli" odbc=Veskarin user= password= ;;
+    *) samples/store.sh "$build/cli/veskarin-cli" odbc=Veskarin user= password= \
+         || echo "The samples were not all stored; the program starts all the same." >&2 ;;
   esac
 fi
 
