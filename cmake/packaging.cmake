@@ -100,5 +100,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # and Qt's own Russian texts are recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql, odbc-mariadb, libsqliteodbc, qt6-translations-l10n")
+# isql and odbcinst, for testing and registering data sources outside the program.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "unixodbc, odbcinst")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
