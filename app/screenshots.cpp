@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/amp_freq_dlg.h"
@@ -22,6 +23,7 @@
 #include "app/save_settings_dlg.h"
 #include "app/settings.h"
 #include "platform/test_script.h"
+#include "resources/templates.h"
 
 using namespace veskarin;
 
@@ -94,6 +96,51 @@ int main(int argc, char** argv) {
         main.DoModal();
     }
 
+    // The sample responses loaded and stored through the window, as an operator does it.
+    const std::string samples = VESKARIN_SAMPLES_DIR;
+    auto loadFile = [&](CCalibrationDlg& main, const std::string& path) {
+        script.chooseFile = [path](const FileDialogRequest&) { return std::optional(path); };
+        main.Click(1025);
+    };
+    script.onModal = [&](Dialog& d) {
+        switch (d.TemplateId()) {
+        case IDD_CALIBRATION: {
+            auto& main = static_cast<CCalibrationDlg&>(d);
+            loadFile(main, samples + "/sac/XX.VSK.00.BHZ.2016.sac");
+            main.Click(1023);
+            loadFile(main, samples + "/sac/XX.VSK.00.BHZ.2021.sac");
+            Grab(d, "main_window_loaded");
+            main.Click(1023);  // over the 2016 row: the interval dialog
+            Grab(d, "main_window_stored");
+            d.Click(ID_AMP_FREQ);
+            Grab(*main.m_pAmpFreqDlg, "amp_freq_stored");
+            main.Click(1014);
+            loadFile(main, samples + "/sac/VSK_BHE.pz");
+            script.chooseFile = {};
+            d.Click(ID_EXIT);
+            break;
+        }
+        case IDD_INTERVAL:
+            Grab(d, "interval_dialog");
+            d.Click(IDOK);
+            break;
+        case IDD_DATE_EDITOR:
+            Grab(d, "date_editor");
+            d.Click(IDCANCEL);
+            break;
+        case IDD_FILE_FORMAT:
+            Grab(d, "file_format_dialog");
+            d.Click(IDCANCEL);
+            break;
+        default: break;
+        }
+    };
+    {
+        CCalibrationDlg main({"veskarin", "odbc=Veskarin", "user=operator", "password=secret",
+                              "VSK:BHZ:00"});
+        main.DoModal();
+    }
+
     script.onModal = [](Dialog& d) { Grab(d, "connect_dialog"); };
     {
         CConnectDlg dlg("Veskarin", "operator", "secret");
@@ -122,15 +169,6 @@ int main(int argc, char** argv) {
         dlg.DoModal();
     }
 
-    // The templates of the dialogs still to be built on them.
-    for (const auto& [id, name] : {std::pair{IDD_INTERVAL, "interval_template"},
-                                   std::pair{IDD_DATE_EDITOR, "date_editor_template"},
-                                   std::pair{IDD_FILE_FORMAT, "file_format_template"}}) {
-        Dialog d(id);
-        d.Create();
-        Grab(d, name);
-        d.DestroyWindow();
-    }
     std::filesystem::remove_all(dir);
     return 0;
 }
