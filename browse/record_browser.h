@@ -13,6 +13,7 @@
 
 #include "browse/selector_controls.h"
 #include "db/connection.h"
+#include "db/statement.h"
 
 namespace veskarin {
 
@@ -64,6 +65,11 @@ struct BrowserMemoryValues {
                 m_strTime};
     }
 };
+
+// The text a result column holds, at most one character less than its buffer: a driver
+// that fills the whole buffer of a cut value without ending it is read no further.  NULL
+// reads as empty.
+std::string FetchedText(const TextColumn& column);
 
 // The list IDs that are kept sorted (all but the interval selector).
 std::set<int> BrowserSortedLists();
