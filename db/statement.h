@@ -33,7 +33,14 @@ struct TextColumn {
     std::vector<char> buffer;
     SQLLEN indicator = SQL_NULL_DATA;
     bool isNull() const { return indicator == SQL_NULL_DATA; }
-    std::string str() const { return isNull() ? std::string() : std::string(buffer.data()); }
+    // The text, NULL read as empty.  At most one character less than the buffer is read: a
+    // driver may fill the whole buffer of a cut value without ending it.
+    std::string str() const {
+        if (isNull() || buffer.empty()) return {};
+        std::size_t n = 0;
+        while (n + 1 < buffer.size() && buffer[n] != 0) ++n;
+        return std::string(buffer.data(), n);
+    }
 };
 struct DoubleColumn {
     double value = 0;
