@@ -177,7 +177,7 @@ bool DateEditor::FillCodes(int target, const char* sql,
     m_lastFailure = executed ? std::string() : stmt.Diagnostic();
     std::vector<std::string> codes;
     if (executed)
-        while (stmt.Fetch()) codes.push_back(FetchedText(code));
+        while (stmt.Fetch()) codes.push_back(code.str());
     stmt.CloseCursor();
     c.AddStrings(target, codes);
     Select(target, remembered);

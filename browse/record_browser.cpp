@@ -10,15 +10,6 @@
 
 namespace veskarin {
 
-std::string FetchedText(const TextColumn& column) {
-    if (column.isNull() || column.buffer.empty()) return {};
-    const char* data = column.buffer.data();
-    const std::size_t limit = column.buffer.size() - 1;
-    std::size_t n = 0;
-    while (n < limit && data[n] != 0) ++n;
-    return std::string(data, n);
-}
-
 std::set<int> BrowserSortedLists() {
     return {IDC_NETWORK, IDC_STATION, IDC_CHANNEL, IDC_LOCATION};
 }
@@ -84,7 +75,7 @@ bool RecordBrowser::FillList(int target, const char* sql, std::initializer_list<
     if (!executed) {
         ReportError(stmt.Diagnostic());
     } else {
-        while (stmt.Fetch()) codes.push_back(FetchedText(code));
+        while (stmt.Fetch()) codes.push_back(code.str());
     }
     stmt.CloseCursor();
     m_c.AddStrings(target, codes);
@@ -207,7 +198,7 @@ void RecordBrowser::OnSelchangeTime() {
             ReportError(stmt.Diagnostic());
         } else if (stmt.Fetch()) {
             // A NULL text leaves the buffer empty, a NULL number leaves it 0.
-            m_c.SetDlgItemText(IDC_STORED_TEXT, ShownStoredText(FetchedText(text)));
+            m_c.SetDlgItemText(IDC_STORED_TEXT, ShownStoredText(text.str()));
             m_c.SetDlgItemText(IDC_SENS, FormatNumber("%lg", sens.value));
             m_c.SetDlgItemText(IDC_FREQ, FormatNumber("%lg", freq.value));
             sensUnit = idSens.value;
@@ -241,7 +232,7 @@ void RecordBrowser::LookUpUnit(const char* table, const char* sql, SQLSMALLINT c
     if (!executed) {
         ReportError(stmt.Diagnostic());
     } else if (stmt.Fetch()) {
-        m_c.SetDlgItemText(label, std::string(name) + " (" + FetchedText(unit) + ")");
+        m_c.SetDlgItemText(label, std::string(name) + " (" + unit.str() + ")");
         m_c.ShowItem(label, true);
     }
     stmt.CloseCursor();

@@ -66,11 +66,6 @@ struct BrowserMemoryValues {
     }
 };
 
-// The text a result column holds, at most one character less than its buffer: a driver
-// that fills the whole buffer of a cut value without ending it is read no further.  NULL
-// reads as empty.
-std::string FetchedText(const TextColumn& column);
-
 // The list IDs that are kept sorted (all but the interval selector).
 std::set<int> BrowserSortedLists();
 
