@@ -163,15 +163,8 @@ bool DateEditor::FillCodes(int target, const char* sql,
     Statement stmt(m_db);
     if (!stmt.ok()) return false;
     TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
-    bool executed;
-    if (params.size() == 0) {
-        executed = stmt.ExecDirect(sql);
-    } else {
-        executed = stmt.Prepare(sql);
-        SQLUSMALLINT n = 1;
-        for (const std::string& p : params) stmt.BindCode(n++, p);
-        executed = executed && stmt.Execute();
-    }
+    const std::vector<std::string> values(params);
+    const bool executed = stmt.ExecuteWithCodes(sql, values);
     c.ResetContent(target);
     // A failed statement is not reported here: it leaves the list empty.
     m_lastFailure = executed ? std::string() : stmt.Diagnostic();

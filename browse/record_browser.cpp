@@ -59,18 +59,9 @@ bool RecordBrowser::FillList(int target, const char* sql, std::initializer_list<
     if (!stmt.ok()) return false;
     m_c.ResetContent(target);
     TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
-    bool executed;
-    if (params.size() == 0) {
-        executed = stmt.ExecDirect(sql);
-    } else {
-        // Binding after a failed prepare would replace its diagnostic.
-        executed = stmt.Prepare(sql);
-        SQLUSMALLINT n = 1;
-        if (executed) {
-            for (int id : params) stmt.BindCode(n++, SelectedText(m_c, id, kMaxCodeLength));
-            executed = stmt.Execute();
-        }
-    }
+    std::vector<std::string> values;
+    for (int id : params) values.push_back(SelectedText(m_c, id, kMaxCodeLength));
+    const bool executed = stmt.ExecuteWithCodes(sql, values);
     std::vector<std::string> codes;
     if (!executed) {
         ReportError(stmt.Diagnostic());

@@ -66,6 +66,14 @@ bool Statement::Execute() {
     return Succeeded(rc);
 }
 
+bool Statement::ExecuteWithCodes(std::string_view sql, std::span<const std::string> codes) {
+    if (codes.empty()) return ExecDirect(sql);
+    if (!Prepare(sql)) return false;
+    SQLUSMALLINT n = 1;
+    for (const std::string& code : codes) BindCode(n++, code);
+    return Execute();
+}
+
 Statement::Param& Statement::ParamSlot(SQLUSMALLINT number) { return m_params[number]; }
 
 bool Statement::BindTextParam(SQLUSMALLINT number, std::string_view value,

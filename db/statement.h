@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     // A statement with parameters: prepared once, executed once per row.
     bool Prepare(std::string_view sql);
     bool Execute();
+
+    // Runs `sql` directly without codes, or prepared with the codes bound in order as
+    // parameters (VARCHAR(8)); the codes are bound only once the prepare succeeded, so a
+    // failure keeps the driver's own message.
+    bool ExecuteWithCodes(std::string_view sql, std::span<const std::string> codes);
 
     // Parameters (number from 1), bound as input with the types of the binding rules.
     bool BindCode(SQLUSMALLINT number, std::string_view code);          // VARCHAR(8)
