@@ -76,6 +76,16 @@ protected:
         else
             Exec("KILL CONNECTION " + std::to_string(backend));
     }
+    // Cuts the connection under test when the write reaches `cut`; `done` says it did.
+    void CutAt(const CutPoint& cut, bool& done) {
+        const long backend = Backend();
+        SetStatementHook([this, cut, backend, &done](HookPoint point, std::string_view sql) {
+            if (!done && point == cut.point && sql.rfind(cut.statement, 0) == 0) {
+                done = true;
+                CutConnection(backend);
+            }
+        });
+    }
     long Backend() {
         long id = 0;
         EXPECT_TRUE(QueryLong(db, engine().kind == DBMS_POSTGRESQL ? "SELECT pg_backend_pid()"
@@ -125,15 +135,9 @@ TEST_P(ServerFaultTest, IntervalWriteCutAtEachStatementLeavesTheTableAsItWas) {
         const auto before = FreshView(kTableSql);
         db.Disconnect();
         ConnectUnderTest();
-        const long backend = Backend();
         boxes.Clear();
         bool cutDone = false;
-        SetStatementHook([&](HookPoint point, std::string_view sql) {
-            if (!cutDone && point == cut.point && sql.rfind(cut.statement, 0) == 0) {
-                cutDone = true;
-                CutConnection(backend);
-            }
-        });
+        CutAt(cut, cutDone);
         const IntervalWriteResult r = WriteInterval(db, NewRow(), "2003.01.01 00:00:00", "");
         SetStatementHook({});
         EXPECT_TRUE(cutDone);
@@ -169,15 +173,9 @@ TEST_P(ServerFaultTest, RebuildCutAtEachStatementLeavesTheOldTable) {
         db.Disconnect();
         ConnectUnderTest();
         db.m_nDbmsKind = engine().kind;
-        const long backend = Backend();
         boxes.Clear();
         bool cutDone = false;
-        SetStatementHook([&](HookPoint point, std::string_view sql) {
-            if (!cutDone && point == cut.point && sql.rfind(cut.statement, 0) == 0) {
-                cutDone = true;
-                CutConnection(backend);
-            }
-        });
+        CutAt(cut, cutDone);
         RebuildCalibrationTable(db);
         SetStatementHook({});
         EXPECT_TRUE(cutDone);
