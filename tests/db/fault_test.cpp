@@ -69,29 +69,15 @@ protected:
         return rows;
     }
 
-    // Cuts the connection under test: its server process ends it.
-    void CutConnection(long backend) {
-        if (engine().kind == DBMS_POSTGRESQL)
-            Exec("SELECT pg_terminate_backend(" + std::to_string(backend) + ")");
-        else
-            Exec("KILL CONNECTION " + std::to_string(backend));
-    }
     // Cuts the connection under test when the write reaches `cut`; `done` says it did.
     void CutAt(const CutPoint& cut, bool& done) {
-        const long backend = Backend();
-        SetStatementHook([this, cut, backend, &done](HookPoint point, std::string_view sql) {
+        const long session = SessionOf(db);
+        SetStatementHook([this, cut, session, &done](HookPoint point, std::string_view sql) {
             if (!done && point == cut.point && sql.rfind(cut.statement, 0) == 0) {
                 done = true;
-                CutConnection(backend);
+                EndSession(session);
             }
         });
-    }
-    long Backend() {
-        long id = 0;
-        EXPECT_TRUE(QueryLong(db, engine().kind == DBMS_POSTGRESQL ? "SELECT pg_backend_pid()"
-                                                                   : "SELECT CONNECTION_ID()",
-                              id));
-        return id;
     }
 
     // SQLite: a second connection that keeps a read open, so a commit cannot take the file.

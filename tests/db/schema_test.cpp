@@ -272,13 +272,7 @@ VESKARIN_ON_ALL_ENGINES(SchemaTest);
 using ServerSchemaTest = SchemaTest;
 
 TEST_P(ServerSchemaTest, ServerGoneBetweenStatementsGivesTheStatementsOwnMessage) {
-    long backend = 0;
-    ASSERT_TRUE(QueryLong(db, engine().kind == DBMS_POSTGRESQL ? "SELECT pg_backend_pid()"
-                                                               : "SELECT CONNECTION_ID()",
-                          backend));
-    Exec(engine().kind == DBMS_POSTGRESQL
-             ? "SELECT pg_terminate_backend(" + std::to_string(backend) + ")"
-             : "KILL CONNECTION " + std::to_string(backend));
+    EndSession(SessionOf(db));
     EXPECT_FALSE(CreateCalibrationTable(db));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     const std::string prefix = "При попытке создания таблицы CALIBRATION произошла ошибка:\r\n";

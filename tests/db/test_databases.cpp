@@ -62,6 +62,20 @@ void EngineTest::ConnectUnderTest() {
     ASSERT_TRUE(ConnectTo(db, engine())) << engine().name;
 }
 
+long EngineTest::SessionOf(const DbConnection& connection) {
+    long id = 0;
+    EXPECT_TRUE(QueryLong(connection, engine().kind == DBMS_POSTGRESQL ? "SELECT pg_backend_pid()"
+                                                                       : "SELECT CONNECTION_ID()",
+                          id));
+    return id;
+}
+
+void EngineTest::EndSession(long session) {
+    Exec(engine().kind == DBMS_POSTGRESQL
+             ? "SELECT pg_terminate_backend(" + std::to_string(session) + ")"
+             : "KILL CONNECTION " + std::to_string(session));
+}
+
 void EngineTest::Exec(const std::string& sql) {
     std::string error;
     ASSERT_TRUE(ExecuteOnce(admin, sql, &error)) << sql << "\n" << error;

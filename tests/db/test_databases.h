@@ -54,6 +54,11 @@ protected:
     std::vector<std::string> Rows(const std::string& sql);
     // Creates the program's four tables as the schema check does, answering Yes.
     void CreateSchema();
+    // The server's number for the session of `connection` (PostgreSQL, MariaDB).
+    long SessionOf(const DbConnection& connection);
+    // Ends that session from the fixture's own connection, as a lost network or a stopped
+    // server would.
+    void EndSession(long session);
     // Connects `db` (the connection under test) and fails the test if it cannot.
     void ConnectUnderTest();
 

@@ -38,16 +38,6 @@ protected:
         SetCurrentDirectory(startDir);
         EngineTest::TearDown();
     }
-    // Ends the window's session from the fixture's own connection.
-    void Cut(CCalibrationDlg& d) {
-        long backend = 0;
-        ASSERT_TRUE(QueryLong(d.m_db, engine().kind == DBMS_POSTGRESQL ? "SELECT pg_backend_pid()"
-                                                                       : "SELECT CONNECTION_ID()",
-                              backend));
-        Exec(engine().kind == DBMS_POSTGRESQL
-                 ? "SELECT pg_terminate_backend(" + std::to_string(backend) + ")"
-                 : "KILL CONNECTION " + std::to_string(backend));
-    }
     // The boxes shown since `from`: at least one, each with the driver's words after its prefix.
     void ExpectReported(std::size_t from, const char* what) {
         SCOPED_TRACE(what);
@@ -79,7 +69,7 @@ TEST_P(LostConnection, EachCommandSaysSoAndReconnectingHelps) {
         if (d.TemplateId() == IDD_CALIBRATION) {
             auto& main = static_cast<CCalibrationDlg&>(d);
             ASSERT_EQ(main.GetDlgItemText(1018), "ABC");
-            Cut(main);
+            EndSession(SessionOf(main.m_db));
 
             std::size_t from = script.boxes.boxes.size();
             main.ChooseItem(1018, IndexOf(main, 1018, "DEF"));
