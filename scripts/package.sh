@@ -13,10 +13,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 . scripts/packages.sh
 
-# libgtest-dev and libgmock-dev: the build tree finds GoogleTest even when only the programs
-# are built.
-veskarin_ensure_packages "${VESKARIN_BUILD_PACKAGES[@]}" "${VESKARIN_PACKAGE_PACKAGES[@]}" \
-  libgtest-dev libgmock-dev
+veskarin_ensure_packages "${VESKARIN_BUILD_PACKAGES[@]}" "${VESKARIN_PACKAGE_PACKAGES[@]}"
 
 build=${VESKARIN_BUILD_DIR:-build-package}
 case "$build" in /*) ;; *) build="$top/$build" ;; esac

@@ -1,10 +1,12 @@
 # Sourced by the scripts: installs the Debian packages the project needs when any is missing.
 # apt-get update runs once, and only when something has to be installed.
 
+# What building and starting the program needs (the configure step also wants GoogleTest).
 VESKARIN_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  unixodbc unixodbc-dev odbc-postgresql odbc-mariadb libsqliteodbc
-  qt6-base-dev libsodium-dev fonts-dejavu-core librsvg2-bin
+  unixodbc unixodbc-dev odbcinst odbc-postgresql odbc-mariadb libsqliteodbc
+  qt6-base-dev qt6-translations-l10n libsodium-dev fonts-dejavu-core librsvg2-bin
+  libgtest-dev libgmock-dev
 )
 VESKARIN_TEST_PACKAGES=(
   postgresql mariadb-server libgtest-dev libgmock-dev libbenchmark-dev

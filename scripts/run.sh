@@ -19,7 +19,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 . scripts/packages.sh
 
-veskarin_ensure_packages "${VESKARIN_BUILD_PACKAGES[@]}" odbcinst qt6-translations-l10n libgtest-dev libgmock-dev
+veskarin_ensure_packages "${VESKARIN_BUILD_PACKAGES[@]}"
 
 build=${VESKARIN_BUILD_DIR:-build}
 case "$build" in /*) ;; *) build="$top/$build" ;; esac

@@ -10,7 +10,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 . scripts/packages.sh
-veskarin_ensure_packages "${VESKARIN_BUILD_PACKAGES[@]}" odbcinst qt6-translations-l10n libgtest-dev libgmock-dev
+veskarin_ensure_packages "${VESKARIN_BUILD_PACKAGES[@]}"
 
 out=${1:-docs/screenshots}
 case "$out" in /*) ;; *) out="$top/$out" ;; esac
