@@ -362,53 +362,79 @@ bool ExactScaled(double x, int k, std::uint64_t& out) {
     return true;
 }
 
-// Writes the decimal digits of v, at least minDigits of them (leading zeros), into out;
-// returns the count.
-std::size_t Digits(std::uint64_t v, std::size_t minDigits, char* out) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char tmp[24];
-    char* end = tmp + sizeof tmp;
-    char* p = end;
-    while (v >= 100) {  // two digits a step
-        const unsigned pair = static_cast<unsigned>(v % 100);
-        v /= 100;
-        p -= 2;
-        p[0] = kPairs[2 * pair];
-        p[1] = kPairs[2 * pair + 1];
-    }
-    if (v >= 10) {
-        p -= 2;
-        p[0] = kPairs[2 * v];
-        p[1] = kPairs[2 * v + 1];
-    } else {
-        *--p = static_cast<char>('0' + v);
-    }
-    while (static_cast<std::size_t>(end - p) < minDigits) *--p = '0';
-    const std::size_t n = static_cast<std::size_t>(end - p);
-    std::memcpy(out, p, n);
-    return n;
+// round(x * 10^k) as above, by one double multiplication or division: with 10^k exact
+// (|k| <= 22) the computed y is the exact product rounded once, and as rounding is monotone
+// and every halfway point below 2^53 is a double, y can only mislead when it lands on a tie.
+// Whatever lies within an ulp of one (a margin to spare), and everything beyond 2^53, is left
+// to the integer path (false).
+bool FastScaled(double x, int k, std::uint64_t& out) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (k > 22 || k < -22) return false;
+    const double y = k >= 0 ? x * kPow10[k] : x / kPow10[-k];
+    if (!(y < 9007199254740992.0)) return false;  // 2^53
+    const std::uint64_t whole = static_cast<std::uint64_t>(y);  // y >= 0: the floor
+    const double fraction = y - static_cast<double>(whole);   // exact
+    const double tolerance = y * 0x1p-52 + 0x1p-1074;
+    if (std::fabs(fraction - 0.5) <= tolerance) return false;
+    out = whole + (fraction > 0.5 ? 1 : 0);
+    return true;
 }
+
+bool Scaled(double x, int k, std::uint64_t& out) { return FastScaled(x, k, out) || ExactScaled(x, k, out); }
 
 std::uint64_t Pow10u(int n) { return static_cast<std::uint64_t>(PowersOfTen()[n]); }
 
-// Fixed notation of x >= 0 with `precision` decimals; 0 when the exact path cannot take it.
-std::size_t FastFixed(double x, int precision, char* out) {
-    std::uint64_t q = 0;
-    if (x != 0.0 && !ExactScaled(x, precision, q)) return 0;
-    char digits[32];
-    const std::size_t n = Digits(q, static_cast<std::size_t>(precision) + 1, digits);
-    const std::size_t whole = n - static_cast<std::size_t>(precision);
-    std::memcpy(out, digits, whole);
-    std::size_t len = whole;
-    if (precision > 0) {
-        out[len++] = '.';
-        std::memcpy(out + len, digits + whole, static_cast<std::size_t>(precision));
-        len += static_cast<std::size_t>(precision);
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the lowest `count` decimal digits of v backward, the last one just before end, and
+// leaves in v what is above them; returns the first digit's place.
+char* DigitsBackward(char* end, std::uint64_t& v, int count) {
+    for (; count >= 2; count -= 2) {
+        const unsigned pair = static_cast<unsigned>(v % 100);
+        v /= 100;
+        end -= 2;
+        end[0] = kPairs[2 * pair];
+        end[1] = kPairs[2 * pair + 1];
     }
-    return len;
+    if (count > 0) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return end;
+}
+
+// Writes all the digits of v (one at least) backward before end.
+char* WholeBackward(char* end, std::uint64_t v) {
+    while (v >= 100) end = DigitsBackward(end, v, 2);
+    return DigitsBackward(end, v, v >= 10 ? 2 : 1);
+}
+
+// Writes "e+ddd" / "e-ddd" backward before end: a finite double's decimal exponent has three
+// digits at most, and the exponent is widened to three in any case.
+char* ExponentBackward(char* end, int exponent10) {
+    std::uint64_t a = static_cast<std::uint64_t>(exponent10 < 0 ? -exponent10 : exponent10);
+    end = DigitsBackward(end, a, 3);
+    *--end = exponent10 < 0 ? '-' : '+';
+    *--end = 'e';
+    return end;
+}
+
+// Fixed notation of x >= 0 with `precision` decimals, written backward before end; nullptr
+// when the exact path cannot take it.
+char* FastFixed(double x, int precision, char* end) {
+    std::uint64_t q = 0;
+    if (x != 0.0 && !Scaled(x, precision, q)) return nullptr;
+    char* p = end;
+    if (precision > 0) {
+        p = DigitsBackward(p, q, precision);
+        *--p = '.';
+    }
+    return WholeBackward(p, q);
 }
 
 // The significand digits of x > 0 rounded to sig significant digits, and the decimal
@@ -422,7 +448,7 @@ bool SignificantDigits(double x, int sig, std::uint64_t& q, int& exponent10) {
     const std::uint64_t low = Pow10u(sig - 1);
     const std::uint64_t high = Pow10u(sig);
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (!ExactScaled(x, sig - 1 - e10, q)) return false;
+        if (!Scaled(x, sig - 1 - e10, q)) return false;
         if (q >= high) {
             ++e10;
         } else if (q < low) {
@@ -432,7 +458,7 @@ bool SignificantDigits(double x, int sig, std::uint64_t& q, int& exponent10) {
             // belong one place lower, unless that rounding carries over as well
             if (q == low) {
                 std::uint64_t lower = 0;
-                if (!ExactScaled(x, sig - e10, lower)) return false;
+                if (!Scaled(x, sig - e10, lower)) return false;
                 if (lower < high) {
                     q = lower;
                     --e10;
@@ -445,44 +471,29 @@ bool SignificantDigits(double x, int sig, std::uint64_t& q, int& exponent10) {
     return false;
 }
 
-std::size_t AppendExponent(char* out, int exponent10) {
-    std::size_t len = 0;
-    out[len++] = 'e';
-    out[len++] = exponent10 < 0 ? '-' : '+';
-    unsigned a = static_cast<unsigned>(exponent10 < 0 ? -exponent10 : exponent10);
-    char tmp[8];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, a);
-    std::size_t n = static_cast<std::size_t>(r.ptr - tmp);
-    for (std::size_t i = n; i < 3; ++i) out[len++] = '0';
-    std::memcpy(out + len, tmp, n);
-    return len + n;
-}
-
-// Exponent notation of x >= 0 with `precision` decimals and a three-digit exponent.
-std::size_t FastScientific(double x, int precision, char* out) {
+// Exponent notation of x >= 0 with `precision` decimals and a three-digit exponent, written
+// backward before end.
+char* FastScientific(double x, int precision, char* end) {
     std::uint64_t q = 0;
     int e10 = 0;
-    if (x != 0.0 && !SignificantDigits(x, precision + 1, q, e10)) return 0;
-    char digits[32];
-    Digits(q, static_cast<std::size_t>(precision) + 1, digits);
-    std::size_t len = 0;
-    out[len++] = digits[0];
+    if (x != 0.0 && !SignificantDigits(x, precision + 1, q, e10)) return nullptr;
+    char* p = ExponentBackward(end, e10);
     if (precision > 0) {
-        out[len++] = '.';
-        std::memcpy(out + len, digits + 1, static_cast<std::size_t>(precision));
-        len += static_cast<std::size_t>(precision);
+        p = DigitsBackward(p, q, precision);
+        *--p = '.';
     }
-    return len + AppendExponent(out + len, e10);
+    return DigitsBackward(p, q, 1);
 }
 
-// %g of x >= 0 with `precision` significant digits, trailing zeros removed.
+// %g of x >= 0 with `precision` significant digits, trailing zeros removed; written forward
+// into out, returning the length (0 when the exact path cannot take it).
 std::size_t FastGeneral(double x, int precision, char* out) {
     const int p = precision == 0 ? 1 : precision;
     std::uint64_t q = 0;
     int x10 = 0;
     if (x != 0.0 && !SignificantDigits(x, p, q, x10)) return 0;
     char digits[32];
-    Digits(q, static_cast<std::size_t>(p), digits);
+    DigitsBackward(digits + p, q, p);
     std::size_t len = 0;
     if (p > x10 && x10 >= -4) {
         if (x10 >= 0) {
@@ -519,7 +530,37 @@ std::size_t FastGeneral(double x, int precision, char* out) {
         std::memcpy(out + len, digits + 1, end - 1);
         len += end - 1;
     }
-    return len + AppendExponent(out + len, x10);
+    char exponent[8];
+    char* e = ExponentBackward(exponent + sizeof exponent, x10);
+    const std::size_t n = static_cast<std::size_t>(exponent + sizeof exponent - e);
+    std::memcpy(out + len, e, n);
+    return len + n;
+}
+
+// Short copies and fills of a number's field, done in place: a field is mostly ten
+// characters, for which a library call costs more than the copy.
+char* Put(char* p, const char* s, std::size_t n) {
+    if (n >= 8 && n <= 16) {  // two overlapping words
+        std::uint64_t head, tail;
+        std::memcpy(&head, s, 8);
+        std::memcpy(&tail, s + n - 8, 8);
+        std::memcpy(p, &head, 8);
+        std::memcpy(p + n - 8, &tail, 8);
+    } else if (n > 16) {
+        std::memcpy(p, s, n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) p[i] = s[i];
+    }
+    return p + n;
+}
+
+char* Fill(char* p, char c, std::size_t n) {
+    if (n > 32) {
+        std::memset(p, c, n);
+        return p + n;
+    }
+    for (std::size_t i = 0; i < n; ++i) p[i] = c;
+    return p + n;
 }
 
 }  // namespace
@@ -534,6 +575,7 @@ std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
     const char sign = std::signbit(value) ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
     // %f of the largest double has 309 digits before the point
     char body[400];
+    char* text = body;  // the number without sign and padding
     std::size_t length = 0;
     bool zeroAllowed = true;
     if (!std::isfinite(value)) {
@@ -542,54 +584,51 @@ std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
         zeroAllowed = false;  // infinities and NaNs are padded with blanks
     } else {
         const double magnitude = std::fabs(value);
+        char* const bodyEnd = body + sizeof body;
         if (precision <= 17) {
-            if (conv == 'f' || conv == 'F') length = FastFixed(magnitude, precision, body);
-            else if (conv == 'e' || conv == 'E') length = FastScientific(magnitude, precision, body);
+            char* start = nullptr;
+            if (conv == 'f' || conv == 'F') start = FastFixed(magnitude, precision, bodyEnd);
+            else if (conv == 'e' || conv == 'E') start = FastScientific(magnitude, precision, bodyEnd);
             else length = FastGeneral(magnitude, precision, body);
+            if (start) {
+                text = start;
+                length = static_cast<std::size_t>(bodyEnd - start);
+            }
         }
         if (length == 0) {
             std::to_chars_result r;
-            char* last = body + sizeof body;
             if (conv == 'f' || conv == 'F')
-                r = std::to_chars(body, last, magnitude, std::chars_format::fixed, precision);
+                r = std::to_chars(body, bodyEnd, magnitude, std::chars_format::fixed, precision);
             else if (conv == 'e' || conv == 'E')
-                r = std::to_chars(body, last, magnitude, std::chars_format::scientific, precision);
+                r = std::to_chars(body, bodyEnd, magnitude, std::chars_format::scientific, precision);
             else
-                r = std::to_chars(body, last, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
+                r = std::to_chars(body, bodyEnd, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
             length = static_cast<std::size_t>(r.ptr - body);
             if (conv != 'f' && conv != 'F') length = WidenExponentInPlace(body, length, sizeof body);
         }
         if (upper)
             for (std::size_t k = 0; k < length; ++k)
-                if (body[k] == 'e') body[k] = 'E';
+                if (text[k] == 'e') text[k] = 'E';
     }
     char* p = out;
-    std::memcpy(p, f.prefix.data(), f.prefix.size());
-    p += f.prefix.size();
+    if (!f.prefix.empty()) p = Put(p, f.prefix.data(), f.prefix.size());
     const std::size_t total = length + (sign ? 1 : 0);
     const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
     const std::size_t pad = total < width ? width - total : 0;
     if (f.leftJustify) {
         if (sign) *p++ = sign;
-        std::memcpy(p, body, length);
-        p += length;
-        std::memset(p, ' ', pad);
-        p += pad;
+        p = Put(p, text, length);
+        p = Fill(p, ' ', pad);
     } else if (f.zeroPad && zeroAllowed) {
         if (sign) *p++ = sign;
-        std::memset(p, '0', pad);
-        p += pad;
-        std::memcpy(p, body, length);
-        p += length;
+        p = Fill(p, '0', pad);
+        p = Put(p, text, length);
     } else {
-        std::memset(p, ' ', pad);
-        p += pad;
+        p = Fill(p, ' ', pad);
         if (sign) *p++ = sign;
-        std::memcpy(p, body, length);
-        p += length;
+        p = Put(p, text, length);
     }
-    std::memcpy(p, f.suffix.data(), f.suffix.size());
-    p += f.suffix.size();
+    if (!f.suffix.empty()) p = Put(p, f.suffix.data(), f.suffix.size());
     return static_cast<std::size_t>(p - out);
 }
 

@@ -102,6 +102,18 @@ TEST(NumberFormatting, FastWriterEqualsSnprintf) {
     std::mt19937_64 rng(20260318);
     std::uniform_int_distribution<int> exponent(-20, 20);
     std::uniform_int_distribution<std::int64_t> mantissa(0, 99999999);
+    // the nearest doubles to halfway points of the listing's last digit (seventh decimal,
+    // eighth significant digit) and their neighbours: where a rounded product can mislead
+    std::uniform_int_distribution<std::int64_t> eightDigits(10000000, 99999999);
+    for (int i = 0; i < 5000; ++i) {
+        const double halfway[] = {(static_cast<double>(mantissa(rng)) + 0.5) / 1e7,
+                                  (static_cast<double>(eightDigits(rng)) + 0.5) * std::pow(10.0, exponent(rng) - 7)};
+        for (double h : halfway) {
+            values.push_back(h);
+            values.push_back(std::nextafter(h, 0.0));
+            values.push_back(std::nextafter(h, 1e300));
+        }
+    }
     const std::size_t kRandom = 1000000;
     for (std::size_t i = 0; i < kRandom; ++i) {
         switch (i % 4) {
