@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/handle.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "db/statement_hook.h"
@@ -213,20 +214,45 @@ TEST_P(SqliteFaultTest, IntervalWriteRefusedAtEachStatementLeavesTheTableAsItWas
     }
 }
 
-TEST_P(SqliteFaultTest, RebuildRefusedAtTheCommitLeavesTheOldTable) {
+// The file turns read-only for the connection under test (PRAGMA query_only) just before
+// each statement of the rebuild, or the commit cannot take the file.
+TEST_P(SqliteFaultTest, RebuildRefusedAtEachStatementLeavesTheOldTable) {
+    const char* const statements[] = {"CREATE TABLE TMP", "INSERT INTO TMP", "DROP TABLE CALIBRATION",
+                                      "CREATE TABLE CALIBRATION", "INSERT INTO CALIBRATION",
+                                      "DROP TABLE TMP", "COMMIT"};
     PutRow(2000, 2005, "A");
+    PutRow(2005, std::nullopt, "B");
     const auto before = FreshView(kTableSql);
     db.m_nDbmsKind = DBMS_SQLITE;
-    SetStatementHook([&](HookPoint point, std::string_view sql) {
-        if (point == HookPoint::Before && sql == "COMMIT") HoldReadLock();
-    });
-    RebuildCalibrationTable(db);
-    SetStatementHook({});
-    readerStmt.reset();
-    reader.reset();
-    ExpectOneError("Не удалось изменить структуру таблицы CALIBRATION");
-    EXPECT_EQ(FreshView(kTableSql), before);
-    EXPECT_FALSE(admin.TableExists("TMP_CALIBRATION"));
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        const bool atCommit = std::string_view(statement) == "COMMIT";
+        boxes.Clear();
+        bool cutDone = false;
+        SetStatementHook([&](HookPoint point, std::string_view sql) {
+            if (cutDone || point != HookPoint::Before || sql.rfind(statement, 0) != 0) return;
+            cutDone = true;
+            if (atCommit) {
+                HoldReadLock();
+                return;
+            }
+            // straight through ODBC, past the hook
+            OdbcHandle<SQL_HANDLE_STMT> readOnly;
+            ASSERT_TRUE(readOnly.allocate(db.m_hDbc));
+            ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(
+                readOnly.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>("PRAGMA query_only=1")), SQL_NTS)));
+        });
+        RebuildCalibrationTable(db);
+        SetStatementHook({});
+        readerStmt.reset();
+        reader.reset();
+        db.Disconnect();
+        ConnectUnderTest();  // writable again
+        EXPECT_TRUE(cutDone);
+        ExpectOneError("Не удалось изменить структуру таблицы CALIBRATION");
+        EXPECT_EQ(FreshView(kTableSql), before);
+        EXPECT_FALSE(admin.TableExists("TMP_CALIBRATION"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(File, SqliteFaultTest, ::testing::Values(Engines()[2]),
