@@ -62,16 +62,8 @@ struct Database {
                 return;
             }
             ok = Fill();
-        }
-        // VESKARIN_BENCH_INDEX=1: with an index that leads with the station (the table's key
-        // leads with the network and the location); =0 drops it again.
-        if (const char* index = std::getenv("VESKARIN_BENCH_INDEX")) {
-            if (*index == '1')
-                ExecuteOnce(db, "CREATE INDEX IF NOT EXISTS CALIBRATION_STA ON "
-                                "CALIBRATION(STA,NETWORK,CHAN,LOCATION)");
-            else
-                ExecuteOnce(db, "DROP INDEX IF EXISTS CALIBRATION_STA");
-            ExecuteOnce(db, "ANALYZE CALIBRATION");
+            // the statistics the server's own autovacuum gathers soon after such a load
+            if (ok) ExecuteOnce(db, "ANALYZE CALIBRATION");
         }
     }
 

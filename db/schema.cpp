@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include <strings.h>
+
 #include <string>
 
 #include "db/diagnostics.h"
@@ -202,6 +204,33 @@ bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
     return true;
 }
 
+bool StationIndexExists(const DbConnection& db) {
+    Statement stmt(db);
+    if (!stmt.ok()) return false;
+    auto name = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
+    if (!SQL_SUCCEEDED(SQLStatistics(stmt.handle(), nullptr, 0, nullptr, 0, name(kCalibration),
+                                     SQL_NTS, SQL_INDEX_ALL, SQL_QUICK)))
+        return false;
+    while (stmt.Fetch()) {
+        SQLSMALLINT position = 0;
+        SQLLEN indicator = 0;
+        char column[130] = {};
+        SQLLEN columnIndicator = 0;
+        if (!SQL_SUCCEEDED(SQLGetData(stmt.handle(), 8, SQL_C_SSHORT, &position, 0, &indicator)) ||
+            indicator == SQL_NULL_DATA || position != 1)
+            continue;
+        if (SQL_SUCCEEDED(SQLGetData(stmt.handle(), 9, SQL_C_CHAR, column, sizeof column, &columnIndicator)) &&
+            columnIndicator != SQL_NULL_DATA && strcasecmp(column, "STA") == 0)
+            return true;
+    }
+    return false;
+}
+
+bool CreateStationIndex(DbConnection& db) {
+    if (StationIndexExists(db)) return true;
+    return ExecuteOnce(db, "CREATE INDEX CALIBRATION_STA ON CALIBRATION(STA,NETWORK,CHAN,LOCATION);");
+}
+
 bool CheckSchema(DbConnection& db) {
     if (!DetectDbmsKind(db)) {
         db.Boxes().MessageBox("Не удалось опредилить тип базы данных", {}, MB_ICONERROR);
@@ -237,7 +266,9 @@ bool CheckSchema(DbConnection& db) {
         if (!Ask(db, "В базе данных отсутствует таблица CALIBRATION.\r\nТаблица CALIBRATION "
                      "необходима работы программы.\r\nСоздать?"))
             return false;
-        return CreateCalibrationTable(db);
+        if (!CreateCalibrationTable(db)) return false;
+        CreateStationIndex(db);
+        return true;
     }
 
     const char* t = TextType(db.m_nDbmsKind);
@@ -258,6 +289,8 @@ bool CheckSchema(DbConnection& db) {
     bool startOk = ColumnTypeIs(db, kCalibration, "STARTDATE", d);
     if (!startOk) startOk = ChangeColumnType(db, kCalibration, "STARTDATE", d);
     if (!startOk || rebuild) RebuildCalibrationTable(db);
+    // a login without the right to make it works on, only slower
+    CreateStationIndex(db);
     return true;
 }
 

@@ -27,6 +27,14 @@ bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const
 bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
                       const char* type);
 
+// The browser and the date editor narrow by station first, but CALIBRATION's key leads with
+// the network and the location: without an index led by STA every list below a station is a
+// scan of the whole table.  The check makes CALIBRATION_STA when no index of the table leads
+// with STA (a rebuild drops it with the old table); false when it is missing and cannot be
+// made.
+bool StationIndexExists(const DbConnection& db);
+bool CreateStationIndex(DbConnection& db);
+
 // Recreates CALIBRATION in the current layout through TMP_CALIBRATION, in one transaction.
 void RebuildCalibrationTable(DbConnection& db);
 

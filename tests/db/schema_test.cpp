@@ -96,6 +96,7 @@ TEST_P(SchemaTest, EmptyDatabaseAnsweredYesGetsTheFourTablesAndTheirRows) {
               (std::vector<std::string>{"0|Hz", "1|rad/sec"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SITECHAN"), 0);
+    EXPECT_TRUE(StationIndexExists(admin));
 
     // A second check finds everything in place and asks nothing.
     boxes.Clear();
@@ -210,6 +211,7 @@ TEST_P(SchemaTest, OldDateTypeIsChangedOrRebuiltWithEveryRowKept) {
         EXPECT_TRUE(DuplicateKeyRefused()) << "the key is back";
         EXPECT_FALSE(admin.TableExists("TMP_CALIBRATION"));
     }
+    EXPECT_TRUE(StationIndexExists(admin)) << "made again after the old table went";
     EXPECT_EQ(KeptColumns(), before);
 }
 
@@ -283,6 +285,28 @@ TEST_P(ServerSchemaTest, ServerGoneBetweenStatementsGivesTheStatementsOwnMessage
     // The next operations fail quietly; nothing crashes.
     EXPECT_FALSE(db.TableExists("ID_SENS"));
     db.Disconnect();
+}
+
+// A login that may read and write the tables but not index them works as before: the
+// missing station index costs speed, never a message.
+TEST_P(ServerSchemaTest, LoginWithoutTheRightToIndexPassesTheCheckQuietly) {
+    CreateSchema();
+    Exec(engine().kind == DBMS_MYSQL ? "DROP INDEX CALIBRATION_STA ON CALIBRATION"
+                                     : "DROP INDEX CALIBRATION_STA");
+    const std::string who = engine().kind == DBMS_MYSQL
+                                ? std::string("'") + engine().limitedUser + "'@'127.0.0.1'"
+                                : std::string(engine().limitedUser);
+    for (const char* table : {"SITECHAN", "ID_SENS", "ID_FREQ", "CALIBRATION"})
+        Exec(std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + table + " TO " + who);
+    db.Disconnect();
+    db.SetSettings(engine().dsn, engine().limitedUser, engine().password);
+    ASSERT_TRUE(db.Connect());
+    boxes.Clear();
+    EXPECT_TRUE(CheckSchema(db));
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    EXPECT_FALSE(StationIndexExists(admin));
+    for (const char* table : {"SITECHAN", "ID_SENS", "ID_FREQ", "CALIBRATION"})
+        TryExec(std::string("REVOKE ALL ON ") + table + " FROM " + who);
 }
 
 VESKARIN_ON_SERVER_ENGINES(ServerSchemaTest);
