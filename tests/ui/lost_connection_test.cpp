@@ -1,6 +1,7 @@
-// The server ending the main window's session while the operator browses, deletes or
-// re-dates: each command shows the driver's message, the window stays usable, nothing in the
-// table changes, and "Подключение" connects again.
+// The server ending the main window's session while the operator browses, exports, deletes
+// or re-dates: each command that needs the database shows the driver's message, the export of
+// the shown row still writes its file, the window stays usable, nothing in the table changes,
+// and "Подключение" connects again.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,15 @@ TEST_P(LostConnection, EachCommandSaysSoAndReconnectingHelps) {
             auto& main = static_cast<CCalibrationDlg&>(d);
             ASSERT_EQ(main.GetDlgItemText(1018), "ABC");
             EndSession(SessionOf(main.m_db));
+
+            // the export writes the row the panel shows and needs no database
+            const std::filesystem::path exported = work.path() / "ABC.sac";
+            script.chooseFile = [exported](const FileDialogRequest&) { return std::optional(exported.string()); };
+            main.Click(1015);
+            EXPECT_NE(ReadFile(exported).find("# Station ABC\r\n"), std::string::npos);
+            EXPECT_NE(ReadFile(exported).find("ZEROS 0\r\nPOLES 0\r\nCONSTANT 1"), std::string::npos);
+            ASSERT_FALSE(script.boxes.boxes.empty());
+            EXPECT_EQ(script.boxes.boxes.back().text, "Запись прошла успешно!");
 
             std::size_t from = script.boxes.boxes.size();
             main.ChooseItem(1018, IndexOf(main, 1018, "DEF"));
