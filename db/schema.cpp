@@ -16,6 +16,9 @@ constexpr const char* kIdSens = "ID_SENS";
 constexpr const char* kIdFreq = "ID_FREQ";
 constexpr const char* kCalibration = "CALIBRATION";
 
+// The catalog functions take names as SQLCHAR* though they never write them.
+SQLCHAR* CatalogName(const char* name) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(name)); }
+
 const char* NindexType(DbmsKind kind) {
     switch (kind) {
     case DBMS_MYSQL: return "INT AUTO_INCREMENT UNIQUE";
@@ -180,8 +183,7 @@ bool AddColumn(DbConnection& db, const char* table, const char* column, const ch
 bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const char* type) {
     Statement stmt(db);
     if (!stmt.ok()) return false;
-    auto name = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
-    if (SQLColumns(stmt.handle(), nullptr, 0, nullptr, 0, name(table), SQL_NTS, name(column),
+    if (SQLColumns(stmt.handle(), nullptr, 0, nullptr, 0, CatalogName(table), SQL_NTS, CatalogName(column),
                    SQL_NTS) == SQL_ERROR)
         return false;
     TextColumn& typeName = stmt.BindTextColumn(6, kTypeNameSize);
@@ -207,8 +209,7 @@ bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
 bool StationIndexExists(const DbConnection& db) {
     Statement stmt(db);
     if (!stmt.ok()) return false;
-    auto name = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
-    if (!SQL_SUCCEEDED(SQLStatistics(stmt.handle(), nullptr, 0, nullptr, 0, name(kCalibration),
+    if (!SQL_SUCCEEDED(SQLStatistics(stmt.handle(), nullptr, 0, nullptr, 0, CatalogName(kCalibration),
                                      SQL_NTS, SQL_INDEX_ALL, SQL_QUICK)))
         return false;
     while (stmt.Fetch()) {
