@@ -8,24 +8,35 @@
 #include <sstream>
 #include <string>
 
+#include "tests/core/bad_files.h"
+
 namespace {
 
 struct CliRun {
-    int status;
-    std::string out;
+    int status;  // -1 when the program did not exit by itself (a crash)
+    std::string out, err;
 };
 
-// Runs veskarin-cli with args (shell words), capturing stdout; stderr is dropped.
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs veskarin-cli with args (shell words), capturing stdout and stderr.
 CliRun Cli(const std::string& args) {
-    const std::string command = std::string(VESKARIN_CLI) + " " + args + " 2>/dev/null";
+    const std::string errors = ::testing::TempDir() + "veskarin_cli_stderr";
+    const std::string command = std::string(VESKARIN_CLI) + " " + args + " 2>" + errors;
     std::FILE* pipe = popen(command.c_str(), "r");
-    CliRun r{-1, {}};
+    CliRun r{-1, {}, {}};
     if (!pipe) return r;
     char buffer[4096];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
     int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = ReadWhole(errors);
     return r;
 }
 
@@ -82,16 +93,38 @@ TEST(Cli, CalibCurveAndWriteFap) {
     const std::string out = ::testing::TempDir() + "veskarin_cli_out.fap";
     CliRun w = Cli("write-fap " + Fixture("cal2_gse2.fap") + " --layout gse2 --station ABC --channel BHZ --time '2005.01.02 03:04:05' -o " + out);
     EXPECT_EQ(w.status, 0);
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
     const std::string expected = "CAL2 ABC   BHZ" + std::string(43, ' ') + "2005.01.02 03:04:05\r\n"
                                  "FAP2 0  C               3   GSE2 FAP Triplets 3\r\n"
                                  " 1.0000000  2.0000000e+009  0.0\r\n"
                                  " 2.0000000  4.0000000e+009  0.0\r\n"
                                  " 4.0000000  8.0000000e+009  0.0\r\n";
-    EXPECT_EQ(s.str(), expected);  // the GSE2 amplitudes of the file come back
+    EXPECT_EQ(ReadWhole(out), expected);  // the GSE2 amplitudes of the file come back
     std::remove(out.c_str());
+}
+
+// The files the window's load is tried on, through the companion: a text, an empty body, or
+// a message on stderr with exit status 3; never a crash.
+TEST(Cli, BadFilesGiveATextOrAMessage) {
+    using namespace veskarin::test;
+    const std::string path = ::testing::TempDir() + "veskarin_cli_input.dat";
+    for (const BadFile& c : BadFiles()) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary) << c.content;
+        const std::string format = c.asFap ? " --format fap-kvq" : " --format sac";
+        const CliRun r = Cli("load " + path + format);
+        ASSERT_NE(r.status, -1) << "crashed";
+        EXPECT_EQ(r.status, c.outcome == MESSAGE ? 3 : 0) << r.err;
+        EXPECT_EQ(r.err.empty(), c.outcome != MESSAGE) << r.err;
+        const std::size_t text = r.out.find("text:\n");
+        ASSERT_EQ(text == std::string::npos, c.outcome == MESSAGE) << r.out.substr(0, 200);
+        if (c.outcome != MESSAGE) {
+            EXPECT_EQ(r.out.size() > text + 6, c.outcome == TEXT) << r.out.substr(0, 200);
+        }
+        // the other commands on the same file finish as well
+        for (const char* command : {"calib ", "curve "})
+            EXPECT_NE(Cli(command + path + format).status, -1) << command;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
