@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,11 @@
 
 namespace veskarin {
 namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::vector<std::string> NastyTexts() {
     std::string binary;
@@ -70,6 +77,47 @@ TEST(BadInput, ReadersFinishWithBoundedResults) {
         EXPECT_LE(c.points.size(), 50u);
         q.mainViewIsFap = true;
         (void)ComputeCurve(q);
+    }
+}
+
+// Each header layout cut short after every line, and in the middle of every line: the load
+// finishes, a field taken from whole lines is the one the whole file gives (or none), and the
+// text is the whole file's text up to the cut.
+TEST(BadInput, HeadersCutShortAtEachLine) {
+    const struct {
+        const char* fixture;
+        int family;
+    } files[] = {{"broadband_asterisk.sac", FILE_SAC}, {"scherbaum_hash.sac", FILE_SAC},
+                 {"cal2_gse2.fap", FILE_FAP_KVQ}};
+    for (const auto& file : files) {
+        const std::string path = std::string(VESKARIN_FIXTURES) + "/" + file.fixture;
+        const FormatQuestion answer = [&] { return std::optional<int>(file.family); };
+        const LoadedResponse whole = LoadResponseFile(path, answer);
+        ASSERT_EQ(whole.status, LOAD_OK) << file.fixture;
+        std::vector<std::string> lines = SplitFileLines(ReadWholeFile(path));
+        for (std::size_t k = 0; k <= lines.size(); ++k) {
+            SCOPED_TRACE(std::string(file.fixture) + " cut after line " + std::to_string(k));
+            std::vector<std::string> cut(lines.begin(), lines.begin() + static_cast<long>(k));
+            const LoadedResponse r = LoadResponseLines(cut, "x", "t", answer);
+            ASSERT_EQ(r.status, LOAD_OK);
+            EXPECT_FALSE(r.rejected);
+            const HeaderFields& f = r.fields;
+            for (auto [got, full] : {std::pair{&f.network, &whole.fields.network},
+                                     {&f.station, &whole.fields.station},
+                                     {&f.channel, &whole.fields.channel},
+                                     {&f.location, &whole.fields.location}})
+                if (got->has_value()) {
+                    EXPECT_EQ(*got, *full);
+                }
+            if (k > 0) {
+                EXPECT_EQ(r.layout, whole.layout);
+                EXPECT_TRUE(whole.text.starts_with(r.text)) << r.text;
+            }
+            if (k < lines.size()) {  // the next line half there
+                cut.push_back(lines[k].substr(0, lines[k].size() / 2));
+                EXPECT_EQ(LoadResponseLines(cut, "x", "t", answer).status, LOAD_OK);
+            }
+        }
     }
 }
 
