@@ -35,7 +35,7 @@ bool DropThrough(std::string_view& rest, std::string_view keyword) {
 int ReadCount(std::string_view& rest) {
     int count = LenientAtoi(FirstLine(rest));
     DropLine(rest);
-    return std::min(count, kMaxDeclaredCount);
+    return std::clamp(count, -kMaxDeclaredCount, kMaxDeclaredCount);
 }
 
 // A zero or pole line: the real part is the first token delimited by blank, CR, LF or TAB;

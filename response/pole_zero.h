@@ -18,9 +18,11 @@ struct PoleZeroSet {
     double constant = 0.0;       // the number after "CONSTANT"
 };
 
-// A declared zero or pole count above this is read as this count.  A text of 131071
-// characters cannot hold more lines than this, and a larger count (2000000000, say) would
-// only make the reader allocate gigabytes of origin zeros.
+// A declared zero or pole count above this is read as this count, and one below its
+// negative as that.  A text of 131071 characters cannot hold more lines than this, and a
+// larger count (2000000000, say) would only make the reader allocate gigabytes of origin
+// zeros; a negative count lists nothing whatever its size, and the bound keeps the zero count
+// taken from it (one or two less for velocity and acceleration) within int.
 inline constexpr int kMaxDeclaredCount = 65536;
 
 // Reads text (lines ending in CR LF) into set, replacing it whole.  Gives false when the text

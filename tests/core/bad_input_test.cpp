@@ -32,6 +32,7 @@ std::vector<std::string> NastyTexts() {
         "ZEROS 2000000000\r\n",
         "ZEROS 2000000000\r\nPOLES 2000000000\r\nCONSTANT 1e999",
         "ZEROS -5\r\nPOLES -7\r\nCONSTANT nan",
+        "ZEROS 1154315687498350592\r\nPOLES 1154315687498350592\r\n",  // atoi gives INT_MIN
         "ZEROS 1\r\n" + std::string(100000, '9') + " " + std::string(100000, '1') + "\r\nPOLES 1\r\n",
         "ZEROS",
         "POLES 3\r\nCONSTANT 2",
@@ -51,6 +52,10 @@ TEST(BadInput, ReadersFinishWithBoundedResults) {
         ReadPoleZeroSet(text, set);
         EXPECT_LE(set.zeros.size(), static_cast<std::size_t>(kMaxDeclaredCount));
         EXPECT_LE(set.poles.size(), static_cast<std::size_t>(kMaxDeclaredCount));
+        EXPECT_GE(set.declaredZeroCount, -kMaxDeclaredCount);
+        EXPECT_GE(set.declaredPoleCount, -kMaxDeclaredCount);
+        for (MotionKind kind : {MOTION_DISPLACEMENT, MOTION_VELOCITY, MOTION_ACCELERATION})
+            (void)ZeroCountFor(set, kind);
         (void)ResponseAmplitude(set, 1.0, set.declaredZeroCount, FORM_NM_PER_COUNT);
 
         (void)FapCalibrationAt(text, 1.0);
