@@ -1,5 +1,6 @@
 #include "formats/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -243,32 +244,6 @@ void AppendViaSnprintf(std::string& out, const NumberFormat& f, double value) {
         }
     }
     out += text;
-}
-
-// Pads body (sign included at its front when it has one) to the field width, writing the
-// whole field into out at once.
-void AppendPadded(std::string& out, const NumberFormat& f, char sign, const char* body, std::size_t length,
-                  bool zeroAllowed) {
-    const std::size_t total = length + (sign ? 1 : 0);
-    const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
-    const std::size_t pad = total < width ? width - total : 0;
-    const std::size_t at = out.size();
-    out.resize(at + total + pad);
-    char* p = out.data() + at;
-    if (f.leftJustify) {
-        if (sign) *p++ = sign;
-        std::memcpy(p, body, length);
-        std::memset(p + length, ' ', pad);
-    } else if (f.zeroPad && zeroAllowed) {
-        if (sign) *p++ = sign;
-        std::memset(p, '0', pad);
-        std::memcpy(p + pad, body, length);
-    } else {
-        std::memset(p, ' ', pad);
-        p += pad;
-        if (sign) *p++ = sign;
-        std::memcpy(p, body, length);
-    }
 }
 
 // Inserts zeros into the exponent that to_chars wrote (two digits at least) so it has three.
@@ -563,6 +538,29 @@ char* Fill(char* p, char c, std::size_t n) {
     return p + n;
 }
 
+// Writes the field of one number at p: the sign, when there is one, and body padded to the
+// width; zeros pad only where zeroAllowed.  Returns the end.  Inlined: it is on the listing's
+// path, twice a line.
+[[gnu::always_inline]] inline char* PutField(char* p, const NumberFormat& f, char sign, const char* body,
+                                            std::size_t length, bool zeroAllowed) {
+    const std::size_t total = length + (sign ? 1 : 0);
+    const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
+    const std::size_t pad = total < width ? width - total : 0;
+    if (f.leftJustify) {
+        if (sign) *p++ = sign;
+        p = Put(p, body, length);
+        return Fill(p, ' ', pad);
+    }
+    if (f.zeroPad && zeroAllowed) {
+        if (sign) *p++ = sign;
+        p = Fill(p, '0', pad);
+        return Put(p, body, length);
+    }
+    p = Fill(p, ' ', pad);
+    if (sign) *p++ = sign;
+    return Put(p, body, length);
+}
+
 }  // namespace
 
 std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
@@ -612,22 +610,7 @@ std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
     }
     char* p = out;
     if (!f.prefix.empty()) p = Put(p, f.prefix.data(), f.prefix.size());
-    const std::size_t total = length + (sign ? 1 : 0);
-    const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
-    const std::size_t pad = total < width ? width - total : 0;
-    if (f.leftJustify) {
-        if (sign) *p++ = sign;
-        p = Put(p, text, length);
-        p = Fill(p, ' ', pad);
-    } else if (f.zeroPad && zeroAllowed) {
-        if (sign) *p++ = sign;
-        p = Fill(p, '0', pad);
-        p = Put(p, text, length);
-    } else {
-        p = Fill(p, ' ', pad);
-        if (sign) *p++ = sign;
-        p = Put(p, text, length);
-    }
+    p = PutField(p, f, sign, text, length, zeroAllowed);
     if (!f.suffix.empty()) p = Put(p, f.suffix.data(), f.suffix.size());
     return static_cast<std::size_t>(p - out);
 }
@@ -675,7 +658,11 @@ void AppendNumber(std::string& out, const NumberFormat& f, int value) {
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
     char sign = value < 0 ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
-    AppendPadded(out, f, sign, buffer.data(), static_cast<std::size_t>(r.ptr - buffer.data()), true);
+    const std::size_t length = static_cast<std::size_t>(r.ptr - buffer.data());
+    // the field is the number with its sign, or the width when that is more
+    const std::size_t at = out.size();
+    out.resize(at + std::max<std::size_t>(length + (sign ? 1 : 0), f.width > 0 ? static_cast<std::size_t>(f.width) : 0));
+    PutField(out.data() + at, f, sign, buffer.data(), length, true);
     if (!f.suffix.empty()) out += f.suffix;
 }
 
