@@ -209,21 +209,15 @@ bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
 bool StationIndexExists(const DbConnection& db) {
     Statement stmt(db);
     if (!stmt.ok()) return false;
+    // one row per column of each index (the table's own statistics row has NULL in both)
+    ShortColumn& position = stmt.BindShortColumn(8);
+    TextColumn& column = stmt.BindTextColumn(9, 130);
     if (!SQL_SUCCEEDED(SQLStatistics(stmt.handle(), nullptr, 0, nullptr, 0, CatalogName(kCalibration),
                                      SQL_NTS, SQL_INDEX_ALL, SQL_QUICK)))
         return false;
-    while (stmt.Fetch()) {
-        SQLSMALLINT position = 0;
-        SQLLEN indicator = 0;
-        char column[130] = {};
-        SQLLEN columnIndicator = 0;
-        if (!SQL_SUCCEEDED(SQLGetData(stmt.handle(), 8, SQL_C_SSHORT, &position, 0, &indicator)) ||
-            indicator == SQL_NULL_DATA || position != 1)
-            continue;
-        if (SQL_SUCCEEDED(SQLGetData(stmt.handle(), 9, SQL_C_CHAR, column, sizeof column, &columnIndicator)) &&
-            columnIndicator != SQL_NULL_DATA && strcasecmp(column, "STA") == 0)
+    while (stmt.Fetch())
+        if (!position.isNull() && position.value == 1 && strcasecmp(column.str().c_str(), "STA") == 0)
             return true;
-    }
     return false;
 }
 
