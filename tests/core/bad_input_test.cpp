@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,14 +12,10 @@
 #include "response/curve.h"
 #include "response/fap_lookup.h"
 #include "response/pole_zero.h"
+#include "tests/core/test_files.h"
 
 namespace veskarin {
 namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> NastyTexts() {
     std::string binary;
@@ -99,7 +93,7 @@ TEST(BadInput, HeadersCutShortAtEachLine) {
         const FormatQuestion answer = [&] { return std::optional<int>(file.family); };
         const LoadedResponse whole = LoadResponseFile(path, answer);
         ASSERT_EQ(whole.status, LOAD_OK) << file.fixture;
-        std::vector<std::string> lines = SplitFileLines(ReadWholeFile(path));
+        std::vector<std::string> lines = SplitFileLines(test::ReadFile(path));
         for (std::size_t k = 0; k <= lines.size(); ++k) {
             SCOPED_TRACE(std::string(file.fixture) + " cut after line " + std::to_string(k));
             std::vector<std::string> cut(lines.begin(), lines.begin() + static_cast<long>(k));

@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/core/bad_files.h"
+#include "tests/core/test_files.h"
 
 namespace {
 
@@ -16,13 +15,6 @@ struct CliRun {
     int status;  // -1 when the program did not exit by itself (a crash)
     std::string out, err;
 };
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs veskarin-cli with args (shell words), capturing stdout and stderr.
 CliRun Cli(const std::string& args) {
@@ -36,7 +28,7 @@ CliRun Cli(const std::string& args) {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
     int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = ReadWhole(errors);
+    r.err = veskarin::test::ReadFile(errors);
     return r;
 }
 
@@ -98,7 +90,7 @@ TEST(Cli, CalibCurveAndWriteFap) {
                                  " 1.0000000  2.0000000e+009  0.0\r\n"
                                  " 2.0000000  4.0000000e+009  0.0\r\n"
                                  " 4.0000000  8.0000000e+009  0.0\r\n";
-    EXPECT_EQ(ReadWhole(out), expected);  // the GSE2 amplitudes of the file come back
+    EXPECT_EQ(veskarin::test::ReadFile(out), expected);  // the GSE2 amplitudes of the file come back
     std::remove(out.c_str());
 }
 
@@ -109,7 +101,7 @@ TEST(Cli, BadFilesGiveATextOrAMessage) {
     const std::string path = ::testing::TempDir() + "veskarin_cli_input.dat";
     for (const BadFile& c : BadFiles()) {
         SCOPED_TRACE(c.name);
-        std::ofstream(path, std::ios::binary) << c.content;
+        WriteFile(path, c.content);
         const std::string format = c.asFap ? " --format fap-kvq" : " --format sac";
         const CliRun r = Cli("load " + path + format);
         ASSERT_NE(r.status, -1) << "crashed";
