@@ -32,9 +32,10 @@ bool HasPrefixNoCase(const std::string& s, const char* prefix) {
 
 constexpr std::string_view kConnectionHelp =
     "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной\n"
-    "окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов).\n";
+    "окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов).\n"
+    "--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).\n";
 
-const OptionSpec kConnectionOptions[] = {{"--dsn", true}, {"--user", true}};
+const OptionSpec kConnectionOptions[] = {{"--dsn", true}, {"--user", true}, {"--lock-wait", true}};
 
 // Options of one command: its own and the connection's.
 std::vector<OptionSpec> WithConnection(std::initializer_list<OptionSpec> own) {
@@ -408,6 +409,16 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
     if (!passwordGiven) {
         const char* fromEnvironment = std::getenv("VESKARIN_PASSWORD");
         password = fromEnvironment ? fromEnvironment : "";
+    }
+    if (Has(p, "--lock-wait")) {
+        const std::string wait = Value(p, "--lock-wait", "");
+        char* end = nullptr;
+        const long seconds = std::strtol(wait.c_str(), &end, 10);
+        if (wait.empty() || *end != 0 || seconds < 1 || seconds > 3600) {
+            std::fprintf(stderr, "--lock-wait принимает число секунд от 1 до 3600\n");
+            return kExitUsage;
+        }
+        db.m_nLockWaitSeconds = static_cast<int>(seconds);
     }
     db.SetSettings(dsn, user, password);
     if (!db.Connect()) {

@@ -50,9 +50,16 @@ std::string DiagnosticOf(const DbConnection& db) {
     return DiagnosticText(SQL_HANDLE_DBC, db.m_hDbc);
 }
 
+DiagnosticRecord FailureOf(const DbConnection& db) {
+    return FirstDiagnostic(SQL_HANDLE_DBC, db.m_hDbc);
+}
+
 bool DbConnection::Connect() {
     const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword, m_hEnv, m_hDbc);
-    if (rc != SQL_ERROR) return true;
+    if (rc != SQL_ERROR) {
+        DetectKind();
+        return true;
+    }
     if (m_hDbc == SQL_NULL_HDBC) return false;  // a handle could not be allocated: no message
     const std::string text = "При попытке подключения к базе данных произошла ошибка:\r\n" +
                              DiagnosticText(SQL_HANDLE_DBC, m_hDbc);
@@ -70,6 +77,17 @@ void DbConnection::Adopt(SQLHENV env, SQLHDBC dbc) {
     Disconnect();
     m_hEnv = env;
     m_hDbc = dbc;
+    if (IsOpen()) DetectKind();
+}
+
+bool DbConnection::DetectKind() {
+    if (!IsOpen()) return false;
+    SQLCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc = SQLGetInfo(m_hDbc, SQL_DBMS_NAME, name, sizeof name, &length);
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
+    name[sizeof name - 1] = 0;
+    return DbmsKindFromName(reinterpret_cast<const char*>(name), m_nDbmsKind);
 }
 
 void DbConnection::SetSettings(std::string_view dsn, std::string_view user,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/diagnostics.h"
 #include "db/dialect.h"
 #include "platform/message_box.h"
 
@@ -32,6 +33,11 @@ class DbConnection;
 
 // The driver's message on the connection handle (after a failed allocation or transaction).
 std::string DiagnosticOf(const DbConnection& db);
+// The same with its SQLSTATE and native code.
+DiagnosticRecord FailureOf(const DbConnection& db);
+
+// How long a write waits for a lock another session holds before it gives up, by default.
+inline constexpr int kDefaultLockWaitSeconds = 10;
 
 class DbConnection {
 public:
@@ -48,6 +54,9 @@ public:
     // Takes over handles connected elsewhere (the connection dialog's), after Disconnect.
     void Adopt(SQLHENV env, SQLHDBC dbc);
     bool IsOpen() const { return m_hDbc != SQL_NULL_HDBC; }
+    // Reads SQL_DBMS_NAME and sets m_nDbmsKind; false when the name is not recognised.  Runs
+    // after every connection, so the dialect of every statement is the server's.
+    bool DetectKind();
 
     // True when the catalog lists a table (of any type) by that name.  The names are passed
     // to the catalog as the driver's search patterns, unchanged.
@@ -67,6 +76,8 @@ public:
     char m_szPassword[kSettingSize] = {};
     DbmsKind m_nDbmsKind = DBMS_MSSQL;
     bool m_bLocalSettingsFile = false;
+    // The longest a write waits for a lock held by another session, in seconds.
+    int m_nLockWaitSeconds = kDefaultLockWaitSeconds;
 
 private:
     MessageBoxes* m_boxes;

@@ -88,8 +88,7 @@ void RebuildCalibrationTable(DbConnection& db) {
                          "CHAN, STARTDATE);"))
         db.Boxes().MessageBox("Не удалось установить ключ на таблицу CALIBRATION", {},
                               MB_ICONEXCLAMATION);
-    std::string error;
-    if (!unit.Commit(&error)) {
+    if (!unit.Commit()) {
         // A unit of work the server refuses at its end is not a changed structure.
         db.Boxes().MessageBox("Не удалось изменить структуру таблицы CALIBRATION", caption,
                               MB_ICONEXCLAMATION);

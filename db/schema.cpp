@@ -98,15 +98,7 @@ std::string CalibrationStatement(DbmsKind kind) {
            t + ",FAP " + t + ",LDDATE " + d + ",PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));";
 }
 
-bool DetectDbmsKind(DbConnection& db) {
-    if (!db.IsOpen()) return false;
-    SQLCHAR name[128] = {};
-    SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetInfo(db.m_hDbc, SQL_DBMS_NAME, name, sizeof name, &length);
-    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
-    name[sizeof name - 1] = 0;
-    return DbmsKindFromName(reinterpret_cast<const char*>(name), db.m_nDbmsKind);
-}
+bool DetectDbmsKind(DbConnection& db) { return db.DetectKind(); }
 
 bool CreateSitechanTable(DbConnection& db) {
     return CreateTable(db, SitechanStatement(db.m_nDbmsKind), kSitechan, MB_ICONEXCLAMATION);

@@ -46,7 +46,7 @@ bool Statement::ExecDirect(std::string_view sql) {
     if (!ok()) return false;
     m_sql.assign(sql);
     RunStatementHook(HookPoint::Before, m_sql);
-    const SQLRETURN rc = SQLExecDirect(m_stmt.get(), Sql(m_sql), SQL_NTS);
+    const SQLRETURN rc = m_lastResult = SQLExecDirect(m_stmt.get(), Sql(m_sql), SQL_NTS);
     RunStatementHook(HookPoint::After, m_sql);
     return Succeeded(rc);
 }
@@ -60,7 +60,7 @@ bool Statement::Prepare(std::string_view sql) {
 bool Statement::Execute() {
     if (!ok()) return false;
     RunStatementHook(HookPoint::Before, m_sql);
-    const SQLRETURN rc = SQLExecute(m_stmt.get());
+    const SQLRETURN rc = m_lastResult = SQLExecute(m_stmt.get());
     RunStatementHook(HookPoint::After, m_sql);
     // A searched UPDATE or DELETE that touches no row answers SQL_NO_DATA: not a failure.
     return Succeeded(rc);
@@ -184,6 +184,10 @@ void Statement::CloseCursor() {
 
 std::string Statement::Diagnostic() const {
     return DiagnosticText(SQL_HANDLE_STMT, m_stmt.get());
+}
+
+DiagnosticRecord Statement::Failure() const {
+    return FirstDiagnostic(SQL_HANDLE_STMT, m_stmt.get());
 }
 
 bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* error) {

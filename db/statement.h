@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/diagnostics.h"
 #include "db/handle.h"
 
 namespace veskarin {
@@ -115,6 +116,10 @@ public:
 
     // The driver's message for the last failure of this statement.
     std::string Diagnostic() const;
+    // The same failure with its SQLSTATE and native code.
+    DiagnosticRecord Failure() const;
+    // The last execution succeeded with a message of the driver (SQL_SUCCESS_WITH_INFO).
+    bool ExecutedWithInfo() const { return m_lastResult == SQL_SUCCESS_WITH_INFO; }
 
 private:
     struct Param {
@@ -130,6 +135,7 @@ private:
 
     OdbcHandle<SQL_HANDLE_STMT> m_stmt;
     std::string m_sql;  // the text prepared or executed last
+    SQLRETURN m_lastResult = SQL_SUCCESS;  // of the last execution
     std::map<SQLUSMALLINT, Param> m_params;  // node-based: buffers keep their addresses
     std::deque<TextColumn> m_textColumns;
     std::deque<DoubleColumn> m_doubleColumns;

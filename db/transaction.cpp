@@ -35,15 +35,18 @@ Transaction::~Transaction() {
     SetAutocommit(m_dbc, SQL_AUTOCOMMIT_ON);
 }
 
-bool Transaction::Commit(std::string* error) {
+bool Transaction::Commit(DiagnosticRecord* failure) {
     if (!m_started || m_ended) return false;
     m_ended = true;
     RunStatementHook(HookPoint::Before, "COMMIT");
     if (SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT) != SQL_ERROR && !ConnectionDead(m_dbc))
         return true;
-    if (error) {
-        *error = DiagnosticText(SQL_HANDLE_DBC, m_dbc);
-        if (error->empty()) *error = "Соединение с базой данных разорвано";
+    if (failure) {
+        *failure = FirstDiagnostic(SQL_HANDLE_DBC, m_dbc);
+        if (failure->text.empty()) {
+            failure->state = "08S01";
+            failure->text = "Соединение с базой данных разорвано";
+        }
     }
     SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
     return false;

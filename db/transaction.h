@@ -4,7 +4,7 @@
 
 #include <sql.h>
 
-#include <string>
+#include "db/diagnostics.h"
 
 namespace veskarin {
 
@@ -19,9 +19,9 @@ public:
 
     // False when autocommit could not be switched off: nothing runs under this unit.
     bool started() const { return m_started; }
-    // SQLEndTran(SQL_COMMIT); on failure the unit is rolled back and `error` holds the
-    // driver's message.
-    bool Commit(std::string* error = nullptr);
+    // SQLEndTran(SQL_COMMIT); on failure the unit is rolled back and `failure` holds the
+    // driver's diagnostic.
+    bool Commit(DiagnosticRecord* failure = nullptr);
     void Rollback();
 
 private:

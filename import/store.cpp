@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "db/channel_lock.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "formats/file_header.h"
@@ -101,9 +102,45 @@ StoredInterval IntervalFromTimeText(std::string_view timeText) {
     return interval;
 }
 
-ExistingRows QueryExistingRows(DbConnection& db, const ChannelCodes& codes) {
+namespace {
+
+ChannelKey KeyOf(const ChannelCodes& c) { return {c.network, c.location, c.station, c.channel}; }
+
+// The failure of a statement, or of its allocation.
+bool Fail(const DbConnection& db, const Statement& stmt, DiagnosticRecord& failure) {
+    failure = stmt.ok() ? stmt.Failure() : FailureOf(db);
+    return false;
+}
+
+// A text the driver or the server cut on its way into the row is a failed write: the
+// driver says so with SQL_SUCCESS_WITH_INFO and a truncation state, a lenient MySQL server
+// only with a warning.
+bool WrittenWhole(const DbConnection& db, const Statement& stmt, DiagnosticRecord& failure) {
+    if (stmt.ExecutedWithInfo()) {
+        const DiagnosticRecord info = stmt.Failure();
+        if (info.state == "01004" || info.state == "22001") {
+            failure = info;
+            return false;
+        }
+    }
+    if (db.m_nDbmsKind != DBMS_MYSQL) return true;
+    Statement warnings(db);
+    TextColumn& level = warnings.BindTextColumn(1, kNameSize);
+    DoubleColumn& code = warnings.BindDoubleColumn(2);
+    TextColumn& message = warnings.BindTextColumn(3, 1024);
+    if (!warnings.ExecDirect("SHOW WARNINGS;")) return Fail(db, warnings, failure);
+    while (warnings.Fetch()) {
+        if (level.str() == "Note") continue;
+        failure = {"01004", static_cast<SQLINTEGER>(code.value), message.str()};
+        return false;
+    }
+    return true;
+}
+
+// Whether rows exist for the four codes; false with the failure when the query fails.
+bool HasRows(const DbConnection& db, const ChannelCodes& codes, bool& some,
+             DiagnosticRecord& failure) {
     Statement stmt(db);
-    if (!stmt.ok()) return ExistingRows::QueryFailed;
     bool executed = stmt.Prepare("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND "
                                  "CHAN=? AND NETWORK=? AND LOCATION=?;");
     if (executed) {
@@ -113,22 +150,61 @@ ExistingRows QueryExistingRows(DbConnection& db, const ChannelCodes& codes) {
         stmt.BindCode(4, codes.location);
         executed = stmt.Execute();
     }
-    if (!executed) {
-        db.Boxes().MessageBox(stmt.Diagnostic(), kUnknownError, MB_ICONEXCLAMATION);
+    if (!executed) return Fail(db, stmt, failure);
+    some = stmt.Fetch();
+    return true;
+}
+
+bool InsertRow(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+               const SQL_TIMESTAMP_STRUCT& loadDate, DiagnosticRecord& failure) {
+    Statement insert(db);
+    if (!PrepareInsert(insert, row, interval, loadDate) || !insert.Execute())
+        return Fail(db, insert, failure);
+    return WrittenWhole(db, insert, failure);
+}
+
+}  // namespace
+
+ExistingRows QueryExistingRows(DbConnection& db, const ChannelCodes& codes) {
+    if (!db.IsOpen()) return ExistingRows::QueryFailed;
+    bool some = false;
+    DiagnosticRecord failure;
+    if (!HasRows(db, codes, some, failure)) {
+        db.Boxes().MessageBox(failure.text, kUnknownError, MB_ICONEXCLAMATION);
         return ExistingRows::QueryFailed;
     }
-    return stmt.Fetch() ? ExistingRows::Some : ExistingRows::None;
+    return some ? ExistingRows::Some : ExistingRows::None;
 }
 
 bool InsertResponseRow(DbConnection& db, const ResponseRow& row, const StoredInterval& interval) {
-    Statement stmt(db);
-    if (!stmt.ok()) return false;
-    if (PrepareInsert(stmt, row, interval, NowTimestamp()) && stmt.Execute()) {
-        db.Boxes().MessageBox(kWriteDone, kDirectCaption, MB_ICONINFORMATION);
-        return true;
+    return InsertFirstRow(db, row, interval, false) == FirstRow::Inserted;
+}
+
+FirstRow InsertFirstRow(DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                        bool onlyWhenNone) {
+    if (!db.IsOpen()) return FirstRow::Failed;
+    bool some = false, queried = !onlyWhenNone;
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, KeyOf(row.codes), [&](DiagnosticRecord& f) {
+        some = false;
+        if (onlyWhenNone) {
+            queried = HasRows(db, row.codes, some, f);
+            if (!queried) return false;
+        }
+        return some || InsertRow(db, row, interval, NowTimestamp(), f);
+    }, failure);
+    if (!ok) {
+        if (!queried)
+            db.Boxes().MessageBox(LockedWriteFailureText(db, failure), kUnknownError,
+                                  MB_ICONEXCLAMATION);
+        else
+            db.Boxes().MessageBox(kWriteFailed + LockedWriteFailureText(db, failure),
+                                  kDirectCaption, MB_ICONEXCLAMATION);
+        return FirstRow::Failed;
     }
-    db.Boxes().MessageBox(kWriteFailed + stmt.Diagnostic(), kDirectCaption, MB_ICONEXCLAMATION);
-    return false;
+    if (some) return FirstRow::RowsExist;
+    db.Boxes().MessageBox(kWriteDone, kDirectCaption, MB_ICONINFORMATION);
+    return FirstRow::Inserted;
 }
 
 std::vector<std::string> IntervalEntries(DbConnection& db, const ChannelCodes& codes) {
@@ -163,10 +239,14 @@ IntervalEdits EditsForIntervalEntry(std::string_view entry) {
     return edits;
 }
 
-bool FindFillableRow(DbConnection& db, const ChannelCodes& codes,
-                     const SQL_TIMESTAMP_STRUCT& start, bool sac) {
+namespace {
+
+// Whether a row with exactly this start lacks this family's text; false with the failure
+// when the query fails.
+bool QueryFillable(const DbConnection& db, const ChannelCodes& codes,
+                   const SQL_TIMESTAMP_STRUCT& start, bool sac, bool& fillable,
+                   DiagnosticRecord& failure) {
     Statement stmt(db);
-    if (!stmt.ok()) return false;
     bool executed = stmt.Prepare(
         sac ? "SELECT SAC FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND LOCATION=? "
               "AND STARTDATE=? AND SAC IS NULL;"
@@ -177,97 +257,119 @@ bool FindFillableRow(DbConnection& db, const ChannelCodes& codes,
         stmt.BindTimestamp(5, start, TimestampCType::Older);
         executed = stmt.Execute();
     }
-    if (!executed) {
-        db.Boxes().MessageBox(stmt.Diagnostic(), kUnknownError, MB_ICONEXCLAMATION);
-        return false;
+    if (!executed) return Fail(db, stmt, failure);
+    fillable = stmt.Fetch();
+    return true;
+}
+
+// The row of that start lacks this family's text: it receives the text and the calibration
+// value; its interval, units and load date stay.
+bool FillRow(const DbConnection& db, const ResponseRow& row, const SQL_TIMESTAMP_STRUCT& start,
+             DiagnosticRecord& failure) {
+    Statement fill(db);
+    bool done = fill.Prepare(row.sac ? "UPDATE CALIBRATION SET SAC=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
+                                       "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;"
+                                     : "UPDATE CALIBRATION SET FAP=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
+                                       "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;");
+    if (done) {
+        fill.BindResponseText(1, row.text);
+        fill.BindDouble(2, row.sens);
+        fill.BindDouble(3, row.freq);
+        BindCodesNlsc(fill, row.codes, 4);
+        fill.BindTimestamp(8, start);
+        done = fill.Execute();
     }
-    return stmt.Fetch();
+    if (!done) return Fail(db, fill, failure);
+    return WrittenWhole(db, fill, failure);
+}
+
+// Deletes the rows the new interval covers; `deleted` counts them.
+bool DeleteCovered(const DbConnection& db, const ChannelCodes& c, const StoredInterval& interval,
+                   const SQL_TIMESTAMP_STRUCT& now, long& deleted, DiagnosticRecord& failure) {
+    Statement remove(db);
+    bool done;
+    if (interval.end) {
+        done = remove.Prepare("DELETE FROM CALIBRATION WHERE NETWORK=? AND LOCATION=? AND "
+                              "STA=? AND CHAN=? AND (STARTDATE BETWEEN ? AND ?) AND "
+                              "(ENDDATE BETWEEN ? AND ?);");
+        if (done) {
+            BindCodesNlsc(remove, c, 1);
+            remove.BindTimestamp(5, interval.start);
+            remove.BindTimestamp(6, *interval.end);
+            remove.BindTimestamp(7, interval.start);
+            remove.BindTimestamp(8, *interval.end);
+        }
+    } else {
+        done = remove.Prepare("DELETE FROM CALIBRATION WHERE NETWORK=? AND LOCATION=? AND "
+                              "STA=? AND CHAN=? AND (STARTDATE BETWEEN ? AND ?);");
+        if (done) {
+            BindCodesNlsc(remove, c, 1);
+            remove.BindTimestamp(5, interval.start);
+            remove.BindTimestamp(6, now);
+        }
+    }
+    if (!done || !remove.Execute()) return Fail(db, remove, failure);
+    deleted = remove.RowCount();
+    return true;
+}
+
+// Closes the earlier rows that reach into the new interval; `closed` counts them.
+bool CloseEarlier(const DbConnection& db, const ChannelCodes& c, const SQL_TIMESTAMP_STRUCT& start,
+                  long& closed, DiagnosticRecord& failure) {
+    Statement close(db);
+    bool done = close.Prepare("UPDATE CALIBRATION SET ENDDATE=? WHERE NETWORK=? AND LOCATION=? "
+                              "AND STA=? AND CHAN=? AND STARTDATE<? AND (ENDDATE>? OR ENDDATE "
+                              "IS NULL)");
+    if (done) {
+        close.BindTimestamp(1, start);
+        BindCodesNlsc(close, c, 2);
+        close.BindTimestamp(6, start);
+        close.BindTimestamp(7, start);
+        done = close.Execute();
+    }
+    if (!done) return Fail(db, close, failure);
+    closed = close.RowCount();
+    return true;
+}
+
+}  // namespace
+
+bool FindFillableRow(DbConnection& db, const ChannelCodes& codes,
+                     const SQL_TIMESTAMP_STRUCT& start, bool sac) {
+    if (!db.IsOpen()) return false;
+    bool fillable = false;
+    DiagnosticRecord failure;
+    if (QueryFillable(db, codes, start, sac, fillable, failure)) return fillable;
+    db.Boxes().MessageBox(failure.text, kUnknownError, MB_ICONEXCLAMATION);
+    return false;
 }
 
 IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
                                   std::string_view startText, std::string_view endText) {
     IntervalWriteResult result;
-    Transaction unit(db);
-    // Nothing of a failed write stays: it is rolled back before the operator reads why.
-    auto fail = [&](const std::string& diagnostic) {
-        unit.Rollback();
-        db.Boxes().MessageBox(kWriteFailed + diagnostic, kIntervalCaption, MB_ICONEXCLAMATION);
-        return result;
-    };
-    if (!unit.started()) return fail(DiagnosticOf(db));
-    const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
     StoredInterval interval;
     interval.start = ParseTimestamp(startText);
     if (!endText.empty()) interval.end = ParseTimestamp(endText);
     const ChannelCodes& c = row.codes;
 
-    if (FindFillableRow(db, c, interval.start, row.sac)) {
-        // The row of that start lacks this family's text: it receives the text and the
-        // calibration value; its interval, units and load date stay.
-        Statement fill(db);
-        bool done = fill.Prepare(
-            row.sac ? "UPDATE CALIBRATION SET SAC=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
-                      "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;"
-                    : "UPDATE CALIBRATION SET FAP=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
-                      "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;");
-        if (done) {
-            fill.BindResponseText(1, row.text);
-            fill.BindDouble(2, row.sens);
-            fill.BindDouble(3, row.freq);
-            BindCodesNlsc(fill, c, 4);
-            fill.BindTimestamp(8, interval.start);
-            done = fill.Execute();
-        }
-        if (!done) return fail(fill.ok() ? fill.Diagnostic() : DiagnosticOf(db));
-        result.filled = true;
-    } else {
-        Statement remove(db);
-        bool done;
-        if (interval.end) {
-            done = remove.Prepare("DELETE FROM CALIBRATION WHERE NETWORK=? AND LOCATION=? AND "
-                                  "STA=? AND CHAN=? AND (STARTDATE BETWEEN ? AND ?) AND "
-                                  "(ENDDATE BETWEEN ? AND ?);");
-            if (done) {
-                BindCodesNlsc(remove, c, 1);
-                remove.BindTimestamp(5, interval.start);
-                remove.BindTimestamp(6, *interval.end);
-                remove.BindTimestamp(7, interval.start);
-                remove.BindTimestamp(8, *interval.end);
-            }
-        } else {
-            done = remove.Prepare("DELETE FROM CALIBRATION WHERE NETWORK=? AND LOCATION=? AND "
-                                  "STA=? AND CHAN=? AND (STARTDATE BETWEEN ? AND ?);");
-            if (done) {
-                BindCodesNlsc(remove, c, 1);
-                remove.BindTimestamp(5, interval.start);
-                remove.BindTimestamp(6, now);
-            }
-        }
-        done = done && remove.Execute();
-        if (!done) return fail(remove.ok() ? remove.Diagnostic() : DiagnosticOf(db));
-        result.deleted = remove.RowCount();
-
-        Statement close(db);
-        done = close.Prepare("UPDATE CALIBRATION SET ENDDATE=? WHERE NETWORK=? AND LOCATION=? "
-                             "AND STA=? AND CHAN=? AND STARTDATE<? AND (ENDDATE>? OR ENDDATE "
-                             "IS NULL)");
-        if (done) {
-            close.BindTimestamp(1, interval.start);
-            BindCodesNlsc(close, c, 2);
-            close.BindTimestamp(6, interval.start);
-            close.BindTimestamp(7, interval.start);
-            done = close.Execute();
-        }
-        if (!done) return fail(close.ok() ? close.Diagnostic() : DiagnosticOf(db));
-        result.closed = close.RowCount();
-
-        Statement insert(db);
-        done = PrepareInsert(insert, row, interval, now) && insert.Execute();
-        if (!done) return fail(insert.ok() ? insert.Diagnostic() : DiagnosticOf(db));
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, KeyOf(c), [&](DiagnosticRecord& f) {
+        result = {};
+        const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
+        bool fillable = false;
+        if (!QueryFillable(db, c, interval.start, row.sac, fillable, f)) return false;
+        if (fillable) return result.filled = FillRow(db, row, interval.start, f);
+        return DeleteCovered(db, c, interval, now, result.deleted, f) &&
+               CloseEarlier(db, c, interval.start, result.closed, f) &&
+               InsertRow(db, row, interval, now, f);
+    }, failure);
+    if (!ok) {
+        // Nothing of a failed write stays: it was rolled back before the operator reads why.
+        result = {};
+        db.Boxes().MessageBox(kWriteFailed + LockedWriteFailureText(db, failure),
+                              kIntervalCaption, MB_ICONEXCLAMATION);
+        return result;
     }
-
-    std::string error;
-    if (!unit.Commit(&error)) return fail(error);
     result.ok = true;
     db.Boxes().MessageBox(kWriteDone, kIntervalCaption, MB_ICONINFORMATION);
     return result;
@@ -295,9 +397,12 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const Int
     row.text = panel.text.substr(0, kResponseTextSize - 1);
     row.sac = panel.fileFormat == FILE_SAC;
 
-    switch (QueryExistingRows(db, row.codes)) {
-    case ExistingRows::QueryFailed: return outcome;
-    case ExistingRows::Some: {
+    // The existence query and a first row's insert are one locked unit, so two stores of a
+    // new channel cannot both insert an open first row; over existing rows the interval is
+    // chosen outside any lock and the write takes the lock anew.
+    switch (InsertFirstRow(db, row, interval, true)) {
+    case FirstRow::Failed: return outcome;
+    case FirstRow::RowsExist: {
         const std::optional<IntervalWriteResult> written = choose(row, interval);
         if (!written) {
             outcome.step = StoreStep::Cancelled;
@@ -307,8 +412,8 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const Int
         }
         return outcome;
     }
-    case ExistingRows::None:
-        if (InsertResponseRow(db, row, interval)) outcome.step = StoreStep::Inserted;
+    case FirstRow::Inserted:
+        outcome.step = StoreStep::Inserted;
         return outcome;
     }
     return outcome;

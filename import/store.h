@@ -57,9 +57,18 @@ enum class ExistingRows { None, Some, QueryFailed };
 // Whether rows exist for the four codes; a failing query is reported ("Неизвестная ошибка").
 ExistingRows QueryExistingRows(DbConnection& db, const ChannelCodes& codes);
 
-// Inserts the row at once in autocommit mode and reports the outcome under the caption
-// "Запись информации в базу данных".  False when nothing was written.
+// Inserts the row at once, under the channel's lock, and reports the outcome under the
+// caption "Запись информации в базу данных".  False when nothing was written.
 bool InsertResponseRow(DbConnection& db, const ResponseRow& row, const StoredInterval& interval);
+
+enum class FirstRow { Inserted, RowsExist, Failed };
+
+// The insert of the row in one unit with the channel's lock; with `onlyWhenNone` the same unit
+// first asks whether the channel has rows and, when it has, inserts nothing (RowsExist, no
+// message).  A failing existence query is reported under "Неизвестная ошибка", a failing
+// insert under "Запись информации в базу данных"; the success message follows the commit.
+FirstRow InsertFirstRow(DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                        bool onlyWhenNone);
 
 // The entries of the interval list, latest start first; a failing query is reported.
 std::vector<std::string> IntervalEntries(DbConnection& db, const ChannelCodes& codes);
@@ -84,11 +93,12 @@ struct IntervalWriteResult {
     long closed = 0;      // earlier rows whose end became the new start
 };
 
-// The write over existing rows, in one transaction: fill a row of that start whose text of
-// this family is missing, or delete the rows the new interval covers, close the earlier ones
-// that reach into it and insert the new row.  The first statement that fails (or cannot be
-// allocated) stops the write; everything is then rolled back and that statement's error is
-// shown.  "Запись прошла успешно!" is shown once, after the commit succeeded.  Autocommit is
+// The write over existing rows, in one transaction holding the channel's lock: fill a row of
+// that start whose text of this family is missing, or delete the rows the new interval
+// covers, close the earlier ones that reach into it and insert the new row.  The first
+// statement that fails (or cannot be allocated, or has its text cut) stops the write;
+// everything is then rolled back and that statement's error is shown (a lock not granted in
+// time as a busy database).  "Запись прошла успешно!" is shown once, after the commit succeeded.  Autocommit is
 // on again on every way out.  `startText` and `endText` are the dialog's edits; an empty
 // end means an interval without end.
 IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,

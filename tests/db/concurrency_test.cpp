@@ -1,0 +1,297 @@
+// Several operators storing into one channel at once: 8 companion processes per round, each
+// storing its own interval, for a channel that has rows and for a new one.  After every round
+// the table must be what some serial order of the successful stores gives, each process's
+// printed outcome must be the one it has in that order, and no process may wait longer than
+// the lock bound.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "formats/timestamp.h"
+#include "import/store.h"
+#include "tests/db/test_databases.h"
+
+extern char** environ;
+
+namespace veskarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kProcesses = 8;
+constexpr int kRounds = 20;
+constexpr int kLockWaitSeconds = 10;
+
+// One stored interval as its timestamp texts; an empty end is an open interval.
+struct Interval {
+    std::string start, end;
+    bool operator==(const Interval&) const = default;
+    bool operator<(const Interval& o) const { return start < o.start; }
+};
+
+std::string Day(int year, int month) {
+    return FormatTimestamp(MakeTimestamp(year, month, 1));
+}
+
+// The interval rules of a store over one channel, applied to `rows`; false when the store
+// would fail (its insert meeting a row of the same start).  `inserted` tells a first row.
+bool ApplyStore(std::vector<Interval>& rows, const Interval& s, bool& inserted) {
+    inserted = rows.empty();
+    if (!inserted) {
+        std::erase_if(rows, [&](const Interval& r) {
+            if (s.end.empty()) return r.start >= s.start;  // every start lies before now
+            return r.start >= s.start && r.start <= s.end && !r.end.empty() &&
+                   r.end >= s.start && r.end <= s.end;
+        });
+        for (Interval& r : rows)
+            if (r.start < s.start && (r.end.empty() || r.end > s.start)) r.end = s.start;
+        if (std::any_of(rows.begin(), rows.end(), [&](const Interval& r) { return r.start == s.start; }))
+            return false;
+    }
+    rows.push_back(s);
+    std::sort(rows.begin(), rows.end());
+    return true;
+}
+
+struct ProcessResult {
+    int status = -1;
+    std::string line;  // what it printed for its file
+    double seconds = 0;
+    bool succeeded() const { return status == 0 && line.find("\tfailed") == std::string::npos; }
+    bool inserted() const { return line.ends_with("\tinserted"); }
+};
+
+// Whether some order of the successful stores, each succeeding and printing what it printed,
+// turns `initial` into `final`.
+bool SomeSerialOrderGives(const std::vector<Interval>& initial, const std::vector<Interval>& final,
+                          const std::vector<Interval>& stores, const std::vector<ProcessResult>& results) {
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(stores.size()); ++i)
+        if (results[i].succeeded()) order.push_back(i);
+    do {
+        std::vector<Interval> rows = initial;
+        bool fits = true;
+        for (int i : order) {
+            bool inserted = false;
+            if (!ApplyStore(rows, stores[i], inserted) || inserted != results[i].inserted()) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits && rows == final) return true;
+    } while (std::next_permutation(order.begin(), order.end()));
+    return false;
+}
+
+class ConcurrencyTest : public SchemaEngineTest {
+protected:
+    void SetUp() override {
+        SchemaEngineTest::SetUp();
+        char pattern[] = "/tmp/veskarin-concurrency-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        file = (fs::path(dir) / "cnc.sac").string();
+        std::ofstream(file, std::ios::binary)
+            << "# Station CNC\n# Channel BHZ\n# Location 00\n# Network XX\n"
+               "# Time 2001.01.01 00:00:00\nZEROS 3\nPOLES 2\n-4.44 4.44\n-4.44 -4.44\nCONSTANT 1\n";
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        EngineTest::TearDown();
+    }
+
+    void Seed(const Interval& r) {
+        Statement stmt(admin);
+        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
+                                             "STARTDATE,ENDDATE,SAC) VALUES('XX','00','CNC','BHZ',?,") +
+                                 (r.end.empty() ? "NULL" : "?") + ",'ZEROS 0')"));
+        stmt.BindTimestamp(1, ParseTimestamp(r.start));
+        if (!r.end.empty()) stmt.BindTimestamp(2, ParseTimestamp(r.end));
+        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+    }
+
+    std::vector<Interval> Channel() {
+        std::vector<Interval> rows;
+        Statement stmt(admin);
+        TimestampColumn& start = stmt.BindTimestampColumn(1);
+        TimestampColumn& end = stmt.BindTimestampColumn(2);
+        EXPECT_TRUE(stmt.ExecDirect("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA='CNC' "
+                                    "ORDER BY STARTDATE"))
+            << stmt.Diagnostic();
+        while (stmt.Fetch())
+            rows.push_back({FormatTimestamp(start.value), end.isNull() ? "" : FormatTimestamp(end.value)});
+        return rows;
+    }
+
+    // Starts one companion per interval, all released at once, and waits for every one.
+    std::vector<ProcessResult> StoreAtOnce(const std::vector<Interval>& stores) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back(std::string("VESKARIN_PASSWORD=") + engine().password);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        int gate[2];
+        EXPECT_EQ(::pipe(gate), 0);
+        std::vector<ProcessResult> results(stores.size());
+        std::map<pid_t, std::size_t> running;
+        std::vector<int> outputs;
+        for (std::size_t i = 0; i < stores.size(); ++i) {
+            const std::string time = stores[i].start + (stores[i].end.empty() ? "" : " / " + stores[i].end);
+            // sh waits at the gate until every process is started, then runs the companion.
+            const std::string script = "read _ <&3; exec \"$0\" \"$@\"";
+            std::vector<std::string> args = {"/bin/sh", "-c", script, VESKARIN_CLI, "store",
+                                             "--dsn", engine().dsn, "--user", engine().user,
+                                             "--lock-wait", std::to_string(kLockWaitSeconds),
+                                             
+                                             "--time", time, file};
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            int out[2];
+            EXPECT_EQ(::pipe(out), 0);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+            posix_spawn_file_actions_adddup2(&actions, gate[0], 3);
+            posix_spawn_file_actions_addclose(&actions, out[0]);
+            posix_spawn_file_actions_addclose(&actions, gate[1]);
+            pid_t pid = 0;
+            EXPECT_EQ(posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), envp.data()), 0);
+            posix_spawn_file_actions_destroy(&actions);
+            ::close(out[1]);
+            outputs.push_back(out[0]);
+            running[pid] = i;
+        }
+        const Clock::time_point released = Clock::now();
+        ::close(gate[1]);  // every process reads the end of the gate at once
+        ::close(gate[0]);
+        while (!running.empty()) {
+            int status = 0;
+            const pid_t pid = ::waitpid(-1, &status, 0);
+            if (pid < 0) break;
+            const auto it = running.find(pid);
+            if (it == running.end()) continue;
+            ProcessResult& r = results[it->second];
+            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            r.seconds = std::chrono::duration<double>(Clock::now() - released).count();
+            running.erase(it);
+        }
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::read(outputs[i], buffer, sizeof buffer)) > 0) results[i].line.append(buffer, n);
+            ::close(outputs[i]);
+            while (!results[i].line.empty() && results[i].line.back() == '\n') results[i].line.pop_back();
+        }
+        return results;
+    }
+
+    void RunRounds(const std::vector<Interval>& initial) {
+        std::map<std::string, int> failures;  // why processes failed, how often
+        int stores = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            Exec("DELETE FROM CALIBRATION");
+            for (const Interval& r : initial) Seed(r);
+            if (HasFatalFailure()) return;
+            // Eight distinct starts across and beyond the seeded rows, in an order that
+            // changes each round; every other round half of them end two years later.
+            const bool allOpen = round % 2 == 0;
+            std::vector<Interval> intervals;
+            for (int i = 0; i < kProcesses; ++i) {
+                const int k = (i * 5 + round) % kProcesses;
+                const int year = 2001 + k;
+                intervals.push_back({Day(year, 1 + 2 * (k % 4)),
+                                     !allOpen && i % 2 ? Day(year + 2, 1 + 2 * (k % 4)) : ""});
+            }
+            const std::vector<ProcessResult> results = StoreAtOnce(intervals);
+            const std::vector<Interval> final = Channel();
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                ++stores;
+                const ProcessResult& r = results[i];
+                EXPECT_LT(r.seconds, 2.0 * kLockWaitSeconds) << r.line;
+                // a store either succeeds or fails on the database (busy, or its key taken)
+                EXPECT_TRUE(r.status == 0 || r.status == 4) << r.status << " " << r.line;
+                if (!r.succeeded()) {
+                    const std::size_t why = r.line.find("failed: ");
+                    ++failures[why == std::string::npos ? "exit " + std::to_string(r.status)
+                                                        : r.line.substr(why + 8, 60)];
+                }
+            }
+            std::string shown;
+            for (const Interval& r : final) shown += r.start + " / " + r.end + "\n";
+            for (const ProcessResult& r : results) shown += r.line + "\n";
+            EXPECT_TRUE(SomeSerialOrderGives(initial, final, intervals, results)) << shown;
+            if (allOpen) {
+                EXPECT_EQ(std::count_if(final.begin(), final.end(),
+                                        [](const Interval& r) { return r.end.empty(); }),
+                          1)
+                    << shown;
+                for (std::size_t i = 1; i < final.size(); ++i)
+                    EXPECT_TRUE(!final[i - 1].end.empty() && final[i - 1].end <= final[i].start)
+                        << shown;
+            }
+        }
+        std::string summary;
+        for (const auto& [why, n] : failures) summary += std::to_string(n) + "× " + why + "; ";
+        RecordProperty("failed", summary);
+        std::printf("%s: %d stores, failures: %s\n", engine().name, stores,
+                    summary.empty() ? "none" : summary.c_str());
+    }
+
+    std::string dir, file;
+};
+
+TEST_P(ConcurrencyTest, StoresIntoAChannelWithRowsActAsInSomeSerialOrder) {
+    RunRounds({{Day(2000, 1), Day(2003, 6)}, {Day(2003, 6), ""}});
+}
+
+TEST_P(ConcurrencyTest, StoresIntoANewChannelInsertOneFirstRow) { RunRounds({}); }
+
+TEST_P(ConcurrencyTest, AStoreBehindAnotherSessionsLockReportsABusyDatabaseInTime) {
+    Seed({Day(2000, 1), ""});
+    ASSERT_FALSE(HasFatalFailure());
+    // Another session holds the channel's rows (on SQLite the whole database) and does not
+    // let go.
+    Transaction other(admin);
+    ASSERT_TRUE(other.started());
+    Exec(engine().kind == DBMS_POSTGRESQL ? "LOCK TABLE CALIBRATION IN ACCESS EXCLUSIVE MODE"
+         : engine().kind == DBMS_MYSQL    ? "SELECT * FROM CALIBRATION WHERE STA='CNC' FOR UPDATE"
+                                          : "UPDATE CALIBRATION SET SENS=1 WHERE STA='CNC'");
+    db.m_nLockWaitSeconds = 1;
+    ResponseRow row;
+    row.codes = StoredCodes("XX", "CNC", "BHZ", "00");
+    row.text = "ZEROS 0";
+    const Clock::time_point began = Clock::now();
+    const IntervalWriteResult written = WriteInterval(db, row, Day(2005, 1), "");
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    other.Rollback();
+    EXPECT_FALSE(written.ok);
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes.back().text,
+              "При попытке записи в базу произошла ошибка:\r\nБаза данных занята: другой сеанс "
+              "держит блокировку дольше 1 с.\r\nНичего не записано; повторите запись позже.");
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(Channel(), (std::vector<Interval>{{Day(2000, 1), ""}}));
+}
+
+VESKARIN_ON_ALL_ENGINES(ConcurrencyTest);
+
+}  // namespace
+}  // namespace veskarin::test
