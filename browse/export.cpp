@@ -1,10 +1,7 @@
 #include "browse/export.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "formats/fap_text.h"
+#include "formats/file_writer.h"
 
 namespace veskarin {
 
@@ -38,20 +35,6 @@ const char* MonthName(std::string_view two) {
     for (int i = 0; i < 12; ++i)
         if (two == kTexts[i]) return kNames[i];
     return "";
-}
-
-// Why a file could not be made or written, in the operator's words.
-std::string Reason(int err) {
-    switch (err) {
-    case ENOENT: return "папка не существует";
-    case EACCES:
-    case EPERM: return "нет прав на запись";
-    case ENOSPC: return "на диске нет места";
-    case EROFS: return "диск доступен только для чтения";
-    case EISDIR: return "это папка, а не файл";
-    case 0: return "ошибка записи";
-    default: return std::strerror(err);
-    }
 }
 
 }  // namespace
@@ -114,19 +97,16 @@ std::string ExportFileContents(const ExportInputs& in, FapLayout layout) {
 
 bool WriteExportFile(const std::string& path, const ExportInputs& in,
                      const std::function<FapLayout()>& askFapLayout, std::string& error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = "Не удалось создать файл " + path + ":\r\n" + Reason(errno);
+    // The new file is made beside the old one and replaces it only when it is whole.
+    FileWriter file(path);
+    if (!file.ok()) {
+        error = "Не удалось создать файл " + path + ":\r\n" + FileErrorReason(file.error());
         return false;
     }
     FapLayout layout = FapLayout::Unchosen;
     if (!in.viewSac && askFapLayout) layout = askFapLayout();
-    const std::string contents = ExportFileContents(in, layout);
-    errno = 0;
-    file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    file.close();
-    if (!file) {
-        error = "Не удалось записать файл " + path + ":\r\n" + Reason(errno);
+    if (!file.Write(ExportFileContents(in, layout)) || !file.Commit()) {
+        error = "Не удалось записать файл " + path + ":\r\n" + FileErrorReason(file.error());
         return false;
     }
     return true;

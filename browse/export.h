@@ -40,9 +40,9 @@ std::string ExportFileContents(const ExportInputs& in, FapLayout layout);
 inline constexpr std::string_view kExportDoneText = "Запись прошла успешно!";
 inline constexpr std::string_view kExportFailedCaption = "Запись в файл";
 
-// Creates (or empties) the file at path, asks for the FAP layout in FAP view (after the file
-// is created, so a cancelled question still writes the file), writes the contents and closes
-// it.  False when the file cannot be created or written; `error` then holds the Russian
+// Creates the new file beside the one at path, asks for the FAP layout in FAP view (after the
+// file is created, so a cancelled question still writes the file), writes the contents and
+// puts the new file in the old one's place; a failure leaves an old file as it was.  False when the file cannot be created or written; `error` then holds the Russian
 // message for the operator.  The success box is the caller's.
 bool WriteExportFile(const std::string& path, const ExportInputs& in,
                      const std::function<FapLayout()>& askFapLayout, std::string& error);

@@ -11,6 +11,7 @@
 #include "import/file_loader.h"
 #include "response/calib_value.h"
 #include "response/curve.h"
+#include "formats/file_writer.h"
 #include "response/curve_file.h"
 
 namespace veskarin::cli {
@@ -214,8 +215,10 @@ int RunWriteFap(const std::vector<std::string>& args) {
     const std::string bytes = BuildCurveFile(curve.listing, form, layout, Value(p, "--station", ""),
                                              Value(p, "--channel", ""), Value(p, "--time", ""));
     const std::string out = Value(p, "-o", "");
-    if (!WriteFileBytes(out, bytes)) {
-        std::fprintf(stderr, "Не удалось записать файл: %s\n", out.c_str());
+    int error = 0;
+    if (!WriteWholeFile(out, bytes, error)) {
+        std::fprintf(stderr, "Не удалось записать файл %s: %s\n", out.c_str(),
+                     FileErrorReason(error).c_str());
         return kExitBadInput;
     }
     return kExitOk;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "formats/file_writer.h"
+
 namespace veskarin {
 
 namespace {
@@ -60,18 +62,10 @@ std::optional<Key> MakeKey(const std::string& path) {
     if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash))) return std::nullopt;
     Key key{};
     crypto_secretbox_keygen(key.data());
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return std::nullopt;
-    bool ok = ::fchmod(fd, 0600) == 0 &&
-              ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
+    int error = 0;
+    if (!WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(key.data()), key.size()),
+                        error, kPrivateFile))
         return std::nullopt;
-    }
     return key;
 }
 

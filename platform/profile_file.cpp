@@ -1,18 +1,16 @@
 #include "platform/profile_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <strings.h>
 #include <vector>
+
+#include "formats/file_writer.h"
 
 namespace veskarin {
 
@@ -87,39 +85,10 @@ std::string WithoutLineBreaks(std::string_view s) {
     return r;
 }
 
+// A profile file may hold a password: a new one is readable by its owner alone.
 bool ReplaceFile(const std::string& path, const std::string& content) {
-    struct stat old {};
-    const bool existed = ::stat(path.c_str(), &old) == 0;
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    // An existing file keeps its permissions; a new one gets those fopen would give it.
-    mode_t mode = 0;
-    if (existed) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    int error = 0;
+    return WriteWholeFile(path, content, error, kPrivateFile);
 }
 
 }  // namespace

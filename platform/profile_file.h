@@ -2,9 +2,9 @@
 // Profile (INI) files, read and written one key at a time: "[section]" lines followed by
 // "key=value" lines.  Sections and keys are matched without regard to letter case; reading a
 // missing key (or a missing file) gives the default; writing one key keeps every other line
-// of the file as it was, byte for byte, and creates the file when needed.  A write goes to a
-// temporary file beside the old one, which it then replaces, so a crash never leaves half a
-// file.
+// of the file as it was, byte for byte, and creates the file when needed, readable by its
+// owner alone.  A write goes through the program's file writer, so a crash or a full disk
+// never leaves half a file.
 
 #include <string>
 #include <string_view>

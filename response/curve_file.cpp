@@ -1,12 +1,5 @@
 #include "response/curve_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-
 #include "formats/fap_text.h"
 #include "formats/file_header.h"
 
@@ -50,32 +43,6 @@ std::string BuildCurveFile(std::string_view listing, ResponseForm form, std::opt
         }
     }
     return out;
-}
-
-bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-    // The bytes go to a temporary file beside the target, which then replaces it: a write
-    // that fails half way leaves no half file, and an old file stays as it was.
-    const std::filesystem::path target(path);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
-    // The new file gets the permissions a newly created file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (ok) ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
 }
 
 }  // namespace veskarin

@@ -18,8 +18,4 @@ namespace veskarin {
 std::string BuildCurveFile(std::string_view listing, ResponseForm form, std::optional<int> layout,
                            std::string_view station, std::string_view channel, std::string_view timeText);
 
-// Writes bytes as the whole new content of the file at path, replacing it only once they are
-// all written; false (and the old file untouched) when that cannot be done.
-bool WriteFileBytes(const std::string& path, std::string_view bytes);
-
 }  // namespace veskarin

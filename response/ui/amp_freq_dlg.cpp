@@ -23,6 +23,7 @@
 #include "print/print_page.h"
 #include "print/view_print_preview.h"
 #include "response/curve.h"
+#include "formats/file_writer.h"
 #include "response/curve_file.h"
 
 namespace veskarin {
@@ -281,7 +282,8 @@ void CAmpFreqDlg::OnWriteFile() {
     if (format.DoModal() == IDOK) layout = format.m_nChoice == 2 ? FILE_FAP_GSE2 : FILE_FAP_KVQ;
 
     const std::string bytes = BuildCurveFile(text, SelectedForm(), layout, station, channel, time);
-    if (!WriteFileBytes(*path, bytes)) {
+    int error = 0;
+    if (!WriteWholeFile(*path, bytes, error)) {
         MessageBox(kWriteFileErrorText, kWriteFileCaption, MB_ICONEXCLAMATION);
         return;
     }

@@ -12,6 +12,7 @@
 #include "response/fap_lookup.h"
 #include "import/file_loader.h"
 #include "response/curve.h"
+#include "formats/file_writer.h"
 #include "response/curve_file.h"
 
 namespace veskarin {
@@ -224,9 +225,11 @@ TEST(CurveFile, LayoutsAndForms) {
     EXPECT_TRUE(none.find("FAP2 0  C               0   GSE2 FAP Triplets 0") != std::string::npos);
 
     const std::string path = ::testing::TempDir() + "veskarin_curve.fap";
-    ASSERT_TRUE(WriteFileBytes(path, none));
+    int error = 0;
+    ASSERT_TRUE(WriteWholeFile(path, none, error));
     EXPECT_EQ(ReadAll(path), none);
-    EXPECT_FALSE(WriteFileBytes("/nonexistent-dir/x.fap", none));
+    EXPECT_FALSE(WriteWholeFile("/nonexistent-dir/x.fap", none, error));
+    EXPECT_EQ(error, ENOENT);
 }
 
 // A computed KVQ-layout file in the nm form loads back as the table it came from.

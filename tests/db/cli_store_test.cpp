@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "cli/db_commands.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
+#include "tests/core/test_files.h"
 #include "tests/db/test_databases.h"
 
 namespace veskarin::test {
@@ -179,6 +181,29 @@ TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {
                              "sac"}),
               0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE SAC IS NULL"), 1);
+}
+
+TEST_P(CliStoreTest, AnExportThatDoesNotFitOnTheDiskLeavesTheOldFileWhole) {
+    ASSERT_EQ(Run("store", {Write("a.sac", HashFile("ABC", "BHZ", 2000, 1))}), 0);
+    const std::string disk = (fs::path(dir) / "disk").string();
+    fs::create_directory(disk);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k"), 0);
+    const std::string out = disk + "/ABC_BHZ.sac", old = "# Station ABC\r\nZEROS 0\r\n";
+    test::WriteFile(out, old);
+    test::WriteFile(disk + "/filler", std::string(32 << 10, 'x'));  // as much as fits
+    const std::vector<std::string> exportRow = {"--network", "XX", "--station", "ABC", "--channel",
+                                                "BHZ", "--location", "00", "--start",
+                                                "2000.01.01 00:00:00", "--view", "sac", "-o", out};
+    testing::internal::CaptureStderr();
+    const int status = Run("export", exportRow);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(said.find("на диске нет места"), std::string::npos) << said;
+    EXPECT_EQ(test::ReadFile(out), old);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(disk)) ++files;
+    EXPECT_EQ(files, 2u);
+    ::umount(disk.c_str());
 }
 
 VESKARIN_ON_ALL_ENGINES(CliStoreTest);
