@@ -75,10 +75,12 @@ std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text) {
     while (blanks < text.size() && IsBlank(text[blanks])) ++blanks;
     if (blanks > at && blanks < text.size()) {
         at = blanks;
-        // The seconds are required: one of the drivers refuses hh:mm alone.
+        // The seconds may be left out, as the servers read hh:mm alone; the value is bound
+        // as a timestamp, so no driver sees the short form.
         if (!ReadNumber(text, at, 2, hour) || !Expect(text, at, ':') ||
-            !ReadNumber(text, at, 2, minute) || !Expect(text, at, ':') ||
-            !ReadNumber(text, at, 2, second))
+            !ReadNumber(text, at, 2, minute))
+            return std::nullopt;
+        if (at < text.size() && text[at] == ':' && (!Expect(text, at, ':') || !ReadNumber(text, at, 2, second)))
             return std::nullopt;
     }
     while (at < text.size() && IsBlank(text[at])) ++at;
@@ -137,11 +139,17 @@ ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network,
         executed = stmt.Execute();
     }
     const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
-    stmt.CloseCursor();
     if (!executed) {
         db.Boxes().MessageBox(std::string(kApplyExecuteError) + diagnostic,
                               kDateSavingCaption, MB_ICONEXCLAMATION);
         return ApplyOutcome::Failed;
+    }
+    // Unchanged dates count as no change on some servers: the row is looked for by its old
+    // start, which it still has then.
+    if (stmt.RowCount() == 0 &&
+        !CalibrationRowExists(db, network, station, channel, location, *old)) {
+        db.Boxes().MessageBox(kNoSuchRowText, kDateSavingCaption, MB_ICONEXCLAMATION);
+        return ApplyOutcome::NoSuchRow;
     }
     db.Boxes().MessageBox(kDateChangedText, kDateSavingCaption, MB_ICONEXCLAMATION);
     return ApplyOutcome::Changed;

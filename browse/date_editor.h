@@ -39,8 +39,8 @@ std::string DashedDateText(std::string_view text);
 
 // Reads a date in the form yyyy-mm-dd hh:mm:ss as every supported database reads such a
 // text: a year of one to four digits, month and day of one or two, then optionally blanks
-// and hh:mm:ss of one or two digits each; blanks around it are allowed.  A date that does not
-// exist (February 30, hour 24), a time without seconds, or any other text gives none.
+// and hh:mm or hh:mm:ss of one or two digits each; blanks around it are allowed.  A date that
+// does not exist (February 30, hour 24), or any other text gives none.
 std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text);
 
 // The entries of the editor's interval list for a row.
@@ -52,7 +52,8 @@ enum class ApplyOutcome {
     NotAllocated,     // "[OnBnApply] Alloc statement error"
     Refused,          // a date the program cannot read; the row is unchanged
     Failed,           // the driver refused; the row is unchanged
-    Changed,          // "Дата изменена!" (also when no row matched)
+    NoSuchRow,        // no row of that start: "Нет такой записи"
+    Changed,          // "Дата изменена!"
 };
 
 // Writes the new start and end (end empty: NULL) into the row of the four codes whose start

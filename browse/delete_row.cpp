@@ -61,13 +61,17 @@ DeleteOutcome DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
         executed = stmt.Execute();
     }
     const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
-    stmt.CloseCursor();
     if (!executed) {
         db.Boxes().MessageBox(std::string(kDeleteFailed) + diagnostic, kDeleteCaption,
                               MB_ICONEXCLAMATION);
         return DeleteOutcome::Failed;
     }
-    // A statement that matched no row counts as done, as any result but an error does.
+    if (stmt.RowCount() == 0 && !CalibrationRowExists(db, target.network, target.station,
+                                                      target.channel, target.location,
+                                                      *target.start)) {
+        db.Boxes().MessageBox(kNoSuchRowText, kDeleteCaption, MB_ICONEXCLAMATION);
+        return DeleteOutcome::NoSuchRow;
+    }
     db.Boxes().MessageBox(kDeleteDone, kDeleteCaption, MB_ICONINFORMATION);
     return DeleteOutcome::Done;
 }

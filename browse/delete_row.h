@@ -31,6 +31,7 @@ enum class DeleteOutcome {
     Declined,         // the questions ended the command
     NotAllocated,     // no statement could be had
     Failed,           // the statement failed; the driver's message was shown
+    NoSuchRow,        // no row of that key: "Нет такой записи" was shown
     Done,             // "Запись успешно удалена!" was shown
 };
 

@@ -320,7 +320,11 @@ int RunDelete(const std::vector<std::string>& args) {
     const DeleteChoice choice = field == "sac"   ? DeleteChoice::ClearSac
                                 : field == "fap" ? DeleteChoice::ClearFap
                                                  : DeleteChoice::Row;
-    return DeleteOrClear(db, target, choice) == DeleteOutcome::Done ? kExitOk : kExitDatabase;
+    switch (DeleteOrClear(db, target, choice)) {
+    case DeleteOutcome::Done: return kExitOk;
+    case DeleteOutcome::NoSuchRow: return kExitBadInput;
+    default: return kExitDatabase;
+    }
 }
 
 int RunRedate(const std::vector<std::string>& args) {
@@ -352,7 +356,8 @@ int RunRedate(const std::vector<std::string>& args) {
                    DashedDateText(Value(p, "--new-end", "")));
     switch (outcome) {
     case ApplyOutcome::Changed: return kExitOk;
-    case ApplyOutcome::Refused: return kExitBadInput;
+    case ApplyOutcome::Refused:
+    case ApplyOutcome::NoSuchRow: return kExitBadInput;
     default: return kExitDatabase;
     }
 }

@@ -218,6 +218,22 @@ bool CreateStationIndex(DbConnection& db) {
     return ExecuteOnce(db, "CREATE INDEX CALIBRATION_STA ON CALIBRATION(STA,NETWORK,CHAN,LOCATION);");
 }
 
+bool NormaliseSqliteDates(DbConnection& db) {
+    // SQLite keeps a date as the text it was given.  The driver binds and compares timestamps
+    // as 'yyyy-mm-dd hh:mm:ss.sss'; a row another program (or an older DATE column) left as
+    // '2001-02-03' is listed but never matched by an exact start.  Such texts are rewritten
+    // in the driver's form; what SQLite cannot read as a date is left as it is.
+    bool done = true;
+    for (const char* column : {"STARTDATE", "ENDDATE", "LDDATE"}) {
+        const std::string c = column;
+        const std::string form = "strftime('%Y-%m-%d %H:%M:%f'," + c + ")";
+        done = ExecuteOnce(db, "UPDATE CALIBRATION SET " + c + "=" + form + " WHERE " + c +
+                                   "<>" + form + ";") &&
+               done;
+    }
+    return done;
+}
+
 bool CheckSchema(DbConnection& db) {
     if (!DetectDbmsKind(db)) {
         db.Boxes().MessageBox("Не удалось опредилить тип базы данных", {}, MB_ICONERROR);
@@ -278,6 +294,7 @@ bool CheckSchema(DbConnection& db) {
     if (!startOk || rebuild) RebuildCalibrationTable(db);
     // a login without the right to make it works on, only slower
     CreateStationIndex(db);
+    if (db.m_nDbmsKind == DBMS_SQLITE) NormaliseSqliteDates(db);
     return true;
 }
 

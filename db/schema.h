@@ -35,6 +35,11 @@ bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
 bool StationIndexExists(const DbConnection& db);
 bool CreateStationIndex(DbConnection& db);
 
+// SQLite: rewrites the dates of CALIBRATION that are not in the driver's timestamp text form
+// (a date-only '2001-02-03') in that form, so exact-start lookups find their rows.  The check
+// runs it after every rebuild and connection.
+bool NormaliseSqliteDates(DbConnection& db);
+
 // Recreates CALIBRATION in the current layout through TMP_CALIBRATION, in one transaction.
 void RebuildCalibrationTable(DbConnection& db);
 

@@ -212,4 +212,19 @@ bool QueryLong(const DbConnection& db, std::string_view sql, long& value) {
     return true;
 }
 
+bool CalibrationRowExists(const DbConnection& db, std::string_view network,
+                          std::string_view station, std::string_view channel,
+                          std::string_view location, const SQL_TIMESTAMP_STRUCT& start) {
+    Statement stmt(db);
+    if (!stmt.Prepare("SELECT STARTDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? "
+                      "AND LOCATION=? AND STARTDATE=?;"))
+        return true;  // cannot tell: not reported as missing
+    stmt.BindCode(1, network);
+    stmt.BindCode(2, station);
+    stmt.BindCode(3, channel);
+    stmt.BindCode(4, location);
+    stmt.BindTimestamp(5, start);
+    return !stmt.Execute() || stmt.Fetch();
+}
+
 }  // namespace veskarin

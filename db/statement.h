@@ -150,4 +150,14 @@ bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* erro
 // Runs one SELECT COUNT(*)-like statement and reads its first column of the first row.
 bool QueryLong(const DbConnection& db, std::string_view sql, long& value);
 
+// The text of the system's own message for a command that found no row to change.
+inline constexpr const char* kNoSuchRowText = "Нет такой записи";
+
+// Whether CALIBRATION holds the row of the four codes and start.  A server may count only
+// the rows an UPDATE really changed, so a statement that reports none is followed by this
+// question before the operator is told there is no such row.
+bool CalibrationRowExists(const DbConnection& db, std::string_view network,
+                          std::string_view station, std::string_view channel,
+                          std::string_view location, const SQL_TIMESTAMP_STRUCT& start);
+
 }  // namespace veskarin

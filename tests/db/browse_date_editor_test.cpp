@@ -150,7 +150,6 @@ TEST_P(DateEditorTest, UnreadableDatesLeaveTheRowUnchanged) {
                             "2011-02-30 00:00:00",
                             "2011.13.01 00:00:00",
                             "2011.02.03 24:00:00",
-                            "2011.02.03 04:05",  // a time without seconds: not every engine reads it
                             "2011.02.03 04:05:06.5",
                             "0.01.01 00:00:00",
                             "03.02.2011",

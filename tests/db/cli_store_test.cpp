@@ -183,6 +183,49 @@ TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE SAC IS NULL"), 1);
 }
 
+TEST_P(CliStoreTest, ChangingARowThatDoesNotExistSaysSoAndFails) {
+    ASSERT_EQ(Run("store", {Write("a.sac", HashFile("ABC", "BHZ", 2000, 1))}), 0);
+    const auto before = Table();
+    const std::vector<std::string> missing = {"--network", "XX", "--station", "ABC", "--channel",
+                                              "BHZ", "--location", "00", "--start",
+                                              "2001.01.01 00:00:00"};
+    const std::vector<std::vector<std::string>> commands = {
+        {"redate", "--new-start", "2002.01.01 00:00:00", "--open"},
+        {"delete"},
+        {"delete", "--field", "sac"},
+        {"delete", "--field", "fap"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.size() > 1 ? command[0] + " " + command[1] : command[0]);
+        std::vector<std::string> args(command.begin() + 1, command.end());
+        args.insert(args.end(), missing.begin(), missing.end());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = Run(command[0], args);
+        const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 3);
+        EXPECT_NE(said.find("Нет такой записи"), std::string::npos) << said;
+        EXPECT_EQ(Table(), before);
+    }
+    // Clearing a text that is already empty, or re-dating to the same dates, finds the row.
+    std::vector<std::string> existing = missing;
+    existing.back() = "2000.01.01 00:00:00";
+    std::vector<std::string> clear = {"--field", "fap"};
+    clear.insert(clear.end(), existing.begin(), existing.end());
+    EXPECT_EQ(Run("delete", clear), 0);
+    std::vector<std::string> same = {"--new-start", "2000.01.01 00:00:00", "--open"};
+    same.insert(same.end(), existing.begin(), existing.end());
+    EXPECT_EQ(Run("redate", same), 0);
+    // A new start without seconds is read as hh:mm:00.
+    std::vector<std::string> shortTime = {"--new-start", "2000.02.03 04:05", "--open"};
+    shortTime.insert(shortTime.end(), existing.begin(), existing.end());
+    EXPECT_EQ(Run("redate", shortTime), 0);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run("list", {"--station", "ABC"}), 0);
+    const std::string listed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(listed.find("\t2000.02.03 04:05:00\t"), std::string::npos) << listed;
+}
+
 TEST_P(CliStoreTest, AnExportThatDoesNotFitOnTheDiskLeavesTheOldFileWhole) {
     ASSERT_EQ(Run("store", {Write("a.sac", HashFile("ABC", "BHZ", 2000, 1))}), 0);
     const std::string disk = (fs::path(dir) / "disk").string();

@@ -5,6 +5,7 @@
 
 #include "db/schema.h"
 #include "db/statement.h"
+#include "formats/timestamp.h"
 #include "tests/db/test_databases.h"
 
 namespace veskarin::test {
@@ -60,10 +61,10 @@ protected:
     std::vector<std::string> KeptColumns() {
         return Rows("SELECT NETWORK,LOCATION,STA,CHAN,SENS,SAC FROM CALIBRATION ORDER BY SENS");
     }
+    // A copy of a stored row's key, in whatever form the engine keeps its start.
     bool DuplicateKeyRefused() {
-        return !TryExec(
-            "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
-            "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00')");
+        return !TryExec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) SELECT "
+                        "NETWORK,LOCATION,STA,CHAN,STARTDATE FROM CALIBRATION WHERE SENS=1.5");
     }
 };
 
@@ -214,6 +215,27 @@ TEST_P(SchemaTest, OldDateTypeIsChangedOrRebuiltWithEveryRowKept) {
     EXPECT_TRUE(StationIndexExists(admin)) << "made again after the old table went";
     EXPECT_EQ(KeptColumns(), before);
 }
+
+// A date column of SQLite keeps any text it is given.
+class SqliteSchemaTest : public SchemaTest {};
+
+TEST_P(SqliteSchemaTest, ADateOnlyStartOfAnOldTableIsFoundByItsStart) {
+    MakeUnitTablesAndSitechan();
+    Exec(OldCalibration("DATE", "TEXT"));
+    Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SAC) "
+         "VALUES('KQZ','00','ARU','BHZ','2001-02-03','2002-01-01','ZEROS 0')");
+    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CalibrationRowExists(db, "KQZ", "ARU", "BHZ", "00", MakeTimestamp(2001, 2, 3)));
+    Statement remove(db);
+    ASSERT_TRUE(remove.Prepare("DELETE FROM CALIBRATION WHERE STARTDATE=? AND ENDDATE=?"));
+    remove.BindTimestamp(1, MakeTimestamp(2001, 2, 3));
+    remove.BindTimestamp(2, MakeTimestamp(2002, 1, 1));
+    ASSERT_TRUE(remove.Execute());
+    EXPECT_EQ(remove.RowCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(File, SqliteSchemaTest, ::testing::Values(Engines()[2]),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_P(SchemaTest, RebuildKeepsRowsAndKeyOrRefusesOnMysql) {
     MakeUnitTablesAndSitechan();
