@@ -90,7 +90,7 @@ bool CCalibrationDlg::OnInitDialog() {
         } else if (HasPrefix(arg, "user=")) {
             CopySetting(m_szUser, std::string_view(arg).substr(5));
         } else if (HasPrefix(arg, "password=")) {
-            CopySetting(m_szPassword, std::string_view(arg).substr(9));
+            m_szPassword.assign(std::string_view(arg).substr(9));
         }
     }
 
@@ -209,7 +209,7 @@ bool CCalibrationDlg::FillUnitList(const char* table, const char* query, int lis
 }
 
 void CCalibrationDlg::OnReconnect() {
-    CConnectDlg dlg(m_szDSN, m_szUser, m_szPassword, this);
+    CConnectDlg dlg(m_szDSN, m_szUser, m_szPassword.c_str(), this);
     if (dlg.DoModal() != IDOK) return;
     m_db.Adopt(dlg.m_hEnv, dlg.m_hDbc);
     m_db.SetSettings(dlg.m_szDSN, dlg.m_szUser, dlg.m_szPassword);
@@ -264,7 +264,7 @@ void CCalibrationDlg::OnDestroy() {
         m_pAmpFreqDlg = nullptr;
     }
     Disconnect();
-    CSaveSettingsDlg save(m_szDSN, m_szUser, m_szPassword, this);
+    CSaveSettingsDlg save(m_szDSN, m_szUser, m_szPassword.c_str(), this);
     save.DoModal();
 }
 

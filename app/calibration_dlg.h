@@ -50,7 +50,7 @@ public:
     SQLHDBC& m_hDbc = m_db.m_hDbc;
     char (&m_szDSN)[kSettingSize] = m_db.m_szDSN;
     char (&m_szUser)[kSettingSize] = m_db.m_szUser;
-    char (&m_szPassword)[kSettingSize] = m_db.m_szPassword;
+    std::string& m_szPassword = m_db.m_szPassword;
     std::string m_szLocalIniPath;
     std::string m_szSystemIniPath;
     DbmsKind& m_nDbmsKind = m_db.m_nDbmsKind;

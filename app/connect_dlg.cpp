@@ -23,7 +23,7 @@ CConnectDlg::CConnectDlg(const char* dsn, const char* user, const char* password
     : Dialog(IDD_CONNECT, parent), m_pTitleWnd(parent) {
     CopySetting(m_szDSN, dsn);
     CopySetting(m_szUser, user);
-    CopySetting(m_szPassword, password);
+    m_szPassword.assign(password);
     OnCommand(1019, Event::Click, [this] { OnOdbcAdmin(); });
     OnCommand(3, Event::Click, [this] { OnTest(); });
 }
@@ -87,11 +87,11 @@ bool CConnectDlg::ConnectFromFields() {
     }
     CopySetting(m_szDSN, name);
     CopySetting(m_szUser, GetDlgItemText(1018));
-    CopySetting(m_szPassword, GetDlgItemText(1021));
+    m_szPassword = GetDlgItemText(1021);
 
     // At most one connection belongs to the dialog: an earlier Test's is closed first.
     CloseOdbcConnection(m_hEnv, m_hDbc);
-    const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword, m_hEnv, m_hDbc);
+    const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword.c_str(), m_hEnv, m_hDbc);
     if (rc == SQL_ERROR && m_hDbc == SQL_NULL_HDBC) return false;
     if (rc == SQL_ERROR) {
         MessageBox("При попытке подключения к базе данных произошла ошибка:\r\n" +

@@ -5,6 +5,8 @@
 
 #include <sql.h>
 
+#include <string>
+
 #include "platform/dialog.h"
 
 namespace veskarin {
@@ -19,7 +21,7 @@ public:
     SQLHDBC m_hDbc = SQL_NULL_HDBC;
     char m_szDSN[64] = {};
     char m_szUser[64] = {};
-    char m_szPassword[64] = {};
+    std::string m_szPassword;
 
     void FillDataSourceList();
     bool ConnectFromFields();

@@ -15,7 +15,7 @@ CSaveSettingsDlg::CSaveSettingsDlg(const char* dsn, const char* user, const char
       m_szSystemIniPath(SystemIniPath()) {
     CopySetting(m_szDSN, dsn);
     CopySetting(m_szUser, user);
-    CopySetting(m_szPassword, password);
+    m_szPassword.assign(password);
 }
 
 bool CSaveSettingsDlg::OnInitDialog() {
@@ -32,14 +32,12 @@ bool CSaveSettingsDlg::OnInitDialog() {
 
 void CSaveSettingsDlg::OnOK() {
     const bool local = IsDlgButtonChecked(1032);
-    // A failed write is not reported; a key the password cannot be protected with is, since
-    // the password is then not kept.
-    if (local && m_szPassword[0]) {
-        const std::string refusal = KeyFileRefusal();
-        if (!refusal.empty()) MessageBox(refusal, "Сохранение настроек", MB_ICONEXCLAMATION);
-    }
+    // A failed write is not reported; a password that cannot be protected is, since nothing
+    // is then written.
+    std::string refusal;
     WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN,
-                            m_szUser, m_szPassword);
+                            m_szUser, m_szPassword, &refusal);
+    if (!refusal.empty()) MessageBox(refusal, "Сохранение настроек", MB_ICONEXCLAMATION);
     EndDialog(IDOK);
 }
 

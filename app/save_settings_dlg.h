@@ -16,7 +16,7 @@ public:
 
     char m_szDSN[64] = {};
     char m_szUser[64] = {};
-    char m_szPassword[64] = {};
+    std::string m_szPassword;
     std::string m_szLocalIniPath;   // current directory at construction + "/Veskarin.ini"
     std::string m_szSystemIniPath;  // system directory + "/KVQ.ini"
 

@@ -26,8 +26,19 @@ ConnectionSettings ReadConnectionSettings(const std::string& path, bool localFil
 }
 
 bool WriteConnectionSettings(const std::string& path, bool localFile, const std::string& dsn,
-                             const std::string& user, const std::string& password) {
+                             const std::string& user, const std::string& password,
+                             std::string* refusal) {
     const std::string stored = localFile && !password.empty() ? ProtectText(password) : password;
+    if (stored.empty() && !password.empty()) {
+        if (refusal) {
+            *refusal = KeyFileRefusal();
+            if (refusal->empty())
+                *refusal = "Пароль не удалось защитить: файл ключа " + DataProtectionKeyPath() +
+                           " не создаётся.\r\nНастройки не сохранены, файл " + path +
+                           " оставлен без изменений.";
+        }
+        return false;
+    }
     bool ok = WritePrivateProfileString(kSettingsSection, "ODBC", dsn, path);
     ok = WritePrivateProfileString(kSettingsSection, "USER", user, path) && ok;
     ok = WritePrivateProfileString(kSettingsSection, "PASSWORD", stored, path) && ok;

@@ -42,11 +42,13 @@ struct ConnectionSettings {
 // `localFile` chooses the protected form of Veskarin.ini.
 ConnectionSettings ReadConnectionSettings(const std::string& path, bool localFile);
 
-// Writes "ODBC", "USER" and "PASSWORD", in this order, creating the file if needed.  The
-// password of the local file is written protected, never in the clear (empty when it cannot
-// be protected).
+// Writes "ODBC", "USER" and "PASSWORD", in this order, creating the file if needed (readable
+// by its owner alone).  The password of the local file is written protected, never in the
+// clear: when it cannot be protected nothing is written, the file stays as it was and
+// `refusal` says why.
 bool WriteConnectionSettings(const std::string& path, bool localFile, const std::string& dsn,
-                             const std::string& user, const std::string& password);
+                             const std::string& user, const std::string& password,
+                             std::string* refusal = nullptr);
 
 // The text shown when a protected password cannot be read.
 inline constexpr const char* kUnreadablePasswordText =

@@ -6,6 +6,7 @@
 
 #include "db/diagnostics.h"
 #include "db/handle.h"
+#include "db/statement.h"
 
 namespace veskarin {
 
@@ -55,9 +56,11 @@ DiagnosticRecord FailureOf(const DbConnection& db) {
 }
 
 bool DbConnection::Connect() {
-    const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword, m_hEnv, m_hDbc);
+    const SQLRETURN rc =
+        OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword.c_str(), m_hEnv, m_hDbc);
     if (rc != SQL_ERROR) {
         DetectKind();
+        SpeakUnicode();
         return true;
     }
     if (m_hDbc == SQL_NULL_HDBC) return false;  // a handle could not be allocated: no message
@@ -77,7 +80,16 @@ void DbConnection::Adopt(SQLHENV env, SQLHDBC dbc) {
     Disconnect();
     m_hEnv = env;
     m_hDbc = dbc;
-    if (IsOpen()) DetectKind();
+    if (IsOpen()) {
+        DetectKind();
+        SpeakUnicode();
+    }
+}
+
+void DbConnection::SpeakUnicode() {
+    // The program's texts are UTF-8; a MySQL server otherwise takes the connection's bytes in
+    // its own default character set (often latin1) and refuses or garbles Cyrillic.
+    if (m_nDbmsKind == DBMS_MYSQL) ExecuteOnce(*this, "SET NAMES utf8mb4;");
 }
 
 bool DbConnection::DetectKind() {
@@ -94,7 +106,7 @@ void DbConnection::SetSettings(std::string_view dsn, std::string_view user,
                                std::string_view password) {
     CopySetting(m_szDSN, dsn);
     CopySetting(m_szUser, user);
-    CopySetting(m_szPassword, password);
+    m_szPassword.assign(password);
 }
 
 namespace {

@@ -14,7 +14,8 @@
 
 namespace veskarin {
 
-// Size of the texts of a connection's settings; a value is cut to 63 characters.
+// Size of the data source and user texts of a connection's settings; a value is cut to 63
+// characters.  The password is kept whole.
 inline constexpr std::size_t kSettingSize = 64;
 
 // Copies `value` into a settings buffer, cut to what the buffer holds.
@@ -57,6 +58,8 @@ public:
     // Reads SQL_DBMS_NAME and sets m_nDbmsKind; false when the name is not recognised.  Runs
     // after every connection, so the dialect of every statement is the server's.
     bool DetectKind();
+    // Sets the connection's character set to UTF-8 where the server needs telling.
+    void SpeakUnicode();
 
     // True when the catalog lists a table (of any type) by that name.  The names are passed
     // to the catalog as the driver's search patterns, unchanged.
@@ -73,7 +76,7 @@ public:
     SQLHDBC m_hDbc = SQL_NULL_HDBC;
     char m_szDSN[kSettingSize] = {};
     char m_szUser[kSettingSize] = {};
-    char m_szPassword[kSettingSize] = {};
+    std::string m_szPassword;  // never cut: a server may take passwords of any length
     DbmsKind m_nDbmsKind = DBMS_MSSQL;
     bool m_bLocalSettingsFile = false;
     // The longest a write waits for a lock held by another session, in seconds.

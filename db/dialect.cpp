@@ -33,7 +33,8 @@ bool DbmsKindFromName(std::string_view name, DbmsKind& kind) {
 const char* TextType(DbmsKind kind) {
     switch (kind) {
     case DBMS_MSSQL: return "NTEXT";
-    case DBMS_MYSQL: return "TEXT";
+    // TEXT holds 65,535 bytes, less than a response of 131,071 characters.
+    case DBMS_MYSQL: return "MEDIUMTEXT";
     case DBMS_ACCESS: return "LONGCHAR";
     case DBMS_ORACLE: return "CLOB";
     // PostgreSQL has no LONGCHAR type; TEXT holds the whole response.
@@ -41,6 +42,10 @@ const char* TextType(DbmsKind kind) {
     case DBMS_SQLITE: return "TEXT";
     }
     return "TEXT";
+}
+
+const char* TableOptions(DbmsKind kind) {
+    return kind == DBMS_MYSQL ? " DEFAULT CHARSET=utf8mb4" : "";
 }
 
 const char* DateType(DbmsKind kind) {

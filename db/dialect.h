@@ -18,9 +18,13 @@ enum DbmsKind : int {
 // regard to letter case; false when the name is none of the known ones.
 bool DbmsKindFromName(std::string_view name, DbmsKind& kind);
 
-// Type of the SAC and FAP columns ("NTEXT", "TEXT", "LONGCHAR", "CLOB").
+// Type of the SAC and FAP columns ("NTEXT", "MEDIUMTEXT", "LONGCHAR", "CLOB", "TEXT").
 const char* TextType(DbmsKind kind);
 // Type of the date columns ("DATETIME", "DATE", "TIMESTAMP").
 const char* DateType(DbmsKind kind);
+
+// What a CREATE TABLE of the kind ends with before its semicolon: on MySQL the Unicode
+// character set, whatever the server's default.
+const char* TableOptions(DbmsKind kind);
 
 }  // namespace veskarin

@@ -44,7 +44,9 @@ bool CreateTable(DbConnection& db, const std::string& sql, const char* table,
     Statement stmt(db);
     if (!stmt.ok()) return false;
     const std::string caption = std::string("Создание таблицы ") + table;
-    if (!stmt.ExecDirect(sql)) {
+    std::string statement = sql;
+    if (statement.ends_with(';')) statement.insert(statement.size() - 1, TableOptions(db.m_nDbmsKind));
+    if (!stmt.ExecDirect(statement)) {
         db.Boxes().MessageBox(std::string("При попытке создания таблицы ") + table +
                                   " произошла ошибка:\r\n" + stmt.Diagnostic(),
                               caption, failureIcon);
@@ -189,8 +191,9 @@ bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const
 
 bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
                       const char* type) {
-    if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + " ALTER COLUMN " + column + " " +
-                             type))
+    // MySQL changes a column's type with MODIFY; ALTER COLUMN there only sets defaults.
+    const char* change = db.m_nDbmsKind == DBMS_MYSQL ? " MODIFY " : " ALTER COLUMN ";
+    if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + change + column + " " + type))
         return false;
     db.Boxes().MessageBox(std::string("Тип поля ") + column + " таблицы " + table +
                               " изменен на " + type + "!",
@@ -277,15 +280,26 @@ bool CheckSchema(DbConnection& db) {
     const char* t = TextType(db.m_nDbmsKind);
     const char* d = DateType(db.m_nDbmsKind);
     bool rebuild = false;
-    if (db.ColumnExists(kCalibration, "FAP")) {
-        if (!ColumnTypeIs(db, kCalibration, "FAP", t) &&
-            !ChangeColumnType(db, kCalibration, "FAP", t))
+    const bool mysql = db.m_nDbmsKind == DBMS_MYSQL;
+    // On MySQL a LONGTEXT holds a response too and is never narrowed.
+    auto textHoldsResponse = [&](const char* column) {
+        return ColumnTypeIs(db, kCalibration, column, t) ||
+               (mysql && ColumnTypeIs(db, kCalibration, column, "LONGTEXT"));
+    };
+    const bool hasFap = db.ColumnExists(kCalibration, "FAP");
+    bool changeText = true;
+    if (mysql && ((db.ColumnExists(kCalibration, "SAC") && !textHoldsResponse("SAC")) ||
+                  (hasFap && !textHoldsResponse("FAP"))))
+        // Declined, the columns stay: a text too long for them is refused when stored.
+        changeText = Ask(db, "Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, "
+                             "меньше длины отклика.\r\nРасширить их до MEDIUMTEXT?");
+    if (hasFap) {
+        if (changeText && !textHoldsResponse("FAP") && !ChangeColumnType(db, kCalibration, "FAP", t))
             rebuild = true;
     } else if (!AddColumn(db, kCalibration, "FAP", t)) {
         rebuild = true;
     }
-    if (!ColumnTypeIs(db, kCalibration, "SAC", t) &&
-        !ChangeColumnType(db, kCalibration, "SAC", t))
+    if (changeText && !textHoldsResponse("SAC") && !ChangeColumnType(db, kCalibration, "SAC", t))
         rebuild = true;
     if (!db.ColumnExists(kCalibration, "LDDATE") && !AddColumn(db, kCalibration, "LDDATE", d))
         rebuild = true;

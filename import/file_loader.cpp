@@ -4,6 +4,7 @@
 
 #include "formats/fap_text.h"
 #include "formats/sac_text.h"
+#include "formats/text_encoding.h"
 #include "formats/timestamp.h"
 
 namespace veskarin {
@@ -93,7 +94,8 @@ LoadedResponse LoadResponseFile(const std::string& path, const FormatQuestion& a
         failed.status = LOAD_TOO_LONG;
         return failed;
     }
-    const std::vector<std::string> lines = SplitFileLines(bytes);
+    // Older files are Windows-1251: the program and the database get their text as UTF-8.
+    const std::vector<std::string> lines = SplitFileLines(TextAsUtf8(bytes));
     return LoadResponseLines(lines, FileNameOf(path), FileTimeText(path).value_or(std::string()), askFormat);
 }
 

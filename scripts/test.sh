@@ -57,6 +57,9 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
 }
 
+# A login whose password is longer than the 63 characters of the other settings.
+long_password=$(printf 'p%.0s' $(seq 100))
+
 # PostgreSQL: the server refuses to run as root, so the cluster belongs to postgres.
 pg_port=$(free_port)
 mkdir -p "$work/pg"
@@ -71,6 +74,7 @@ pg_started=1
 runuser -u postgres -- "$pg_bin/psql" -q -h "$work/pg" -p "$pg_port" -U postgres -d postgres <<SQL
 CREATE ROLE veskarin LOGIN PASSWORD 'veskarin' CREATEROLE;
 CREATE ROLE veskarin_limited LOGIN PASSWORD 'veskarin';
+CREATE ROLE veskarin_long LOGIN PASSWORD '$long_password';
 CREATE DATABASE veskarin_test OWNER veskarin;
 SQL
 
@@ -94,7 +98,9 @@ mariadb --no-defaults -S "$work/maria/sock" -u root <<SQL
 CREATE DATABASE veskarin_test;
 CREATE USER 'veskarin'@'127.0.0.1' IDENTIFIED BY 'veskarin';
 CREATE USER 'veskarin_limited'@'127.0.0.1' IDENTIFIED BY 'veskarin';
+CREATE USER 'veskarin_long'@'127.0.0.1' IDENTIFIED BY '$long_password';
 GRANT ALL ON veskarin_test.* TO 'veskarin'@'127.0.0.1' WITH GRANT OPTION;
+GRANT SELECT ON veskarin_test.* TO 'veskarin_long'@'127.0.0.1';
 SQL
 
 # ODBC: drivers and data sources for the tests only.

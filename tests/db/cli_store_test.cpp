@@ -183,6 +183,28 @@ TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE SAC IS NULL"), 1);
 }
 
+TEST_P(CliStoreTest, CyrillicTextsInUtf8AndWindows1251ComeBackAsUtf8) {
+    const std::string utf8 = "* Датчик СКМ-3, поверка 2000 г.\r\nZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n"
+                             "-4.44 -4.44\r\nCONSTANT 1";
+    // The same text in Windows-1251: Cyrillic letters are 0xC0 to 0xFF, one byte each.
+    const std::string cp1251 = "* \xC4\xE0\xF2\xF7\xE8\xEA \xD1\xCA\xCC-3, \xEF\xEE\xE2\xE5\xF0"
+                               "\xEA\xE0 2000 \xE3.\r\nZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n"
+                               "-4.44 -4.44\r\nCONSTANT 1";
+    const std::string header = "# Station ABC\n# Channel BHZ\n# Location 00\n# Network XX\n# Time ";
+    ASSERT_EQ(Run("store", {Write("utf8.sac", header + "2000.01.01 00:00:00\n" + utf8 + "\n"),
+                            Write("cp1251.sac", header + "2001.01.01 00:00:00\n" + cp1251 + "\n")}),
+              0);
+    for (const char* start : {"2000.01.01 00:00:00", "2001.01.01 00:00:00"}) {
+        SCOPED_TRACE(start);
+        const std::string out = (fs::path(dir) / "out.sac").string();
+        ASSERT_EQ(Run("export", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
+                                 "--location", "00", "--start", start, "--view", "sac", "-o", out}),
+                  0);
+        const std::string exported = test::ReadFile(out);
+        EXPECT_NE(exported.find("\r\n" + utf8), std::string::npos) << exported;
+    }
+}
+
 TEST_P(CliStoreTest, ChangingARowThatDoesNotExistSaysSoAndFails) {
     ASSERT_EQ(Run("store", {Write("a.sac", HashFile("ABC", "BHZ", 2000, 1))}), 0);
     const auto before = Table();

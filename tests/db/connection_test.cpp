@@ -93,6 +93,18 @@ TEST_P(ConnectionTest, LongDiagnosticIsCutTo1023Characters) {
 
 VESKARIN_ON_ALL_ENGINES(ConnectionTest);
 
+class ServerConnectionTest : public EngineTest {};
+
+TEST_P(ServerConnectionTest, ALongPasswordIsPassedWhole) {
+    // The test script's login veskarin_long has a password of 100 characters.
+    const std::string longPassword(100, 'p');
+    db.SetSettings(engine().dsn, "veskarin_long", longPassword);
+    EXPECT_EQ(db.m_szPassword, longPassword);
+    EXPECT_TRUE(db.Connect()) << (boxes.boxes.empty() ? "" : boxes.boxes.back().text);
+}
+
+VESKARIN_ON_SERVER_ENGINES(ServerConnectionTest);
+
 // Data sources that point at a port where no server listens: a stopped server.
 TEST(Connection, StoppedServerIsReported) {
     for (const char* dsn : {"veskarin_pg_down", "veskarin_maria_down"}) {

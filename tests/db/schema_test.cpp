@@ -203,8 +203,9 @@ TEST_P(SchemaTest, OldDateTypeIsChangedOrRebuiltWithEveryRowKept) {
     EXPECT_EQ(texts[0], "В таблицу CALIBRATION добавлено поле FAP!");
     EXPECT_EQ(texts[1], "В таблицу CALIBRATION добавлено поле LDDATE!");
     if (engine().kind == DBMS_MYSQL) {
-        // MySQL changes column types with its own statement; the program refuses to rebuild.
-        EXPECT_EQ(texts.back(), "Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION");
+        // MySQL changes the column in place, with its own statement.
+        EXPECT_EQ(texts.back(), "Тип поля STARTDATE таблицы CALIBRATION изменен на DATETIME!");
+        EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "STARTDATE", "DATETIME"));
     } else {
         EXPECT_EQ(texts.back(), "Структура таблицы CALIBRATION успешно изменена!");
         EXPECT_EQ(boxes.boxes.back().caption, "Изменение структуры таблицы CALIBRATION");
@@ -215,6 +216,41 @@ TEST_P(SchemaTest, OldDateTypeIsChangedOrRebuiltWithEveryRowKept) {
     EXPECT_TRUE(StationIndexExists(admin)) << "made again after the old table went";
     EXPECT_EQ(KeptColumns(), before);
 }
+
+// MySQL's TEXT holds 65,535 bytes; the check offers to widen the text columns to MEDIUMTEXT.
+class MysqlSchemaTest : public SchemaTest {};
+
+TEST_P(MysqlSchemaTest, TextColumnsAreWidenedAfterAskingAndNeverNarrowed) {
+    MakeUnitTablesAndSitechan();
+    Exec(OldCalibration("DATETIME", "TEXT"));
+    Exec("ALTER TABLE CALIBRATION ADD FAP LONGTEXT");
+    Exec("ALTER TABLE CALIBRATION ADD LDDATE DATETIME");
+    InsertOldRows();
+    const auto before = KeptColumns();
+    const char* question = "Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, меньше "
+                           "длины отклика.\r\nРасширить их до MEDIUMTEXT?";
+
+    boxes.answers = {IDNO};
+    ASSERT_TRUE(CheckSchema(db));
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{question});
+    EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "SAC", "TEXT"));
+
+    boxes.Clear();
+    boxes.answers = {IDYES};
+    ASSERT_TRUE(CheckSchema(db));
+    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{
+                                question, "Тип поля SAC таблицы CALIBRATION изменен на MEDIUMTEXT!"}));
+    EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "SAC", "MEDIUMTEXT"));
+    EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "FAP", "LONGTEXT"));
+    EXPECT_EQ(KeptColumns(), before);
+
+    boxes.Clear();
+    ASSERT_TRUE(CheckSchema(db));
+    EXPECT_TRUE(boxes.boxes.empty()) << "asked once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, MysqlSchemaTest, ::testing::Values(Engines()[1]),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // A date column of SQLite keeps any text it is given.
 class SqliteSchemaTest : public SchemaTest {};

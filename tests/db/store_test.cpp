@@ -251,7 +251,41 @@ TEST_P(StoreTest, HostileTextIsStoredAsData) {
                                         "2005.01.01 00:00:00 / 2006.01.01 00:00:00"}));
 }
 
+TEST_P(StoreTest, TheWholeLongestTextIsStored) {
+    std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1\r\n";
+    text.resize(131071, '7');
+    ASSERT_TRUE(InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
+    // stored with its three CR LF written as "|"
+    EXPECT_EQ(Count("SELECT LENGTH(SAC) FROM CALIBRATION"), 131071 - 3);
+}
+
 VESKARIN_ON_ALL_ENGINES(StoreTest);
+
+// A lenient MySQL server (sql_mode '', the default of older servers) cuts a text too long for
+// its column with a warning only: that is a failed write, rolled back.
+class MysqlStoreTest : public StoreTest {};
+
+TEST_P(MysqlStoreTest, ATextCutByALenientServerIsAFailedWrite) {
+    Exec("ALTER TABLE CALIBRATION MODIFY SAC TEXT");
+    ASSERT_TRUE(ExecuteOnce(db, "SET SESSION sql_mode=''"));
+    std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1\r\n";
+    text.resize(70000, '7');
+    EXPECT_FALSE(InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes.back().text.starts_with(kFailedPrefix)) << boxes.boxes.back().text;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0);
+
+    PutAB();
+    const auto before = Table();
+    boxes.Clear();
+    EXPECT_FALSE(WriteInterval(db, Row(true, text), "2010.01.01 00:00:00", "").ok);
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes.back().text.starts_with(kFailedPrefix)) << boxes.boxes.back().text;
+    EXPECT_EQ(Table(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, MysqlStoreTest, ::testing::Values(Engines()[1]),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StoreRules, CodesUnitsAndTimeTexts) {
     const ChannelCodes c = StoredCodes("", "ABCDEFGHI", "BHZ12345", "");

@@ -1,5 +1,11 @@
 // The settings files and the save-settings offer at exit.
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/settings.h"
 #include "platform/data_protection.h"
 #include "platform/profile_file.h"
 #include "tests/ui/app_fixture.h"
@@ -198,6 +204,34 @@ TEST_F(SaveSettings, AKeyFileOpenToOthersIsRefusedWithAMessageAndNeverReplaced) 
     EXPECT_TRUE(KeyFileRefusal().empty());
     EXPECT_TRUE(UnprotectText(sealed, plain));
     EXPECT_EQ(plain, "secret");
+}
+
+TEST_F(SaveSettings, APasswordThatCannotBeProtectedIsReportedAndTheOldFileKept) {
+    // The configuration folder is read-only (a read-only disk: root ignores permissions), so
+    // no key file can be made.
+    ASSERT_EQ(::mount("tmpfs", keys.path().c_str(), "tmpfs", MS_RDONLY, "size=16k"), 0);
+    WriteSettings(SystemIni(), "abd", "u", "p");
+    WriteFile(LocalIni(), "[OTHER]\r\nKEPT=1\r\n");
+    const std::string localBefore = ReadFile(LocalIni());
+    const Offer offer = Run({}, "Local (User DSN)");
+    ::umount(keys.path().c_str());
+    ASSERT_TRUE(offer.shown);
+    const auto said = BoxesCaptioned("Сохранение настроек");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].text.starts_with("Пароль не удалось защитить")) << said[0].text;
+    EXPECT_EQ(ReadFile(LocalIni()), localBefore);
+}
+
+TEST_F(SaveSettings, NewSettingsFilesAreReadableByTheirOwnerAlone) {
+    const mode_t mask = ::umask(022);
+    for (bool local : {true, false}) {
+        const std::string path = local ? LocalIni() : SystemIni();
+        ASSERT_TRUE(WriteConnectionSettings(path, local, "ABC", "u", "secret"));
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << path;
+    }
+    ::umask(mask);
 }
 
 TEST_F(SaveSettings, TheLocalFileGoesIntoTheCurrentDirectoryOfTheTimeOfExit) {
