@@ -226,8 +226,20 @@ int RunStore(const std::vector<std::string>& args) {
     }
     const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
     int status = kExitOk;
+    bool reconnected = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        db.m_lastFailure = {};
         const StoreFileResult r = StoreResponseFile(db, boxes, files[i], o);
+        // A server restarted or a link broken: the file in flight has failed (its line says
+        // so); the batch connects once more and goes on with the next file.
+        if (r.kind == StoreFileResult::Failed && !reconnected && db.ConnectionLost()) {
+            reconnected = true;
+            db.Disconnect();
+            const bool back = db.Connect();
+            if (!back) db.Disconnect();
+            std::fprintf(stderr, "Соединение с базой данных потеряно; %s\n",
+                         back ? "подключение восстановлено" : "подключиться снова не удалось");
+        }
         if (progress) std::fputs("\r\033[K", stderr);
         std::printf("%s\n", StoreResultLine(files[i], r).c_str());
         std::fflush(stdout);
@@ -426,6 +438,7 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
         db.m_nLockWaitSeconds = static_cast<int>(seconds);
     }
     db.SetSettings(dsn, user, password);
+    db.m_bNoSettingsFile = true;
     if (!db.Connect()) {
         db.Disconnect();
         return kExitDatabase;

@@ -109,8 +109,10 @@ bool RunLockedWrite(DbConnection& db, const ChannelKey& channel, const LockedWor
         failure = {};
         if (RunOnce(db, channel, work, failure)) return true;
         if (attempt == kLockedWriteAttempts ||
-            ClassifyFailure(failure, db.m_nDbmsKind) != FailureKind::Conflict)
+            ClassifyFailure(failure, db.m_nDbmsKind) != FailureKind::Conflict) {
+            db.m_lastFailure = failure;
             return false;
+        }
     }
 }
 

@@ -67,7 +67,8 @@ bool DbConnection::Connect() {
     const std::string text = "При попытке подключения к базе данных произошла ошибка:\r\n" +
                              DiagnosticText(SQL_HANDLE_DBC, m_hDbc);
     m_boxes->MessageBox(text,
-                        m_bLocalSettingsFile
+                        m_bNoSettingsFile ? "Ошибка при подключении к базе данных"
+                        : m_bLocalSettingsFile
                             ? "Ошибка при подключении к базе данных (файл Veskarin.ini)"
                             : "Ошибка при подключении к базе данных (файл KVQ.ini)",
                         MB_ICONEXCLAMATION);
@@ -84,6 +85,18 @@ void DbConnection::Adopt(SQLHENV env, SQLHDBC dbc) {
         DetectKind();
         SpeakUnicode();
     }
+}
+
+bool ConnectionDead(SQLHDBC dbc) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return dbc != SQL_NULL_HDBC &&
+           SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr) != SQL_ERROR &&
+           dead == SQL_CD_TRUE;
+}
+
+bool DbConnection::ConnectionLost() const {
+    return ClassifyFailure(m_lastFailure, m_nDbmsKind) == FailureKind::ConnectionLost ||
+           ConnectionDead(m_hDbc);
 }
 
 void DbConnection::SpeakUnicode() {

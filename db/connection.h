@@ -30,6 +30,9 @@ SQLRETURN OpenOdbcConnection(const char* dsn, const char* user, const char* pass
 // Closes and frees what `env` and `dbc` hold and sets both to null.
 void CloseOdbcConnection(SQLHENV& env, SQLHDBC& dbc);
 
+// The driver says the connection's server has gone (SQL_ATTR_CONNECTION_DEAD).
+bool ConnectionDead(SQLHDBC dbc);
+
 class DbConnection;
 
 // The driver's message on the connection handle (after a failed allocation or transaction).
@@ -60,6 +63,8 @@ public:
     bool DetectKind();
     // Sets the connection's character set to UTF-8 where the server needs telling.
     void SpeakUnicode();
+    // The last write failed because the connection was lost, or the driver says it is.
+    bool ConnectionLost() const;
 
     // True when the catalog lists a table (of any type) by that name.  The names are passed
     // to the catalog as the driver's search patterns, unchanged.
@@ -79,6 +84,10 @@ public:
     std::string m_szPassword;  // never cut: a server may take passwords of any length
     DbmsKind m_nDbmsKind = DBMS_MSSQL;
     bool m_bLocalSettingsFile = false;
+    // The settings came from no file at all (the companion's command line).
+    bool m_bNoSettingsFile = false;
+    // The failure that ended the last locked write; tells a lost connection from others.
+    DiagnosticRecord m_lastFailure;
     // The longest a write waits for a lock held by another session, in seconds.
     int m_nLockWaitSeconds = kDefaultLockWaitSeconds;
 

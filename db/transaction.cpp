@@ -15,14 +15,6 @@ SQLRETURN SetAutocommit(SQLHDBC dbc, SQLULEN mode) {
                              SQL_IS_UINTEGER);
 }
 
-// A driver may answer a commit on a connection its server has already closed with success,
-// although nothing can have been committed; the connection then reports itself dead.
-bool ConnectionDead(SQLHDBC dbc) {
-    SQLUINTEGER dead = SQL_CD_FALSE;
-    return SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr) != SQL_ERROR &&
-           dead == SQL_CD_TRUE;
-}
-
 }  // namespace
 
 Transaction::Transaction(const DbConnection& db) : m_dbc(db.m_hDbc) {
@@ -39,6 +31,9 @@ bool Transaction::Commit(DiagnosticRecord* failure) {
     if (!m_started || m_ended) return false;
     m_ended = true;
     RunStatementHook(HookPoint::Before, "COMMIT");
+    // A driver may answer a commit on a connection its server has already closed with
+    // success, although nothing can have been committed; the connection then reports itself
+    // dead.
     if (SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT) != SQL_ERROR && !ConnectionDead(m_dbc))
         return true;
     if (failure) {

@@ -16,6 +16,7 @@
 
 #include "cli/db_commands.h"
 #include "db/statement.h"
+#include "db/statement_hook.h"
 #include "formats/timestamp.h"
 #include "tests/core/test_files.h"
 #include "tests/db/test_databases.h"
@@ -272,6 +273,50 @@ TEST_P(CliStoreTest, AnExportThatDoesNotFitOnTheDiskLeavesTheOldFileWhole) {
 }
 
 VESKARIN_ON_ALL_ENGINES(CliStoreTest);
+
+class CliServerStoreTest : public CliStoreTest {};
+
+TEST_P(CliServerStoreTest, ABatchWhoseConnectionIsLostConnectsOnceMoreAndGoesOn) {
+    const std::vector<std::string> files = {Write("a.sac", HashFile("AAA", "BHZ", 2000, 1)),
+                                            Write("b.sac", HashFile("BBB", "BHZ", 2000, 2)),
+                                            Write("c.sac", HashFile("CCC", "BHZ", 2000, 3))};
+    // The server ends every session but the fixture's own just before the second file's
+    // write, as a restart would.
+    int writes = 0;
+    SetStatementHook([&](HookPoint point, std::string_view sql) {
+        if (point != HookPoint::Before || !sql.starts_with("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=?"))
+            return;
+        if (++writes != 2) return;
+        if (engine().kind == DBMS_POSTGRESQL) {
+            Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> "
+                 "pg_backend_pid() AND usename = 'veskarin'");
+        } else {
+            for (const std::string& id : Rows("SELECT ID FROM information_schema.PROCESSLIST WHERE "
+                                              "ID <> CONNECTION_ID() AND USER = 'veskarin'"))
+                TryExec("KILL CONNECTION " + id);
+        }
+    });
+    testing::internal::CaptureStdout();
+    const int status = Run("store", files);
+    const std::string out = testing::internal::GetCapturedStdout();
+    SetStatementHook({});
+    EXPECT_EQ(status, 4);
+    EXPECT_NE(out.find(files[0] + "\tinserted"), std::string::npos) << out;
+    EXPECT_NE(out.find(files[1] + "\tfailed: "), std::string::npos) << out;
+    EXPECT_NE(out.find(files[2] + "\tinserted"), std::string::npos) << out;
+    EXPECT_EQ(Rows("SELECT STA FROM CALIBRATION ORDER BY STA"), (std::vector<std::string>{"AAA", "CCC"}));
+}
+
+VESKARIN_ON_SERVER_ENGINES(CliServerStoreTest);
+
+TEST(CliConnection, ARefusedConnectionNamesNoSettingsFileItDidNotUse) {
+    testing::internal::CaptureStderr();
+    const int status = cli::FindDbCommand("list")->run({"--dsn", "veskarin_pg_down", "--user", "u"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 4);
+    EXPECT_NE(said.find("Ошибка при подключении к базе данных: "), std::string::npos) << said;
+    EXPECT_EQ(said.find("файл"), std::string::npos) << said;
+}
 
 }  // namespace
 }  // namespace veskarin::test
