@@ -5,6 +5,7 @@
 
 #include "formats/fap_text.h"
 #include "formats/sac_text.h"
+#include "import/data_centre_files.h"
 #include "response/pole_zero.h"
 
 namespace veskarin {
@@ -86,6 +87,21 @@ ResponseFile ReadResponseBlocks(std::span<const std::string> lines, std::string_
                                 std::string_view fileTimeText, const FormatQuestion& askFormat) {
     ResponseFile file;
     file.fileName = std::string(fileName);
+    const bool gse2Paz = IsGse2PazFile(lines);
+    if (gse2Paz || IsDataCentreSacFile(lines)) {
+        file.layout = gse2Paz ? LAYOUT_CAL2 : LAYOUT_ASTERISK;
+        file.blocks = gse2Paz ? ReadGse2PazBlocks(lines) : ReadDataCentreSacBlocks(lines);
+        if (file.blocks.empty()) {
+            ResponseBlock none;
+            none.notStorable = std::string(kNoPoleZeroBodyText);
+            file.blocks.push_back(std::move(none));
+        }
+        file.status = LOAD_OK;
+        for (const ResponseBlock& b : file.blocks)
+            if (b.text.size() > kMaxResponseText) file.status = LOAD_TOO_LONG;
+        if (file.status != LOAD_OK) file.blocks.clear();
+        return file;
+    }
     FileHeader header = ReadFileHeader(lines);
     file.layout = header.layout;
     int family;
@@ -158,6 +174,24 @@ std::string BlockChoiceLine(const ResponseBlock& block) {
     const IntervalText t = BlockInterval(block);
     line += t.start;
     if (t.end && !t.end->empty()) line += " – " + *t.end;
+    return line;
+}
+
+std::string BlockListingLine(const ResponseBlock& block, std::size_t number) {
+    const HeaderFields& f = block.fields;
+    const IntervalText t = BlockInterval(block);
+    std::string line = std::to_string(number);
+    for (const std::string& v : {f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
+                                 f.channel.value_or(""), t.start, t.end.value_or("")})
+        line += "\t" + v;
+    line += block.family == FILE_SAC ? "\tSAC" : "\tFAP";
+    if (block.family == FILE_SAC) {
+        char constant[64];
+        std::snprintf(constant, sizeof constant, "%.17g", block.constant);
+        line += "\t" + std::to_string(block.declaredZeroCount) + "\t" + std::to_string(block.poleCount) + "\t" + constant;
+    } else {
+        line += "\t\t\t";
+    }
     return line;
 }
 

@@ -20,6 +20,9 @@
 
 namespace veskarin {
 
+// The reason of the one block of a file whose headers are followed by no pole-zero body.
+inline constexpr std::string_view kNoPoleZeroBodyText = "В файле нет полюсов и нулей";
+
 struct ResponseBlock {
     // What the block gives the panel's edits; a field it does not supply is none and the edit
     // keeps its text.  The time is "start" or "start / end" in the timestamp text form
@@ -72,5 +75,10 @@ IntervalText BlockInterval(const ResponseBlock& block);
 // One line of the window's block list: "NET.STA.LOC.CHA  start – end" ("start" alone when
 // the epoch is open-ended).
 std::string BlockChoiceLine(const ResponseBlock& block);
+
+// The companion's line for a block: index (from 1), network, station, location, channel,
+// start, end (empty when none), family (SAC or FAP), declared zero count, pole count and
+// constant ("%.17g"; the last three empty for FAP), separated by TABs.
+std::string BlockListingLine(const ResponseBlock& block, std::size_t number);
 
 }  // namespace veskarin
