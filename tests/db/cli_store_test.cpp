@@ -88,8 +88,8 @@ TEST_P(CliStoreTest, BatchOfGeneratedFilesEqualsStoringThemOneByOne) {
 
     // One by one, as the window's store command does it.
     for (const std::string& f : files) {
-        const cli::StoreFileResult r = cli::StoreResponseFile(db, cliBoxes, f, {});
-        ASSERT_NE(r.kind, cli::StoreFileResult::Failed) << f << ": " << r.message;
+        for (const cli::StoreFileResult& r : cli::StoreResponseFile(db, cliBoxes, f, {}))
+            ASSERT_NE(r.kind, cli::StoreFileResult::Failed) << f << ": " << r.message;
     }
     const auto oneByOne = Table();
     // Of each channel's epochs 2004, 2001, 2003, 2000, 2002 (each without end) the later
