@@ -14,6 +14,7 @@
 
 #include "formats/numbers.h"
 #include "formats/timestamp.h"
+#include "import/data_centre_files.h"
 #include "import/file_loader.h"
 
 namespace veskarin {
@@ -206,7 +207,18 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
     // time derivatives become zeros at the origin, a prefixed unit a factor
     double constant = a0Value * *sensitivityValue / motion->metresPerUnit;
 
-    std::string text = BuildAsteriskHeader(epoch);
+    // what was done to the file's numbers, said where the operator sees the text
+    std::string input = "StationXML, input " + std::string(unit);
+    if (motion->timeDerivatives > 0) input += ": +" + std::to_string(motion->timeDerivatives) + " zero(s) at 0 0";
+    if (motion->metresPerUnit != 1.0) input += ", constant / " + Number(motion->metresPerUnit);
+    std::vector<std::string> notes = {input};
+    if (hertz) {
+        notes.push_back("LAPLACE (HERTZ): poles and zeros * 2 pi, A0 * (2 pi)^" +
+                        std::to_string(static_cast<long>(poles.size()) - static_cast<long>(zeros.size())));
+    }
+    notes.push_back("CONSTANT = A0 " + std::string(a0Text.empty() ? "1" : a0Text) + " * sensitivity " +
+                    std::string(sensitivityText));
+    std::string text = BuildAsteriskHeader(epoch, notes);
     std::size_t zeroCount = zeros.size() + static_cast<std::size_t>(motion->timeDerivatives);
     AppendLine(text, "ZEROS " + std::to_string(zeroCount));
     for (int i = 0; i < motion->timeDerivatives; ++i) AppendLine(text, "0 0");
@@ -240,7 +252,7 @@ StationXmlEpoch ReadEpoch(const Names& names, std::string_view network, std::str
         epoch.reason = "неправильная дата конца «" + std::string(endText) + "»";
         return epoch;
     }
-    if (end && !IsOpenEndedYear(end->year)) epoch.end = end;
+    if (end && !IsOpenEndedTime(*end)) epoch.end = end;
     ConvertResponse(names, response, epoch);
     return epoch;
 }
@@ -318,7 +330,9 @@ bool HasUtf16Bom(const char* bytes, std::size_t size) {
 
 }  // namespace
 
-bool IsOpenEndedYear(int year) { return year >= 2500; }
+bool IsOpenEndedTime(const SQL_TIMESTAMP_STRUCT& end) {
+    return end.year > kOpenEndedYear || (end.year == kOpenEndedYear && end.month == 12 && end.day == 31);
+}
 
 std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text) {
     text = Trim(text);
@@ -396,7 +410,7 @@ std::optional<GroundMotionUnit> ReadGroundMotionUnit(std::string_view unit) {
     return std::nullopt;
 }
 
-std::string BuildAsteriskHeader(const StationXmlEpoch& epoch) {
+std::string BuildAsteriskHeader(const StationXmlEpoch& epoch, const std::vector<std::string>& notes) {
     auto sacTime = [](const SQL_TIMESTAMP_STRUCT& ts) {
         int dayOfYear = ts.day;
         for (int m = 1; m < ts.month && m <= 12; ++m) dayOfYear += DaysInMonth(ts.year, m);
@@ -421,6 +435,7 @@ std::string BuildAsteriskHeader(const StationXmlEpoch& epoch) {
     text += line("* Location", epoch.location);
     text += line("* Start", sacTime(epoch.start));
     if (epoch.end) text += line("* End", sacTime(*epoch.end));
+    for (const std::string& note : notes) text += line("* Converted", note);
     text += "* **********************************\r\n";
     return text;
 }
@@ -452,6 +467,30 @@ StationXmlRead ReadStationXmlBuffer(char* bytes, std::size_t size) {
 StationXmlRead ReadStationXmlText(std::string_view text) {
     std::string copy(text);
     return ReadStationXmlBuffer(copy.data(), copy.size());
+}
+
+ResponseFile StationXmlResponseFile(const std::string& path) {
+    StationXmlRead read = ReadStationXmlFile(path);
+    ResponseFile file;
+    file.fileName = FileNameOf(path);
+    file.layout = LAYOUT_ASTERISK;
+    if (read.status != STATIONXML_OK) {
+        file.status = read.message == kCannotReadFileText ? LOAD_CANNOT_READ : LOAD_INVALID;
+        file.message = std::move(read.message);
+        return file;
+    }
+    file.status = LOAD_OK;
+    for (StationXmlEpoch& e : read.epochs) {
+        if (e.text.size() > kMaxResponseText) {
+            e.text.clear();
+            e.reason = "текст отклика длиннее 131071 символа";
+        }
+        ResponseBlock block = MakeSacBlock(e.network, e.station, e.location, e.channel, FormatTimestamp(e.start),
+                                           e.end ? FormatTimestamp(*e.end) : std::string(), std::move(e.text));
+        if (!e.reason.empty()) block.notStorable = "Эпоха канала не записывается в базу: " + e.reason;
+        file.blocks.push_back(std::move(block));
+    }
+    return file;
 }
 
 StationXmlRead ReadStationXmlFile(const std::string& path) {

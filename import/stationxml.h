@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "import/response_blocks.h"
+
 namespace veskarin {
 
 struct StationXmlEpoch {
@@ -55,15 +57,21 @@ StationXmlRead ReadStationXmlText(std::string_view text);
 // Reads the file at path into one buffer and parses it there.
 StationXmlRead ReadStationXmlFile(const std::string& path);
 
+// The blocks of the StationXML file at path, one per epoch in document order: the SAC text
+// with the epoch's codes and interval, or for an epoch that is not stored an empty text and
+// the reason as notStorable.  A file that cannot be read whole gives LOAD_CANNOT_READ, one
+// that is not a readable inventory LOAD_INVALID with the message.
+ResponseFile StationXmlResponseFile(const std::string& path);
+
 // ---- the pieces, for the tests --------------------------------------------------------------
 
 // An xs:dateTime as StationXML writes it: YYYY-MM-DD, optionally THH:MM[:SS[.fraction]] and a
 // zone (Z or +hh:mm), which is dropped: times are taken as written.  None when malformed.
 std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text);
 
-// An end this far in the future (year 2500 or later, as the data centres' 2500-12-31,
-// 2599-12-31 and 3000-01-01) stands for no end.
-bool IsOpenEndedYear(int year);
+// An end this far in the future (2037-12-31 or later, as the data centres' 2500-12-31,
+// 2599-12-31 and 3000-01-01) stands for no end, as in every response file.
+bool IsOpenEndedTime(const SQL_TIMESTAMP_STRUCT& end);
 
 struct GroundMotionUnit {
     int timeDerivatives = 0;    // 0 displacement, 1 velocity, 2 acceleration
@@ -75,7 +83,8 @@ struct GroundMotionUnit {
 std::optional<GroundMotionUnit> ReadGroundMotionUnit(std::string_view unit);
 
 // The asterisk header the program reads back: network, station, component, location, start
-// (year,day,time), end when there is one, each value from column 23.
-std::string BuildAsteriskHeader(const StationXmlEpoch& epoch);
+// (year,day,time), end when there is one, each value from column 23; then one "* Converted"
+// line per note, which the reader passes over.
+std::string BuildAsteriskHeader(const StationXmlEpoch& epoch, const std::vector<std::string>& notes = {});
 
 }  // namespace veskarin

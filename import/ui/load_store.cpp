@@ -44,7 +44,7 @@ void CCalibrationDlg::OnLoadFromFile() {
 
 void CCalibrationDlg::LoadFromFile() {
     FileDialogRequest request;
-    request.filter = "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap||";
+    request.filter = "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap|StationXML (*.xml)|*.xml||";
     request.filterIndex = 1;
     request.defaultExt = "*";
     request.hideReadOnly = true;
@@ -67,6 +67,9 @@ void CCalibrationDlg::LoadFromFile() {
     case LOAD_TOO_LONG:
         MessageBox(std::string(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
                    MB_ICONEXCLAMATION);
+        return;
+    case LOAD_INVALID:
+        MessageBox(loaded.message + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
         return;
     case LOAD_OK: break;
     }

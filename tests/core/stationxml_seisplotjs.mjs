@@ -23,7 +23,7 @@ const cli = option("--cli");
 const modules = option("--modules");
 const files = args;
 
-const require = createRequire(path.join(modules, "package.json"));
+const require = createRequire(path.resolve(modules, "package.json"));
 let xmldom, sp;
 try {
   xmldom = require("@xmldom/xmldom");

@@ -10,6 +10,7 @@
 #include "formats/file_header.h"
 #include "formats/numbers.h"
 #include "formats/timestamp.h"
+#include "import/response_blocks.h"
 #include "import/stationxml.h"
 #include "response/pole_zero.h"
 #include "tests/core/test_files.h"
@@ -229,7 +230,7 @@ TEST(StationXml, IntervalsAndCodesFromTheChannel) {
     EXPECT_EQ(Ts(r.epochs[2].start), "2016.01.01 00:00:00");
     EXPECT_EQ(End(r.epochs[2]), "");  // no end
 
-    // the text's header reads back to the same codes and start
+    // the text's header reads back to the same codes and interval
     for (const StationXmlEpoch& e : r.epochs) {
         FileHeader h = ReadFileHeader(SplitFileLines(e.text));
         EXPECT_EQ(h.layout, LAYOUT_ASTERISK);
@@ -237,7 +238,7 @@ TEST(StationXml, IntervalsAndCodesFromTheChannel) {
         EXPECT_EQ(h.fields.station.value_or("?"), "ABC");
         EXPECT_EQ(h.fields.channel.value_or("?"), e.channel);
         EXPECT_EQ(h.fields.location.value_or("?"), e.location);
-        EXPECT_EQ(h.fields.time.value_or("?"), Ts(e.start));
+        EXPECT_EQ(h.fields.time.value_or("?"), Ts(e.start) + (e.end ? " / " + Ts(*e.end) : ""));
     }
 }
 
@@ -476,6 +477,40 @@ TEST(StationXml, ConstantsAgreeWithIrisSacpzTexts) {
             EXPECT_EQ(printed, match->constant) << codes << " " << start;
         }
     }
+}
+
+// The file reader of every response file takes StationXML by its content, whatever its size,
+// and hands each epoch on as a block: the block listing, the choice and the store use them.
+TEST(StationXml, ThroughTheResponseFileReader) {
+    ResponseFile multi = ReadResponseFile(kDir + "/IU_ANMO_BH.xml", nullptr);
+    ASSERT_EQ(multi.status, LOAD_OK);
+    ASSERT_EQ(multi.blocks.size(), 9u);
+    EXPECT_EQ(multi.blocks[3].fields.time.value_or(""), "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
+    EXPECT_EQ(BlockListingLine(multi.blocks[3], 4),
+              "4\tIU\tANMO\t10\tBH1\t2012.03.13 08:10:00\t2014.08.12 00:00:00\tSAC\t3\t5\t2.43728552924e+18");
+    EXPECT_EQ(NewestBlock(multi.blocks), 4u);
+
+    ResponseFile soh = ReadResponseFile(kDir + "/only_soh.xml", nullptr);
+    ASSERT_EQ(soh.status, LOAD_OK);
+    ASSERT_EQ(soh.blocks.size(), 2u);
+    EXPECT_EQ(BlockListingLine(soh.blocks[0], 1),
+              "1\tTA\t034A\t\tACE\t2010.01.08 00:00:00\t2011.11.17 17:05:00\t-\t\t\t\t"
+              "Эпоха канала не записывается в базу: нет звена PolesZeros");
+
+    // larger than any pole-zero file may be, and still read
+    std::string big = test::ReadFile(kDir + "/IU_ANMO_BH.xml");
+    big.insert(big.find("<Source>"), "<!-- " + std::string(5u << 20, 'x') + " -->\n");
+    const std::string bigPath = ::testing::TempDir() + "/big_inventory.xml";
+    test::WriteFile(bigPath, big);
+    EXPECT_EQ(ReadResponseFile(bigPath, nullptr).blocks.size(), 9u);
+
+    const std::string brokenPath = ::testing::TempDir() + "/broken_inventory.xml";
+    test::WriteFile(brokenPath, "<?xml version=\"1.0\"?>\n<FDSNStationXML><Network code=\"XX\">");
+    ResponseFile broken = ReadResponseFile(brokenPath, nullptr);
+    EXPECT_EQ(broken.status, LOAD_INVALID);
+    EXPECT_TRUE(broken.message.starts_with("Файл StationXML повреждён или обрезан")) << broken.message;
+    EXPECT_TRUE(broken.blocks.empty());
+    EXPECT_EQ(LoadedFromBlock(broken, 0).message, broken.message);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
     });
     ASSERT_FALSE(script.fileRequests.empty());
     EXPECT_EQ(script.fileRequests[0].filter,
-              "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap||");
+              "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap|StationXML (*.xml)|*.xml||");
 }
 
 TEST_F(LoadStore, CancelledFormatQuestionLoadsNothingAndEndsTheWaitCursor) {
