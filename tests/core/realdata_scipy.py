@@ -17,7 +17,7 @@ import sys
 import numpy as np
 from scipy.signal import freqs_zpk
 
-UNITS = {"M": (1.0, 0), "NM": (1e9, 0), "M/S": (1.0, 1), "NM/S": (1e9, 1), "M/S**2": (1.0, 2), "NM/S**2": (1e9, 2)}
+UNITS = {"M": (1.0, 0), "METER": (1.0, 0), "NM": (1e9, 0), "M/S": (1.0, 1), "NM/S": (1e9, 1), "M/S**2": (1.0, 2), "NM/S**2": (1e9, 2)}
 KEYS = [("NETWORK", "net"), ("STATION", "sta"), ("LOCATION", "loc"), ("CHANNEL", "cha"), ("COMPONENT", "cha"),
         ("START", "start"), ("EFFECTIVE", "start"), ("ENDDATE", "end"), ("END", "end"), ("INPUT UNIT", "unit")]
 
