@@ -440,7 +440,7 @@ TEST(StationXml, RealFilesListTheirEpochs) {
 // The IRIS SACPZ service's texts of the same epochs (public test data): the constant agrees
 // to the digits they print, and so does the zero count with its added origin zero.
 TEST(StationXml, ConstantsAgreeWithIrisSacpzTexts) {
-    std::vector<std::string> lines = SplitFileLines(test::ReadFile(std::string(VESKARIN_REALDATA) + "/IU_ANMO_BH.sacpz"));
+    std::vector<std::string> lines = SplitFileLines(test::ReadFile(std::string(VESKARIN_FIXTURES) + "/realdata/IU_ANMO_BH.sacpz"));
     ASSERT_FALSE(lines.empty());
     struct Iris {
         std::string codes, start, constant;
