@@ -1,5 +1,6 @@
 // Reading StationXML: a generated network of 1,000 stations x 3 channels x 3 epochs (9,000
-// responses), parsed in place and converted to SAC text, in MB/s (target: at least 100); and
+// responses), parsed in place and converted to SAC text, and read as the blocks of `blocks`,
+// in MB/s (target: at least 100); and
 // the peak memory of reading a file of about 200 MB, as a multiple of the file's size.
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "bench/stationxml_network.h"
+#include "import/response_blocks.h"
 #include "import/stationxml.h"
 
 namespace veskarin {
@@ -41,8 +43,9 @@ void BM_StationXmlInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_StationXmlInPlace)->Unit(benchmark::kMillisecond);
 
-// From the file: the read into one buffer, the parse and the conversion.
-void BM_StationXmlFile(benchmark::State& state) {
+// What `blocks` does: the file read into one buffer, parsed, converted, and every epoch made
+// a block (its text read back for the counts and the constant).
+void BM_StationXmlBlocks(benchmark::State& state) {
     const std::string network = bench::StationXmlNetwork(kStations);
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("veskarin-bench-" + std::to_string(::getpid()) + ".xml");
@@ -52,14 +55,14 @@ void BM_StationXmlFile(benchmark::State& state) {
         std::fclose(f);
     }
     for (auto _ : state) {
-        StationXmlRead r = ReadStationXmlFile(path.string());
-        if (r.status != STATIONXML_OK) state.SkipWithError(r.message.c_str());
-        benchmark::DoNotOptimize(r);
+        ResponseFile file = ReadResponseFile(path.string(), nullptr);
+        if (file.status != LOAD_OK) state.SkipWithError(file.message.c_str());
+        benchmark::DoNotOptimize(file);
     }
     std::filesystem::remove(path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * network.size()));
 }
-BENCHMARK(BM_StationXmlFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StationXmlBlocks)->Unit(benchmark::kMillisecond);
 
 // The resident size of this process now.
 double ResidentBytes() {
