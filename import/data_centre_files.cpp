@@ -99,10 +99,6 @@ std::optional<SQL_TIMESTAMP_STRUCT> ParseDataCentreTime(std::string_view text) {
     return MakeTimestamp(year, month, day, hms[0], hms[1], std::min(hms[2], 59));
 }
 
-bool IsOpenEnded(const SQL_TIMESTAMP_STRUCT& end) {
-    return end.year > kOpenEndedYear || (end.year == kOpenEndedYear && end.month == 12 && end.day == 31);
-}
-
 // The value of the program's own "* Start" and "* End" lines: year,day,clock.
 std::string SacHeaderTime(const SQL_TIMESTAMP_STRUCT& ts) {
     int dayOfYear = ts.day;
@@ -318,6 +314,10 @@ void ApplyNscl(std::string_view v, Epoch& e) {
 }
 
 }  // namespace
+
+bool IsOpenEnded(const SQL_TIMESTAMP_STRUCT& end) {
+    return end.year > kOpenEndedYear || (end.year == kOpenEndedYear && end.month == 12 && end.day == 31);
+}
 
 bool IsDataCentreSacFile(std::span<const std::string> lines) {
     if (lines.empty() || !lines[0].starts_with("*")) return false;

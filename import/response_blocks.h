@@ -48,8 +48,9 @@ struct ResponseFile {
     std::vector<ResponseBlock> blocks;      // at least one when status is LOAD_OK
 };
 
-// A pole-zero block of the given codes and interval (timestamp texts; an empty end for none)
-// over SAC text: the counts and the constant are read from the text.
+// A pole-zero block of the given codes and interval (timestamp texts; an empty end, or one
+// far in the future, for none) over SAC text: the counts and the constant are read from the
+// text.
 ResponseBlock MakeSacBlock(std::string_view network, std::string_view station, std::string_view location,
                            std::string_view channel, std::string_view start, std::string_view end,
                            std::string text);
