@@ -76,6 +76,10 @@ TEST(Cli, CalibCurveAndWriteFap) {
     CliRun sac = Cli("calib " + Fixture("scherbaum_hash.sac") + " --calib-units nm/counts");
     EXPECT_EQ(sac.out, "3.53324e+009\n");  // 1e9 / 0.2830262
 
+    // an STS-2 epoch whose file lists the origin zeros first (IRIS web service, cut to one
+    // block): velocity keeps the zero at -15.15, and CALIB is 1e9 / 2.5e9 counts per m/s
+    EXPECT_EQ(Cli("calib " + Fixture("iu_cor_10_bh1.sacpz")).out, "0.399604\n");
+
     CliRun curve = Cli("curve " + Fixture("broadband_asterisk.sac"));
     EXPECT_EQ(curve.status, 0);
     EXPECT_EQ(std::count(curve.out.begin(), curve.out.end(), '\n'), 1234);
