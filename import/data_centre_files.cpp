@@ -136,7 +136,8 @@ struct UnitConversion {
 };
 
 std::optional<UnitConversion> InputUnitConversion(std::string_view unit) {
-    std::string u = Upper(Tokens(unit).empty() ? std::string_view() : Tokens(unit).front());
+    const std::vector<std::string_view> words = Tokens(unit);
+    const std::string u = Upper(words.empty() ? std::string_view() : words.front());
     struct Length {
         const char* name;
         double factor;
