@@ -205,15 +205,9 @@ int RunStore(const std::vector<std::string>& args) {
     StoreOptions o;
     if (!ParseFormat(p, o.format)) return kExitUsage;
     std::optional<std::size_t> block;
-    if (Has(p, "--block")) {
-        const std::string text = Value(p, "--block", "");
-        char* end = nullptr;
-        const long n = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || n < 1) {
-            std::fprintf(stderr, "--block принимает номер блока от 1\n");
-            return kExitUsage;
-        }
-        block = static_cast<std::size_t>(n - 1);
+    if (!ParseBlockOption(p, block)) {
+        std::fprintf(stderr, "--block принимает номер блока от 1\n");
+        return kExitUsage;
     }
     auto optional = [&](const char* name, std::optional<std::string>& into) {
         if (Has(p, name)) into = Value(p, name, "");
@@ -448,7 +442,7 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes
         return failed("В файле блоков: " + std::to_string(file.blocks.size()) +
                       "; каждый записывается со своим интервалом, --time и --interval — только с --block N");
     if (block && *block >= file.blocks.size())
-        return failed("Нет блока " + std::to_string(*block + 1) + ": в файле блоков " + std::to_string(file.blocks.size()));
+        return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
     std::vector<StoreFileResult> results;
     for (std::size_t i = 0; i < file.blocks.size(); ++i) {
         if (block && i != *block) continue;

@@ -109,18 +109,27 @@ int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseF
     return kExitBadInput;
 }
 
-int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional<std::size_t>& index,
-                    std::string& error) {
+bool ParseBlockOption(const ParsedArgs& p, std::optional<std::size_t>& index) {
     index.reset();
-    if (!Has(p, "--block")) return kExitOk;
+    if (!Has(p, "--block")) return true;
     const std::string text = Value(p, "--block", "");
     char* end = nullptr;
     const long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || n < 1 || static_cast<std::size_t>(n) > file.blocks.size()) {
-        error = "Нет блока " + text + ": в файле блоков " + std::to_string(file.blocks.size());
+    if (text.empty() || *end != '\0' || n < 1) return false;
+    index = static_cast<std::size_t>(n - 1);
+    return true;
+}
+
+std::string NoSuchBlockText(const std::string& number, std::size_t count) {
+    return "Нет блока " + number + ": в файле блоков " + std::to_string(count);
+}
+
+int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional<std::size_t>& index,
+                    std::string& error) {
+    if (!ParseBlockOption(p, index) || (index && *index >= file.blocks.size())) {
+        error = NoSuchBlockText(Value(p, "--block", ""), file.blocks.size());
         return kExitBadInput;
     }
-    index = static_cast<std::size_t>(n - 1);
     return kExitOk;
 }
 

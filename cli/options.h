@@ -45,8 +45,15 @@ bool ParseFormat(const ParsedArgs& p, std::optional<int>& format);
 // it here.
 int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file, std::string& error);
 
-// --block N (from 1) into a block index; none without the option.  kExitBadInput for a number
-// that names no block.
+// --block N (from 1) into a block index (from 0); none without the option.  False when the
+// value is no number from 1 up.
+bool ParseBlockOption(const ParsedArgs& p, std::optional<std::size_t>& index);
+
+// The message for block `number` of a file of `count` blocks that has no such block.
+std::string NoSuchBlockText(const std::string& number, std::size_t count);
+
+// --block N as the block of `file`; none without the option.  kExitBadInput for a value that
+// names no block of the file.
 int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional<std::size_t>& index,
                     std::string& error);
 

@@ -46,6 +46,11 @@ std::string ShortestNumber(double v) {
 
 // ---- times ------------------------------------------------------------------------------------
 
+int MonthLength(int year, int month) {
+    const int lengths[12] = {31, IsLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return lengths[month - 1];
+}
+
 // A time as data centres write it: 2002-11-19T21:07:00, 2012-03-12T20:28:00.000000Z,
 // 2003-03-12 00:00:00.0, 2000/ 6/19  0: 0 (year, month, day, then the clock), or
 // 2005,032,10:20:30.0000 (year, day of year, clock).  The fraction of a second is dropped.
@@ -88,22 +93,16 @@ std::optional<SQL_TIMESTAMP_STRUCT> ParseDataCentreTime(std::string_view text) {
     }
     int hms[3] = {0, 0, 0};
     for (std::size_t k = 0; k < 3 && clock + k < numbers.size(); ++k) hms[k] = numbers[clock + k];
-    const int lengths[12] = {31, IsLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > lengths[month - 1] || hms[0] > 23 || hms[1] > 59 ||
+    if (month < 1 || month > 12 || day < 1 || day > MonthLength(year, month) || hms[0] > 23 || hms[1] > 59 ||
         hms[2] > 60)
         return std::nullopt;
     return MakeTimestamp(year, month, day, hms[0], hms[1], std::min(hms[2], 59));
 }
 
-bool IsOpenEnded(const SQL_TIMESTAMP_STRUCT& end) {
-    return end.year > kOpenEndedYear || (end.year == kOpenEndedYear && end.month == 12 && end.day == 31);
-}
-
 // The value of the program's own "* Start" and "* End" lines: year,day,clock.
 std::string SacHeaderTime(const SQL_TIMESTAMP_STRUCT& ts) {
-    const int lengths[12] = {31, IsLeapYear(ts.year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int dayOfYear = ts.day;
-    for (int m = 1; m < ts.month; ++m) dayOfYear += lengths[m - 1];
+    for (int m = 1; m < ts.month; ++m) dayOfYear += MonthLength(ts.year, m);
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%04d,%03d,%02d:%02d:%02d.0000", ts.year, dayOfYear, ts.hour, ts.minute,
                   ts.second);
@@ -137,7 +136,8 @@ struct UnitConversion {
 };
 
 std::optional<UnitConversion> InputUnitConversion(std::string_view unit) {
-    std::string u = Upper(Tokens(unit).empty() ? std::string_view() : Tokens(unit).front());
+    const std::vector<std::string_view> words = Tokens(unit);
+    const std::string u = Upper(words.empty() ? std::string_view() : words.front());
     struct Length {
         const char* name;
         double factor;
@@ -315,6 +315,10 @@ void ApplyNscl(std::string_view v, Epoch& e) {
 }
 
 }  // namespace
+
+bool IsOpenEnded(const SQL_TIMESTAMP_STRUCT& end) {
+    return end.year > kOpenEndedYear || (end.year == kOpenEndedYear && end.month == 12 && end.day == 31);
+}
 
 bool IsDataCentreSacFile(std::span<const std::string> lines) {
     if (lines.empty() || !lines[0].starts_with("*")) return false;

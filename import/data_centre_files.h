@@ -4,6 +4,8 @@
 // input unit; and GSE2 calibration files with PAZ2 and DIG2 stages.  Each response becomes a
 // block whose panel text is the program's own asterisk header and pole-zero body.
 
+#include <sqltypes.h>
+
 #include <span>
 #include <string>
 #include <vector>
@@ -27,7 +29,9 @@ bool IsGse2PazFile(std::span<const std::string> lines);
 // scale factors and the DIG2 sensitivities, in counts per metre of displacement.
 std::vector<ResponseBlock> ReadGse2PazBlocks(std::span<const std::string> lines);
 
-// An end at or after this day stands for an open-ended epoch (2037-12-31, 2599-12-31, ...).
+// An end on or after the last day of this year stands for an open-ended epoch (2037-12-31,
+// 2599-12-31, 3000-01-01, ...).
 inline constexpr int kOpenEndedYear = 2037;
+bool IsOpenEnded(const SQL_TIMESTAMP_STRUCT& end);
 
 }  // namespace veskarin

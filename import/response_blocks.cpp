@@ -76,7 +76,8 @@ ResponseBlock MakeSacBlock(std::string_view network, std::string_view station, s
     b.fields.station = std::string(station);
     b.fields.location = std::string(location);
     b.fields.channel = std::string(channel);
-    b.fields.time = end.empty() ? std::string(start) : std::string(start) + " / " + std::string(end);
+    const bool open = end.empty() || IsOpenEnded(ParseTimestamp(end));
+    b.fields.time = open ? std::string(start) : std::string(start) + " / " + std::string(end);
     b.family = FILE_SAC;
     b.text = std::move(text);
     b.rejected = !b.text.empty() && !IsAcceptedAsSacText(b.text);

@@ -49,8 +49,9 @@ struct ResponseFile {
     std::string message;                    // for LOAD_INVALID: what is wrong with the file
 };
 
-// A pole-zero block of the given codes and interval (timestamp texts; an empty end for none)
-// over SAC text: the counts and the constant are read from the text.
+// A pole-zero block of the given codes and interval (timestamp texts; an empty end, or one
+// far in the future, for none) over SAC text: the counts and the constant are read from the
+// text.
 ResponseBlock MakeSacBlock(std::string_view network, std::string_view station, std::string_view location,
                            std::string_view channel, std::string_view start, std::string_view end,
                            std::string text);

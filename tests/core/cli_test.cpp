@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -74,6 +75,10 @@ TEST(Cli, CalibCurveAndWriteFap) {
     EXPECT_EQ(Cli("calib " + Fixture("headerless_kvq.fap") + " --format fap-kvq --freq 5").out, "");
     CliRun sac = Cli("calib " + Fixture("scherbaum_hash.sac") + " --calib-units nm/counts");
     EXPECT_EQ(sac.out, "3.53324e+009\n");  // 1e9 / 0.2830262
+
+    // an STS-2 epoch whose file lists the origin zeros first (IRIS web service, cut to one
+    // block): velocity keeps the zero at -15.15, and CALIB is 1e9 / 2.5e9 counts per m/s
+    EXPECT_EQ(Cli("calib " + Fixture("iu_cor_10_bh1.sacpz")).out, "0.399604\n");
 
     CliRun curve = Cli("curve " + Fixture("broadband_asterisk.sac"));
     EXPECT_EQ(curve.status, 0);
@@ -175,3 +180,23 @@ TEST(Cli, BadFilesGiveATextOrAMessage) {
 }
 
 }  // namespace
+
+// Naming a copy of the vector evaluation through the environment changes nothing in the
+// listing; one this machine cannot run, or an unknown name, is refused with a message and the
+// automatic choice stands.
+TEST(Cli, ForcedVectorPathGivesTheSameCurve) {
+    const std::string curve = "curve " + Fixture("broadband_asterisk.sac");
+    const CliRun automatic = Cli(curve);
+    ASSERT_EQ(automatic.status, 0) << automatic.err;
+    for (const char* name : {"baseline", "avx2", "avx512", "sse9"}) {
+        SCOPED_TRACE(name);
+        setenv("VESKARIN_VECTOR_PATH", name, 1);
+        const CliRun forced = Cli(curve);
+        unsetenv("VESKARIN_VECTOR_PATH");
+        EXPECT_EQ(forced.status, 0);
+        EXPECT_EQ(forced.out, automatic.out);
+        if (forced.err.empty()) continue;  // the machine runs it
+        EXPECT_NE(forced.err.find(std::string("VESKARIN_VECTOR_PATH=") + name + ":"), std::string::npos) << forced.err;
+        if (std::string(name) == "sse9") EXPECT_NE(forced.err.find("unknown path"), std::string::npos);
+    }
+}

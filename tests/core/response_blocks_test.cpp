@@ -211,6 +211,25 @@ TEST(ResponseBlocks, OwnLayoutsStayOneBlock) {
     EXPECT_EQ(ends.blocks[0].fields.time, "2005.02.01 00:00:00 / 2006.01.01 00:00:00");
 }
 
+// A block made from another source goes through the same listing and load.
+TEST(ResponseBlocks, BlocksMadeElsewhere) {
+    ResponseFile f;
+    f.status = LOAD_OK;
+    f.fileName = "inventory.xml";
+    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2012.03.12 20:28:00", "2599.12.31 23:59:59",
+                                    "ZEROS 3\r\nPOLES 1\r\n-1 0\r\nCONSTANT 2.5\r\n"));
+    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2002.11.19 21:07:00", "2008.06.30 00:00:00",
+                                    "POLES 0\r\n"));
+    EXPECT_EQ(Lines(f), (std::vector<std::string>{"1\tIU\tANMO\t00\tBHZ\t2012.03.12 20:28:00\t\tSAC\t3\t1\t2.5",
+                                                  "2\tIU\tANMO\t00\tBHZ\t2002.11.19 21:07:00\t2008.06.30 00:00:00\tSAC\t0\t0\t0"}));
+    EXPECT_EQ(NewestBlock(f.blocks), 0u);
+    const LoadedResponse first = LoadedFromBlock(f, 0);
+    EXPECT_EQ(first.label, "Файл(SAC): inventory.xml");
+    EXPECT_EQ(first.fields.time, "2012.03.12 20:28:00");
+    EXPECT_FALSE(first.rejected);
+    EXPECT_TRUE(LoadedFromBlock(f, 1).rejected) << "no \"ZEROS\"";
+}
+
 TEST(ResponseBlocks, NewestBlockIsPreselected) {
     const ResponseFile f = FromText("* START : 2001-01-01\nZEROS 0\n* START : 2012-03-12T20:28:00\nZEROS 0\n"
                                     "* START : 2008-01-01\nZEROS 0\n");

@@ -191,6 +191,18 @@ TEST_F(LoadStore, FileOfSeveralBlocksAsksWhichToLoad) {
                                                "IU.ANMO.10.BH1  2008.06.30 00:00:00 – 2012.03.12 20:28:00"}));
 }
 
+TEST_F(LoadStore, BlockOfAnUnknownInputUnitIsRefusedWithItsName) {
+    Choose(Fixture("odd.pz", "* NETWORK : XX\n* STATION : ABC\n* INPUT UNIT : FURLONG\nZEROS 0\nPOLES 0\nCONSTANT 1\n"));
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(1025);
+        EXPECT_EQ(d.GetDlgItemText(1029), "");
+        EXPECT_EQ(d.GetDlgItemText(1008), "");
+        EXPECT_FALSE(IsWaitCursorShown());
+    });
+    EXPECT_EQ(Texts("Ошибка при загрузке файла"),
+              std::vector<std::string>{"Неизвестная входная единица: FURLONG:\r\nodd.pz"});
+}
+
 TEST_F(LoadStore, CancelledFormatQuestionLoadsNothingAndEndsTheWaitCursor) {
     Choose(Fixture("table.fap", kTwoPointFap), 0);
     RunMain({}, [&](CCalibrationDlg& d) {
