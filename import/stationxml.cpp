@@ -155,7 +155,7 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
 
     std::string_view unit = names.Text(names.Child(sensitivity, "InputUnits"), "Name");
     if (unit.empty()) unit = names.Text(names.Child(paz, "InputUnits"), "Name");
-    std::optional<GroundMotionUnit> motion = ReadGroundMotionUnit(unit);
+    std::optional<UnitConversion> motion = InputUnitConversion(unit);
     if (!unit.empty() && !motion) {
         epoch.reason = UnitReason(unit);
         return;
@@ -205,12 +205,12 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
     }
     // counts per unit of input, brought to counts per metre of displacement: the input's
     // time derivatives become zeros at the origin, a prefixed unit a factor
-    double constant = a0Value * *sensitivityValue / motion->metresPerUnit;
+    double constant = a0Value * *sensitivityValue * motion->factor;
 
     // what was done to the file's numbers, said where the operator sees the text
     std::string input = "StationXML, input " + std::string(unit);
-    if (motion->timeDerivatives > 0) input += ": +" + std::to_string(motion->timeDerivatives) + " zero(s) at 0 0";
-    if (motion->metresPerUnit != 1.0) input += ", constant / " + Number(motion->metresPerUnit);
+    if (motion->originZeros > 0) input += ": +" + std::to_string(motion->originZeros) + " zero(s) at 0 0";
+    if (motion->factor != 1.0) input += ", constant * " + Number(motion->factor);
     std::vector<std::string> notes = {input};
     if (hertz) {
         notes.push_back("LAPLACE (HERTZ): poles and zeros * 2 pi, A0 * (2 pi)^" +
@@ -218,10 +218,11 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
     }
     notes.push_back("CONSTANT = A0 " + std::string(a0Text.empty() ? "1" : a0Text) + " * sensitivity " +
                     std::string(sensitivityText));
-    std::string text = BuildAsteriskHeader(epoch, notes);
-    std::size_t zeroCount = zeros.size() + static_cast<std::size_t>(motion->timeDerivatives);
+    std::string text = OwnAsteriskHeader(epoch.network, epoch.station, epoch.channel, epoch.location, epoch.start,
+                                         epoch.end, notes);
+    std::size_t zeroCount = zeros.size() + static_cast<std::size_t>(motion->originZeros);
     AppendLine(text, "ZEROS " + std::to_string(zeroCount));
-    for (int i = 0; i < motion->timeDerivatives; ++i) AppendLine(text, "0 0");
+    for (int i = 0; i < motion->originZeros; ++i) AppendLine(text, "0 0");
     for (auto [re, im] : zeros) AppendLine(text, Number(re * scale) + " " + Number(im * scale));
     AppendLine(text, "POLES " + std::to_string(poles.size()));
     for (auto [re, im] : poles) AppendLine(text, Number(re * scale) + " " + Number(im * scale));
@@ -252,7 +253,7 @@ StationXmlEpoch ReadEpoch(const Names& names, std::string_view network, std::str
         epoch.reason = "неправильная дата конца «" + std::string(endText) + "»";
         return epoch;
     }
-    if (end && !IsOpenEndedTime(*end)) epoch.end = end;
+    if (end && !IsOpenEnded(*end)) epoch.end = end;
     ConvertResponse(names, response, epoch);
     return epoch;
 }
@@ -330,10 +331,6 @@ bool HasUtf16Bom(const char* bytes, std::size_t size) {
 
 }  // namespace
 
-bool IsOpenEndedTime(const SQL_TIMESTAMP_STRUCT& end) {
-    return end.year > kOpenEndedYear || (end.year == kOpenEndedYear && end.month == 12 && end.day == 31);
-}
-
 std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text) {
     text = Trim(text);
     std::size_t pos = 0;
@@ -383,61 +380,6 @@ std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text) {
     if (year < 1 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
     if (day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
     return MakeTimestamp(year, month, day, hour, minute, second);
-}
-
-std::optional<GroundMotionUnit> ReadGroundMotionUnit(std::string_view unit) {
-    struct Prefix {
-        std::string_view name;
-        double metres;
-    };
-    static constexpr Prefix kLengths[] = {{"NM", 1e-9}, {"UM", 1e-6}, {"MM", 1e-3}, {"CM", 1e-2}, {"M", 1.0}};
-    struct Suffix {
-        std::string_view text;
-        int derivatives;
-    };
-    static constexpr Suffix kTimes[] = {
-        {"", 0},          {"/S", 1},         {"/SEC", 1},        {"/S**2", 2}, {"/S/S", 2},
-        {"/SEC**2", 2},   {"/SEC/SEC", 2},   {"/S^2", 2},        {"/S2", 2},
-    };
-    std::string upper = UpperTrimmed(unit);
-    for (const Prefix& length : kLengths) {
-        if (!std::string_view(upper).starts_with(length.name)) continue;
-        std::string_view rest = std::string_view(upper).substr(length.name.size());
-        for (const Suffix& time : kTimes) {
-            if (rest == time.text) return GroundMotionUnit{time.derivatives, length.metres};
-        }
-    }
-    return std::nullopt;
-}
-
-std::string BuildAsteriskHeader(const StationXmlEpoch& epoch, const std::vector<std::string>& notes) {
-    auto sacTime = [](const SQL_TIMESTAMP_STRUCT& ts) {
-        int dayOfYear = ts.day;
-        for (int m = 1; m < ts.month && m <= 12; ++m) dayOfYear += DaysInMonth(ts.year, m);
-        char out[48];
-        std::snprintf(out, sizeof out, "%04d,%03d,%02d:%02d:%02d.0000", ts.year, dayOfYear, ts.hour, ts.minute,
-                      ts.second);
-        return std::string(out);
-    };
-    auto line = [](std::string_view name, std::string_view value) {
-        // the value stands in column 23, where the reader takes it
-        std::string s(name);
-        s.resize(20, ' ');
-        s += ": ";
-        s += value;
-        s += "\r\n";
-        return s;
-    };
-    std::string text = "* **********************************\r\n";
-    text += line("* Network", epoch.network);
-    text += line("* Station", epoch.station);
-    text += line("* Component", epoch.channel);
-    text += line("* Location", epoch.location);
-    text += line("* Start", sacTime(epoch.start));
-    if (epoch.end) text += line("* End", sacTime(*epoch.end));
-    for (const std::string& note : notes) text += line("* Converted", note);
-    text += "* **********************************\r\n";
-    return text;
 }
 
 bool LooksLikeStationXml(std::string_view head) {

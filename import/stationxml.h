@@ -42,9 +42,10 @@ struct StationXmlRead {
 // The largest file read: beyond it the document would not fit beside the program.
 inline constexpr std::size_t kMaxStationXmlBytes = std::size_t{1} << 30;
 
-// Whether a file starting with these bytes is StationXML: its root element, found after the
-// XML declaration, comments and blanks in the first 4096 bytes, is FDSNStationXML with or
-// without a namespace prefix.
+// Whether a file starting with these bytes is StationXML: after a byte-order mark and blanks
+// it begins with "<", and its first 4096 bytes name the element FDSNStationXML, with or
+// without a namespace prefix.  The reader then decides; a file this lets through that is no
+// inventory is refused with its reason.
 bool LooksLikeStationXml(std::string_view head);
 
 // Reads the document in bytes.  bytes is parsed in place and left changed (pugixml writes its
@@ -63,28 +64,8 @@ StationXmlRead ReadStationXmlFile(const std::string& path);
 // that is not a readable inventory LOAD_INVALID with the message.
 ResponseFile StationXmlResponseFile(const std::string& path);
 
-// ---- the pieces, for the tests --------------------------------------------------------------
-
 // An xs:dateTime as StationXML writes it: YYYY-MM-DD, optionally THH:MM[:SS[.fraction]] and a
 // zone (Z or +hh:mm), which is dropped: times are taken as written.  None when malformed.
 std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text);
-
-// An end this far in the future (2037-12-31 or later, as the data centres' 2500-12-31,
-// 2599-12-31 and 3000-01-01) stands for no end, as in every response file.
-bool IsOpenEndedTime(const SQL_TIMESTAMP_STRUCT& end);
-
-struct GroundMotionUnit {
-    int timeDerivatives = 0;    // 0 displacement, 1 velocity, 2 acceleration
-    double metresPerUnit = 1.0;  // 1e-9 for NM, ...
-};
-
-// The input unit of a response as ground motion (M, NM, M/S, M/SEC, M/S**2, M/S/S, ... in
-// any case); none for any other unit.
-std::optional<GroundMotionUnit> ReadGroundMotionUnit(std::string_view unit);
-
-// The asterisk header the program reads back: network, station, component, location, start
-// (year,day,time), end when there is one, each value from column 23; then one "* Converted"
-// line per note, which the reader passes over.
-std::string BuildAsteriskHeader(const StationXmlEpoch& epoch, const std::vector<std::string>& notes = {});
 
 }  // namespace veskarin

@@ -10,6 +10,7 @@
 #include "formats/file_header.h"
 #include "formats/numbers.h"
 #include "formats/timestamp.h"
+#include "import/data_centre_files.h"
 #include "import/response_blocks.h"
 #include "import/stationxml.h"
 #include "response/pole_zero.h"
@@ -279,10 +280,10 @@ TEST(StationXml, UnitsOfGroundMotion) {
         {"RAD/S", -1, 0},  {"", -1, 0},          {"M/S**3", -1, 0},  {"MS", -1, 0},
     };
     for (const Case& c : cases) {
-        std::optional<GroundMotionUnit> u = ReadGroundMotionUnit(c.unit);
-        EXPECT_EQ(u ? u->timeDerivatives : -1, c.derivatives) << c.unit;
+        std::optional<UnitConversion> u = InputUnitConversion(c.unit);
+        EXPECT_EQ(u ? u->originZeros : -1, c.derivatives) << c.unit;
         if (u) {
-            EXPECT_EQ(u->metresPerUnit, c.metres) << c.unit;
+            EXPECT_DOUBLE_EQ(u->factor, 1.0 / c.metres) << c.unit;
         }
     }
 }
