@@ -321,14 +321,6 @@ StationXmlRead ReadDocument(const pugi::xml_document& doc) {
     return r;
 }
 
-// A document in UTF-16 (StationXML is UTF-8, but a BOM says otherwise) cannot be parsed in
-// place; pugixml converts a copy.
-bool HasUtf16Bom(const char* bytes, std::size_t size) {
-    if (size < 2) return false;
-    auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
-    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
-}
-
 }  // namespace
 
 std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text) {
@@ -392,9 +384,8 @@ bool LooksLikeStationXml(std::string_view head) {
 
 StationXmlRead ReadStationXmlBuffer(char* bytes, std::size_t size) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = HasUtf16Bom(bytes, size)
-                                        ? doc.load_buffer(bytes, size, kParseOptions, pugi::encoding_auto)
-                                        : doc.load_buffer_inplace(bytes, size, kParseOptions, pugi::encoding_utf8);
+    // StationXML is UTF-8; the bytes are taken as they are, without a converted copy
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes, size, kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
         if (parsed.status == pugi::status_out_of_memory) {
             return Failure(STATIONXML_CANNOT_READ, "Недостаточно памяти для чтения файла StationXML");
