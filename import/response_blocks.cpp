@@ -5,8 +5,8 @@
 
 #include "formats/fap_text.h"
 #include "formats/sac_text.h"
-#include "import/stationxml.h"
 #include "import/data_centre_files.h"
+#include "import/stationxml.h"
 #include "response/pole_zero.h"
 
 namespace veskarin {

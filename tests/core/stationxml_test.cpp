@@ -347,7 +347,7 @@ TEST(StationXml, BadFilesGiveAClearMessage) {
     EXPECT_EQ(r.epochs[0].reason, "неправильная чувствительность «&lol9;»");
 }
 
-TEST(StationXml, DeepNestingAndCutsAtEveryByteEndCleanly) {
+TEST(StationXml, DeepNestingAndTruncationsEndCleanly) {
     std::string deep = "<FDSNStationXML>";
     for (int i = 0; i < 200000; ++i) deep += "<a>";
     StationXmlRead r = ReadStationXmlText(deep);
