@@ -80,7 +80,8 @@ std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text) {
         if (!ReadNumber(text, at, 2, hour) || !Expect(text, at, ':') ||
             !ReadNumber(text, at, 2, minute))
             return std::nullopt;
-        if (at < text.size() && text[at] == ':' && (!Expect(text, at, ':') || !ReadNumber(text, at, 2, second)))
+        if (at < text.size() && text[at] == ':' &&
+            (!Expect(text, at, ':') || !ReadNumber(text, at, 2, second)))
             return std::nullopt;
     }
     while (at < text.size() && IsBlank(text[at])) ++at;
