@@ -24,11 +24,22 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A device or a pipe at the name (also through a link, as /dev/stdout is one) is written into
-// as it is: it holds no file that could be left half written, and it cannot be replaced.
+// A device or a pipe at the name is written into as it is: it holds no file that could be
+// left half written, and it cannot be replaced.  A link to one (/dev/stdout is one) is
+// followed only where another user cannot have planted it: a link in a folder every user may
+// write to (with the sticky bit, as /tmp) counts only when it is ours or the folder owner's,
+// as the kernel's protected_symlinks has it.
 bool IsStream(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        struct stat folder {};
+        if (::stat(FolderOf(path).c_str(), &folder) != 0) return false;
+        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) return false;
+        if (::stat(path.c_str(), &st) != 0) return false;
+    }
+    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 }  // namespace

@@ -83,6 +83,14 @@ TEST_F(FileWriterTest, ALinkPlantedInASharedFolderIsReplacedNeverFollowed) {
     ASSERT_EQ(::lstat(target.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(test::ReadFile(target), "new contents\r\n");
+
+    // Nor is a planted link to a device followed.
+    const std::string device = shared + "/XX_BHZ.sac";
+    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    ASSERT_EQ(::lchown(device.c_str(), other->pw_uid, other->pw_gid), 0);
+    ASSERT_TRUE(WriteWholeFile(device, "new contents\r\n", error)) << FileErrorReason(error);
+    ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
 TEST_F(FileWriterTest, ANewFileGetsTheAskedModeAndAReplacedOneKeepsItsOwn) {
