@@ -10,6 +10,11 @@
 
 namespace veskarin {
 
+namespace {
+constexpr std::string_view kPrintCaption = "Печать";
+constexpr std::string_view kPrintFailedText = "Не удалось напечатать страницу: принтер или файл недоступен.";
+}  // namespace
+
 void CCalibrationDlg::OnFilePrint() {
     // Without an amplitude-frequency window there is no page to print.
     if (!m_pAmpFreqDlg) return;
@@ -18,10 +23,14 @@ void CCalibrationDlg::OnFilePrint() {
     if (!RunPrintDialog(printer, Window())) return;
     printer.setDocName(QStringLiteral("АЧХ"));
     QPainter painter;
-    if (!painter.begin(&printer)) return;
-    m_pAmpFreqDlg->PrintPage(painter, QRect(0, 0, printer.width(), printer.height()));
-    if (printer.printerState() == QPrinter::Error) printer.abort();
-    painter.end();
+    bool printed = painter.begin(&printer);
+    if (printed) {
+        m_pAmpFreqDlg->PrintPage(painter, QRect(0, 0, printer.width(), printer.height()));
+        printed = printer.printerState() != QPrinter::Error;
+        if (!printed) printer.abort();
+        printed = painter.end() && printed;
+    }
+    if (!printed) MessageBox(kPrintFailedText, kPrintCaption, MB_ICONERROR);
 }
 
 }  // namespace veskarin
