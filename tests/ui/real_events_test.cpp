@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,51 @@ TEST_F(RealSession, ArrowKeysAndEnterInTheFormatQuestionLoadAFapTable) {
         EXPECT_NE(d.GetDlgItemText(1008), "");
     });
     EXPECT_TRUE(BoxesCaptioned("Ошибка при загрузке файла").empty());
+}
+
+TEST_F(RealSession, AfterACancelledStartTheMenuConnectionFillsTheUnitListsAndStoring) {
+    std::filesystem::remove(LocalIni());
+    int asked = 0;
+    on[IDD_CONNECT] = [&](Dialog& c) {
+        if (asked++ == 0) {
+            ClickControl(c, IDCANCEL);
+            return;
+        }
+        c.ChooseItem(1020, c.Combo(1020).FindStringExact(-1, "ABC (System DSN)"));
+        ClickControl(c, IDOK);
+    };
+    Choose(Fixture("new.sac", kSac));
+    on[IDD_FILE_FORMAT] = [](Dialog& f) { ClickControl(f, IDOK); };
+    std::string sensUnit;
+    RunMain({}, [&](CCalibrationDlg& d) {
+        // Without a connection the lists are empty, and storing is refused.
+        ClickControl(d, 1025);
+        TypeCodes(d, "2010.01.01 00:00:00");
+        ClickControl(d, 1023);
+        const auto refused = BoxesCaptioned("Запись информации в базу данных");
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].icon(), MB_ICONEXCLAMATION);
+        EXPECT_NE(refused[0].text.find("единиц измерения"), std::string::npos);
+
+        d.Click(ID_RECONNECT);
+        sensUnit = d.GetDlgItemText(1026);
+        EXPECT_EQ(d.GetDlgItemText(1027), "Hz");
+        ClickControl(d, 1025);
+        TypeCodes(d, "2010.01.01 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(1022).find("nan"), std::string::npos) << d.GetDlgItemText(1022);
+        ClickControl(d, 1023);
+        Statement stmt(d.m_db);
+        DoubleColumn& sens = stmt.BindDoubleColumn(1);
+        ShortColumn& unit = stmt.BindShortColumn(2);
+        ASSERT_TRUE(stmt.ExecDirect("SELECT SENS,ID_SENS FROM CALIBRATION"));
+        ASSERT_TRUE(stmt.Fetch());
+        EXPECT_FALSE(sens.isNull());
+        EXPECT_EQ(unit.value, 1);
+    });
+    EXPECT_EQ(sensUnit, "nm/counts*sec");
+    const auto boxes = BoxesCaptioned("Запись информации в базу данных");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Запись прошла успешно!");
 }
 
 TEST_F(RealSession, PrintingThatFailsSaysSo) {
