@@ -6,6 +6,7 @@
 
 #include "app/calibration_dlg.h"
 #include "platform/print_dialog.h"
+#include "print/print_page.h"
 #include "response/ui/amp_freq_dlg.h"
 
 namespace veskarin {
@@ -19,6 +20,7 @@ void CCalibrationDlg::OnFilePrint() {
     // Without an amplitude-frequency window there is no page to print.
     if (!m_pAmpFreqDlg) return;
     QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(kPageResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!RunPrintDialog(printer, Window())) return;
     printer.setDocName(QStringLiteral("АЧХ"));

@@ -123,7 +123,7 @@ def file_dialog(x, app, path, title=""):
 def answer_box(x, app, title, key="Return"):
     wid = x.wait_window(app, title, exact=True)
     x.settle(0.5)
-    x.shot(wid, "box_" + str(len(x.shots)) + ".png")
+    x.shot(None, "box_" + str(len(x.shots)) + ".png")  # the screen: the caption too
     x.key(key)
     x.settle(0.3)
     return wid
