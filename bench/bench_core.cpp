@@ -17,6 +17,7 @@
 #include "response/fap_lookup.h"
 #include "response/grids.h"
 #include "response/pole_zero.h"
+#include "response/vector_path.h"
 #include "formats/fap_text.h"
 
 namespace veskarin {
@@ -81,8 +82,22 @@ void BM_CurveEvaluation(benchmark::State& state) {
         benchmark::DoNotOptimize(amplitudes.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(grid.size()));
+    state.SetLabel(VectorPathName(ActiveVectorPath()));
 }
 BENCHMARK(BM_CurveEvaluation);
+
+// The same on each compiled copy of the vector evaluation that this machine can run.
+void BM_CurveEvaluationOnPath(benchmark::State& state) {
+    const VectorPath path = kAllVectorPaths[state.range(0)];
+    const VectorPath before = ActiveVectorPath();
+    if (!UseVectorPath(path)) {
+        state.SkipWithError("this processor or build cannot run it");
+        return;
+    }
+    BM_CurveEvaluation(state);
+    UseVectorPath(before);
+}
+BENCHMARK(BM_CurveEvaluationOnPath)->DenseRange(0, 2);
 
 void BM_DecadeGrid(benchmark::State& state) {
     for (auto _ : state) {
@@ -99,7 +114,8 @@ void BM_CurveWithoutListing(benchmark::State& state) {
         ReadPoleZeroSet(kBroadband, set);
         const std::vector<double> grid = MakeDecadeGrid(0.001, 20, 300);
         std::vector<double> amplitudes(grid.size());
-        ResponseAmplitudes(set, grid, ZeroCountFor(set, MOTION_VELOCITY), FORM_COUNTS_PER_NM, amplitudes);
+        const MotionSet velocity = SetForMotion(set, MOTION_VELOCITY);
+        ResponseAmplitudes(velocity.set, grid, velocity.zeroCount, FORM_COUNTS_PER_NM, amplitudes);
         benchmark::DoNotOptimize(amplitudes.data());
     }
 }
@@ -215,8 +231,9 @@ bool DumpCurves(const std::string& dir) {
         const char* text;
     } sets[] = {{"broadband", kBroadband}, {"scherbaum", kScherbaum}};
     for (const auto& s : sets) {
-        const PoleZeroSet set = Set(s.text);
-        const int zeroCount = ZeroCountFor(set, MOTION_VELOCITY);
+        const MotionSet velocity = SetForMotion(Set(s.text), MOTION_VELOCITY);
+        const PoleZeroSet& set = velocity.set;
+        const int zeroCount = velocity.zeroCount;
         std::FILE* pz = std::fopen((dir + "/" + s.name + ".pz").c_str(), "w");
         std::FILE* curve = std::fopen((dir + "/" + s.name + ".curve").c_str(), "w");
         if (!pz || !curve) return false;
@@ -239,6 +256,7 @@ bool DumpCurves(const std::string& dir) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--dump-curve") == 0) return veskarin::DumpCurves(argv[2]) ? 0 : 1;
+    benchmark::AddCustomContext("vector_path", veskarin::VectorPathName(veskarin::ActiveVectorPath()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();

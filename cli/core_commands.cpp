@@ -9,6 +9,7 @@
 
 #include "formats/file_header.h"
 #include "import/file_loader.h"
+#include "import/response_blocks.h"
 #include "response/calib_value.h"
 #include "response/curve.h"
 #include "response/curve_file.h"
@@ -20,7 +21,8 @@ namespace {
 // ---- the load shared by every command -------------------------------------------------------
 
 constexpr std::string_view kFormatHelp =
-    "  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)\n";
+    "  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)\n"
+    "  --block N                       блок файла из нескольких (номер по команде blocks)\n";
 
 constexpr std::string_view kCurveHelp =
     "  --low 0.001          нижняя частота, Гц (НЧ)\n"
@@ -51,7 +53,7 @@ Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
         return l;
     }
     std::string error;
-    l.status = LoadOneFile(p.positional[0], format, l.response, error);
+    l.status = LoadOneFile(p, p.positional[0], format, l.response, error);
     if (l.status != kExitOk) std::fprintf(stderr, "%s\n", error.c_str());
     return l;
 }
@@ -60,10 +62,10 @@ Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
 
 int RunLoad(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const OptionSpec options[] = {{"--format", true}};
+    const OptionSpec options[] = {{"--format", true}, {"--block", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2]\n"
+        std::printf("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]\n"
                     "Загружает FILE, как кнопка \"ЗАГРУЗИТЬ ИЗ ФАЙЛА\", и печатает поля правой панели\n"
                     "(network=, station=, channel=, location=, time=, family=SAC|FAP), затем text: и текст.\n"
                     "%s",
@@ -90,7 +92,8 @@ int RunLoad(const std::vector<std::string>& args) {
 
 int RunCalib(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const OptionSpec options[] = {{"--format", true}, {"--freq", true}, {"--calib-units", true}, {"--freq-units", true}};
+    const OptionSpec options[] = {{"--format", true},      {"--block", true},     {"--freq", true},
+                                  {"--calib-units", true}, {"--freq-units", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
         std::printf("Использование: veskarin-cli calib FILE [--format ...] [--freq 1.0] "
@@ -119,7 +122,7 @@ int RunCalib(const std::vector<std::string>& args) {
 const OptionSpec kCurveOptions[] = {
     {"--format", true}, {"--low", true},    {"--high", true}, {"--points", true},        {"--linear", false},
     {"--motion", true}, {"--form", true},   {"--layout", true}, {"--station", true},     {"--channel", true},
-    {"--time", true},   {"-o", true},       {"--convert-motion", false},
+    {"--time", true},   {"-o", true},       {"--convert-motion", false}, {"--block", true}, {"--precise", false},
 };
 
 // The curve of the loaded file with "Из файла" selected; false on bad usage.
@@ -161,8 +164,9 @@ int RunCurve(const std::vector<std::string>& args) {
     if (!Parse(args, kCurveOptions, p)) return kExitUsage;
     if (p.help) {
         std::printf("Использование: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]\n"
-                    "       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion]\n"
-                    "Печатает листинг окна АЧХ для FILE с выбранным \"Из файла\".\n%s%s",
+                    "       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]\n"
+                    "Печатает листинг окна АЧХ для FILE с выбранным \"Из файла\".\n%s%s"
+                    "  --precise            те же точки строками \"частота амплитуда\" в %%.17g\n",
                     kFormatHelp.data(), kCurveHelp.data());
         return kExitOk;
     }
@@ -176,7 +180,11 @@ int RunCurve(const std::vector<std::string>& args) {
     ResponseForm form;
     CurveResult curve;
     if (!CurveFromOptions(p, l.response, form, curve)) return kExitUsage;
-    PrintWithLf(curve.listing);
+    if (Has(p, "--precise")) {
+        for (const ResponsePoint& point : curve.points) std::printf("%.17g %.17g\n", point.frequency, point.amplitude);
+    } else {
+        PrintWithLf(curve.listing);
+    }
     return kExitOk;
 }
 
@@ -193,6 +201,10 @@ int RunWriteFap(const std::vector<std::string>& args) {
                     "  -o OUT                   файл, который будет записан\n",
                     kFormatHelp.data(), kCurveHelp.data());
         return kExitOk;
+    }
+    if (Has(p, "--precise")) {
+        std::fprintf(stderr, "Параметр --precise относится к команде curve\n");
+        return kExitUsage;
     }
     if (!Has(p, "--layout") || !Has(p, "-o")) {
         std::fprintf(stderr, "Команде write-fap нужны --layout и -o (см. --help)\n");
@@ -221,7 +233,39 @@ int RunWriteFap(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
+int RunBlocks(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    const OptionSpec options[] = {{"--format", true}};
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::printf("Использование: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]\n"
+                    "Одна строка на блок файла (эпоху канала), через табуляцию: номер (с 1), сеть,\n"
+                    "станция, расположение, канал, начало, конец (пусто, если его нет или эпоха\n"
+                    "открыта), семейство (SAC или FAP), объявленное число нулей, число полюсов,\n"
+                    "константа (%%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс.\n"
+                    "Блок, который не записывается в базу (вход не движение грунта, нет звена\n"
+                    "PolesZeros, ...), имеет семейство \"-\", пустые три поля и причину после них.\n"
+                    "  --format sac|fap-kvq|fap-gse2   формат файла без заголовка\n");
+        return kExitOk;
+    }
+    if (p.positional.size() != 1) {
+        std::fprintf(stderr, "Команде blocks нужен ровно один файл (см. --help)\n");
+        return kExitUsage;
+    }
+    std::optional<int> format;
+    if (!ParseFormat(p, format)) return kExitUsage;
+    ResponseFile file;
+    std::string error;
+    if (const int st = ReadFileBlocks(p.positional[0], format, file, error); st != kExitOk) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return st;
+    }
+    for (std::size_t i = 0; i < file.blocks.size(); ++i) std::printf("%s\n", BlockListingLine(file.blocks[i], i + 1).c_str());
+    return kExitOk;
+}
+
 const Command kCommands[] = {
+    {"blocks", RunBlocks},
     {"load", RunLoad},
     {"calib", RunCalib},
     {"curve", RunCurve},

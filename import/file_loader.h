@@ -27,6 +27,7 @@ enum LoadStatus {
     LOAD_CANCELLED,    // the operator cancelled the format question: nothing is loaded
     LOAD_CANNOT_READ,  // the file cannot be opened or read
     LOAD_TOO_LONG,     // the text would exceed kMaxResponseText: refused, nothing is loaded
+    LOAD_INVALID,      // the file is not what it claims to be (a broken XML inventory): the message says why
 };
 
 struct LoadedResponse {
@@ -40,17 +41,19 @@ struct LoadedResponse {
     // as read contains "ZEROS" (tested before reformatting, which would hide it).  The window
     // empties the panel and shows kWrongFormatText.  An empty text is never rejected.
     bool rejected = false;
+    std::string message;  // for LOAD_INVALID: what is wrong with the file
 };
 
 // Asked for a header-less file: FILE_SAC, FILE_FAP_KVQ or FILE_FAP_GSE2, none for cancel.
 using FormatQuestion = std::function<std::optional<int>()>;
 
-// The load over a file's lines (line ends removed).  fileName is the name without folder;
+// The load of a file's first block (response_blocks.h reads them all) over its lines (line
+// ends removed).  fileName is the name without folder;
 // fileTimeText is the file's modification time text, the time of a header-less file.
 LoadedResponse LoadResponseLines(std::span<const std::string> lines, std::string_view fileName,
                                  std::string_view fileTimeText, const FormatQuestion& askFormat);
 
-// The load of the file at path: read in text mode, then LoadResponseLines.
+// The load of the first block of the file at path, read in text mode.
 LoadedResponse LoadResponseFile(const std::string& path, const FormatQuestion& askFormat);
 
 // The name of path without its folder.

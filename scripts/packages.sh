@@ -5,7 +5,7 @@
 VESKARIN_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   unixodbc unixodbc-dev odbcinst odbc-postgresql odbc-mariadb libsqliteodbc
-  qt6-base-dev qt6-translations-l10n libsodium-dev fonts-dejavu-core librsvg2-bin
+  qt6-base-dev qt6-translations-l10n libsodium-dev libpugixml-dev fonts-dejavu-core librsvg2-bin
   libgtest-dev libgmock-dev
 )
 VESKARIN_TEST_PACKAGES=(

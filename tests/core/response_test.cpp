@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "response/fap_lookup.h"
 #include "response/grids.h"
 #include "response/pole_zero.h"
+#include "response/vector_path.h"
 
 namespace veskarin {
 namespace {
@@ -89,28 +93,70 @@ TEST(PoleZero, EvaluatesAKnownResponse) {
     EXPECT_NEAR(ResponseAmplitude(set, 1.0, 2, FORM_NM_PER_COUNT), 1e9 / 0.2830262, 1e9 / 0.2830262 * 2e-7);
 }
 
-TEST(PoleZero, MotionKindsRemoveTheLastZeros) {
-    PoleZeroSet set;
-    ReadPoleZeroSet("ZEROS 3\r\n-2 0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 1\r\n", set);
-    ASSERT_EQ(set.zeros.size(), 3u);
-    EXPECT_EQ(set.zeros[0].re, -2.0);
-    const double f = 0.7;
-    const double w = kTwoPi * f;
-    const double withOne = std::hypot(2.0, w) / std::hypot(1.0, w);  // |s + 2| / |s + 1|
-    struct Case {
-        MotionKind kind;
-        double expected;
-    } cases[] = {{MOTION_DISPLACEMENT, withOne * w * w}, {MOTION_VELOCITY, withOne * w}, {MOTION_ACCELERATION, withOne}};
-    for (const auto& c : cases) {
-        EXPECT_NEAR(ResponseAmplitude(set, f, ZeroCountFor(set, c.kind), FORM_COUNTS_PER_NM), 1e9 * c.expected,
-                    1e9 * c.expected * 1e-14);
-    }
-    PoleZeroSet none;
-    ReadPoleZeroSet("ZEROS 0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 1\r\n", none);
-    EXPECT_EQ(ResponseAmplitude(none, f, ZeroCountFor(none, MOTION_ACCELERATION), FORM_COUNTS_PER_NM),
-              ResponseAmplitude(none, f, 0, FORM_COUNTS_PER_NM));
-    EXPECT_EQ(ResponseAmplitude(none, f, 99, FORM_COUNTS_PER_NM), ResponseAmplitude(none, f, 0, FORM_COUNTS_PER_NM));
+// H(s) from the text's zeros, poles and constant, by the textbook formula in std::complex.
+std::complex<double> Exact(const PoleZeroSet& set, double f) {
+    const std::complex<double> s(0.0, kTwoPi * f);
+    std::complex<double> h(set.constant, 0.0);
+    for (const Complex& z : set.zeros) h *= s - std::complex<double>(z.re, z.im);
+    for (const Complex& p : set.poles) h /= s - std::complex<double>(p.re, p.im);
+    return h;
+}
 
+// Velocity is H(s) / s and acceleration H(s) / s^2, wherever the file lists its origin zeros.
+TEST(PoleZero, MotionKindsDivideByS) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool originZerosLast;  // the set the old rule (drop the last entries) got right
+    } cases[] = {
+        {"origin zeros first", "ZEROS 4\r\n0 0\r\n0 0\r\n-2 0\r\n-5 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
+        {"origin zeros last", "ZEROS 4\r\n-2 0\r\n-5 0\r\n0 0\r\n0 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", true},
+        {"origin zeros implied", "ZEROS 4\r\n-2 0\r\n-5 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", true},
+        {"one origin zero between", "ZEROS 3\r\n-2 0\r\n0 0\r\n-5 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
+        {"no zeros", "ZEROS 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
+        {"complex pair last", "ZEROS 4\r\n0 0\r\n0 0\r\n-8 9\r\n-8 -9\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
+        {"near-origin zero kept", "ZEROS 2\r\n1e-300 0\r\n0 -0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 3\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PoleZeroSet set;
+        ASSERT_TRUE(ReadPoleZeroSet(c.text, set));
+        for (double f : {0.01, 0.7, 3.0, 40.0}) {
+            const std::complex<double> s(0.0, kTwoPi * f);
+            const std::complex<double> h = Exact(set, f);
+            const struct {
+                MotionKind kind;
+                std::complex<double> expected;
+            } motions[] = {{MOTION_DISPLACEMENT, h}, {MOTION_VELOCITY, h / s}, {MOTION_ACCELERATION, h / (s * s)}};
+            for (const auto& m : motions) {
+                const MotionSet used = SetForMotion(set, m.kind);
+                for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
+                    const double expected = 1e9 * (form == FORM_COUNTS_PER_NM ? std::abs(m.expected) : 1.0 / std::abs(m.expected));
+                    const double one = ResponseAmplitude(used.set, f, used.zeroCount, form);
+                    EXPECT_NEAR(one, expected, expected * 1e-13) << f << " Hz, removed " << ZerosRemoved(m.kind);
+                    double block = 0;
+                    ResponseAmplitudes(used.set, std::span(&f, 1), used.zeroCount, form, std::span(&block, 1));
+                    EXPECT_EQ(block, one);
+                    if (c.originZerosLast)  // bit for bit the evaluation of the first zeros
+                        EXPECT_EQ(one, ResponseAmplitude(set, f, set.declaredZeroCount - ZerosRemoved(m.kind), form));
+                }
+            }
+        }
+    }
+    // the removed zero is the last origin zero: the others keep their order
+    PoleZeroSet set;
+    ReadPoleZeroSet("ZEROS 4\r\n0 0\r\n-2 0\r\n0 0\r\n-5 0\r\nPOLES 0\r\nCONSTANT 1\r\n", set);
+    const MotionSet velocity = SetForMotion(set, MOTION_VELOCITY);
+    ASSERT_EQ(velocity.zeroCount, 3);
+    EXPECT_EQ(velocity.set.zeros[1].re, -2.0);
+    EXPECT_EQ(velocity.set.zeros[2].re, -5.0);
+    EXPECT_TRUE(velocity.set.poles.empty());
+    const MotionSet acceleration = SetForMotion(set, MOTION_ACCELERATION);
+    EXPECT_EQ(acceleration.zeroCount, 2);
+    EXPECT_EQ(acceleration.set.zeros[0].re, -2.0);
+}
+
+TEST(PoleZero, ConstantOnlySets) {
     PoleZeroSet constant;
     ReadPoleZeroSet("ZEROS 0\r\nPOLES 0\r\nCONSTANT 4\r\n", constant);
     EXPECT_EQ(ResponseAmplitude(constant, 3.0, 0, FORM_COUNTS_PER_NM), 4e9);
@@ -121,27 +167,54 @@ TEST(PoleZero, MotionKindsRemoveTheLastZeros) {
     EXPECT_TRUE(std::isnan(ResponseAmplitude(zero, 3.0, 0, FORM_NM_PER_COUNT)));  // 1 / (0, 0)
 }
 
-TEST(PoleZero, BlockEvaluationIsBitIdentical) {
+// Every compiled copy of the vector evaluation that this machine can run gives the bits of the
+// per-point formula; the copies it cannot run are refused, and the test says which ran.
+TEST(PoleZero, BlockEvaluationIsBitIdenticalOnEveryPath) {
     PoleZeroSet set;
     ReadPoleZeroSet("ZEROS 3\r\n0 0\r\n0 0\r\n-15.15 0\r\nPOLES 11\r\n-0.037 0.037\r\n-0.037 -0.037\r\n"
                     "-15.64 0\r\n-97.34 400.7\r\n-97.34 -400.7\r\n-255.1 0\r\n-374.8 0\r\n-520.3 0\r\n"
                     "-10530 10050\r\n-10530 -10050\r\n-13300 0\r\nCONSTANT 5.0e+22\r\n",
                     set);
     std::vector<double> grid = MakeDecadeGrid(0.001, 20, 300);
-    grid.push_back(0.0);
-    grid.push_back(std::numeric_limits<double>::infinity());
-    grid.push_back(-3.0);
-    grid.push_back(std::nan(""));
-    grid.push_back(1e200);
-    for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
-        std::vector<double> block(grid.size());
-        ResponseAmplitudes(set, grid, 2, form, block);
-        for (std::size_t i = 0; i < grid.size(); ++i) {
-            double one = ResponseAmplitude(set, grid[i], 2, form);
-            if (std::isnan(one)) EXPECT_TRUE(std::isnan(block[i])) << i;
-            else EXPECT_EQ(block[i], one) << "point " << i << " at " << grid[i];
+    // points past the safe range of the plain hypotenuse (both ends), and ones that are not numbers
+    for (double f : {0.0, std::numeric_limits<double>::infinity(), -3.0, std::nan(""), 1e200, 1e30, 1e-300, 5e-324})
+        grid.push_back(f);
+    PoleZeroSet tiny = set;
+    tiny.constant = 1e-300;
+    const VectorPath before = ActiveVectorPath();
+    for (VectorPath path : kAllVectorPaths) {
+        if (!UseVectorPath(path)) {
+            EXPECT_FALSE(VectorPathSupported(path));
+            EXPECT_EQ(ActiveVectorPath(), before) << "a refused path must leave the choice as it was";
+            std::printf("[ path     ] %s: not run (this processor or build lacks it)\n", VectorPathName(path));
+            continue;
+        }
+        ASSERT_EQ(ActiveVectorPath(), path);
+        std::printf("[ path     ] %s: run\n", VectorPathName(path));
+        for (const PoleZeroSet* s : {&set, &tiny}) {
+            for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
+                // every length up to a few groups of the widest copy, so each tail is met
+                for (std::size_t length : {grid.size(), std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{65}}) {
+                    std::span<const double> points(grid.data() + grid.size() - length, length);
+                    std::vector<double> block(length + 1, -1.0);
+                    ResponseAmplitudes(*s, points, 2, form, std::span<double>(block.data(), length));
+                    EXPECT_EQ(block[length], -1.0) << "written past the end";
+                    for (std::size_t i = 0; i < length; ++i) {
+                        const double one = ResponseAmplitude(*s, points[i], 2, form);
+                        if (std::isnan(one)) EXPECT_TRUE(std::isnan(block[i])) << VectorPathName(path) << " point " << i;
+                        else EXPECT_EQ(block[i], one) << VectorPathName(path) << " point " << i << " at " << points[i];
+                    }
+                }
+            }
         }
     }
+    UseVectorPath(before);
+}
+
+TEST(PoleZero, VectorPathNames) {
+    for (VectorPath path : kAllVectorPaths) EXPECT_EQ(ParseVectorPath(VectorPathName(path)), path);
+    EXPECT_EQ(ParseVectorPath("sse9"), std::nullopt);
+    EXPECT_TRUE(VectorPathSupported(VectorPath::kBaseline));
 }
 
 TEST(FapLookup, CalibrationAtFrequencies) {
