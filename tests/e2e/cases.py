@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import E2EFailure, XSession  # noqa: E402
 
-MAIN, CONNECT, INTERVAL, AMP, SAVE, DATES, FORMAT = 102, 130, 133, 134, 135, 136, 139
+MAIN, CONNECT, INTERVAL, AMP, SAVE, DATES = 102, 130, 133, 134, 135, 136  # dialog templates
 MAIN_TITLE = "Veskarin ("
 AMP_TITLE = "Амплитудно-частотная характеристика"
 PREVIEW_TITLE = "Предварительный просмотр АЧХ"
@@ -106,12 +106,12 @@ def choose_station(x, main, letters):
     x.settle(0.5)
 
 
-def open_amp(x, app, main, count=1):
+def open_amp(x, app, main):
     x.click_menu(main, MAIN, "Ачх")
     return x.wait_window(app, AMP_TITLE)
 
 
-def file_dialog(x, app, path, title=""):
+def file_dialog(x, app, path):
     """Types `path` into the file dialog that has opened and confirms it."""
     x.settle(0.8)
     x.key("ctrl+a")
@@ -393,7 +393,7 @@ def case_cancel_then_menu_connection(x, case):
         f.write("ZEROS 2\nPOLES 1\n-4.44 4.44\nCONSTANT 0.4\n")
     x.click(main, MAIN, 1025)
     file_dialog(x, app, path)
-    fmt = x.wait_window(app, "Формат файла", exact=True)
+    x.wait_window(app, "Формат файла", exact=True)
     x.key("Return")  # SAC
     x.settle(0.5)
     for edit, text in ((1028, "XX"), (1029, "NEW"), (1030, "BHZ"), (1031, "00"), (1033, "2020.01.01 00:00:00")):
