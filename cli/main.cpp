@@ -12,6 +12,7 @@
 
 #include "cli/core_commands.h"
 #include "cli/db_commands.h"
+#include "formats/arguments.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    // A password given on the command line is wiped from the process's own arguments, so the
-    // process list shows it no longer than the start takes.
-    for (int i = 1; i < argc; ++i)
-        if (strncasecmp(argv[i], "password=", 9) == 0) std::memset(argv[i] + 9, 'x', std::strlen(argv[i] + 9));
+    veskarin::WipePasswordArguments(argc, argv);
     if (args.empty()) {
         std::fputs(kUsage.data(), stderr);
         return veskarin::cli::kExitUsage;

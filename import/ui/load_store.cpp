@@ -24,6 +24,11 @@ namespace {
 
 constexpr int kPanelEdits[] = {1022, 1029, 1030, 1028, 1031, 1033, 1008};
 
+constexpr const char* kStoreCaption = "Запись информации в базу данных";
+constexpr const char* kNoUnitListsText =
+    "Списки единиц измерения пусты: подключитесь к базе данных (меню \"Подключение\"), "
+    "в которой есть таблицы ID_SENS и ID_FREQ.";
+
 }  // namespace
 
 void CCalibrationDlg::RejectPanelText() {
@@ -147,6 +152,11 @@ void CCalibrationDlg::OnCalibUnitsChange() {
 void CCalibrationDlg::OnFreqUnitsChange() { OnCalibUnitsChange(); }
 
 void CCalibrationDlg::OnStoreToDb() {
+    // Without the unit lists (no connection gave them) the row would get no units.
+    if (Combo(1026).GetCurSel() < 0 || Combo(1027).GetCurSel() < 0) {
+        MessageBox(kNoUnitListsText, kStoreCaption, MB_ICONEXCLAMATION);
+        return;
+    }
     BusyCommand busy(m_bBusy);
     PanelValues panel;
     panel.network = GetDlgItemText(1028);
