@@ -12,6 +12,7 @@
 
 #include "cli/core_commands.h"
 #include "cli/db_commands.h"
+#include "formats/version.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ constexpr std::string_view kUsage =
     "  delete          удалить запись или очистить её текст SAC или FAP\n"
     "  redate          изменить начало и конец записи\n"
     "\n"
-    "veskarin-cli КОМАНДА --help показывает параметры команды.\n";
+    "veskarin-cli КОМАНДА --help показывает параметры команды;\n"
+    "veskarin-cli --version показывает версию программы.\n";
 
 }  // namespace
 
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kUsage.data(), stdout);
+        return veskarin::cli::kExitOk;
+    }
+    if (command == "--version" || command == "version") {
+        std::printf("veskarin-cli %s (%s)\n", veskarin::ProgramVersion() + 1, veskarin::BuildDate());
         return veskarin::cli::kExitOk;
     }
     if (const veskarin::cli::Command* c = veskarin::cli::FindCoreCommand(command)) return c->run(args);

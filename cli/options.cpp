@@ -74,13 +74,18 @@ void PrintWithLf(std::string_view text) {
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+std::optional<int> FormatNamed(std::string_view name) {
+    if (name == "sac") return FILE_SAC;
+    if (name == "fap-kvq") return FILE_FAP_KVQ;
+    if (name == "fap-gse2") return FILE_FAP_GSE2;
+    return std::nullopt;
+}
+
 bool ParseFormat(const ParsedArgs& p, std::optional<int>& format) {
     if (!Has(p, "--format")) return true;
     const std::string f = Value(p, "--format", "");
-    if (f == "sac") format = FILE_SAC;
-    else if (f == "fap-kvq") format = FILE_FAP_KVQ;
-    else if (f == "fap-gse2") format = FILE_FAP_GSE2;
-    else {
+    format = FormatNamed(f);
+    if (!format) {
         std::fprintf(stderr, "Неизвестный формат: %s (sac, fap-kvq или fap-gse2)\n", f.c_str());
         return false;
     }

@@ -7,7 +7,7 @@
 
 namespace veskarin {
 
-void SetUpApplication(QApplication& app) {
+void SetUpApplication(QApplication& app, const std::string& /*language*/) {
     QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto* translator = new QTranslator(&app);

@@ -1,12 +1,15 @@
 #pragma once
-// The application object's set-up for the program's windows: the framework's own dialogs
-// (file, print) speak Russian like the program, and closing a modeless window never ends the
-// program (only the main window does).
+// The application object's set-up for the program's windows: the interface language (the
+// program's own texts and the framework's dialogs), and closing a modeless window never ends
+// the program (only the main window does).
+
+#include <string>
 
 class QApplication;
 
 namespace veskarin {
 
-void SetUpApplication(QApplication& app);
+// `language` is "en", "ru", or empty for the desktop's language.
+void SetUpApplication(QApplication& app, const std::string& language = {});
 
 }  // namespace veskarin
