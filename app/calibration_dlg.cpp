@@ -56,6 +56,8 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(ID_RECONNECT, Event::Click, [this] { OnReconnect(); });
     OnCommand(ID_AMP_FREQ, Event::Click, [this] { OnAmpFreq(); });
     OnCommand(ID_EXIT, Event::Click, [this] { OnExit(); });
+    OnCommand(ID_HELP_GUIDE, Event::Click, [this] { OnHelpGuide(); });
+    OnCommand(ID_ABOUT, Event::Click, [this] { OnAbout(); });
     OnCommand(ID_FILE_PRINT, Event::Click, [this] { OnFilePrint(); });
     OnCommand(1025, Event::Click, [this] { OnLoadFromFile(); });
     OnCommand(1023, Event::Click, [this] { OnStoreToDb(); });

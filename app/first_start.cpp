@@ -2,14 +2,13 @@
 
 #include <strings.h>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/data_source_editor.h"
+#include "app/installed_files.h"
 #include "app/settings.h"
 #include "cli/db_commands.h"
 #include "cli/options.h"
@@ -78,18 +77,6 @@ std::string EmbeddedDatabasePath() {
         base = fs::path(home ? home : "") / ".local/share";
     }
     return (base / "veskarin" / "veskarin.db").string();
-}
-
-std::string SamplesDirectory() {
-    // Beside the program in an installed tree (bin/../share), whatever the prefix; the source
-    // tree's for a program run from its build folder.
-    const fs::path installed =
-        fs::path(QCoreApplication::applicationDirPath().toStdString()) / "../share/veskarin/samples";
-    std::error_code ec;
-    if (fs::exists(installed / "samples.list", ec)) return fs::weakly_canonical(installed, ec).string();
-    const fs::path source = VESKARIN_SOURCE_SAMPLES;
-    if (fs::exists(source / "samples.list", ec)) return source.string();
-    return {};
 }
 
 bool NoConnectionSettings(const std::vector<std::string>& args, const std::string& localIni,

@@ -19,10 +19,6 @@ inline constexpr const char* kSqliteDriver = "SQLite3";
 // $XDG_DATA_HOME/veskarin/veskarin.db ($HOME/.local/share when XDG_DATA_HOME is unset).
 std::string EmbeddedDatabasePath();
 
-// The installed sample responses (/usr/share/veskarin/samples), else those of the source
-// tree the program was built from; empty when neither is there.
-std::string SamplesDirectory();
-
 // True when nothing would give the start a connection: no "odbc=" argument, and neither
 // "Veskarin.ini" nor "KVQ.ini" names a data source.
 bool NoConnectionSettings(const std::vector<std::string>& args, const std::string& localIni,

@@ -199,10 +199,16 @@ constexpr MenuItem kSettingsPopup[] = {
     {"&Подключение", 32772, {}},
 };
 
+constexpr MenuItem kHelpPopup[] = {
+    {"&Руководство оператора", 32774, {}},
+    {"&О программе", 32775, {}},
+};
+
 constexpr MenuItem kMainMenu[] = {
     {"&Настройка", 0, kSettingsPopup},
     {"&Ачх", 32771, {}},
     {"В&ыход", 32773, {}},
+    {"&Справка", 0, kHelpPopup},
 };
 
 constexpr MenuTemplate kMenus[] = {
