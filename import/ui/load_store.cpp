@@ -22,6 +22,14 @@ namespace {
 
 constexpr int kPanelEdits[] = {1022, 1029, 1030, 1028, 1031, 1033, 1008};
 
+// The open dialog's filters, one per family of response file.
+constexpr const char* kOpenResponseFilter =
+    "SAC PZ (*.pz *.sacpz *.sac *.txt)|*.pz;*.sacpz;*.sac;*.txt|"
+    "FAP (*.fap)|*.fap|"
+    "GSE2 (*.gse *.GSE *_GSE)|*.gse;*.GSE;*_GSE|"
+    "StationXML (*.xml)|*.xml|"
+    "Все файлы (*)|*||";
+
 }  // namespace
 
 void CCalibrationDlg::RejectPanelText() {
@@ -44,8 +52,9 @@ void CCalibrationDlg::OnLoadFromFile() {
 
 void CCalibrationDlg::LoadFromFile() {
     FileDialogRequest request;
-    request.filter = "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap||";
-    request.filterIndex = 1;
+    // One filter per family; every file is shown at first.
+    request.filter = kOpenResponseFilter;
+    request.filterIndex = 5;
     request.defaultExt = "*";
     request.hideReadOnly = true;
     const std::optional<std::string> path = RunFileDialog(request, Window());

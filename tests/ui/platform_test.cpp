@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -176,6 +180,61 @@ TEST(FileDialogs, ProgramFiltersBecomeFrameworkFilters) {
     EXPECT_EQ(FileDialogFilters("All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap||"),
               (QStringList{"All Files (*.*) (*)", "SAC (*.sac) (*.sac)", "FAP (*.fap) (*.fap)"}));
     EXPECT_EQ(FileDialogFilters("Text|*.txt;*.asc||"), QStringList{"Text (*.txt *.asc)"});
+}
+
+TEST(FileDialogs, ASaveTakesTheExtensionOfItsFilter) {
+    const struct {
+        const char* filter;
+        const char* extension;
+    } cases[] = {
+        {"FAP (*.fap) (*.fap)", "fap"},
+        {"SAC PZ (*.pz *.sacpz *.sac *.txt) (*.pz *.sacpz *.sac *.txt)", "pz"},
+        {"GSE2 (*.gse *.GSE *_GSE) (*.gse *.GSE *_GSE)", "gse"},
+        {"All Files (*.*) (*)", ""},
+        {"Все файлы (*) (*)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterExtension(QString::fromUtf8(c.filter)), QString::fromUtf8(c.extension)) << c.filter;
+}
+
+TEST(FileDialogs, ASaveStartsInAWritableFolder) {
+    const auto writable = [](const std::string& dir) { return dir.find("/usr/share") != 0; };
+    EXPECT_EQ(SaveDialogFolder("/home/op/work", "/home/op/out", "/home/op/Documents", writable),
+              "/home/op/work");
+    EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples/sac", "/home/op/out",
+                               "/home/op/Documents", writable),
+              "/home/op/out");
+    EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples/sac", "/usr/share/x",
+                               "/home/op/Documents", writable),
+              "/home/op/Documents");
+    EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples", "", "/home/op", writable), "/home/op");
+}
+
+// The real dialog: a name typed without an extension under "FAP (*.fap)" is saved as .fap, one
+// typed with an extension keeps it.
+TEST(FileDialogs, TheRealSaveDialogAddsTheFiltersExtension) {
+    test::App();
+    TempDir dir;
+    const std::string before = CurrentDirectory();
+    SetCurrentDirectory(dir.path().string());
+    FileDialogRequest request;
+    request.save = true;
+    request.filter = "FAP (*.fap)|*.fap|All Files (*.*)|*.*||";
+    for (const auto& [typed, saved] : {std::pair{"curve", "curve.fap"}, {"curve.txt", "curve.txt"}}) {
+        QString shownFolder;
+        QTimer::singleShot(0, [&, typed = typed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shownFolder = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            QTest::keyClicks(name, QString::fromUtf8(typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        EXPECT_EQ(RunFileDialog(request), dir / saved);
+        EXPECT_EQ(shownFolder, QString::fromStdString(std::filesystem::canonical(dir.path()).string()));
+    }
+    SetCurrentDirectory(before);
 }
 
 TEST(FileDialogs, AChosenFileMakesItsFolderCurrent) {
