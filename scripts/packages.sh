@@ -11,7 +11,7 @@ VESKARIN_BUILD_PACKAGES=(
 VESKARIN_TEST_PACKAGES=(
   postgresql mariadb-server libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 python3-scipy poppler-utils sqlite3 xvfb x11-utils man-db
-  openbox xdotool locales
+  openbox xdotool locales netpbm
 )
 VESKARIN_PACKAGE_PACKAGES=(
   lintian
