@@ -17,6 +17,7 @@
 #include "response/fap_lookup.h"
 #include "response/grids.h"
 #include "response/pole_zero.h"
+#include "response/vector_path.h"
 #include "formats/fap_text.h"
 
 namespace veskarin {
@@ -81,8 +82,22 @@ void BM_CurveEvaluation(benchmark::State& state) {
         benchmark::DoNotOptimize(amplitudes.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(grid.size()));
+    state.SetLabel(VectorPathName(ActiveVectorPath()));
 }
 BENCHMARK(BM_CurveEvaluation);
+
+// The same on each compiled copy of the vector evaluation that this machine can run.
+void BM_CurveEvaluationOnPath(benchmark::State& state) {
+    const VectorPath path = kAllVectorPaths[state.range(0)];
+    const VectorPath before = ActiveVectorPath();
+    if (!UseVectorPath(path)) {
+        state.SkipWithError("this processor or build cannot run it");
+        return;
+    }
+    BM_CurveEvaluation(state);
+    UseVectorPath(before);
+}
+BENCHMARK(BM_CurveEvaluationOnPath)->DenseRange(0, 2);
 
 void BM_DecadeGrid(benchmark::State& state) {
     for (auto _ : state) {
@@ -239,6 +254,7 @@ bool DumpCurves(const std::string& dir) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--dump-curve") == 0) return veskarin::DumpCurves(argv[2]) ? 0 : 1;
+    benchmark::AddCustomContext("vector_path", veskarin::VectorPathName(veskarin::ActiveVectorPath()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();

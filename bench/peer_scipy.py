@@ -69,7 +69,9 @@ def main():
 
     if args.bench_json and "broadband" in scipy_times:
         with open(args.bench_json) as f:
-            bench = {b["name"]: b for b in json.load(f)["benchmarks"]}
+            report = json.load(f)
+        bench = {b["name"]: b for b in report["benchmarks"]}
+        path = report.get("context", {}).get("vector_path", "?")
 
         def ns(name):
             # with --benchmark_repetitions the median stands for the benchmark
@@ -82,8 +84,13 @@ def main():
         plain = ns("BM_CurvePlainPerPoint")
         listing = ns("BM_ListingOnly")
         yardstick = ns("BM_ListingPlainSnprintf")
-        print(f"evaluation (1234 points): {evaluation / 1e3:.1f} us; freqs_zpk / ours = {scipy_ns / evaluation:.1f} "
-              f"(target >= 10); plain per-point loop / ours = {plain / evaluation:.1f}")
+        print(f"evaluation (1234 points, vector path {path}): {evaluation / 1e3:.1f} us; "
+              f"freqs_zpk / ours = {scipy_ns / evaluation:.1f} (target >= 10); "
+              f"plain per-point loop / ours = {plain / evaluation:.1f}")
+        for name, b in sorted(bench.items()):
+            if name.startswith("BM_CurveEvaluationOnPath/") and not b.get("error_occurred") and "aggregate_name" not in b:
+                t = ns(name)
+                print(f"  {b.get('label', name)}: {t / 1e3:.1f} us, freqs_zpk / ours = {scipy_ns / t:.1f}")
         print(f"curve without listing {ns('BM_CurveWithoutListing') / 1e3:.1f} us, "
               f"with listing {ns('BM_CurveWithListing') / 1e3:.1f} us")
         print(f"listing (1234 lines): {listing / 1e3:.1f} us (target < 200); two snprintf a line: "

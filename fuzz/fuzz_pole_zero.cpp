@@ -1,5 +1,6 @@
 // Any bytes as pole-zero text: the reading, and the evaluation one point at a time against
-// the evaluation of several points at once, which must agree bit for bit.
+// the evaluation of several points at once, which must agree bit for bit on every compiled
+// copy of it that this processor runs.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "response/pole_zero.h"
+#include "response/vector_path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace veskarin;
@@ -26,14 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&f, data, sizeof f);
         frequencies.push_back(f);
     }
-    for (int zeroCount : {set.declaredZeroCount, set.declaredZeroCount - 1, set.declaredZeroCount - 2}) {
-        for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
-            std::vector<double> block(frequencies.size());
-            ResponseAmplitudes(set, frequencies, zeroCount, form, block);
-            for (std::size_t i = 0; i < frequencies.size(); ++i) {
-                const double one = ResponseAmplitude(set, frequencies[i], zeroCount, form);
-                if (std::isnan(one) ? !std::isnan(block[i]) : std::memcmp(&one, &block[i], sizeof one) != 0)
-                    __builtin_trap();
+    for (VectorPath path : kAllVectorPaths) {
+        if (!UseVectorPath(path)) continue;
+        for (int zeroCount : {set.declaredZeroCount, set.declaredZeroCount - 1, set.declaredZeroCount - 2}) {
+            for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
+                std::vector<double> block(frequencies.size());
+                ResponseAmplitudes(set, frequencies, zeroCount, form, block);
+                for (std::size_t i = 0; i < frequencies.size(); ++i) {
+                    const double one = ResponseAmplitude(set, frequencies[i], zeroCount, form);
+                    if (std::isnan(one) ? !std::isnan(block[i]) : std::memcmp(&one, &block[i], sizeof one) != 0)
+                        __builtin_trap();
+                }
             }
         }
     }

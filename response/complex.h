@@ -54,7 +54,9 @@ inline double AbsScaled(double re, double im) {
 // parts, the scaled form decides (an infinite part gives infinity even with a NaN).  The
 // curve evaluation computes the plain form for several points at once and applies the same
 // test, so both give the same bits.
-inline bool AbsPlainIsSafe(double r) { return r >= 0x1p-500 && r <= 0x1p500; }
+inline constexpr double kAbsPlainLow = 0x1p-500;
+inline constexpr double kAbsPlainHigh = 0x1p500;
+inline bool AbsPlainIsSafe(double r) { return r >= kAbsPlainLow && r <= kAbsPlainHigh; }
 
 inline double Abs(Complex z) {
     const double r = __builtin_sqrt(z.re * z.re + z.im * z.im);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "formats/numbers.h"
+#include "response/amplitude_kernel.h"
+#include "response/vector_path.h"
 
 namespace veskarin {
 
@@ -117,78 +118,21 @@ double ResponseAmplitude(const PoleZeroSet& set, double frequencyHz, int zeroCou
     return 1e9 * Abs(EvaluateResponse(set, frequencyHz, zeroCount, form));
 }
 
-// Compiled for AVX2 as well as for the baseline, chosen when the program starts; neither uses
-// fused multiply-add, so both give the same bits.
-__attribute__((target_clones("avx512f", "avx2", "default")))
 void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenciesHz, int zeroCount,
                         ResponseForm form, std::span<double> amplitudes) {
-    // Blocks of points side by side: each step below does the same operation for every point
-    // of the block, so the compiler can use vector instructions, while every point still goes
-    // through exactly the operations of EvaluateResponse, in the same order.
-    constexpr std::size_t kBlock = 32;
-    const std::size_t count = std::min(frequenciesHz.size(), amplitudes.size());
-    const std::size_t used = UsedZeros(set, zeroCount);
-    const double twoPi = TwoPi();
-    for (std::size_t at = 0; at < count; at += kBlock) {
-        // the last block is filled up with its last frequency; only its own points are kept
-        const std::size_t n = std::min(kBlock, count - at);
-        double f[kBlock];
-        std::memcpy(f, frequenciesHz.data() + at, n * sizeof(double));
-        for (std::size_t k = n; k < kBlock; ++k) f[k] = f[n - 1];
-        double sIm[kBlock], nRe[kBlock], nIm[kBlock], dRe[kBlock], dIm[kBlock];
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            sIm[k] = twoPi * f[k];
-            nRe[k] = 1.0;
-            nIm[k] = 0.0;
-            dRe[k] = 1.0;
-            dIm[k] = 0.0;
-        }
-        for (std::size_t i = 0; i < used; ++i) {
-            const Complex z = set.zeros[i];
-            for (std::size_t k = 0; k < kBlock; ++k) {
-                const double bRe = 0.0 - z.re;
-                const double bIm = sIm[k] - z.im;
-                const double re = nRe[k] * bRe - nIm[k] * bIm;
-                const double im = nRe[k] * bIm + bRe * nIm[k];
-                nRe[k] = re;
-                nIm[k] = im;
-            }
-        }
-        for (const Complex& p : set.poles) {
-            for (std::size_t k = 0; k < kBlock; ++k) {
-                const double bRe = 0.0 - p.re;
-                const double bIm = sIm[k] - p.im;
-                const double re = dRe[k] * bRe - dIm[k] * bIm;
-                const double im = dRe[k] * bIm + bRe * dIm[k];
-                dRe[k] = re;
-                dIm[k] = im;
-            }
-        }
-        const double c = set.constant;
-        double kRe[kBlock], kIm[kBlock];
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            const double den = dRe[k] * dRe[k] + dIm[k] * dIm[k];
-            const double qRe = (nRe[k] * dRe[k] + nIm[k] * dIm[k]) / den;
-            const double qIm = (nIm[k] * dRe[k] - nRe[k] * dIm[k]) / den;
-            kRe[k] = c * qRe - 0.0 * qIm;
-            kIm[k] = c * qIm + qRe * 0.0;
-        }
-        if (form == FORM_NM_PER_COUNT) {
-            for (std::size_t k = 0; k < kBlock; ++k) {
-                const double m = kRe[k] * kRe[k] + kIm[k] * kIm[k];
-                const double rRe = kRe[k] / m;
-                const double rIm = -kIm[k] / m;
-                kRe[k] = rRe;
-                kIm[k] = rIm;
-            }
-        }
-        double r[kBlock];
-        for (std::size_t k = 0; k < kBlock; ++k) r[k] = __builtin_sqrt(kRe[k] * kRe[k] + kIm[k] * kIm[k]);
-        for (std::size_t k = 0; k < n; ++k) {
-            if (!AbsPlainIsSafe(r[k])) r[k] = AbsScaled(kRe[k], kIm[k]);  // as Abs decides
-            amplitudes[at + k] = 1e9 * r[k];
-        }
+    const kernel::AmplitudeBlockInput in{set.zeros.data(),     UsedZeros(set, zeroCount),
+                                         set.poles.data(),     set.poles.size(),
+                                         set.constant,         TwoPi(),
+                                         form == FORM_NM_PER_COUNT, frequenciesHz.data(),
+                                         amplitudes.data(),    std::min(frequenciesHz.size(), amplitudes.size())};
+#if defined(VESKARIN_VECTOR_KERNELS)
+    switch (ActiveVectorPath()) {
+        case VectorPath::kAvx512: kernel::AmplitudesAvx512(in); return;
+        case VectorPath::kAvx2: kernel::AmplitudesAvx2(in); return;
+        case VectorPath::kBaseline: break;
     }
+#endif
+    kernel::AmplitudesBaseline(in);
 }
 
 int ZeroCountFor(const PoleZeroSet& set, MotionKind kind) { return set.declaredZeroCount - ZerosRemoved(kind); }

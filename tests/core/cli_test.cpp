@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <string>
 
@@ -120,3 +121,23 @@ TEST(Cli, BadFilesGiveATextOrAMessage) {
 }
 
 }  // namespace
+
+// Naming a copy of the vector evaluation through the environment changes nothing in the
+// listing; one this machine cannot run, or an unknown name, is refused with a message and the
+// automatic choice stands.
+TEST(Cli, ForcedVectorPathGivesTheSameCurve) {
+    const std::string curve = "curve " + Fixture("broadband_asterisk.sac");
+    const CliRun automatic = Cli(curve);
+    ASSERT_EQ(automatic.status, 0) << automatic.err;
+    for (const char* name : {"baseline", "avx2", "avx512", "sse9"}) {
+        SCOPED_TRACE(name);
+        setenv("VESKARIN_VECTOR_PATH", name, 1);
+        const CliRun forced = Cli(curve);
+        unsetenv("VESKARIN_VECTOR_PATH");
+        EXPECT_EQ(forced.status, 0);
+        EXPECT_EQ(forced.out, automatic.out);
+        if (forced.err.empty()) continue;  // the machine runs it
+        EXPECT_NE(forced.err.find(std::string("VESKARIN_VECTOR_PATH=") + name + ":"), std::string::npos) << forced.err;
+        if (std::string(name) == "sse9") EXPECT_NE(forced.err.find("unknown path"), std::string::npos);
+    }
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "response/fap_lookup.h"
 #include "response/grids.h"
 #include "response/pole_zero.h"
+#include "response/vector_path.h"
 
 namespace veskarin {
 namespace {
@@ -121,27 +124,54 @@ TEST(PoleZero, MotionKindsRemoveTheLastZeros) {
     EXPECT_TRUE(std::isnan(ResponseAmplitude(zero, 3.0, 0, FORM_NM_PER_COUNT)));  // 1 / (0, 0)
 }
 
-TEST(PoleZero, BlockEvaluationIsBitIdentical) {
+// Every compiled copy of the vector evaluation that this machine can run gives the bits of the
+// per-point formula; the copies it cannot run are refused, and the test says which ran.
+TEST(PoleZero, BlockEvaluationIsBitIdenticalOnEveryPath) {
     PoleZeroSet set;
     ReadPoleZeroSet("ZEROS 3\r\n0 0\r\n0 0\r\n-15.15 0\r\nPOLES 11\r\n-0.037 0.037\r\n-0.037 -0.037\r\n"
                     "-15.64 0\r\n-97.34 400.7\r\n-97.34 -400.7\r\n-255.1 0\r\n-374.8 0\r\n-520.3 0\r\n"
                     "-10530 10050\r\n-10530 -10050\r\n-13300 0\r\nCONSTANT 5.0e+22\r\n",
                     set);
     std::vector<double> grid = MakeDecadeGrid(0.001, 20, 300);
-    grid.push_back(0.0);
-    grid.push_back(std::numeric_limits<double>::infinity());
-    grid.push_back(-3.0);
-    grid.push_back(std::nan(""));
-    grid.push_back(1e200);
-    for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
-        std::vector<double> block(grid.size());
-        ResponseAmplitudes(set, grid, 2, form, block);
-        for (std::size_t i = 0; i < grid.size(); ++i) {
-            double one = ResponseAmplitude(set, grid[i], 2, form);
-            if (std::isnan(one)) EXPECT_TRUE(std::isnan(block[i])) << i;
-            else EXPECT_EQ(block[i], one) << "point " << i << " at " << grid[i];
+    // points past the safe range of the plain hypotenuse (both ends), and ones that are not numbers
+    for (double f : {0.0, std::numeric_limits<double>::infinity(), -3.0, std::nan(""), 1e200, 1e30, 1e-300, 5e-324})
+        grid.push_back(f);
+    PoleZeroSet tiny = set;
+    tiny.constant = 1e-300;
+    const VectorPath before = ActiveVectorPath();
+    for (VectorPath path : kAllVectorPaths) {
+        if (!UseVectorPath(path)) {
+            EXPECT_FALSE(VectorPathSupported(path));
+            EXPECT_EQ(ActiveVectorPath(), before) << "a refused path must leave the choice as it was";
+            std::printf("[ path     ] %s: not run (this processor or build lacks it)\n", VectorPathName(path));
+            continue;
+        }
+        ASSERT_EQ(ActiveVectorPath(), path);
+        std::printf("[ path     ] %s: run\n", VectorPathName(path));
+        for (const PoleZeroSet* s : {&set, &tiny}) {
+            for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
+                // every length up to a few groups of the widest copy, so each tail is met
+                for (std::size_t length : {grid.size(), std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{65}}) {
+                    std::span<const double> points(grid.data() + grid.size() - length, length);
+                    std::vector<double> block(length + 1, -1.0);
+                    ResponseAmplitudes(*s, points, 2, form, std::span<double>(block.data(), length));
+                    EXPECT_EQ(block[length], -1.0) << "written past the end";
+                    for (std::size_t i = 0; i < length; ++i) {
+                        const double one = ResponseAmplitude(*s, points[i], 2, form);
+                        if (std::isnan(one)) EXPECT_TRUE(std::isnan(block[i])) << VectorPathName(path) << " point " << i;
+                        else EXPECT_EQ(block[i], one) << VectorPathName(path) << " point " << i << " at " << points[i];
+                    }
+                }
+            }
         }
     }
+    UseVectorPath(before);
+}
+
+TEST(PoleZero, VectorPathNames) {
+    for (VectorPath path : kAllVectorPaths) EXPECT_EQ(ParseVectorPath(VectorPathName(path)), path);
+    EXPECT_EQ(ParseVectorPath("sse9"), std::nullopt);
+    EXPECT_TRUE(VectorPathSupported(VectorPath::kBaseline));
 }
 
 TEST(FapLookup, CalibrationAtFrequencies) {
