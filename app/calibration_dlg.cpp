@@ -16,6 +16,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_icon.h"
 #include "platform/qt_message_boxes.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -114,8 +115,8 @@ bool CCalibrationDlg::OnInitDialog() {
         m_db.SetSettings(s.dsn, s.user, s.password);
         if (s.passwordUnreadable) {
             const std::string refusal = KeyFileRefusal();
-            MessageBox(refusal.empty() ? std::string(kUnreadablePasswordText) : refusal,
-                       "Чтение файла Veskarin.ini", MB_ICONEXCLAMATION);
+            MessageBox(refusal.empty() ? UnreadablePasswordText() : refusal,
+                       Tr("Чтение файла Veskarin.ini"), MB_ICONEXCLAMATION);
         }
     };
 
@@ -198,9 +199,9 @@ bool CCalibrationDlg::FillUnitList(const char* table, const char* query, int lis
     if (!statement.ok() || !TableExists(table)) return true;
     TextColumn& unit = statement.BindTextColumn(1, kNameSize);
     if (!statement.ExecDirect(query)) {
-        MessageBox(std::string("При попытке получения данных из таблицы ") + table +
-                       " произошла ошибка:\r\n" + statement.Diagnostic(),
-                   std::string("Чтение таблицы ") + table, MB_ICONERROR);
+        MessageBox(Tr("При попытке получения данных из таблицы ") + table +
+                       Tr(" произошла ошибка:") + "\r\n" + statement.Diagnostic(),
+                   Tr("Чтение таблицы ") + table, MB_ICONERROR);
         return false;
     }
     ComboBox list = Combo(listId);

@@ -2,7 +2,6 @@
 // The program's own options, taken before the window system starts: --help, --version and
 // --lang en|ru.  Everything else is the main window's argument vector.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +9,16 @@ namespace veskarin {
 
 struct ProgramOptions {
     std::vector<std::string> args;  // the program name and the main window's arguments
-    std::string language;           // "en", "ru", or empty: the desktop's language
-    // Set when the program ends at once (after --help, --version or a bad --lang), with the
-    // text to print: on stdout for 0, on stderr otherwise.
-    std::optional<int> exitStatus;
-    std::string output;
+    std::string language;           // "en", "ru", or empty: the locale's language
+    // The program ends at once after --help, --version or a bad --lang.
+    enum class Stop { No, Help, Version, BadLanguage } stop = Stop::No;
 };
 
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& argv);
+
+// What the program prints when it stops at once (in the interface language), and its exit
+// status: 0 (on stdout) or 2 (on stderr).
+std::string StopText(const ProgramOptions& options);
+int StopStatus(const ProgramOptions& options);
 
 }  // namespace veskarin

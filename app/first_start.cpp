@@ -14,6 +14,7 @@
 #include "cli/options.h"
 #include "db/schema.h"
 #include "platform/profile_file.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFirstStartCaption = "Первый запуск";
+constexpr const char* kFirstStartCaption = TrNoop("Первый запуск");
 
 // Answers Yes to every question the table check asks and keeps its success reports (the user
 // has already said yes to the whole database); errors and warnings reach the real boxes.
@@ -116,30 +117,30 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
     const std::vector<std::string> drivers = ListDrivers();
     if (std::find(drivers.begin(), drivers.end(), kSqliteDriver) == drivers.end()) return false;
     const std::string database = EmbeddedDatabasePath();
-    if (boxes.MessageBox("Настройки подключения к базе данных не найдены.\r\n\r\n"
-                         "Создать собственную базу данных программы (SQLite)?\r\n" + database +
-                             "\r\n\r\n\"Нет\" открывает окно подключения к другой базе данных.",
-                         kFirstStartCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (boxes.MessageBox(Tr("Настройки подключения к базе данных не найдены.") + "\r\n\r\n" +
+                             Tr("Создать собственную базу данных программы (SQLite)?") + "\r\n" +
+                             database + "\r\n\r\n" +
+                             Tr("«Нет» открывает окно подключения к другой базе данных."),
+                         Tr(kFirstStartCaption), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
     }
     std::error_code ec;
     fs::create_directories(fs::path(database).parent_path(), ec);
     if (ec) {
-        boxes.MessageBox("Не удалось создать папку " + fs::path(database).parent_path().string() +
+        boxes.MessageBox(Tr("Не удалось создать папку ") + fs::path(database).parent_path().string() +
                              ":\r\n" + ec.message(),
-                         kFirstStartCaption, MB_ICONERROR);
+                         Tr(kFirstStartCaption), MB_ICONERROR);
         return false;
     }
     // A data source of that name made earlier (by the user, or by an earlier start whose
     // settings file was removed since) is kept as it is.
     if (!DataSourceExists(kEmbeddedDsn) &&
         !WriteUserDataSource(kEmbeddedDsn, kSqliteDriver,
-                             {{"Description", "Veskarin: собственная база данных программы"},
+                             {{"Description", "Veskarin"},
                               {"Database", database},
                               {"Timeout", "5000"}})) {
-        boxes.MessageBox("Не удалось записать источник данных ODBC \"Veskarin\" в файл "
-                         "~/.odbc.ini.",
-                         kFirstStartCaption, MB_ICONERROR);
+        boxes.MessageBox(Tr("Не удалось записать источник данных ODBC «Veskarin» в файл ~/.odbc.ini."),
+                         Tr(kFirstStartCaption), MB_ICONERROR);
         return false;
     }
     {
@@ -150,21 +151,21 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
     }
     const std::string samples = SamplesDirectory();
     if (!samples.empty() &&
-        boxes.MessageBox("База данных создана. Записать в неё образцы откликов "
-                         "(станции VSK и TMK сети XX)?",
-                         kFirstStartCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        boxes.MessageBox(Tr("База данных создана. Записать в неё образцы откликов "
+                            "(станции VSK и TMK сети XX)?"),
+                         Tr(kFirstStartCaption), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         const std::vector<std::string> failed = StoreSamples(kEmbeddedDsn, samples);
         if (!failed.empty()) {
-            std::string text = "Не все образцы удалось записать:";
+            std::string text = Tr("Не все образцы удалось записать:");
             for (const std::string& f : failed) text += "\r\n" + f;
-            boxes.MessageBox(text, kFirstStartCaption, MB_ICONEXCLAMATION);
+            boxes.MessageBox(text, Tr(kFirstStartCaption), MB_ICONEXCLAMATION);
         }
     }
     if (!WriteConnectionSettings(localIni, true, kEmbeddedDsn, "", "")) {
-        boxes.MessageBox("Не удалось записать файл настроек " + localIni +
-                             ".\r\nПри следующем запуске выберите источник данных \"Veskarin\" "
-                             "в окне подключения.",
-                         kFirstStartCaption, MB_ICONEXCLAMATION);
+        boxes.MessageBox(Tr("Не удалось записать файл настроек ") + localIni + ".\r\n" +
+                             Tr("При следующем запуске выберите источник данных «Veskarin» в окне "
+                                "подключения."),
+                         Tr(kFirstStartCaption), MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "db/connection.h"
 #include "platform/data_protection.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -36,7 +37,7 @@ void CSaveSettingsDlg::OnOK() {
     // the password is then not kept.
     if (local && m_szPassword[0]) {
         const std::string refusal = KeyFileRefusal();
-        if (!refusal.empty()) MessageBox(refusal, "Сохранение настроек", MB_ICONEXCLAMATION);
+        if (!refusal.empty()) MessageBox(refusal, Tr("Сохранение настроек"), MB_ICONEXCLAMATION);
     }
     WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN,
                             m_szUser, m_szPassword);

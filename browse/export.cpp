@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "formats/fap_text.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -43,13 +44,13 @@ const char* MonthName(std::string_view two) {
 // Why a file could not be made or written, in the operator's words.
 std::string Reason(int err) {
     switch (err) {
-    case ENOENT: return "папка не существует";
+    case ENOENT: return Tr("папка не существует");
     case EACCES:
-    case EPERM: return "нет прав на запись";
-    case ENOSPC: return "на диске нет места";
-    case EROFS: return "диск доступен только для чтения";
-    case EISDIR: return "это папка, а не файл";
-    case 0: return "ошибка записи";
+    case EPERM: return Tr("нет прав на запись");
+    case ENOSPC: return Tr("на диске нет места");
+    case EROFS: return Tr("диск доступен только для чтения");
+    case EISDIR: return Tr("это папка, а не файл");
+    case 0: return Tr("ошибка записи");
     default: return std::strerror(err);
     }
 }
@@ -116,7 +117,7 @@ bool WriteExportFile(const std::string& path, const ExportInputs& in,
                      const std::function<FapLayout()>& askFapLayout, std::string& error) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
-        error = "Не удалось создать файл " + path + ":\r\n" + Reason(errno);
+        error = Tr("Не удалось создать файл ") + path + ":\r\n" + Reason(errno);
         return false;
     }
     FapLayout layout = FapLayout::Unchosen;
@@ -126,7 +127,7 @@ bool WriteExportFile(const std::string& path, const ExportInputs& in,
     file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     file.close();
     if (!file) {
-        error = "Не удалось записать файл " + path + ":\r\n" + Reason(errno);
+        error = Tr("Не удалось записать файл ") + path + ":\r\n" + Reason(errno);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "cli/core_commands.h"
 #include "formats/file_header.h"
 #include "response/calib_value.h"
+#include "formats/translate.h"
 
 namespace veskarin::cli {
 
@@ -29,12 +30,12 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> spe
         for (const OptionSpec& s : specs)
             if (s.name == name) spec = &s;
         if (!spec) {
-            std::fprintf(stderr, "Неизвестный параметр: %s\n", a.c_str());
+            std::fprintf(stderr, TrText({TrNoop("Неизвестный параметр: %s")}).c_str(), a.c_str());
             return false;
         }
         if (!spec->takesValue) {
             if (inlineValue) {
-                std::fprintf(stderr, "Параметр %s не принимает значения\n", name.c_str());
+                std::fprintf(stderr, TrText({TrNoop("Параметр %s не принимает значения")}).c_str(), name.c_str());
                 return false;
             }
             out.values[name] = "";
@@ -45,7 +46,7 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> spe
         } else if (i + 1 < args.size()) {
             out.values[name] = args[++i];
         } else {
-            std::fprintf(stderr, "Параметру %s нужно значение\n", name.c_str());
+            std::fprintf(stderr, TrText({TrNoop("Параметру %s нужно значение")}).c_str(), name.c_str());
             return false;
         }
     }
@@ -86,7 +87,7 @@ bool ParseFormat(const ParsedArgs& p, std::optional<int>& format) {
     const std::string f = Value(p, "--format", "");
     format = FormatNamed(f);
     if (!format) {
-        std::fprintf(stderr, "Неизвестный формат: %s (sac, fap-kvq или fap-gse2)\n", f.c_str());
+        std::fprintf(stderr, TrText({TrNoop("Неизвестный формат: %s (sac, fap-kvq или fap-gse2)")}).c_str(), f.c_str());
         return false;
     }
     return true;
@@ -99,17 +100,17 @@ int LoadOneFile(const std::string& path, std::optional<int> format, LoadedRespon
     case LOAD_OK:
         break;
     case LOAD_CANCELLED:
-        error = "У файла " + path + " нет заголовка: укажите формат параметром --format";
+        error = Tr("У файла ") + path + Tr(" нет заголовка: укажите формат параметром --format");
         return kExitBadInput;
     case LOAD_CANNOT_READ:
-        error = std::string(kCannotReadFileText) + ": " + path;
+        error = Tr(kCannotReadFileText) + ": " + path;
         return kExitBadInput;
     case LOAD_TOO_LONG:
-        error = std::string(kResponseTooLongText) + ": " + path;
+        error = Tr(kResponseTooLongText) + ": " + path;
         return kExitBadInput;
     }
     if (response.rejected) {
-        error = std::string(kWrongFormatText);
+        error = Tr(kWrongFormatText);
         return kExitBadInput;
     }
     return kExitOk;

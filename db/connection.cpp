@@ -6,6 +6,7 @@
 
 #include "db/diagnostics.h"
 #include "db/handle.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -54,12 +55,12 @@ bool DbConnection::Connect() {
     const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword, m_hEnv, m_hDbc);
     if (rc != SQL_ERROR) return true;
     if (m_hDbc == SQL_NULL_HDBC) return false;  // a handle could not be allocated: no message
-    const std::string text = "При попытке подключения к базе данных произошла ошибка:\r\n" +
-                             DiagnosticText(SQL_HANDLE_DBC, m_hDbc);
+    const std::string text = Tr("При попытке подключения к базе данных произошла ошибка:") +
+                             "\r\n" + DiagnosticText(SQL_HANDLE_DBC, m_hDbc);
     m_boxes->MessageBox(text,
                         m_bLocalSettingsFile
-                            ? "Ошибка при подключении к базе данных (файл Veskarin.ini)"
-                            : "Ошибка при подключении к базе данных (файл KVQ.ini)",
+                            ? Tr("Ошибка при подключении к базе данных (файл Veskarin.ini)")
+                            : Tr("Ошибка при подключении к базе данных (файл KVQ.ini)"),
                         MB_ICONEXCLAMATION);
     return false;
 }

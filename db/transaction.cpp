@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/diagnostics.h"
 #include "db/statement_hook.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -43,7 +44,7 @@ bool Transaction::Commit(std::string* error) {
         return true;
     if (error) {
         *error = DiagnosticText(SQL_HANDLE_DBC, m_dbc);
-        if (error->empty()) *error = "Соединение с базой данных разорвано";
+        if (error->empty()) *error = Tr("Соединение с базой данных разорвано");
     }
     SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
     return false;

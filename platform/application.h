@@ -1,7 +1,7 @@
 #pragma once
-// The application object's set-up for the program's windows: the interface language (the
-// program's own texts and the framework's dialogs), and closing a modeless window never ends
-// the program (only the main window does).
+// The application object's set-up for the program's windows: the framework's own dialogs
+// (file, print) in the interface language, and closing a modeless window never ends the
+// program (only the main window does).
 
 #include <string>
 
@@ -9,7 +9,7 @@ class QApplication;
 
 namespace veskarin {
 
-// `language` is "en", "ru", or empty for the desktop's language.
-void SetUpApplication(QApplication& app, const std::string& language = {});
+// `language` is "en" or "ru" (the program's own texts are switched by InstallTranslations).
+void SetUpApplication(QApplication& app, const std::string& language = "ru");
 
 }  // namespace veskarin

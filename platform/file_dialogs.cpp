@@ -10,6 +10,7 @@
 
 #include "platform/system_dirs.h"
 #include "platform/text.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -24,7 +25,7 @@ QStringList FileDialogFilters(std::string_view filter) {
             p = p.trimmed();
             if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
         }
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QChar(' ')));
+        filters << QStringLiteral("%1 (%2)").arg(FromBytes(Tr(ToBytes(parts[i]))), patterns.join(QChar(' ')));
     }
     return filters;
 }

@@ -6,7 +6,9 @@
 
 #include "app/calibration_dlg.h"
 #include "platform/print_dialog.h"
+#include "platform/text.h"
 #include "response/ui/amp_freq_dlg.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -16,7 +18,7 @@ void CCalibrationDlg::OnFilePrint() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!RunPrintDialog(printer, Window())) return;
-    printer.setDocName(QStringLiteral("АЧХ"));
+    printer.setDocName(FromBytes(Tr("АЧХ")));
     QPainter painter;
     if (!painter.begin(&printer)) return;
     m_pAmpFreqDlg->PrintPage(painter, QRect(0, 0, printer.width(), printer.height()));

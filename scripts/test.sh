@@ -170,6 +170,8 @@ if [ ${#run[@]} -gt 0 ]; then
   exit $?
 fi
 
+# The programs speak Russian to the tests that compare their messages.
+export LC_ALL=ru_RU.UTF-8
 ctest --test-dir "$build" --output-on-failure "$@"
 
 if [ $# -eq 0 ] && [ $sanitize -eq 0 ] && [ -x fuzz/run.sh ]; then

@@ -15,6 +15,7 @@
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
 #include "response/calib_value.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -29,6 +30,8 @@ constexpr const char* kOpenResponseFilter =
     "GSE2 (*.gse *.GSE *_GSE)|*.gse;*.GSE;*_GSE|"
     "StationXML (*.xml)|*.xml|"
     "Все файлы (*)|*||";
+// Its descriptions, as the file dialog translates them.
+[[maybe_unused]] constexpr const char* kOpenResponseFilterTexts[] = {TrNoop("Все файлы (*)")};
 
 }  // namespace
 
@@ -70,11 +73,11 @@ void CCalibrationDlg::LoadFromFile() {
     switch (loaded.status) {
     case LOAD_CANCELLED: return;
     case LOAD_CANNOT_READ:
-        MessageBox(std::string(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
+        MessageBox(Tr(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
                    MB_ICONEXCLAMATION);
         return;
     case LOAD_TOO_LONG:
-        MessageBox(std::string(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
+        MessageBox(Tr(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
                    MB_ICONEXCLAMATION);
         return;
     case LOAD_OK: break;

@@ -100,7 +100,7 @@ for program in veskarin veskarin-cli; do
 done
 
 # ---- --help and --version, with no display ----------------------------------------------------
-help=$(env -u DISPLAY -u WAYLAND_DISPLAY LANG=ru_RU.UTF-8 "$usr/bin/veskarin-cli" --help) \
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=ru_RU.UTF-8 "$usr/bin/veskarin-cli" --help) \
   || fail "veskarin-cli --help exits with an error"
 [[ "$help" == *"Использование: veskarin-cli КОМАНДА"* ]] || fail "veskarin-cli --help: $help"
 for program in veskarin veskarin-cli; do

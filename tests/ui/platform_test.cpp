@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "formats/translate.h"
 #include "platform/data_protection.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
@@ -20,7 +21,9 @@
 #include "platform/system_dirs.h"
 #include "platform/test_script.h"
 #include "platform/text.h"
+#include "resources/templates.h"
 #include "tests/ui/ui_test_support.h"
+#include "translations/translations.h"
 
 namespace veskarin {
 namespace {
@@ -468,6 +471,76 @@ TEST_F(Dialogs, DestroyWindowRunsOnDestroyOnceAndEndsAModalLoop) {
     Probe dlg(IDD_CONNECT);
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_EQ(dlg.log, "init;destroy;");
+}
+
+}  // namespace
+}  // namespace veskarin
+
+namespace veskarin {
+namespace {
+
+// ---- The English interface ----
+
+// Every line of every template's captions, titles and menu texts is in the list lupdate reads,
+// so the build's translation check covers the windows too.
+TEST(Translation, EveryTemplateTextIsListedForTheTranslation) {
+    const std::span<const char* const> listed = TemplateTexts();
+    auto check = [&](const char* text) {
+        std::string t = text;
+        for (char& c : t)
+            if (c == '\r') c = '\n';
+        std::size_t at = 0;
+        while (at <= t.size()) {
+            std::size_t end = t.find('\n', at);
+            if (end == std::string::npos) end = t.size();
+            std::string line = t.substr(at, end - at);
+            line.erase(std::remove(line.begin(), line.end(), '&'), line.end());
+            const auto first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+            line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
+            const bool russian = std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; });
+            if (russian) {
+                EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << line;
+            }
+            at = end + 1;
+        }
+    };
+    for (const DialogTemplate& t : AllDialogTemplates()) {
+        check(t.title);
+        for (const ControlTemplate& c : t.controls) check(c.caption);
+        if (const MenuTemplate* menu = t.menuId ? FindMenuTemplate(t.menuId) : nullptr)
+            for (const MenuItem& item : menu->items) {
+                check(item.text);
+                for (const MenuItem& sub : item.popup) check(sub.text);
+            }
+    }
+}
+
+// With the English translation installed, a window built from its template speaks English
+// (line by line in a two-line button, "&" mnemonics its own); without it, Russian.
+TEST(Translation, TheEnglishInterfaceTranslatesTemplatesAndKeepsLineBreaks) {
+    test::App();
+    EXPECT_EQ(TrLines("ЗАПИСАТЬ\n  В ФАЙЛ"), "ЗАПИСАТЬ\n  В ФАЙЛ");
+    InstallTranslations("en");
+    EXPECT_EQ(TrLines("ЗАПИСАТЬ\n  В ФАЙЛ"), "WRITE\n  TO FILE");
+    EXPECT_EQ(TrLines("В&ыход"), "E&xit");
+    EXPECT_EQ(TrLines("Нет такого текста"), "Нет такого текста");
+    EXPECT_EQ(Tr("Запись прошла успешно!"), "Written successfully!");
+    {
+        Script script;
+        ScriptScope scope(script);
+        std::string title, button, group;
+        script.onModal = [&](Dialog& d) {
+            title = d.GetWindowText();
+            button = ToBytes(static_cast<QPushButton*>(d.GetDlgItem(1019))->text());
+            d.Click(IDCANCEL);
+        };
+        Dialog dlg(IDD_CONNECT);
+        dlg.DoModal();
+        EXPECT_EQ(title, "Connecting to the database");
+        EXPECT_EQ(button, "Open the ODBC Data Source Administrator");
+    }
+    InstallTranslations("ru");
+    EXPECT_EQ(Tr("Запись прошла успешно!"), "Запись прошла успешно!");
 }
 
 }  // namespace
