@@ -171,7 +171,7 @@ if [ ${#run[@]} -gt 0 ]; then
 fi
 
 # The programs speak Russian to the tests that compare their messages.
-export LC_ALL=ru_RU.UTF-8
+export VESKARIN_LANG=ru
 ctest --test-dir "$build" --output-on-failure "$@"
 
 if [ $# -eq 0 ] && [ $sanitize -eq 0 ] && [ -x fuzz/run.sh ]; then

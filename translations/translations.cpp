@@ -28,6 +28,10 @@ bool TranslateToEnglish(const char* text, std::string& translated) {
 
 std::string InterfaceLanguage(const std::string& requested) {
     if (requested == "en" || requested == "ru") return requested;
+    if (const char* chosen = std::getenv("VESKARIN_LANG")) {
+        const std::string c = chosen;
+        if (c == "en" || c == "ru") return c;
+    }
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value && *value) return std::string(value).rfind("ru", 0) == 0 ? "ru" : "en";

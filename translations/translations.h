@@ -6,8 +6,9 @@
 
 namespace veskarin {
 
-// "en" or "ru": `requested` when it is one of them, else by the locale (LC_ALL, LC_MESSAGES,
-// LANG, the first that is set): Russian for a Russian locale, English for every other.
+// "en" or "ru": `requested` (--lang) when it is one of them, else $VESKARIN_LANG when it is,
+// else by the locale (LC_ALL, LC_MESSAGES, LANG, the first that is set): Russian for a Russian
+// locale, English for every other.
 std::string InterfaceLanguage(const std::string& requested = {});
 
 // Makes Tr() give the texts of `language` ("en" or "ru").  Needs no application object.

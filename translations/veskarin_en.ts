@@ -325,7 +325,7 @@
     </message>
     <message id="Вызов ODBC Data Source Administrator">
         <source></source>
-        <translation>Open the ODBC Data Source Administrator</translation>
+        <translation>ODBC Data Source Administrator</translation>
     </message>
     <message id="Название источника данных">
         <source></source>

@@ -146,8 +146,8 @@ TEST(Cli, ForcedVectorPathGivesTheSameCurve) {
 
 namespace {
 
-// The companion's language: --lang, else the locale (LC_ALL, LC_MESSAGES, LANG); English for
-// every locale that is not Russian.  Its help and --version need no display.
+// The companion's language: --lang, else VESKARIN_LANG, else the locale (LC_ALL, LC_MESSAGES,
+// LANG); English for every locale that is not Russian.  Its help and --version need no display.
 TEST(CliLanguage, FollowsTheOptionAndTheLocale) {
     const struct {
         const char* env;
@@ -162,9 +162,11 @@ TEST(CliLanguage, FollowsTheOptionAndTheLocale) {
         {"LC_ALL=C", "--help --lang=ru", "Использование: veskarin-cli"},
         {"LC_ALL=C", "calib --lang en", "The command calib takes exactly one file (see --help)"},
         {"LC_ALL=C", "frobnicate", "Unknown command: frobnicate"},
+        {"LC_ALL=C VESKARIN_LANG=ru", "--help", "Использование: veskarin-cli"},
+        {"LC_ALL=ru_RU.UTF-8 VESKARIN_LANG=en", "--help", "Usage: veskarin-cli"},
     };
     for (const auto& c : cases) {
-        const CliRun r = Cli(c.args, std::string("-u DISPLAY ") + c.env);
+        const CliRun r = Cli(c.args, std::string("-u DISPLAY -u VESKARIN_LANG ") + c.env);
         SCOPED_TRACE(std::string(c.env) + " " + c.args);
         EXPECT_NE((r.out + r.err).find(c.expected), std::string::npos) << r.out << r.err;
     }

@@ -100,9 +100,9 @@ for program in veskarin veskarin-cli; do
 done
 
 # ---- --help and --version, with no display ----------------------------------------------------
-help=$(env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=ru_RU.UTF-8 "$usr/bin/veskarin-cli" --help) \
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY VESKARIN_LANG=ru "$usr/bin/veskarin-cli" --help) \
   || fail "veskarin-cli --help exits with an error"
-[[ "$help" == *"Использование: veskarin-cli КОМАНДА"* ]] || fail "veskarin-cli --help: $help"
+[[ "$help" == *"Использование: veskarin-cli [--lang en|ru] КОМАНДА"* ]] || fail "veskarin-cli --help: $help"
 for program in veskarin veskarin-cli; do
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$program" --version) \
     || fail "$program --version exits with an error"
@@ -131,7 +131,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 # The titles of the program's top-level windows on the server, one a line, sorted.
 program_windows() {
-  xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("veskarin" "veskarin").*/\1/p' | sort
+  LC_ALL=C.UTF-8 xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("veskarin" "veskarin").*/\1/p' | sort
 }
 
 # Starts the program with ARGS, waits until its windows are up and have stayed the same for a

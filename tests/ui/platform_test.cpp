@@ -537,7 +537,7 @@ TEST(Translation, TheEnglishInterfaceTranslatesTemplatesAndKeepsLineBreaks) {
         Dialog dlg(IDD_CONNECT);
         dlg.DoModal();
         EXPECT_EQ(title, "Connecting to the database");
-        EXPECT_EQ(button, "Open the ODBC Data Source Administrator");
+        EXPECT_EQ(button, "ODBC Data Source Administrator");
     }
     InstallTranslations("ru");
     EXPECT_EQ(Tr("Запись прошла успешно!"), "Запись прошла успешно!");
