@@ -194,7 +194,7 @@ int RunWriteFap(const std::vector<std::string>& args) {
         return kExitOk;
     }
     if (!Has(p, "--layout") || !Has(p, "-o")) {
-        std::fprintf(stderr, TrText({TrNoop("Команде write-fap нужны --layout и -o (см. --help)")}).c_str());
+        std::fputs(TrText({TrNoop("Команде write-fap нужны --layout и -o (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     std::optional<int> layout;

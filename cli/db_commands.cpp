@@ -221,7 +221,7 @@ int RunStore(const std::vector<std::string>& args) {
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
     if (files.empty()) {
-        std::fprintf(stderr, TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str());
+        std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
@@ -258,7 +258,7 @@ int RunExport(const std::vector<std::string>& args) {
     const std::string view = Value(p, "--view", ""), layoutText = Value(p, "--layout", "");
     if ((view != "sac" && view != "fap") || !Has(p, "-o") ||
         (Has(p, "--layout") && layoutText != "kvq" && layoutText != "gse2")) {
-        std::fprintf(stderr, TrText({TrNoop("Нужны --view sac|fap и -o OUT; --layout kvq или gse2 (см. --help)")}).c_str());
+        std::fputs(TrText({TrNoop("Нужны --view sac|fap и -o OUT; --layout kvq или gse2 (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     const FapLayout layout = !Has(p, "--layout") ? FapLayout::Unchosen
@@ -272,7 +272,7 @@ int RunExport(const std::vector<std::string>& args) {
     memory.m_bViewSac = view == "sac";
     if (!ShowRow(db, controls, memory, codes, start)) {
         if (!boxes.lastError.empty()) return kExitDatabase;
-        std::fprintf(stderr, TrText({TrNoop("Нет такой записи в таблице CALIBRATION")}).c_str());
+        std::fputs(TrText({TrNoop("Нет такой записи в таблице CALIBRATION")}).c_str(), stderr);
         return kExitBadInput;
     }
     ExportInputs in;
@@ -309,7 +309,7 @@ int RunDelete(const std::vector<std::string>& args) {
     if (!RowKeys(p, codes, start)) return kExitUsage;
     const std::string field = Value(p, "--field", "");
     if (Has(p, "--field") && field != "sac" && field != "fap") {
-        std::fprintf(stderr, TrText({TrNoop("--field принимает sac или fap")}).c_str());
+        std::fputs(TrText({TrNoop("--field принимает sac или fap")}).c_str(), stderr);
         return kExitUsage;
     }
     target = DeleteTarget{codes.station.substr(0, 7), codes.network.substr(0, 7),
@@ -340,7 +340,7 @@ int RunRedate(const std::vector<std::string>& args) {
     SQL_TIMESTAMP_STRUCT start{};
     if (!RowKeys(p, codes, start)) return kExitUsage;
     if (!Has(p, "--new-start") || Has(p, "--new-end") == Has(p, "--open")) {
-        std::fprintf(stderr, TrText({TrNoop("Нужны --new-start и одно из --new-end или --open (см. --help)")}).c_str());
+        std::fputs(TrText({TrNoop("Нужны --new-start и одно из --new-end или --open (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     CliMessageBoxes boxes;
@@ -406,7 +406,7 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
     }
     p.positional = std::move(rest);
     if (dsn.empty()) {
-        std::fprintf(stderr, TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str());
+        std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(), stderr);
         return kExitUsage;
     }
     if (!passwordGiven) {
