@@ -106,9 +106,9 @@ std::vector<std::string> StoreSamples(const std::string& dsn, const std::string&
         std::optional<std::string>* fields[] = {&o.network, &o.station, &o.channel, &o.location, &o.time};
         for (int i = 0; i < 5; ++i)
             if (!f[i + 2].empty()) *fields[i] = f[i + 2];
-        const cli::StoreFileResult r =
-            cli::StoreResponseFile(db, boxes, (fs::path(samplesDir) / f[0]).string(), o);
-        if (r.kind == cli::StoreFileResult::Failed) failed.push_back(f[0] + ": " + r.message);
+        for (const cli::StoreFileResult& r :
+             cli::StoreResponseFile(db, boxes, (fs::path(samplesDir) / f[0]).string(), o))
+            if (r.kind == cli::StoreFileResult::Failed) failed.push_back(f[0] + ": " + r.message);
     }
     return failed;
 }

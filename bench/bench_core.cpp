@@ -114,7 +114,8 @@ void BM_CurveWithoutListing(benchmark::State& state) {
         ReadPoleZeroSet(kBroadband, set);
         const std::vector<double> grid = MakeDecadeGrid(0.001, 20, 300);
         std::vector<double> amplitudes(grid.size());
-        ResponseAmplitudes(set, grid, ZeroCountFor(set, MOTION_VELOCITY), FORM_COUNTS_PER_NM, amplitudes);
+        const MotionSet velocity = SetForMotion(set, MOTION_VELOCITY);
+        ResponseAmplitudes(velocity.set, grid, velocity.zeroCount, FORM_COUNTS_PER_NM, amplitudes);
         benchmark::DoNotOptimize(amplitudes.data());
     }
 }
@@ -230,8 +231,9 @@ bool DumpCurves(const std::string& dir) {
         const char* text;
     } sets[] = {{"broadband", kBroadband}, {"scherbaum", kScherbaum}};
     for (const auto& s : sets) {
-        const PoleZeroSet set = Set(s.text);
-        const int zeroCount = ZeroCountFor(set, MOTION_VELOCITY);
+        const MotionSet velocity = SetForMotion(Set(s.text), MOTION_VELOCITY);
+        const PoleZeroSet& set = velocity.set;
+        const int zeroCount = velocity.zeroCount;
         std::FILE* pz = std::fopen((dir + "/" + s.name + ".pz").c_str(), "w");
         std::FILE* curve = std::fopen((dir + "/" + s.name + ".curve").c_str(), "w");
         if (!pz || !curve) return false;

@@ -87,10 +87,11 @@ def main():
         print(f"evaluation (1234 points, vector path {path}): {evaluation / 1e3:.1f} us; "
               f"freqs_zpk / ours = {scipy_ns / evaluation:.1f} (target >= 10); "
               f"plain per-point loop / ours = {plain / evaluation:.1f}")
-        for name, b in sorted(bench.items()):
-            if name.startswith("BM_CurveEvaluationOnPath/") and not b.get("error_occurred") and "aggregate_name" not in b:
-                t = ns(name)
-                print(f"  {b.get('label', name)}: {t / 1e3:.1f} us, freqs_zpk / ours = {scipy_ns / t:.1f}")
+        for b in report["benchmarks"]:
+            if (b.get("run_name", "").startswith("BM_CurveEvaluationOnPath/") and not b.get("error_occurred")
+                    and b.get("aggregate_name", "median") == "median"):
+                t = ns(b["run_name"])
+                print(f"  {b.get('label', b['run_name'])}: {t / 1e3:.1f} us, freqs_zpk / ours = {scipy_ns / t:.1f}")
         print(f"curve without listing {ns('BM_CurveWithoutListing') / 1e3:.1f} us, "
               f"with listing {ns('BM_CurveWithListing') / 1e3:.1f} us")
         print(f"listing (1234 lines): {listing / 1e3:.1f} us (target < 200); two snprintf a line: "

@@ -60,8 +60,8 @@ void StoreFiles(benchmark::State& state, const char* dsn, const char* user) {
         ExecuteOnce(db, "DELETE FROM CALIBRATION");
         state.ResumeTiming();
         for (const std::string& f : files) {
-            const cli::StoreFileResult r = cli::StoreResponseFile(db, boxes, f, {});
-            if (r.kind == cli::StoreFileResult::Failed) state.SkipWithError(r.message.c_str());
+            for (const cli::StoreFileResult& r : cli::StoreResponseFile(db, boxes, f, {}))
+                if (r.kind == cli::StoreFileResult::Failed) state.SkipWithError(r.message.c_str());
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(files.size()));

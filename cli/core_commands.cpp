@@ -9,6 +9,7 @@
 
 #include "formats/file_header.h"
 #include "import/file_loader.h"
+#include "import/response_blocks.h"
 #include "response/calib_value.h"
 #include "response/curve.h"
 #include "response/curve_file.h"
@@ -21,7 +22,8 @@ namespace {
 // ---- the load shared by every command -------------------------------------------------------
 
 std::string FormatHelp() {
-    return TrText({TrNoop("  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)")});
+    return TrText({TrNoop("  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)"),
+            TrNoop("  --block N                       блок файла из нескольких (номер по команде blocks)")});
 }
 
 std::string CurveHelp() {
@@ -54,7 +56,7 @@ Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
         return l;
     }
     std::string error;
-    l.status = LoadOneFile(p.positional[0], format, l.response, error);
+    l.status = LoadOneFile(p, p.positional[0], format, l.response, error);
     if (l.status != kExitOk) std::fprintf(stderr, "%s\n", error.c_str());
     return l;
 }
@@ -63,10 +65,10 @@ Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
 
 int RunLoad(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const OptionSpec options[] = {{"--format", true}};
+    const OptionSpec options[] = {{"--format", true}, {"--block", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2]"),
+        std::printf(TrText({TrNoop("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]"),
                             TrNoop("Загружает FILE, как кнопка «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и печатает поля правой панели"),
                             TrNoop("(network=, station=, channel=, location=, time=, family=SAC|FAP), затем text: и текст.")}, "%s").c_str(),
                     FormatHelp().c_str());
@@ -92,7 +94,8 @@ int RunLoad(const std::vector<std::string>& args) {
 
 int RunCalib(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const OptionSpec options[] = {{"--format", true}, {"--freq", true}, {"--calib-units", true}, {"--freq-units", true}};
+    const OptionSpec options[] = {{"--format", true},      {"--block", true},     {"--freq", true},
+                                  {"--calib-units", true}, {"--freq-units", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
         std::printf(TrText({TrNoop("Использование: veskarin-cli calib FILE [--format ...] [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
@@ -119,7 +122,7 @@ int RunCalib(const std::vector<std::string>& args) {
 const OptionSpec kCurveOptions[] = {
     {"--format", true}, {"--low", true},    {"--high", true}, {"--points", true},        {"--linear", false},
     {"--motion", true}, {"--form", true},   {"--layout", true}, {"--station", true},     {"--channel", true},
-    {"--time", true},   {"-o", true},       {"--convert-motion", false},
+    {"--time", true},   {"-o", true},       {"--convert-motion", false}, {"--block", true}, {"--precise", false},
 };
 
 // The curve of the loaded file with "Из файла" selected; false on bad usage.
@@ -161,8 +164,9 @@ int RunCurve(const std::vector<std::string>& args) {
     if (!Parse(args, kCurveOptions, p)) return kExitUsage;
     if (p.help) {
         std::printf(TrText({TrNoop("Использование: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]"),
-                            TrNoop("       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion]"),
-                            TrNoop("Печатает листинг окна АЧХ для FILE с выбранным «Из файла».")}, "%s%s").c_str(),
+                            TrNoop("       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]"),
+                            TrNoop("Печатает листинг окна АЧХ для FILE с выбранным «Из файла»."),
+                            TrNoop("%s%s  --precise            те же точки строками «частота амплитуда» в %%.17g")}).c_str(),
                     FormatHelp().c_str(), CurveHelp().c_str());
         return kExitOk;
     }
@@ -176,7 +180,11 @@ int RunCurve(const std::vector<std::string>& args) {
     ResponseForm form;
     CurveResult curve;
     if (!CurveFromOptions(p, l.response, form, curve)) return kExitUsage;
-    PrintWithLf(curve.listing);
+    if (Has(p, "--precise")) {
+        for (const ResponsePoint& point : curve.points) std::printf("%.17g %.17g\n", point.frequency, point.amplitude);
+    } else {
+        PrintWithLf(curve.listing);
+    }
     return kExitOk;
 }
 
@@ -192,6 +200,10 @@ int RunWriteFap(const std::vector<std::string>& args) {
                             TrNoop("  -o OUT                   файл, который будет записан")}).c_str(),
                     FormatHelp().c_str(), CurveHelp().c_str());
         return kExitOk;
+    }
+    if (Has(p, "--precise")) {
+        std::fputs(TrText({TrNoop("Параметр --precise относится к команде curve")}).c_str(), stderr);
+        return kExitUsage;
     }
     if (!Has(p, "--layout") || !Has(p, "-o")) {
         std::fputs(TrText({TrNoop("Команде write-fap нужны --layout и -o (см. --help)")}).c_str(), stderr);
@@ -220,7 +232,37 @@ int RunWriteFap(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
+int RunBlocks(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    const OptionSpec options[] = {{"--format", true}};
+    if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help) {
+        std::fputs(TrText({TrNoop("Использование: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]"),
+                            TrNoop("Одна строка на блок файла (эпоху канала), через табуляцию: номер (с 1), сеть,"),
+                            TrNoop("станция, расположение, канал, начало, конец (пусто, если его нет или эпоха"),
+                            TrNoop("открыта), семейство (SAC или FAP), объявленное число нулей, число полюсов,"),
+                            TrNoop("константа (%%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс."),
+                            TrNoop("  --format sac|fap-kvq|fap-gse2   формат файла без заголовка")}).c_str(), stdout);
+        return kExitOk;
+    }
+    if (p.positional.size() != 1) {
+        std::fputs(TrText({TrNoop("Команде blocks нужен ровно один файл (см. --help)")}).c_str(), stderr);
+        return kExitUsage;
+    }
+    std::optional<int> format;
+    if (!ParseFormat(p, format)) return kExitUsage;
+    ResponseFile file;
+    std::string error;
+    if (const int st = ReadFileBlocks(p.positional[0], format, file, error); st != kExitOk) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return st;
+    }
+    for (std::size_t i = 0; i < file.blocks.size(); ++i) std::printf("%s\n", BlockListingLine(file.blocks[i], i + 1).c_str());
+    return kExitOk;
+}
+
 const Command kCommands[] = {
+    {"blocks", RunBlocks},
     {"load", RunLoad},
     {"calib", RunCalib},
     {"curve", RunCurve},

@@ -183,25 +183,33 @@ int RunStore(const std::vector<std::string>& args) {
     const auto options = WithConnection(
         {{"--format", true}, {"--network", true}, {"--station", true}, {"--channel", true},
          {"--location", true}, {"--time", true}, {"--freq", true}, {"--calib-units", true},
-         {"--freq-units", true}, {"--interval", true}, {"--sitechan-date", false}});
+         {"--freq-units", true}, {"--interval", true}, {"--sitechan-date", false}, {"--block", true}});
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
         std::printf(
             TrText({TrNoop("Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ FILE... [--format sac|fap-kvq|fap-gse2]"),
                     TrNoop("       [--network N] [--station S] [--channel C] [--location L] [--time 'S[ / E]']"),
                     TrNoop("       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
-                    TrNoop("       [--interval 'S[ / E]'] [--sitechan-date]"),
+                    TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N]"),
                     TrNoop("Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ»."),
                     TrNoop("Поля, заданные параметрами, заменяют поля файла, как исправления оператора. Если"),
                     TrNoop("записи канала уже есть, берётся интервал, предложенный окном выбора интервала, или"),
                     TrNoop("--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
                     TrNoop("вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M"),
-                    TrNoop("или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются.")}, "%s").c_str(),
+                    TrNoop("или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
+                    TrNoop("Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из"),
+                    TrNoop("заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
+                    TrNoop("допустимы --time и --interval.")}, "%s").c_str(),
             ConnectionHelp().c_str());
         return kExitOk;
     }
     StoreOptions o;
     if (!ParseFormat(p, o.format)) return kExitUsage;
+    std::optional<std::size_t> block;
+    if (!ParseBlockOption(p, block)) {
+        std::fputs(TrText({TrNoop("--block принимает номер блока от 1")}).c_str(), stderr);
+        return kExitUsage;
+    }
     auto optional = [&](const char* name, std::optional<std::string>& into) {
         if (Has(p, name)) into = Value(p, name, "");
     };
@@ -227,11 +235,12 @@ int RunStore(const std::vector<std::string>& args) {
     const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
     int status = kExitOk;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const StoreFileResult r = StoreResponseFile(db, boxes, files[i], o);
         if (progress) std::fputs("\r\033[K", stderr);
-        std::printf("%s\n", StoreResultLine(files[i], r).c_str());
+        for (const StoreFileResult& r : StoreResponseFile(db, boxes, files[i], o, block)) {
+            std::printf("%s\n", StoreResultLine(files[i], r).c_str());
+            if (r.status > status) status = r.status;
+        }
         std::fflush(stdout);
-        if (r.status > status) status = r.status;
         if (progress) Progress(i + 1, files.size());
     }
     return status;
@@ -421,8 +430,35 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
     return kExitOk;
 }
 
-StoreFileResult StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
-                                  const std::string& path, const StoreOptions& o) {
+std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
+                                               const std::string& path, const StoreOptions& o,
+                                               std::optional<std::size_t> block) {
+    auto failed = [](std::string message) {
+        StoreFileResult r;
+        r.status = kExitBadInput;
+        r.message = std::move(message);
+        return std::vector<StoreFileResult>{r};
+    };
+    ResponseFile file;
+    std::string error;
+    if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return failed(error);
+    if (!block && file.blocks.size() > 1 && (o.time || o.interval))
+        return failed(Tr("В файле блоков: ") + std::to_string(file.blocks.size()) +
+                      Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"));
+    if (block && *block >= file.blocks.size())
+        return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
+    std::vector<StoreFileResult> results;
+    for (std::size_t i = 0; i < file.blocks.size(); ++i) {
+        if (block && i != *block) continue;
+        StoreFileResult r = StoreBlock(db, boxes, file, i, o);
+        if (file.blocks.size() > 1) r.block = i + 1;
+        results.push_back(std::move(r));
+    }
+    return results;
+}
+
+StoreFileResult StoreBlock(DbConnection& db, CliMessageBoxes& boxes, const ResponseFile& file,
+                           std::size_t index, const StoreOptions& o) {
     StoreFileResult result;
     auto fail = [&](int status, std::string message) {
         result.kind = StoreFileResult::Failed;
@@ -432,7 +468,8 @@ StoreFileResult StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
     };
     LoadedResponse loaded;
     std::string error;
-    if (LoadOneFile(path, o.format, loaded, error) != kExitOk) return fail(kExitBadInput, error);
+    if (LoadBlock(file, index, loaded, error) != kExitOk) return fail(kExitBadInput, error);
+    const std::string& path = file.fileName;
 
     // The panel as the load leaves it, then the fields the options correct.
     PanelValues panel;
@@ -500,7 +537,8 @@ StoreFileResult StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
     return result;
 }
 
-std::string StoreResultLine(const std::string& path, const StoreFileResult& r) {
+std::string StoreResultLine(const std::string& file, const StoreFileResult& r) {
+    const std::string path = r.block ? file + "#" + std::to_string(*r.block) : file;
     switch (r.kind) {
     case StoreFileResult::Inserted: return path + "\tinserted";
     case StoreFileResult::Filled: return path + "\tfilled";

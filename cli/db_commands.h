@@ -10,6 +10,7 @@
 
 #include "cli/core_commands.h"
 #include "db/connection.h"
+#include "import/response_blocks.h"
 #include "platform/message_box.h"
 
 namespace veskarin::cli {
@@ -50,15 +51,25 @@ struct StoreFileResult {
     long deleted = 0, closed = 0;
     int status = kExitOk;  // kExitBadInput or kExitDatabase when Failed
     std::string message;   // why it failed
+    std::optional<std::size_t> block;  // the block's number (from 1) in a file of several
 };
 
-// Loads `path` as the window's "ЗАГРУЗИТЬ ИЗ ФАЙЛА" does, computes CALIB, and stores it as
-// "ЗАПИСАТЬ В БАЗУ" does; over existing rows with the interval the interval dialog proposes,
-// or options.interval.  A file that fails changes nothing.  `boxes` must be db's boxes.
-StoreFileResult StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
-                                  const std::string& path, const StoreOptions& options);
+// Loads `path` as the window's "ЗАГРУЗИТЬ ИЗ ФАЙЛА" does and stores every block (or only
+// block `block`, from 0) by StoreBlock: one result per block stored.  A file of several blocks
+// refuses options.time and options.interval without `block`: each block has its interval.
+std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
+                                               const std::string& path, const StoreOptions& options,
+                                               std::optional<std::size_t> block = std::nullopt);
 
-// The line `store` prints for a file.
+// Block `index` of file as the window loads it, its CALIB computed, stored as "ЗАПИСАТЬ В
+// БАЗУ" does; over existing rows with the interval the interval dialog proposes (the block's
+// start and end), or options.interval.  A block that fails changes nothing.  `boxes` must be
+// db's boxes.
+StoreFileResult StoreBlock(DbConnection& db, CliMessageBoxes& boxes, const ResponseFile& file,
+                           std::size_t index, const StoreOptions& options);
+
+// The line `store` prints for a stored block: the file's path (with "#N" for block N of a file
+// of several), a TAB and the outcome.
 std::string StoreResultLine(const std::string& path, const StoreFileResult& result);
 
 // Takes "odbc=", "user=" and "password=" out of the positional arguments, or --dsn/--user

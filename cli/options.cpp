@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/core_commands.h"
 #include "formats/file_header.h"
@@ -93,27 +94,74 @@ bool ParseFormat(const ParsedArgs& p, std::optional<int>& format) {
     return true;
 }
 
-int LoadOneFile(const std::string& path, std::optional<int> format, LoadedResponse& response,
-                std::string& error) {
-    response = LoadResponseFile(path, [&] { return format; });
-    switch (response.status) {
+int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file, std::string& error) {
+    file = ReadResponseFile(path, [&] { return format; });
+    switch (file.status) {
     case LOAD_OK:
-        break;
+        return kExitOk;
     case LOAD_CANCELLED:
         error = Tr("У файла ") + path + Tr(" нет заголовка: укажите формат параметром --format");
-        return kExitBadInput;
+        break;
     case LOAD_CANNOT_READ:
         error = Tr(kCannotReadFileText) + ": " + path;
-        return kExitBadInput;
+        break;
     case LOAD_TOO_LONG:
         error = Tr(kResponseTooLongText) + ": " + path;
+        break;
+    }
+    return kExitBadInput;
+}
+
+bool ParseBlockOption(const ParsedArgs& p, std::optional<std::size_t>& index) {
+    index.reset();
+    if (!Has(p, "--block")) return true;
+    const std::string text = Value(p, "--block", "");
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < 1) return false;
+    index = static_cast<std::size_t>(n - 1);
+    return true;
+}
+
+std::string NoSuchBlockText(const std::string& number, std::size_t count) {
+    return Tr("Нет блока ") + number + Tr(": в файле блоков ") + std::to_string(count);
+}
+
+int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional<std::size_t>& index,
+                    std::string& error) {
+    if (!ParseBlockOption(p, index) || (index && *index >= file.blocks.size())) {
+        error = NoSuchBlockText(Value(p, "--block", ""), file.blocks.size());
         return kExitBadInput;
     }
+    return kExitOk;
+}
+
+int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& response, std::string& error) {
+    const ResponseBlock& block = file.blocks[index];
+    if (!block.notStorable.empty()) {
+        error = block.notStorable;
+        return kExitBadInput;
+    }
+    response = LoadedFromBlock(file, index);
     if (response.rejected) {
         error = Tr(kWrongFormatText);
         return kExitBadInput;
     }
     return kExitOk;
+}
+
+int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<int> format,
+                LoadedResponse& response, std::string& error) {
+    ResponseFile file;
+    if (const int st = ReadFileBlocks(path, format, file, error); st != kExitOk) return st;
+    std::optional<std::size_t> index;
+    if (const int st = BlockFromOption(p, file, index, error); st != kExitOk) return st;
+    if (!index && file.blocks.size() > 1) {
+        error = Tr("В файле ") + path + Tr(" блоков: ") + std::to_string(file.blocks.size()) +
+                Tr("; выберите один параметром --block N (список: команда blocks)");
+        return kExitBadInput;
+    }
+    return LoadBlock(file, index.value_or(0), response, error);
 }
 
 }  // namespace veskarin::cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/file_loader.h"
+#include "import/response_blocks.h"
 
 namespace veskarin::cli {
 
@@ -42,9 +43,31 @@ std::optional<int> FormatNamed(std::string_view name);
 // message) for any other value.
 bool ParseFormat(const ParsedArgs& p, std::optional<int>& format);
 
-// Loads the file at path as the window does, a header-less file answered with `format`.
-// Returns kExitOk, or kExitBadInput with the reason in `error` (a wrong family included).
-int LoadOneFile(const std::string& path, std::optional<int> format, LoadedResponse& response,
-                std::string& error);
+// The blocks of the file at path; a header-less file is answered with `format`.  kExitOk, or
+// kExitBadInput with the reason in `error`.  Every command that reads a response file reads
+// it here.
+int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file, std::string& error);
+
+// --block N (from 1) into a block index (from 0); none without the option.  False when the
+// value is no number from 1 up.
+bool ParseBlockOption(const ParsedArgs& p, std::optional<std::size_t>& index);
+
+// The message for block `number` of a file of `count` blocks that has no such block.
+std::string NoSuchBlockText(const std::string& number, std::size_t count);
+
+// --block N as the block of `file`; none without the option.  kExitBadInput for a value that
+// names no block of the file.
+int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional<std::size_t>& index,
+                    std::string& error);
+
+// Block `index` as the window loads it; kExitBadInput when the block cannot be stored or its
+// text is of the wrong family.
+int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& response, std::string& error);
+
+// Loads the file at path as the window does, a header-less file answered with `format`, the
+// block named by --block; a file of several blocks without --block is refused.  Returns
+// kExitOk, or kExitBadInput with the reason in `error`.
+int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<int> format,
+                LoadedResponse& response, std::string& error);
 
 }  // namespace veskarin::cli

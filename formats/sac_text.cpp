@@ -21,7 +21,14 @@ void ApplyAsteriskHeaderLine(std::string_view line, HeaderFields& fields) {
     else if (line.starts_with("* Station")) fields.station = From(line, kValueColumn);
     else if (line.starts_with("* Component")) fields.channel = From(line, kValueColumn);
     else if (line.starts_with("* Location")) fields.location = From(line, kValueColumn);
-    else if (line.starts_with("* Start")) fields.time = FormatTimestamp(ParseSacStartTime(From(line, kValueColumn)));
+    else if (line.starts_with("* Start")) {
+        const IntervalText t = SplitIntervalText(fields.time.value_or(std::string()));
+        fields.time = FormatTimestamp(ParseSacStartTime(From(line, kValueColumn)));
+        if (t.end) *fields.time += " / " + *t.end;
+    } else if (line.starts_with("* End")) {
+        const IntervalText t = SplitIntervalText(fields.time.value_or(std::string()));
+        fields.time = t.start + " / " + FormatTimestamp(ParseSacStartTime(From(line, kValueColumn)));
+    }
 }
 
 void ApplyHashHeaderLine(std::string_view line, HeaderFields& fields) {

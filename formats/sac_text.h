@@ -22,9 +22,10 @@ struct HeaderFields {
 // characters are compared, so a longer row of asterisks qualifies too).
 bool IsAsteriskRule(std::string_view line);
 
-// One line of an asterisk header: "* Network", "* Station", "* Component", "* Location" and
-// "* Start" (case-sensitive, in this order) take the text from column 23 on, unchanged; the
-// "* Start" value year,day,time is converted to the timestamp text.  A line shorter than 22
+// One line of an asterisk header: "* Network", "* Station", "* Component", "* Location",
+// "* Start" and "* End" (case-sensitive, in this order) take the text from column 23 on,
+// unchanged; the "* Start" and "* End" values year,day,time are converted to the timestamp
+// text, the end going after the start and " / " in the time.  A line shorter than 22
 // characters gives an empty value.  Other lines supply nothing.
 void ApplyAsteriskHeaderLine(std::string_view line, HeaderFields& fields);
 

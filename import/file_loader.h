@@ -46,12 +46,13 @@ struct LoadedResponse {
 // Asked for a header-less file: FILE_SAC, FILE_FAP_KVQ or FILE_FAP_GSE2, none for cancel.
 using FormatQuestion = std::function<std::optional<int>()>;
 
-// The load over a file's lines (line ends removed).  fileName is the name without folder;
+// The load of a file's first block (response_blocks.h reads them all) over its lines (line
+// ends removed).  fileName is the name without folder;
 // fileTimeText is the file's modification time text, the time of a header-less file.
 LoadedResponse LoadResponseLines(std::span<const std::string> lines, std::string_view fileName,
                                  std::string_view fileTimeText, const FormatQuestion& askFormat);
 
-// The load of the file at path: read in text mode, then LoadResponseLines.
+// The load of the first block of the file at path, read in text mode.
 LoadedResponse LoadResponseFile(const std::string& path, const FormatQuestion& askFormat);
 
 // The name of path without its folder.

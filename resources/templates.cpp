@@ -155,6 +155,15 @@ constexpr ControlTemplate kFileFormat[] = {
     {2, K::PushButton, 0, {78, 55, 45, 14}, "Отмена"},
 };
 
+// The choice of one block of a response file that holds several epochs or channels.
+constexpr ControlTemplate kBlockChoice[] = {
+    {IDC_STATIC, K::Label, 0, {7, 7, 266, 18},
+     "В файле несколько откликов (каналов и интервалов времени).\r\nВыберите, какой загрузить:"},
+    {1110, K::ListBox, Notify | VScroll, {7, 27, 266, 110}, ""},
+    {1, K::PushButton, Default | Group, {88, 143, 50, 14}, "Загрузить"},
+    {2, K::PushButton, 0, {142, 143, 50, 14}, "Отмена"},
+};
+
 // Data-source editor: the list of sources.
 constexpr ControlTemplate kDataSources[] = {
     {IDC_STATIC, K::Label, 0, {7, 7, 246, 8}, "Источники данных ODBC (пользовательские и системные)"},
@@ -195,6 +204,8 @@ constexpr DialogTemplate kDialogs[] = {
      kDataSources, 0},
     {IDD_DATA_SOURCE, "Источник данных ODBC", 240, 181, kFont, 8, ds::Caption | ds::SysMenu,
      kDataSource, 0},
+    {IDD_BLOCK_CHOICE, "Выбор отклика из файла", 280, 164, kFont, 8, ds::Caption | ds::SysMenu,
+     kBlockChoice, 0},
 };
 
 constexpr MenuItem kSettingsPopup[] = {
@@ -287,6 +298,10 @@ constexpr const char* kTranslatedLines[] = {
     TrNoop("Ачх"),
     TrNoop("Выход"),
     TrNoop("Справка"),
+    TrNoop("В файле несколько откликов (каналов и интервалов времени)."),
+    TrNoop("Выберите, какой загрузить:"),
+    TrNoop("Загрузить"),
+    TrNoop("Выбор отклика из файла"),
 };
 
 }  // namespace

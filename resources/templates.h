@@ -18,6 +18,7 @@ inline constexpr int IDD_DATE_EDITOR = 136;    // date editor
 inline constexpr int IDD_FILE_FORMAT = 139;    // file format choice
 inline constexpr int IDD_DATA_SOURCES = 140;   // data-source editor: the list
 inline constexpr int IDD_DATA_SOURCE = 141;    // data-source editor: one source
+inline constexpr int IDD_BLOCK_CHOICE = 142;   // which block of a file of several to load
 inline constexpr int IDI_PROGRAM = 128;        // the program's icon
 
 // A control without an ID of its own (labels, group boxes).

@@ -17,12 +17,34 @@
 namespace veskarin::kernel {
 namespace {
 
-// (re, im) = (re, im) * (s - factor) for every factor in turn, s = (0, sIm), in every lane of
-// the group: the products of EvaluateResponse.
+// (re, im) = the product of (s - factor) over the factors, s = (0, sIm), in every lane of the
+// group: the products of EvaluateResponse, which start from (1, 0).  The first step is the
+// same multiplication with 1 * x written as x (exact for every double) and bRe * 0 taken once
+// for all lanes, so it costs one multiplication instead of four.
 template <class V, int kGroup>
 __attribute__((always_inline)) inline void MultiplyFactors(const Complex* factors, std::size_t count, const V* sIm,
                                                            V* re, V* im) {
-    for (std::size_t i = 0; i < count; ++i) {
+    const V zero{};
+    if (count == 0) {
+#pragma GCC unroll 16
+        for (int g = 0; g < kGroup; ++g) {
+            re[g] = zero + 1.0;
+            im[g] = zero;
+        }
+        return;
+    }
+    {
+        const double bRe = 0.0 - factors[0].re;
+        const double bReTimesZero = bRe * 0.0;
+        const double fIm = factors[0].im;
+#pragma GCC unroll 16
+        for (int g = 0; g < kGroup; ++g) {
+            const V bIm = sIm[g] - fIm;
+            re[g] = bRe - 0.0 * bIm;    // 1 bRe - 0 bIm
+            im[g] = bIm + bReTimesZero;  // 1 bIm + bRe 0
+        }
+    }
+    for (std::size_t i = 1; i < count; ++i) {
         const double bRe = 0.0 - factors[i].re;
         const double fIm = factors[i].im;
 #pragma GCC unroll 16
@@ -47,15 +69,19 @@ void EvaluateGroups(const AmplitudeBlockInput& in) {
     constexpr int kLanes = Ops::kLanes;
     constexpr int kPoints = kLanes * kGroup;
     const double twoPi = in.twoPi;
-    const V zero{};
-    const V one = zero + 1.0;  // exactly 1 in every lane
     for (std::size_t at = 0; at < in.count; at += kPoints) {
         // the last group is filled up with its last frequency; only its own points are kept
         const std::size_t left = in.count - at;
         const std::size_t n = left < static_cast<std::size_t>(kPoints) ? left : kPoints;
-        double f[kPoints];
-        std::memcpy(f, in.frequencies + at, n * sizeof(double));
-        for (std::size_t k = n; k < static_cast<std::size_t>(kPoints); ++k) f[k] = f[n - 1];
+        // whole groups are read and written in place (copies of a fixed size, which the compiler
+        // makes plain vector moves); the last one goes through a padded copy
+        const bool whole = n == static_cast<std::size_t>(kPoints);
+        double padded[kPoints];
+        if (!whole) {
+            for (std::size_t k = 0; k < static_cast<std::size_t>(kPoints); ++k)
+                padded[k] = in.frequencies[at + (k < n ? k : n - 1)];
+        }
+        const double* f = whole ? in.frequencies + at : padded;
 
         V sIm[kGroup], nRe[kGroup], nIm[kGroup], dRe[kGroup], dIm[kGroup];
 #pragma GCC unroll 16
@@ -63,12 +89,11 @@ void EvaluateGroups(const AmplitudeBlockInput& in) {
             V fg;
             std::memcpy(&fg, f + g * kLanes, sizeof(V));
             sIm[g] = twoPi * fg;
-            nRe[g] = dRe[g] = one;
-            nIm[g] = dIm[g] = zero;
         }
         MultiplyFactors<V, kGroup>(in.zeros, in.zeroCount, sIm, nRe, nIm);
         MultiplyFactors<V, kGroup>(in.poles, in.poleCount, sIm, dRe, dIm);
-        double out[kPoints];
+        double tail[kPoints];
+        double* out = whole ? in.amplitudes + at : tail;
         const double c = in.constant;
 #pragma GCC unroll 16
         for (int g = 0; g < kGroup; ++g) {
@@ -101,7 +126,9 @@ void EvaluateGroups(const AmplitudeBlockInput& in) {
                 }
             }
         }
-        std::memcpy(in.amplitudes + at, out, n * sizeof(double));
+        if (!whole) {
+            for (std::size_t k = 0; k < n; ++k) in.amplitudes[at + k] = tail[k];
+        }
     }
 }
 

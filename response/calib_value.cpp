@@ -28,10 +28,10 @@ CalibResult RecalcCalibFromSac(std::string_view panelText, std::string_view freq
     PoleZeroSet local;
     PoleZeroSet& set = poleZero ? *poleZero : local;
     if (!ReadPoleZeroSet(panelText, set)) return {CALIB_REJECTED, 0.0, {}};
-    const int zeroCount = set.declaredZeroCount - ZerosRemovedForCalibUnits(calibUnits);
+    const MotionSet motion = SetForMotion(set, ZerosRemovedForCalibUnits(calibUnits));
     // an angular frequency: evaluated at F / 2 pi hertz, that is at s = jF
     const double hz = freqUnits == "rad/sec" ? freq / (8.0 * std::atan(1.0)) : freq;
-    return Value(ResponseAmplitude(set, hz, zeroCount, FORM_NM_PER_COUNT));
+    return Value(ResponseAmplitude(motion.set, hz, motion.zeroCount, FORM_NM_PER_COUNT));
 }
 
 CalibResult RecalcCalibFromFap(std::string_view panelText, std::string_view freqText) {

@@ -32,13 +32,13 @@ void AppendLine(std::string& listing, double frequency, const NumberFormat& ampl
 
 void ComputeSac(const CurveRequest& request, std::string_view text, CurveResult& result) {
     ReadPoleZeroSet(text, result.poleZero);  // the window computes with whatever was read
-    const int zeroCount = ZeroCountFor(result.poleZero, request.motion);
+    const MotionSet motion = SetForMotion(result.poleZero, request.motion);
     const double low = LenientAtof(request.lowText);
     const double high = LenientAtof(request.highText);
     const int points = LenientAtoi(request.pointsText);
     const std::vector<double> grid = request.logX ? MakeDecadeGrid(low, high, points) : MakeLinearGrid(low, high, points);
     std::vector<double> amplitudes(grid.size());
-    ResponseAmplitudes(result.poleZero, grid, zeroCount, request.form, amplitudes);
+    ResponseAmplitudes(motion.set, grid, motion.zeroCount, request.form, amplitudes);
     const NumberFormat& amplitudeFormat = request.logX ? Format10_7le() : Format10_7lg();
     result.points.reserve(grid.size());
     result.listing.reserve(grid.size() * 40);

@@ -135,6 +135,19 @@ void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenc
     kernel::AmplitudesBaseline(in);
 }
 
-int ZeroCountFor(const PoleZeroSet& set, MotionKind kind) { return set.declaredZeroCount - ZerosRemoved(kind); }
+MotionSet SetForMotion(const PoleZeroSet& set, int zerosRemoved) {
+    MotionSet m{set, 0};
+    std::vector<Complex>& zeros = m.set.zeros;
+    for (int order = 0; order < zerosRemoved; ++order) {
+        auto origin = std::find_if(zeros.rbegin(), zeros.rend(),
+                                   [](const Complex& z) { return z.re == 0.0 && z.im == 0.0; });
+        if (origin != zeros.rend()) zeros.erase(std::next(origin).base());
+        else m.set.poles.push_back(Complex{0.0, 0.0});  // s - 0 is s: the response divided by s
+    }
+    m.zeroCount = static_cast<int>(zeros.size());
+    return m;
+}
+
+MotionSet SetForMotion(const PoleZeroSet& set, MotionKind kind) { return SetForMotion(set, ZerosRemoved(kind)); }
 
 }  // namespace veskarin

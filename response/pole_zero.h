@@ -46,7 +46,16 @@ double ResponseAmplitude(const PoleZeroSet& set, double frequencyHz, int zeroCou
 void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenciesHz, int zeroCount,
                         ResponseForm form, std::span<double> amplitudes);
 
-// The zero count for a motion kind: the declared zero count less the zeros the kind removes.
-int ZeroCountFor(const PoleZeroSet& set, MotionKind kind);
+// What a motion kind evaluates: the set with, per order the kind removes, its last zero at
+// exactly (0, 0) taken out, or, where no such zero is left, a pole at exactly (0, 0) added
+// (the response divided by s).  Every zero of `set` takes part: zeroCount is their number.
+// Where the origin zeros come last, the zeros are the first ones of the read set and the
+// poles are its poles, so the evaluation is bit for bit the one of the first zeros.
+struct MotionSet {
+    PoleZeroSet set;
+    int zeroCount = 0;
+};
+MotionSet SetForMotion(const PoleZeroSet& set, int zerosRemoved);
+MotionSet SetForMotion(const PoleZeroSet& set, MotionKind kind);
 
 }  // namespace veskarin

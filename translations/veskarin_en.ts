@@ -867,10 +867,6 @@
         <source></source>
         <translation>The command %.*s takes exactly one file (see --help)</translation>
     </message>
-    <message id="Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2]">
-        <source></source>
-        <translation>Usage: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2]</translation>
-    </message>
     <message id="Загружает FILE, как кнопка «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и печатает поля правой панели">
         <source></source>
         <translation>Loads FILE as the button &quot;LOAD FROM FILE&quot; does and prints the right panel&apos;s fields</translation>
@@ -914,10 +910,6 @@
     <message id="Использование: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]">
         <source></source>
         <translation>Usage: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]</translation>
-    </message>
-    <message id="       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion]">
-        <source></source>
-        <translation>       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion]</translation>
     </message>
     <message id="Печатает листинг окна АЧХ для FILE с выбранным «Из файла».">
         <source></source>
@@ -1014,10 +1006,6 @@
     <message id="       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]">
         <source></source>
         <translation>       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]</translation>
-    </message>
-    <message id="       [--interval 'S[ / E]'] [--sitechan-date]">
-        <source></source>
-        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date]</translation>
     </message>
     <message id="Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ».">
         <source></source>
@@ -1194,6 +1182,142 @@
     <message id=" нет заголовка: укажите формат параметром --format">
         <source></source>
         <translation> has no header: give its format with --format</translation>
+    </message>
+    <message id="Неправильное время начала в заголовке: ">
+        <source></source>
+        <translation>Wrong start time in the header: </translation>
+    </message>
+    <message id="Неправильное время конца в заголовке: ">
+        <source></source>
+        <translation>Wrong end time in the header: </translation>
+    </message>
+    <message id="Неизвестная входная единица: ">
+        <source></source>
+        <translation>Unknown input unit: </translation>
+    </message>
+    <message id="Ступень ">
+        <source></source>
+        <translation>The stage </translation>
+    </message>
+    <message id=" не переводится в полюсы и нули">
+        <source></source>
+        <translation> does not turn into poles and zeros</translation>
+    </message>
+    <message id="В файле нет полюсов и нулей">
+        <source></source>
+        <translation>The file holds no poles and zeros</translation>
+    </message>
+    <message id="  --block N                       блок файла из нескольких (номер по команде blocks)">
+        <source></source>
+        <translation>  --block N                       the block of a file of several (its number as blocks gives it)</translation>
+    </message>
+    <message id="Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]">
+        <source></source>
+        <translation>Usage: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]</translation>
+    </message>
+    <message id="       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]">
+        <source></source>
+        <translation>       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]</translation>
+    </message>
+    <message id="%s%s  --precise            те же точки строками «частота амплитуда» в %%.17g">
+        <source></source>
+        <translation>%s%s  --precise            the same points as lines &quot;frequency amplitude&quot; in %%.17g</translation>
+    </message>
+    <message id="Параметр --precise относится к команде curve">
+        <source></source>
+        <translation>The option --precise belongs to the command curve</translation>
+    </message>
+    <message id="Использование: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]">
+        <source></source>
+        <translation>Usage: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]</translation>
+    </message>
+    <message id="Одна строка на блок файла (эпоху канала), через табуляцию: номер (с 1), сеть,">
+        <source></source>
+        <translation>One tab-separated line per block of the file (an epoch of a channel): number (from 1), network,</translation>
+    </message>
+    <message id="станция, расположение, канал, начало, конец (пусто, если его нет или эпоха">
+        <source></source>
+        <translation>station, location, channel, start, end (empty when there is none or the epoch</translation>
+    </message>
+    <message id="открыта), семейство (SAC или FAP), объявленное число нулей, число полюсов,">
+        <source></source>
+        <translation>is open), family (SAC or FAP), declared number of zeros, number of poles,</translation>
+    </message>
+    <message id="константа (%%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс.">
+        <source></source>
+        <translation>constant (%%.17g; empty for FAP). Times as YYYY.MM.DD hh:mm:ss.</translation>
+    </message>
+    <message id="  --format sac|fap-kvq|fap-gse2   формат файла без заголовка">
+        <source></source>
+        <translation>  --format sac|fap-kvq|fap-gse2   format of a file without a header</translation>
+    </message>
+    <message id="Команде blocks нужен ровно один файл (см. --help)">
+        <source></source>
+        <translation>The command blocks takes exactly one file (see --help)</translation>
+    </message>
+    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N]">
+        <source></source>
+        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date] [--block N]</translation>
+    </message>
+    <message id="Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из">
+        <source></source>
+        <translation>A file of several blocks (epochs) is stored whole, each block with the interval of its</translation>
+    </message>
+    <message id="заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда">
+        <source></source>
+        <translation>header and a line of its own (FILE#N); --block N stores block N only, and only then</translation>
+    </message>
+    <message id="допустимы --time и --interval.">
+        <source></source>
+        <translation>are --time and --interval allowed.</translation>
+    </message>
+    <message id="--block принимает номер блока от 1">
+        <source></source>
+        <translation>--block takes a block number from 1</translation>
+    </message>
+    <message id="В файле блоков: ">
+        <source></source>
+        <translation>Blocks in the file: </translation>
+    </message>
+    <message id="; каждый записывается со своим интервалом, --time и --interval — только с --block N">
+        <source></source>
+        <translation>; each is stored with its own interval, --time and --interval only with --block N</translation>
+    </message>
+    <message id="Нет блока ">
+        <source></source>
+        <translation>No block </translation>
+    </message>
+    <message id=": в файле блоков ">
+        <source></source>
+        <translation>: the file has blocks: </translation>
+    </message>
+    <message id="В файле ">
+        <source></source>
+        <translation>The file </translation>
+    </message>
+    <message id=" блоков: ">
+        <source></source>
+        <translation> has blocks: </translation>
+    </message>
+    <message id="; выберите один параметром --block N (список: команда blocks)">
+        <source></source>
+        <translation>; choose one with --block N (the list: the command blocks)</translation>
+    </message>
+    <message id="В файле несколько откликов (каналов и интервалов времени).">
+        <source></source>
+        <translation>The file holds several responses (channels and time intervals).</translation>
+    </message>
+    <message id="Выберите, какой загрузить:">
+        <source></source>
+        <translation>Choose the one to load:</translation>
+    </message>
+    <message id="Загрузить">
+        <source></source>
+        <translation>Load</translation>
+    </message>
+    <message id="Выбор отклика из файла">
+        <source></source>
+        <translation>Choice of a response from the file</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,8 @@
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
+#include "import/response_blocks.h"
+#include "import/ui/block_choice_dlg.h"
 #include "import/ui/file_format_dlg.h"
 #include "import/ui/interval_dlg.h"
 #include "platform/busy_cursor.h"
@@ -65,12 +67,12 @@ void CCalibrationDlg::LoadFromFile() {
 
     // The dialog made the file's folder the current directory; the file is opened by name.
     const std::string fileName = FileNameOf(*path);
-    const LoadedResponse loaded = LoadResponseFile(fileName, [this]() -> std::optional<int> {
+    const ResponseFile file = ReadResponseFile(fileName, [this]() -> std::optional<int> {
         CFileFormatDlg dlg(false, this);
         if (dlg.DoModal() != IDOK) return std::nullopt;
         return dlg.m_nChoice;
     });
-    switch (loaded.status) {
+    switch (file.status) {
     case LOAD_CANCELLED: return;
     case LOAD_CANNOT_READ:
         MessageBox(Tr(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
@@ -82,6 +84,19 @@ void CCalibrationDlg::LoadFromFile() {
         return;
     case LOAD_OK: break;
     }
+    // A file of several responses: the operator picks one, which then loads as a one-block
+    // file does.
+    std::size_t index = 0;
+    if (file.blocks.size() > 1) {
+        CBlockChoiceDlg choice(file.blocks, this);
+        if (choice.DoModal() != IDOK) return;
+        index = choice.m_nChoice;
+    }
+    if (!file.blocks[index].notStorable.empty()) {
+        MessageBox(file.blocks[index].notStorable + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
+        return;
+    }
+    const LoadedResponse loaded = LoadedFromBlock(file, index);
 
     const HeaderFields& f = loaded.fields;
     if (f.network) SetDlgItemText(1028, *f.network);

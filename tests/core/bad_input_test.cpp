@@ -49,7 +49,7 @@ TEST(BadInput, ReadersFinishWithBoundedResults) {
         EXPECT_GE(set.declaredZeroCount, -kMaxDeclaredCount);
         EXPECT_GE(set.declaredPoleCount, -kMaxDeclaredCount);
         for (MotionKind kind : {MOTION_DISPLACEMENT, MOTION_VELOCITY, MOTION_ACCELERATION})
-            (void)ZeroCountFor(set, kind);
+            (void)SetForMotion(set, kind);
         (void)ResponseAmplitude(set, 1.0, set.declaredZeroCount, FORM_NM_PER_COUNT);
 
         (void)FapCalibrationAt(text, 1.0);

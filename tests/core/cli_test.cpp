@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 
 #include "tests/core/bad_files.h"
@@ -76,6 +78,10 @@ TEST(Cli, CalibCurveAndWriteFap) {
     CliRun sac = Cli("calib " + Fixture("scherbaum_hash.sac") + " --calib-units nm/counts");
     EXPECT_EQ(sac.out, "3.53324e+009\n");  // 1e9 / 0.2830262
 
+    // an STS-2 epoch whose file lists the origin zeros first (IRIS web service, cut to one
+    // block): velocity keeps the zero at -15.15, and CALIB is 1e9 / 2.5e9 counts per m/s
+    EXPECT_EQ(Cli("calib " + Fixture("iu_cor_10_bh1.sacpz")).out, "0.399604\n");
+
     CliRun curve = Cli("curve " + Fixture("broadband_asterisk.sac"));
     EXPECT_EQ(curve.status, 0);
     EXPECT_EQ(std::count(curve.out.begin(), curve.out.end(), '\n'), 1234);
@@ -95,6 +101,59 @@ TEST(Cli, CalibCurveAndWriteFap) {
                                  " 4.0000000  8.0000000e+009  0.0\r\n";
     EXPECT_EQ(veskarin::test::ReadFile(out), expected);  // the GSE2 amplitudes of the file come back
     std::remove(out.c_str());
+}
+
+// A file of several blocks: the listing, --block on every command, and the refusal without it.
+TEST(Cli, BlocksOfAFileOfSeveral) {
+    const std::string nine = Fixture("realdata/IU_ANMO_BH.sacpz");
+    CliRun list = Cli("blocks " + nine);
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 9);
+    EXPECT_TRUE(list.out.starts_with("1\tIU\tANMO\t00\tBH1\t2012.03.12 20:28:00\t\tSAC\t3\t5\t244513700000000\n"))
+        << list.out;
+    EXPECT_NE(list.out.find("\n9\tIU\tANMO\t10\tBHZ\t2014.08.12 00:00:00\t\tSAC\t7\t11\t1.665088e+27\n"),
+              std::string::npos);
+    EXPECT_EQ(Cli("blocks " + Fixture("cal2_gse2.fap")).out, "1\t\tABC\t\tBHZ\t2005.01.02 03:04:05\t\tFAP\t\t\t\n");
+
+    for (const char* command : {"load", "calib", "curve"}) {
+        SCOPED_TRACE(command);
+        CliRun refused = Cli(std::string(command) + " " + nine);
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_NE(refused.err.find("блоков: 9"), std::string::npos) << refused.err;
+        EXPECT_EQ(Cli(std::string(command) + " " + nine + " --block 4").status, 0);
+        EXPECT_EQ(Cli(std::string(command) + " " + nine + " --block 10").status, 3);
+        EXPECT_EQ(Cli(std::string(command) + " " + nine + " --block x").status, 3);
+    }
+    CliRun fourth = Cli("load " + nine + " --block 4");
+    EXPECT_NE(fourth.out.find("network=IU\nstation=ANMO\nchannel=BH1\nlocation=10\n"
+                              "time=2012.03.13 08:10:00 / 2014.08.12 00:00:00\nfamily=SAC\n"),
+              std::string::npos)
+        << fourth.out;
+    const std::string out = ::testing::TempDir() + "veskarin_cli_block.fap";
+    EXPECT_EQ(Cli("write-fap " + nine + " --layout kvq -o " + out).status, 3);
+    EXPECT_EQ(Cli("write-fap " + nine + " --block 2 --layout kvq -o " + out).status, 0);
+    std::remove(out.c_str());
+
+    // --precise: the same points as the listing, each "frequency amplitude" in %.17g
+    CliRun listing = Cli("curve " + nine + " --block 5 --points 3 --high 1");
+    CliRun precise = Cli("curve " + nine + " --block 5 --points 3 --high 1 --precise");
+    EXPECT_EQ(precise.status, 0);
+    std::istringstream a(listing.out), b(precise.out);
+    std::string l, p;
+    int n = 0;
+    while (std::getline(a, l) && std::getline(b, p)) {
+        double f1, a1, f2, a2;
+        ASSERT_EQ(std::sscanf(l.c_str(), "%lf %lf", &f1, &a1), 2);
+        ASSERT_EQ(std::sscanf(p.c_str(), "%lf %lf", &f2, &a2), 2);
+        EXPECT_NEAR(f1, f2, 5e-8);
+        EXPECT_NEAR(a1, a2, std::abs(a2) * 1e-7);
+        char again[64];
+        std::snprintf(again, sizeof again, "%.17g %.17g", f2, a2);
+        EXPECT_EQ(p, again);
+        ++n;
+    }
+    EXPECT_EQ(n, 10);  // 0.001, 0.004, 0.007, 0.01, ..., 1
+    EXPECT_EQ(Cli("write-fap " + nine + " --block 5 --precise --layout kvq -o " + out).status, 2);
 }
 
 // The files the window's load is tried on, through the companion: a text, an empty body, or

@@ -140,10 +140,14 @@ TEST(Curve, DefaultsOnPoleZeroText) {
     ASSERT_EQ(lines.size(), 1234u);
     EXPECT_TRUE(lines.front().starts_with(" 0.0010000   ")) << lines.front();
     EXPECT_TRUE(lines.back().starts_with("19.9000000   ")) << lines.back();
+    // velocity: one of the two origin zeros listed first goes, the zero at -15.15 stays
+    const MotionSet velocity = SetForMotion(curve.poleZero, MOTION_VELOCITY);
+    ASSERT_EQ(velocity.zeroCount, 2);
+    EXPECT_EQ(velocity.set.zeros[1].re, -15.15);
     for (std::size_t i : {std::size_t{0}, std::size_t{617}, std::size_t{1233}}) {
         const ResponsePoint& p = curve.points[i];
         EXPECT_EQ(lines[i], FormatNumber("%10.7lf", p.frequency) + "   " + FormatNumber("%10.7le", p.amplitude) + "   0.0");
-        EXPECT_EQ(p.amplitude, ResponseAmplitude(curve.poleZero, p.frequency, 2, FORM_COUNTS_PER_NM));
+        EXPECT_EQ(p.amplitude, ResponseAmplitude(velocity.set, p.frequency, 2, FORM_COUNTS_PER_NM));
     }
     EXPECT_FALSE(curve.gridEdits.has_value());
 

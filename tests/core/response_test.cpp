@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <limits>
 #include <span>
@@ -92,28 +93,70 @@ TEST(PoleZero, EvaluatesAKnownResponse) {
     EXPECT_NEAR(ResponseAmplitude(set, 1.0, 2, FORM_NM_PER_COUNT), 1e9 / 0.2830262, 1e9 / 0.2830262 * 2e-7);
 }
 
-TEST(PoleZero, MotionKindsRemoveTheLastZeros) {
-    PoleZeroSet set;
-    ReadPoleZeroSet("ZEROS 3\r\n-2 0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 1\r\n", set);
-    ASSERT_EQ(set.zeros.size(), 3u);
-    EXPECT_EQ(set.zeros[0].re, -2.0);
-    const double f = 0.7;
-    const double w = kTwoPi * f;
-    const double withOne = std::hypot(2.0, w) / std::hypot(1.0, w);  // |s + 2| / |s + 1|
-    struct Case {
-        MotionKind kind;
-        double expected;
-    } cases[] = {{MOTION_DISPLACEMENT, withOne * w * w}, {MOTION_VELOCITY, withOne * w}, {MOTION_ACCELERATION, withOne}};
-    for (const auto& c : cases) {
-        EXPECT_NEAR(ResponseAmplitude(set, f, ZeroCountFor(set, c.kind), FORM_COUNTS_PER_NM), 1e9 * c.expected,
-                    1e9 * c.expected * 1e-14);
-    }
-    PoleZeroSet none;
-    ReadPoleZeroSet("ZEROS 0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 1\r\n", none);
-    EXPECT_EQ(ResponseAmplitude(none, f, ZeroCountFor(none, MOTION_ACCELERATION), FORM_COUNTS_PER_NM),
-              ResponseAmplitude(none, f, 0, FORM_COUNTS_PER_NM));
-    EXPECT_EQ(ResponseAmplitude(none, f, 99, FORM_COUNTS_PER_NM), ResponseAmplitude(none, f, 0, FORM_COUNTS_PER_NM));
+// H(s) from the text's zeros, poles and constant, by the textbook formula in std::complex.
+std::complex<double> Exact(const PoleZeroSet& set, double f) {
+    const std::complex<double> s(0.0, kTwoPi * f);
+    std::complex<double> h(set.constant, 0.0);
+    for (const Complex& z : set.zeros) h *= s - std::complex<double>(z.re, z.im);
+    for (const Complex& p : set.poles) h /= s - std::complex<double>(p.re, p.im);
+    return h;
+}
 
+// Velocity is H(s) / s and acceleration H(s) / s^2, wherever the file lists its origin zeros.
+TEST(PoleZero, MotionKindsDivideByS) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool originZerosLast;  // the set the old rule (drop the last entries) got right
+    } cases[] = {
+        {"origin zeros first", "ZEROS 4\r\n0 0\r\n0 0\r\n-2 0\r\n-5 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
+        {"origin zeros last", "ZEROS 4\r\n-2 0\r\n-5 0\r\n0 0\r\n0 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", true},
+        {"origin zeros implied", "ZEROS 4\r\n-2 0\r\n-5 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", true},
+        {"one origin zero between", "ZEROS 3\r\n-2 0\r\n0 0\r\n-5 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
+        {"no zeros", "ZEROS 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
+        {"complex pair last", "ZEROS 4\r\n0 0\r\n0 0\r\n-8 9\r\n-8 -9\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
+        {"near-origin zero kept", "ZEROS 2\r\n1e-300 0\r\n0 -0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 3\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PoleZeroSet set;
+        ASSERT_TRUE(ReadPoleZeroSet(c.text, set));
+        for (double f : {0.01, 0.7, 3.0, 40.0}) {
+            const std::complex<double> s(0.0, kTwoPi * f);
+            const std::complex<double> h = Exact(set, f);
+            const struct {
+                MotionKind kind;
+                std::complex<double> expected;
+            } motions[] = {{MOTION_DISPLACEMENT, h}, {MOTION_VELOCITY, h / s}, {MOTION_ACCELERATION, h / (s * s)}};
+            for (const auto& m : motions) {
+                const MotionSet used = SetForMotion(set, m.kind);
+                for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
+                    const double expected = 1e9 * (form == FORM_COUNTS_PER_NM ? std::abs(m.expected) : 1.0 / std::abs(m.expected));
+                    const double one = ResponseAmplitude(used.set, f, used.zeroCount, form);
+                    EXPECT_NEAR(one, expected, expected * 1e-13) << f << " Hz, removed " << ZerosRemoved(m.kind);
+                    double block = 0;
+                    ResponseAmplitudes(used.set, std::span(&f, 1), used.zeroCount, form, std::span(&block, 1));
+                    EXPECT_EQ(block, one);
+                    if (c.originZerosLast)  // bit for bit the evaluation of the first zeros
+                        EXPECT_EQ(one, ResponseAmplitude(set, f, set.declaredZeroCount - ZerosRemoved(m.kind), form));
+                }
+            }
+        }
+    }
+    // the removed zero is the last origin zero: the others keep their order
+    PoleZeroSet set;
+    ReadPoleZeroSet("ZEROS 4\r\n0 0\r\n-2 0\r\n0 0\r\n-5 0\r\nPOLES 0\r\nCONSTANT 1\r\n", set);
+    const MotionSet velocity = SetForMotion(set, MOTION_VELOCITY);
+    ASSERT_EQ(velocity.zeroCount, 3);
+    EXPECT_EQ(velocity.set.zeros[1].re, -2.0);
+    EXPECT_EQ(velocity.set.zeros[2].re, -5.0);
+    EXPECT_TRUE(velocity.set.poles.empty());
+    const MotionSet acceleration = SetForMotion(set, MOTION_ACCELERATION);
+    EXPECT_EQ(acceleration.zeroCount, 2);
+    EXPECT_EQ(acceleration.set.zeros[0].re, -2.0);
+}
+
+TEST(PoleZero, ConstantOnlySets) {
     PoleZeroSet constant;
     ReadPoleZeroSet("ZEROS 0\r\nPOLES 0\r\nCONSTANT 4\r\n", constant);
     EXPECT_EQ(ResponseAmplitude(constant, 3.0, 0, FORM_COUNTS_PER_NM), 4e9);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "cli/db_commands.h"
+#include "import/response_blocks.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
 #include "tests/db/test_databases.h"
@@ -88,8 +90,8 @@ TEST_P(CliStoreTest, BatchOfGeneratedFilesEqualsStoringThemOneByOne) {
 
     // One by one, as the window's store command does it.
     for (const std::string& f : files) {
-        const cli::StoreFileResult r = cli::StoreResponseFile(db, cliBoxes, f, {});
-        ASSERT_NE(r.kind, cli::StoreFileResult::Failed) << f << ": " << r.message;
+        for (const cli::StoreFileResult& r : cli::StoreResponseFile(db, cliBoxes, f, {}))
+            ASSERT_NE(r.kind, cli::StoreFileResult::Failed) << f << ": " << r.message;
     }
     const auto oneByOne = Table();
     // Of each channel's epochs 2004, 2001, 2003, 2000, 2002 (each without end) the later
@@ -138,6 +140,80 @@ TEST_P(CliStoreTest, FailingFilesInABatchChangeNothing) {
     EXPECT_EQ(Table(), before);
     for (const std::string& f : {missing, wrongFamily, sacAsFap, collision})
         EXPECT_NE(out.find(f + "\tfailed: "), std::string::npos) << out;
+}
+
+// The nine epochs of three channels at two locations in one file of the IRIS web service:
+// each is stored with the interval of its header, and storing the file again changes nothing
+// but LDDATE.
+TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
+    const std::string nine = Write("IU_ANMO_BH.sacpz", ReadAll(VESKARIN_FIXTURES "/realdata/IU_ANMO_BH.sacpz"));
+    auto store = [&](std::vector<std::string> args, int status = 0) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Run("store", std::move(args)), status);
+        return testing::internal::GetCapturedStdout();
+    };
+    auto list = [&] {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Run("list", {}), 0);
+        return testing::internal::GetCapturedStdout();
+    };
+    auto line = [&](int block, const char* outcome) { return nine + "#" + std::to_string(block) + "\t" + outcome + "\n"; };
+    const char* kNew = "replaced deleted=0 closed=0";
+    EXPECT_EQ(store({nine}), line(1, "inserted") + line(2, "inserted") + line(3, "inserted") + line(4, "inserted") +
+                                 line(5, kNew) + line(6, "inserted") + line(7, kNew) + line(8, "inserted") +
+                                 line(9, kNew));
+    const std::string intervals = list();
+    std::vector<std::string> rows;
+    for (std::istringstream in(intervals); std::getline(in, rows.emplace_back());) {
+    }
+    rows.pop_back();
+    ASSERT_EQ(rows.size(), 9u) << intervals;
+    const char* expected[] = {
+        "IU\tANMO\tBH1\t00\t2012.03.12 20:28:00\t\t",
+        "IU\tANMO\tBH1\t10\t2012.03.13 08:10:00\t2014.08.12 00:00:00\t",
+        "IU\tANMO\tBH1\t10\t2014.08.12 00:00:00\t\t",
+        "IU\tANMO\tBH2\t00\t2012.03.12 20:28:00\t\t",
+        "IU\tANMO\tBH2\t10\t2012.03.13 08:10:00\t2014.08.12 00:00:00\t",
+        "IU\tANMO\tBH2\t10\t2014.08.12 00:00:00\t\t",
+        "IU\tANMO\tBHZ\t00\t2012.03.12 20:28:00\t\t",
+        "IU\tANMO\tBHZ\t10\t2012.03.13 08:10:00\t2014.08.12 00:00:00\t",
+        "IU\tANMO\tBHZ\t10\t2014.08.12 00:00:00\t\t",
+    };
+    for (const char* e : expected)
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.starts_with(e); }), 1)
+            << e << "\n" << intervals;
+    const auto table = Table();
+
+    // again: each block replaces its own row only
+    const char* kAgain = "replaced deleted=1 closed=0";
+    std::string again;
+    for (int b = 1; b <= 9; ++b) again += line(b, kAgain);
+    EXPECT_EQ(store({nine}), again);
+    EXPECT_EQ(list(), intervals);
+    EXPECT_EQ(Table(), table);
+
+    // one time for nine blocks is refused; with --block it is the operator's correction
+    EXPECT_NE(store({nine, "--time", "2001.01.01 00:00:00"}, 3).find("failed"), std::string::npos);
+    EXPECT_EQ(Table(), table);
+    EXPECT_EQ(store({nine, "--block", "4"}), line(4, kAgain));
+    EXPECT_EQ(store({nine, "--block", "12"}, 3).substr(0, nine.size() + 7), nine + "\tfailed");
+
+    // stored, exported and loaded again, a block is what the file gave
+    const std::string out = (fs::path(dir) / "block4.sac").string();
+    ASSERT_EQ(Run("export", {"--network", "IU", "--station", "ANMO", "--channel", "BH1", "--location", "10",
+                             "--start", "2012.03.13 08:10:00", "--view", "sac", "-o", out}),
+              0);
+    const ResponseFile original = ReadResponseFile(nine, {});
+    const ResponseFile exported = ReadResponseFile(out, {});
+    ASSERT_EQ(exported.blocks.size(), 1u);
+    const ResponseBlock& o = original.blocks[3];
+    const ResponseBlock& e = exported.blocks[0];
+    EXPECT_EQ(e.text, o.text);
+    EXPECT_EQ(e.fields.network, o.fields.network);
+    EXPECT_EQ(e.fields.station, o.fields.station);
+    EXPECT_EQ(e.fields.channel, o.fields.channel);
+    EXPECT_EQ(e.fields.location, o.fields.location);
+    EXPECT_EQ(e.fields.time, o.fields.time);
 }
 
 TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "db/statement.h"
+#include "formats/numbers.h"
 #include "formats/timestamp.h"
 #include "import/ui/interval_dlg.h"
 #include "platform/busy_cursor.h"
@@ -124,6 +128,82 @@ TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
               "GSE2 (*.gse *.GSE *_GSE)|*.gse;*.GSE;*_GSE|StationXML (*.xml)|*.xml|"
               "Все файлы (*)|*||");
     EXPECT_EQ(script.fileRequests[0].filterIndex, 5);  // every file shown at first
+}
+
+// Three epochs of two channels in the ObsPy writer's layout, the newest second.
+constexpr const char* kThreeBlocks =
+    "* ****\n* NETWORK     : IU\n* STATION     : ANMO\n* LOCATION    : 00\n* CHANNEL     : BHZ\n"
+    "* START       : 2002-11-19T21:07:00.000000Z\n* END         : 2008-06-30T00:00:00.000000Z\n"
+    "* INPUT UNIT  : M\n* ****\nZEROS 3\n 0 0\n 0 0\n 0 0\nPOLES 1\n -1 0\nCONSTANT 2e9\n\n"
+    "* ****\n* NETWORK     : IU\n* STATION     : ANMO\n* LOCATION    : 00\n* CHANNEL     : BHZ\n"
+    "* START       : 2012-03-12T20:28:00.000000Z\n* END         : 2599-12-31T23:59:59.000000Z\n"
+    "* INPUT UNIT  : M\n* ****\nZEROS 3\n 0 0\n 0 0\n 0 0\nPOLES 1\n -1 0\nCONSTANT 4e9\n\n"
+    "* ****\n* NETWORK     : IU\n* STATION     : ANMO\n* LOCATION    : 10\n* CHANNEL     : BH1\n"
+    "* START       : 2008-06-30T00:00:00.000000Z\n* END         : 2012-03-12T20:28:00.000000Z\n"
+    "* INPUT UNIT  : M/S\n* ****\nZEROS 2\n 0 0\n 0 0\nPOLES 1\n -1 0\nCONSTANT 8e9\n";
+
+// The operator picks a block with the mouse and the keyboard in the real list; the chosen
+// block loads as a one-block file, its end proposed as the interval's end.
+TEST_F(LoadStore, FileOfSeveralBlocksAsksWhichToLoad) {
+    Choose(Fixture("anmo.sacpz", kThreeBlocks));
+    std::vector<std::string> lines;
+    int preselected = -1;
+    enum { Pick, Cancel } action = Pick;
+    on[IDD_BLOCK_CHOICE] = [&](Dialog& d) {
+        auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(1110));
+        ASSERT_NE(list, nullptr);
+        lines.clear();
+        for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+        preselected = list->currentRow();
+        if (action == Cancel) {
+            QTest::mouseClick(d.GetDlgItem(IDCANCEL), Qt::LeftButton);
+            return;
+        }
+        // a click on the first line, then one line down with the arrow key: the third block
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        EXPECT_EQ(list->currentRow(), 0);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentRow(), 2);
+        Keep(d, "block_choice");
+        QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(1025);
+        EXPECT_EQ(d.GetDlgItemText(1028), "IU");
+        EXPECT_EQ(d.GetDlgItemText(1029), "ANMO");
+        EXPECT_EQ(d.GetDlgItemText(1030), "BH1");
+        EXPECT_EQ(d.GetDlgItemText(1031), "10");
+        EXPECT_EQ(d.GetDlgItemText(1033), "2008.06.30 00:00:00 / 2012.03.12 20:28:00");
+        EXPECT_EQ(d.GetDlgItemText(1021), "Файл(SAC): anmo.sacpz");
+        // M/S: a third origin zero added, and velocity takes one away again: 1e9 / |8e9 s^2 / (s + 1)|
+        const double w = 8.0 * std::atan(1.0);
+        EXPECT_EQ(d.GetDlgItemText(1022), FormatNumber("%lg", 1e9 / (8e9 * w * w / std::hypot(1.0, w))));
+        EXPECT_NE(d.GetDlgItemText(1008).find("ZEROS 3\r\n"), std::string::npos);
+
+        action = Cancel;
+        d.SetDlgItemText(1029, "KEPT");
+        d.Click(1025);
+        EXPECT_EQ(d.GetDlgItemText(1029), "KEPT") << "a cancelled choice loads nothing";
+        EXPECT_FALSE(IsWaitCursorShown());
+    });
+    EXPECT_EQ(preselected, 1) << "the newest start";
+    EXPECT_EQ(lines, (std::vector<std::string>{"IU.ANMO.00.BHZ  2002.11.19 21:07:00 – 2008.06.30 00:00:00",
+                                               "IU.ANMO.00.BHZ  2012.03.12 20:28:00",
+                                               "IU.ANMO.10.BH1  2008.06.30 00:00:00 – 2012.03.12 20:28:00"}));
+}
+
+TEST_F(LoadStore, BlockOfAnUnknownInputUnitIsRefusedWithItsName) {
+    Choose(Fixture("odd.pz", "* NETWORK : XX\n* STATION : ABC\n* INPUT UNIT : FURLONG\nZEROS 0\nPOLES 0\nCONSTANT 1\n"));
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(1025);
+        EXPECT_EQ(d.GetDlgItemText(1029), "");
+        EXPECT_EQ(d.GetDlgItemText(1008), "");
+        EXPECT_FALSE(IsWaitCursorShown());
+    });
+    EXPECT_EQ(Texts("Ошибка при загрузке файла"),
+              std::vector<std::string>{"Неизвестная входная единица: FURLONG:\r\nodd.pz"});
 }
 
 TEST_F(LoadStore, CancelledFormatQuestionLoadsNothingAndEndsTheWaitCursor) {

@@ -1,0 +1,28 @@
+#include "import/ui/block_choice_dlg.h"
+
+#include "resources/templates.h"
+
+namespace veskarin {
+
+CBlockChoiceDlg::CBlockChoiceDlg(std::span<const ResponseBlock> blocks, Dialog* parent)
+    : Dialog(IDD_BLOCK_CHOICE, parent), m_blocks(blocks) {
+    // a double click on a line loads that block at once
+    OnCommand(1110, Event::DoubleClick, [this] { OnOK(); });
+}
+
+bool CBlockChoiceDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    ListBox list = List(1110);
+    for (const ResponseBlock& b : m_blocks) list.AddString(BlockChoiceLine(b));
+    list.SetCurSel(static_cast<int>(NewestBlock(m_blocks)));
+    return true;
+}
+
+void CBlockChoiceDlg::OnOK() {
+    const int sel = List(1110).GetCurSel();
+    if (sel < 0) return;  // nothing chosen: the question stays
+    m_nChoice = static_cast<std::size_t>(sel);
+    EndDialog(IDOK);
+}
+
+}  // namespace veskarin

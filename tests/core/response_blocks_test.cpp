@@ -1,0 +1,242 @@
+// Response files as blocks: the real files of data centres, every layout rule on a small file
+// of its own, input units, open ends, and the GSE2 PAZ2 conversion against the stages by hand.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "formats/file_header.h"
+#include "import/data_centre_files.h"
+#include "import/response_blocks.h"
+#include "response/curve.h"
+#include "response/pole_zero.h"
+#include "tests/core/test_files.h"
+
+namespace veskarin {
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(VESKARIN_FIXTURES) + "/" + name; }
+
+std::vector<std::string> Lines(const ResponseFile& f) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < f.blocks.size(); ++i) out.push_back(BlockListingLine(f.blocks[i], i + 1));
+    return out;
+}
+
+ResponseFile FromText(const std::string& text) {
+    const std::vector<std::string> lines = SplitFileLines(text);
+    return ReadResponseBlocks(lines, "t.pz", "2020.01.01 00:00:00", [] { return std::optional<int>(FILE_SAC); });
+}
+
+TEST(ResponseBlocks, RealFilesGiveTheFieldsTheirHeadersState) {
+    const struct {
+        const char* file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"IU.ANMO.00.BHZ.sacpz",
+         {"1\tIU\tANMO\t00\tBHZ\t2002.11.19 21:07:00\t2008.06.30 00:00:00\tSAC\t3\t5\t69856190000000"}},
+        {"IU_ANMO_00_BHZ.sacpz", {"1\tIU\tANMO\t00\tBHZ\t2012.03.12 20:28:00\t\tSAC\t3\t5\t274536900000000"}},
+        {"IU_ANMO_BH.sacpz",
+         {"1\tIU\tANMO\t00\tBH1\t2012.03.12 20:28:00\t\tSAC\t3\t5\t244513700000000",
+          "2\tIU\tANMO\t00\tBH2\t2012.03.12 20:28:00\t\tSAC\t3\t5\t282244800000000",
+          "3\tIU\tANMO\t00\tBHZ\t2012.03.12 20:28:00\t\tSAC\t3\t5\t274536900000000",
+          "4\tIU\tANMO\t10\tBH1\t2012.03.13 08:10:00\t2014.08.12 00:00:00\tSAC\t3\t5\t2.437286e+18",
+          "5\tIU\tANMO\t10\tBH1\t2014.08.12 00:00:00\t\tSAC\t7\t11\t1.667451e+27",
+          "6\tIU\tANMO\t10\tBH2\t2012.03.13 08:10:00\t2014.08.12 00:00:00\tSAC\t3\t5\t2.422203e+18",
+          "7\tIU\tANMO\t10\tBH2\t2014.08.12 00:00:00\t\tSAC\t7\t11\t1.665088e+27",
+          "8\tIU\tANMO\t10\tBHZ\t2012.03.13 08:10:00\t2014.08.12 00:00:00\tSAC\t3\t5\t2.408391e+18",
+          "9\tIU\tANMO\t10\tBHZ\t2014.08.12 00:00:00\t\tSAC\t7\t11\t1.665088e+27"}},
+        // input unit NM: the constant 7.4592E-02 counts/nm becomes counts/m
+        {"NZCRLZ_HHZ10.pz", {"1\tNZ\tCRLZ\t10\tHHZ\t2003.03.12 00:00:00\t\tSAC\t5\t4\t74592000"}},
+        // 1e9 nm/m * 0.154E-05 V/nm * 0.419E+06 counts/V
+        {"BSD__HH_Z.2000-06-19-0000_GSE", {"1\t\tBSD\t\tHHZ\t2000.06.19 00:00:00\t\tSAC\t4\t3\t645260000"}},
+        // no header: asked for, the time is the file's
+        {"SAC_PZs_KARC_BHZ", {"1\t\t\t\t\t2020.01.01 00:00:00\t\tSAC\t4\t6\t4.5401820000000003e+20"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<std::string> lines = SplitFileLines(test::ReadFile(Fixture(std::string("realdata/") + c.file)));
+        const ResponseFile f =
+            ReadResponseBlocks(lines, c.file, "2020.01.01 00:00:00", [] { return std::optional<int>(FILE_SAC); });
+        ASSERT_EQ(f.status, LOAD_OK);
+        EXPECT_EQ(Lines(f), c.lines);
+        for (const ResponseBlock& b : f.blocks) {
+            EXPECT_TRUE(b.notStorable.empty()) << b.notStorable;
+            EXPECT_FALSE(b.rejected);
+        }
+    }
+}
+
+// Each block's text is the program's own layout: written to a file and loaded again it gives
+// the same fields and the same body.
+TEST(ResponseBlocks, PanelTextReadsBackToTheSameFields) {
+    const std::vector<std::string> lines = SplitFileLines(test::ReadFile(Fixture("realdata/IU_ANMO_BH.sacpz")));
+    const ResponseFile f = ReadResponseBlocks(lines, "x", "", {});
+    ASSERT_EQ(f.blocks.size(), 9u);
+    for (const ResponseBlock& b : f.blocks) {
+        std::string lf;
+        for (char c : b.text)
+            if (c != '\r') lf += c;
+        const ResponseFile again = FromText(lf);
+        ASSERT_EQ(again.blocks.size(), 1u);
+        EXPECT_EQ(again.layout, LAYOUT_ASTERISK);
+        const ResponseBlock& a = again.blocks[0];
+        EXPECT_EQ(a.fields.network, b.fields.network);
+        EXPECT_EQ(a.fields.station, b.fields.station);
+        EXPECT_EQ(a.fields.location, b.fields.location);
+        EXPECT_EQ(a.fields.channel, b.fields.channel);
+        EXPECT_EQ(a.fields.time, b.fields.time);
+        EXPECT_EQ(a.declaredZeroCount, b.declaredZeroCount);
+        EXPECT_EQ(a.constant, b.constant);
+        EXPECT_TRUE(b.text.ends_with(a.text)) << "the body is kept line for line";
+    }
+}
+
+// One small file per rule of the data-centre layouts.
+TEST(ResponseBlocks, LayoutRules) {
+    const char* body = "ZEROS 2\n0 0\n-2 0\nPOLES 1\n-1 0\nCONSTANT 3\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"IRIS with SAC names and TABs",
+         std::string("* **\n* NETWORK   (KNETWK): XX\n* STATION    (KSTNM): ABC\n* LOCATION   (KHOLE): \n"
+                     "* CHANNEL   (KCMPNM): BHZ\n* START             : 2005,032,10:20:30.0000\n"
+                     "* END               : 2006-01-01T00:00:00\n* INPUT UNIT        : M\n* **\n") +
+             "ZEROS\t2\n\t0\t0\t\n\t-2\t0\t\nPOLES\t1\n\t-1\t0\t\nCONSTANT\t3\n",
+         {"1\tXX\tABC\t\tBHZ\t2005.02.01 10:20:30\t2006.01.01 00:00:00\tSAC\t2\t1\t3"}},
+        {"NSCL line only", std::string("* CHANNEL(NSCL)NZABCD HHZ10\n* ****\n") + body,
+         {"1\tNZ\tABCD\t10\tHHZ\t\t\tSAC\t2\t1\t3"}},
+        {"sections in any order",
+         "* NETWORK : XX\nCONSTANT 3\nPOLES 1\n-1 0\nZEROS 2\n0 0\n-2 0\n",
+         {"1\tXX\t\t\t\t\t\tSAC\t2\t1\t3"}},
+        {"two bodies, the second without header", std::string("* NETWORK : XX\n") + body + body,
+         {"1\tXX\t\t\t\t\t\tSAC\t2\t1\t3", "2\t\t\t\t\t\t\tSAC\t2\t1\t3"}},
+        {"open ends", std::string("* NETWORK : A\n* START : 2001-01-01\n* END : 2599-12-31T23:59:59\n") + body +
+                          "* NETWORK : B\n* EFFECTIVE 2001-01-01\n* ENDDATE 2037-12-31 23:59:59.0\n" + body +
+                          "* NETWORK : C\n* START : 2001-01-01\n* END : 3000-01-01\n" + body +
+                          "* NETWORK : D\n* START : 2001-01-01\n* END : 2030-01-01\n" + body,
+         {"1\tA\t\t\t\t2001.01.01 00:00:00\t\tSAC\t2\t1\t3", "2\tB\t\t\t\t2001.01.01 00:00:00\t\tSAC\t2\t1\t3",
+          "3\tC\t\t\t\t2001.01.01 00:00:00\t\tSAC\t2\t1\t3",
+          "4\tD\t\t\t\t2001.01.01 00:00:00\t2030.01.01 00:00:00\tSAC\t2\t1\t3"}},
+        {"input units", std::string("* NETWORK : A\n* INPUT UNIT : NM\n") + body + "* NETWORK : B\n* INPUT UNIT : M/S\n" +
+                            body + "* NETWORK : C\n* INPUT UNIT : nm/s**2\n" + body,
+         {"1\tA\t\t\t\t\t\tSAC\t2\t1\t3000000000", "2\tB\t\t\t\t\t\tSAC\t3\t1\t3",
+          "3\tC\t\t\t\t\t\tSAC\t4\t1\t3000000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ResponseFile f = FromText(c.text);
+        ASSERT_EQ(f.status, LOAD_OK);
+        EXPECT_EQ(Lines(f), c.lines);
+        for (const ResponseBlock& b : f.blocks) EXPECT_TRUE(b.notStorable.empty()) << b.notStorable;
+    }
+}
+
+TEST(ResponseBlocks, SectionOrderDoesNotChangeTheResponse) {
+    const ResponseFile ordered = FromText("* NETWORK : XX\nZEROS 2\n0 0\n-2 0\nPOLES 1\n-1 0\nCONSTANT 3\n");
+    const ResponseFile constantFirst = FromText("* NETWORK : XX\nCONSTANT 3\nZEROS 2\n0 0\n-2 0\nPOLES 1\n-1 0\n");
+    ASSERT_EQ(ordered.blocks.size(), 1u);
+    ASSERT_EQ(constantFirst.blocks.size(), 1u);
+    EXPECT_EQ(ordered.blocks[0].text, constantFirst.blocks[0].text);
+    EXPECT_EQ(constantFirst.blocks[0].constant, 3.0);
+}
+
+TEST(ResponseBlocks, WhatCannotBeStoredSaysWhy) {
+    const char* body = "ZEROS 0\nPOLES 0\nCONSTANT 1\n";
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {std::string("* NETWORK : A\n* INPUT UNIT : FURLONG/S\n") + body, "Неизвестная входная единица: FURLONG/S"},
+        {std::string("* NETWORK : A\n* START : 2005-13-01\n") + body, "Неправильное время начала в заголовке: 2005-13-01"},
+        {std::string("* NETWORK : A\n* START : 2005-01-01\n* END : 2005-02-30\n") + body,
+         "Неправильное время конца в заголовке: 2005-02-30"},
+        {"* NETWORK : A\n* STATION : B\n", std::string(kNoPoleZeroBodyText)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ResponseFile f = FromText(c.text);
+        ASSERT_EQ(f.blocks.size(), 1u);
+        EXPECT_EQ(f.blocks[0].notStorable, c.reason);
+    }
+}
+
+// The BSD file's PAZ2 and DIG2 stages, typed here, against the curve of the loaded text.
+TEST(ResponseBlocks, Gse2PazLoadsAsTheStagesGive) {
+    const std::vector<std::string> lines =
+        SplitFileLines(test::ReadFile(Fixture("realdata/BSD__HH_Z.2000-06-19-0000_GSE")));
+    const ResponseFile f = ReadResponseBlocks(lines, "BSD", "", {});
+    ASSERT_EQ(f.blocks.size(), 1u);
+    EXPECT_EQ(f.layout, LAYOUT_CAL2);
+    const LoadedResponse loaded = LoadedFromBlock(f, 0);
+    EXPECT_EQ(loaded.fileFormat, FILE_SAC);
+    EXPECT_EQ(loaded.label, "Файл(SAC): BSD");
+    EXPECT_FALSE(loaded.fields.network.has_value());
+    const std::complex<double> poles[] = {{-0.37018437E-01, 0.37029613E-01},
+                                          {-0.37018437E-01, -0.37029613E-01},
+                                          {-0.62831855E+00, 0.54929352E-07}};
+    const double sfactor = 0.15400000E-05;  // V per nm of displacement
+    const double digitizer = 0.41900000E+06;  // counts per V
+    for (MotionKind motion : {MOTION_DISPLACEMENT, MOTION_VELOCITY}) {
+        CurveRequest q;
+        q.fromFile = true;
+        q.fileText = loaded.text;
+        q.fileLabel = loaded.label;
+        q.motion = motion;
+        const CurveResult curve = ComputeCurve(q);
+        ASSERT_EQ(curve.points.size(), 1234u);
+        for (const ResponsePoint& p : curve.points) {
+            const std::complex<double> s(0.0, 8.0 * std::atan(1.0) * p.frequency);
+            std::complex<double> h = 1e9 * sfactor * digitizer * s * s * s * s;  // four zeros at 0, per metre
+            for (const auto& pole : poles) h /= s - pole;
+            if (motion == MOTION_VELOCITY) h /= s;
+            EXPECT_NEAR(p.amplitude, 1e9 * std::abs(h), 1e9 * std::abs(h) * 1e-12) << p.frequency;
+        }
+    }
+}
+
+TEST(ResponseBlocks, OwnLayoutsStayOneBlock) {
+    const ResponseFile own = FromText("* *******\n* Network           : XX\n* NETWORK : YY\n* *******\nZEROS 1\nPOLES 0\nCONSTANT 2\n");
+    ASSERT_EQ(own.blocks.size(), 1u);
+    EXPECT_EQ(own.blocks[0].fields.network, "XX");
+    EXPECT_EQ(own.blocks[0].text, "ZEROS 1\r\nPOLES 0\r\nCONSTANT 2\r\n");
+    // the program's own "* End" line goes after the start
+    const ResponseFile ends = FromText("* *******\n* Start             : 2005,032,00:00:00\n"
+                                       "* End               : 2006,001,00:00:00\n* *******\nZEROS 0\n");
+    EXPECT_EQ(ends.blocks[0].fields.time, "2005.02.01 00:00:00 / 2006.01.01 00:00:00");
+}
+
+// A block made from another source goes through the same listing and load.
+TEST(ResponseBlocks, BlocksMadeElsewhere) {
+    ResponseFile f;
+    f.status = LOAD_OK;
+    f.fileName = "inventory.xml";
+    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2012.03.12 20:28:00", "2599.12.31 23:59:59",
+                                    "ZEROS 3\r\nPOLES 1\r\n-1 0\r\nCONSTANT 2.5\r\n"));
+    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2002.11.19 21:07:00", "2008.06.30 00:00:00",
+                                    "POLES 0\r\n"));
+    EXPECT_EQ(Lines(f), (std::vector<std::string>{"1\tIU\tANMO\t00\tBHZ\t2012.03.12 20:28:00\t\tSAC\t3\t1\t2.5",
+                                                  "2\tIU\tANMO\t00\tBHZ\t2002.11.19 21:07:00\t2008.06.30 00:00:00\tSAC\t0\t0\t0"}));
+    EXPECT_EQ(NewestBlock(f.blocks), 0u);
+    const LoadedResponse first = LoadedFromBlock(f, 0);
+    EXPECT_EQ(first.label, "Файл(SAC): inventory.xml");
+    EXPECT_EQ(first.fields.time, "2012.03.12 20:28:00");
+    EXPECT_FALSE(first.rejected);
+    EXPECT_TRUE(LoadedFromBlock(f, 1).rejected) << "no \"ZEROS\"";
+}
+
+TEST(ResponseBlocks, NewestBlockIsPreselected) {
+    const ResponseFile f = FromText("* START : 2001-01-01\nZEROS 0\n* START : 2012-03-12T20:28:00\nZEROS 0\n"
+                                    "* START : 2008-01-01\nZEROS 0\n");
+    ASSERT_EQ(f.blocks.size(), 3u);
+    EXPECT_EQ(NewestBlock(f.blocks), 1u);
+    EXPECT_EQ(BlockChoiceLine(f.blocks[1]), "...  2012.03.12 20:28:00");
+}
+
+}  // namespace
+}  // namespace veskarin
