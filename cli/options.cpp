@@ -108,6 +108,9 @@ int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseF
     case LOAD_TOO_LONG:
         error = Tr(kResponseTooLongText) + ": " + path;
         break;
+    case LOAD_INVALID:
+        error = file.message + ": " + path;
+        break;
     }
     return kExitBadInput;
 }

@@ -128,13 +128,7 @@ struct Epoch {
     std::string notStorable;
 };
 
-// An input unit: the factor that brings the constant to counts per metre and the origin zeros
-// that bring velocity or acceleration to displacement.  None for a unit the program does not
-// know.
-struct UnitConversion {
-    double factor = 1.0;
-    int originZeros = 0;
-};
+}  // namespace
 
 std::optional<UnitConversion> InputUnitConversion(std::string_view unit) {
     const std::vector<std::string_view> words = Tokens(unit);
@@ -155,10 +149,10 @@ std::optional<UnitConversion> InputUnitConversion(std::string_view unit) {
     return std::nullopt;
 }
 
-// The block's panel text: the program's own asterisk header, then the body in the order
-// ZEROS, POLES, CONSTANT, the numbers as the file writes them.
-std::string PanelText(const Epoch& e, const std::optional<SQL_TIMESTAMP_STRUCT>& start,
-                      const std::optional<SQL_TIMESTAMP_STRUCT>& end, const PoleZeroLists& pz) {
+std::string OwnAsteriskHeader(const std::optional<std::string>& network, const std::optional<std::string>& station,
+                              const std::optional<std::string>& channel, const std::optional<std::string>& location,
+                              const std::optional<SQL_TIMESTAMP_STRUCT>& start,
+                              const std::optional<SQL_TIMESTAMP_STRUCT>& end, std::span<const std::string> notes) {
     constexpr std::string_view kRule = "* **********************************\r\n";
     std::string t(kRule);
     auto line = [&](std::string_view key, std::string_view value) {
@@ -166,14 +160,23 @@ std::string PanelText(const Epoch& e, const std::optional<SQL_TIMESTAMP_STRUCT>&
         l.resize(20, ' ');
         t += l + ": " + std::string(value) + "\r\n";
     };
-    if (e.network) line("Network", *e.network);
-    if (e.station) line("Station", *e.station);
-    if (e.channel) line("Component", *e.channel);
-    if (e.location) line("Location", *e.location);
+    if (network) line("Network", *network);
+    if (station) line("Station", *station);
+    if (channel) line("Component", *channel);
+    if (location) line("Location", *location);
     if (start) line("Start", SacHeaderTime(*start));
     if (end) line("End", SacHeaderTime(*end));
-    for (const std::string& note : e.notes) line("Converted", note);
-    t += kRule;
+    for (const std::string& note : notes) line("Converted", note);
+    return t + std::string(kRule);
+}
+
+namespace {
+
+// The block's panel text: the program's own asterisk header, then the body in the order
+// ZEROS, POLES, CONSTANT, the numbers as the file writes them.
+std::string PanelText(const Epoch& e, const std::optional<SQL_TIMESTAMP_STRUCT>& start,
+                      const std::optional<SQL_TIMESTAMP_STRUCT>& end, const PoleZeroLists& pz) {
+    std::string t = OwnAsteriskHeader(e.network, e.station, e.channel, e.location, start, end, e.notes);
     const std::size_t zeros = std::min<std::size_t>(pz.zeros.size(), static_cast<std::size_t>(std::max(pz.declaredZeros, 0)));
     t += "ZEROS " + std::to_string(std::max(pz.declaredZeros, 0)) + "\r\n";
     for (std::size_t i = 0; i < zeros; ++i) t += pz.zeros[i].first + " " + pz.zeros[i].second + "\r\n";

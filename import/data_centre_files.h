@@ -6,8 +6,10 @@
 
 #include <sqltypes.h>
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/response_blocks.h"
@@ -33,5 +35,24 @@ std::vector<ResponseBlock> ReadGse2PazBlocks(std::span<const std::string> lines)
 // 2599-12-31, 3000-01-01, ...).
 inline constexpr int kOpenEndedYear = 2037;
 bool IsOpenEnded(const SQL_TIMESTAMP_STRUCT& end);
+
+// An input unit: the factor that brings the constant to counts per metre and the origin zeros
+// that bring velocity or acceleration to displacement.
+struct UnitConversion {
+    double factor = 1.0;
+    int originZeros = 0;
+};
+
+// The conversion of a ground-motion unit (M, NM, M/S, M/S**2, ... in any case); none for a
+// unit the program does not know.
+std::optional<UnitConversion> InputUnitConversion(std::string_view unit);
+
+// The program's own asterisk header between its two rules: a line for each code given,
+// "* Start" and "* End" (year,day,clock) when given, then a "* Converted" line per note.  The
+// values stand in column 23, where the reader takes them.
+std::string OwnAsteriskHeader(const std::optional<std::string>& network, const std::optional<std::string>& station,
+                              const std::optional<std::string>& channel, const std::optional<std::string>& location,
+                              const std::optional<SQL_TIMESTAMP_STRUCT>& start,
+                              const std::optional<SQL_TIMESTAMP_STRUCT>& end, std::span<const std::string> notes);
 
 }  // namespace veskarin

@@ -28,6 +28,7 @@ enum LoadStatus {
     LOAD_CANCELLED,    // the operator cancelled the format question: nothing is loaded
     LOAD_CANNOT_READ,  // the file cannot be opened or read
     LOAD_TOO_LONG,     // the text would exceed kMaxResponseText: refused, nothing is loaded
+    LOAD_INVALID,      // the file is not what it claims to be (a broken XML inventory): the message says why
 };
 
 struct LoadedResponse {
@@ -41,6 +42,7 @@ struct LoadedResponse {
     // as read contains "ZEROS" (tested before reformatting, which would hide it).  The window
     // empties the panel and shows kWrongFormatText.  An empty text is never rejected.
     bool rejected = false;
+    std::string message;  // for LOAD_INVALID: what is wrong with the file
 };
 
 // Asked for a header-less file: FILE_SAC, FILE_FAP_KVQ or FILE_FAP_GSE2, none for cancel.

@@ -8,6 +8,7 @@
 #include "formats/fap_text.h"
 #include "formats/sac_text.h"
 #include "import/data_centre_files.h"
+#include "import/stationxml.h"
 #include "response/pole_zero.h"
 
 namespace veskarin {
@@ -131,6 +132,11 @@ ResponseFile ReadResponseFile(const std::string& path, const FormatQuestion& ask
     bool tooLong = false;
     while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
         bytes.append(buffer, n);
+        // an XML inventory has its own reader, which takes files of any size the program can hold
+        if (bytes.size() == n && LooksLikeStationXml(bytes)) {
+            std::fclose(stream);
+            return StationXmlResponseFile(path);
+        }
         if (bytes.size() > kMaxFileBytes) {
             tooLong = true;
             break;
@@ -148,6 +154,7 @@ LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
     LoadedResponse r;
     r.status = file.status;
     r.layout = file.layout;
+    r.message = file.message;
     if (file.status != LOAD_OK || index >= file.blocks.size()) return r;
     const ResponseBlock& b = file.blocks[index];
     r.fileFormat = b.family;
@@ -187,6 +194,7 @@ std::string BlockListingLine(const ResponseBlock& block, std::size_t number) {
     for (const std::string& v : {f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
                                  f.channel.value_or(""), t.start, t.end.value_or("")})
         line += "\t" + v;
+    if (!block.notStorable.empty()) return line + "\t-\t\t\t\t" + block.notStorable;
     line += block.family == FILE_SAC ? "\tSAC" : "\tFAP";
     if (block.family == FILE_SAC) {
         char constant[64];

@@ -46,6 +46,7 @@ struct ResponseFile {
     FileHeaderLayout layout = LAYOUT_NONE;  // by the first line; LAYOUT_NONE: header-less
     std::string fileName;                   // without folder
     std::vector<ResponseBlock> blocks;      // at least one when status is LOAD_OK
+    std::string message;                    // for LOAD_INVALID: what is wrong with the file
 };
 
 // A pole-zero block of the given codes and interval (timestamp texts; an empty end, or one
@@ -79,7 +80,8 @@ std::string BlockChoiceLine(const ResponseBlock& block);
 
 // The companion's line for a block: index (from 1), network, station, location, channel,
 // start, end (empty when none), family (SAC or FAP), declared zero count, pole count and
-// constant ("%.17g"; the last three empty for FAP), separated by TABs.
+// constant ("%.17g"; the last three empty for FAP), separated by TABs.  A block that is not
+// stored has the family "-", the three columns empty and its reason after them.
 std::string BlockListingLine(const ResponseBlock& block, std::size_t number);
 
 }  // namespace veskarin

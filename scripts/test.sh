@@ -32,6 +32,16 @@ jobs=${VESKARIN_JOBS:-$(nproc)}
 cmake -S . -B "$build" "${cmake_args[@]}"
 cmake --build "$build" -j "$jobs"
 
+# seisplotjs, the independent StationXML parse the tests compare with, from the npm registry
+# into the build folder (pinned versions; nothing of it is committed).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  veskarin_ensure_packages nodejs npm
+fi
+if [ ! -f "$build/npm/node_modules/seisplotjs/package.json" ] || [ ! -f "$build/npm/node_modules/@xmldom/xmldom/package.json" ]; then
+  mkdir -p "$build/npm"
+  (cd "$build/npm" && npm install --no-audit --no-fund --no-save --loglevel=error seisplotjs@3.2.2 @xmldom/xmldom@0.9.12)
+fi
+
 # ---- test servers -------------------------------------------------------------------------
 work=$(mktemp -d /tmp/veskarin-test.XXXXXX)
 chmod 755 "$work"

@@ -1243,10 +1243,6 @@
         <source></source>
         <translation>is open), family (SAC or FAP), declared number of zeros, number of poles,</translation>
     </message>
-    <message id="константа (%%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс.">
-        <source></source>
-        <translation>constant (%%.17g; empty for FAP). Times as YYYY.MM.DD hh:mm:ss.</translation>
-    </message>
     <message id="  --format sac|fap-kvq|fap-gse2   формат файла без заголовка">
         <source></source>
         <translation>  --format sac|fap-kvq|fap-gse2   format of a file without a header</translation>
@@ -1318,6 +1314,222 @@
     <message id="Выбор отклика из файла">
         <source></source>
         <translation>Choice of a response from the file</translation>
+    </message>
+    <message id="давление">
+        <source></source>
+        <translation>pressure</translation>
+    </message>
+    <message id="напряжение">
+        <source></source>
+        <translation>voltage</translation>
+    </message>
+    <message id="ток">
+        <source></source>
+        <translation>current</translation>
+    </message>
+    <message id="отсчёты">
+        <source></source>
+        <translation>counts</translation>
+    </message>
+    <message id="температура">
+        <source></source>
+        <translation>temperature</translation>
+    </message>
+    <message id="наклон">
+        <source></source>
+        <translation>tilt</translation>
+    </message>
+    <message id="вращение">
+        <source></source>
+        <translation>rotation</translation>
+    </message>
+    <message id="деформация">
+        <source></source>
+        <translation>strain</translation>
+    </message>
+    <message id="относительная величина">
+        <source></source>
+        <translation>a ratio</translation>
+    </message>
+    <message id="магнитное поле">
+        <source></source>
+        <translation>magnetic field</translation>
+    </message>
+    <message id="рывок">
+        <source></source>
+        <translation>jerk</translation>
+    </message>
+    <message id="поток энергии">
+        <source></source>
+        <translation>energy flux</translation>
+    </message>
+    <message id="вход «">
+        <source></source>
+        <translation>the input &quot;</translation>
+    </message>
+    <message id=") — не смещение, скорость или ускорение грунта">
+        <source></source>
+        <translation>) is not ground displacement, velocity or acceleration</translation>
+    </message>
+    <message id="неизвестная единица входа «">
+        <source></source>
+        <translation>unknown input unit &quot;</translation>
+    </message>
+    <message id="неправильное число «">
+        <source></source>
+        <translation>wrong number &quot;</translation>
+    </message>
+    <message id="» в ">
+        <source></source>
+        <translation>&quot; in </translation>
+    </message>
+    <message id="нет звена PolesZeros">
+        <source></source>
+        <translation>no PolesZeros stage</translation>
+    </message>
+    <message id="не указана единица входа">
+        <source></source>
+        <translation>no input unit given</translation>
+    </message>
+    <message id="звено PolesZeros типа «">
+        <source></source>
+        <translation>a PolesZeros stage of type &quot;</translation>
+    </message>
+    <message id="», а не LAPLACE">
+        <source></source>
+        <translation>&quot;, not LAPLACE</translation>
+    </message>
+    <message id="нет общей чувствительности (InstrumentSensitivity)">
+        <source></source>
+        <translation>no overall sensitivity (InstrumentSensitivity)</translation>
+    </message>
+    <message id="неправильная чувствительность «">
+        <source></source>
+        <translation>wrong sensitivity &quot;</translation>
+    </message>
+    <message id="» в NormalizationFactor">
+        <source></source>
+        <translation>&quot; in NormalizationFactor</translation>
+    </message>
+    <message id="нет даты начала (startDate)">
+        <source></source>
+        <translation>no start date (startDate)</translation>
+    </message>
+    <message id="неправильная дата начала «">
+        <source></source>
+        <translation>wrong start date &quot;</translation>
+    </message>
+    <message id="неправильная дата конца «">
+        <source></source>
+        <translation>wrong end date &quot;</translation>
+    </message>
+    <message id="недостаточно памяти">
+        <source></source>
+        <translation>out of memory</translation>
+    </message>
+    <message id="неизвестная конструкция разметки">
+        <source></source>
+        <translation>unknown markup</translation>
+    </message>
+    <message id="неправильная инструкция обработки">
+        <source></source>
+        <translation>bad processing instruction</translation>
+    </message>
+    <message id="неправильный комментарий">
+        <source></source>
+        <translation>bad comment</translation>
+    </message>
+    <message id="неправильный раздел CDATA">
+        <source></source>
+        <translation>bad CDATA section</translation>
+    </message>
+    <message id="неправильное объявление DOCTYPE">
+        <source></source>
+        <translation>bad DOCTYPE declaration</translation>
+    </message>
+    <message id="неправильный текст">
+        <source></source>
+        <translation>bad text</translation>
+    </message>
+    <message id="неправильный открывающий тег">
+        <source></source>
+        <translation>bad start tag</translation>
+    </message>
+    <message id="неправильный атрибут">
+        <source></source>
+        <translation>bad attribute</translation>
+    </message>
+    <message id="неправильный закрывающий тег">
+        <source></source>
+        <translation>bad end tag</translation>
+    </message>
+    <message id="теги не закрыты или не совпадают (файл обрезан?)">
+        <source></source>
+        <translation>tags not closed or not matching (a cut file?)</translation>
+    </message>
+    <message id="нет корневого элемента">
+        <source></source>
+        <translation>no root element</translation>
+    </message>
+    <message id="ошибка разбора XML">
+        <source></source>
+        <translation>XML parse error</translation>
+    </message>
+    <message id="Файл содержит объявление DOCTYPE, которого в StationXML не бывает: файл не читается">
+        <source></source>
+        <translation>The file holds a DOCTYPE declaration, which StationXML never has: the file is not read</translation>
+    </message>
+    <message id="Файл не является документом FDSN StationXML: корневой элемент «">
+        <source></source>
+        <translation>The file is not an FDSN StationXML document: the root element &quot;</translation>
+    </message>
+    <message id="В файле StationXML нет ни одного отклика (Response): нужен файл уровня response">
+        <source></source>
+        <translation>The StationXML file holds no response (Response): a file at level response is needed</translation>
+    </message>
+    <message id="Недостаточно памяти для чтения файла StationXML">
+        <source></source>
+        <translation>Not enough memory to read the StationXML file</translation>
+    </message>
+    <message id="Файл StationXML повреждён или обрезан: ">
+        <source></source>
+        <translation>The StationXML file is damaged or cut: </translation>
+    </message>
+    <message id=" (байт ">
+        <source></source>
+        <translation> (byte </translation>
+    </message>
+    <message id="текст отклика длиннее 131071 символа">
+        <source></source>
+        <translation>the response text is longer than 131071 characters</translation>
+    </message>
+    <message id="Эпоха канала не записывается в базу: ">
+        <source></source>
+        <translation>The channel epoch is not stored in the database: </translation>
+    </message>
+    <message id="Файл StationXML слишком велик: больше 1 ГБ">
+        <source></source>
+        <translation>The StationXML file is too large: over 1 GB</translation>
+    </message>
+    <message id="константа (%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс.">
+        <source></source>
+        <translation>constant (%.17g; empty for FAP). Times as YYYY.MM.DD hh:mm:ss.</translation>
+    </message>
+    <message id="Блок, который не записывается в базу (вход не движение грунта, нет звена">
+        <source></source>
+        <translation>A block that is not stored in the database (an input that is not ground motion, no</translation>
+    </message>
+    <message id="PolesZeros, ...), имеет семейство «-», пустые три поля и причину после них.">
+        <source></source>
+        <translation>PolesZeros stage, ...) has the family &quot;-&quot;, three empty fields and the reason after them.</translation>
+    </message>
+    <message id="» (">
+        <source></source>
+        <translation>" (</translation>
+    </message>
+    <message id="»">
+        <source></source>
+        <translation>"</translation>
     </message>
 </context>
 </TS>

@@ -82,6 +82,9 @@ void CCalibrationDlg::LoadFromFile() {
         MessageBox(Tr(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
                    MB_ICONEXCLAMATION);
         return;
+    case LOAD_INVALID:
+        MessageBox(file.message + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
+        return;
     case LOAD_OK: break;
     }
     // A file of several responses: the operator picks one, which then loads as a one-block

@@ -1,0 +1,137 @@
+// Storing a network's StationXML (1,000 stations x 3 channels x 3 epochs, 9,000 responses)
+// through the companion's store, on the test servers (scripts/test.sh --run
+// build/bench/veskarin_stationxml_store_bench), against the floor: the same number of plain
+// INSERTs of the same texts through ODBC, one prepared statement, each row committed as the
+// store commits each epoch.  Target: the store within 2x of the floor.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench/stationxml_network.h"
+#include "cli/db_commands.h"
+#include "db/schema.h"
+#include "db/statement.h"
+#include "formats/stored_form.h"
+#include "import/response_blocks.h"
+#include "platform/recording_message_boxes.h"
+
+namespace {
+
+using namespace veskarin;
+namespace fs = std::filesystem;
+
+constexpr int kStations = 1000;
+
+// The generated file, written once for every benchmark of the run.
+const std::string& NetworkFile() {
+    static const std::string path = [] {
+        const fs::path p = fs::temp_directory_path() / ("veskarin-store-bench-" + std::to_string(::getpid()) + ".xml");
+        std::FILE* f = std::fopen(p.c_str(), "wb");
+        bench::WriteStationXmlNetwork(kStations, [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), f); });
+        std::fclose(f);
+        return p.string();
+    }();
+    return path;
+}
+
+// A connection to the test database with the program's tables, or the reason there is none.
+bool Open(benchmark::State& state, DbConnection& db, const char* dsn, const char* user) {
+    db.SetSettings(dsn, user, user[0] ? "veskarin" : "");
+    if (!db.Connect()) {
+        state.SkipWithError("the test database cannot be reached: run through scripts/test.sh --run");
+        return false;
+    }
+    RecordingMessageBoxes yes;
+    MessageBoxes& before = db.Boxes();
+    db.SetMessageBoxes(yes);
+    CheckSchema(db);
+    db.SetMessageBoxes(before);
+    return true;
+}
+
+void StoreNetwork(benchmark::State& state, const char* dsn, const char* user) {
+    cli::CliMessageBoxes boxes;
+    DbConnection db(boxes);
+    if (!Open(state, db, dsn, user)) return;
+    std::size_t stored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ExecuteOnce(db, "DELETE FROM CALIBRATION");
+        state.ResumeTiming();
+        stored = 0;
+        for (const cli::StoreFileResult& r : cli::StoreResponseFile(db, boxes, NetworkFile(), {})) {
+            if (r.kind == cli::StoreFileResult::Failed) state.SkipWithError(r.message.c_str());
+            ++stored;
+        }
+    }
+    state.counters["epochs"] = static_cast<double>(stored);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stored));
+}
+
+// The same texts and intervals as plain INSERTs.
+void InsertFloor(benchmark::State& state, const char* dsn, const char* user) {
+    RecordingMessageBoxes boxes;
+    DbConnection db(boxes);
+    if (!Open(state, db, dsn, user)) return;
+    const ResponseFile file = ReadResponseFile(NetworkFile(), nullptr);
+    std::vector<std::string> texts;
+    for (const ResponseBlock& b : file.blocks) texts.push_back(ToStoredForm(b.text));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ExecuteOnce(db, "DELETE FROM CALIBRATION");
+        state.ResumeTiming();
+        // one prepared statement for closed epochs and one for open ones, as the store's insert
+        Statement closed(db), open(db);
+        const std::string columns = "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,"
+                                    "ID_SENS,FREQ,ID_FREQ,SAC,LDDATE) VALUES(?,?,?,?,?,";
+        if (!closed.Prepare(columns + "?,?,?,?,?,?,?)") || !open.Prepare(columns + "NULL,?,?,?,?,?,?)"))
+            state.SkipWithError("the INSERT cannot be prepared");
+        for (std::size_t i = 0; i < file.blocks.size(); ++i) {
+            const ResponseBlock& b = file.blocks[i];
+            const IntervalText t = BlockInterval(b);
+            const bool hasEnd = t.end && !t.end->empty();
+            Statement& stmt = hasEnd ? closed : open;
+            SQLUSMALLINT n = 1;
+            stmt.BindCode(n++, b.fields.network.value_or(""));
+            stmt.BindCode(n++, b.fields.location.value_or(""));
+            stmt.BindCode(n++, b.fields.station.value_or(""));
+            stmt.BindCode(n++, b.fields.channel.value_or(""));
+            stmt.BindTimestamp(n++, ParseTimestamp(t.start));
+            if (hasEnd) stmt.BindTimestamp(n++, ParseTimestamp(*t.end));
+            stmt.BindDouble(n++, 1.0);
+            stmt.BindShort(n++, 1);
+            stmt.BindDouble(n++, 1.0);
+            stmt.BindShort(n++, 1);
+            stmt.BindResponseText(n++, texts[i]);
+            stmt.BindTimestamp(n++, ParseTimestamp("2024.01.01 00:00:00"));
+            if (!stmt.Execute()) state.SkipWithError(stmt.Diagnostic().c_str());
+        }
+    }
+    state.counters["epochs"] = static_cast<double>(file.blocks.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(file.blocks.size()));
+}
+
+void BM_StationXmlStorePostgreSQL(benchmark::State& s) { StoreNetwork(s, "veskarin_pg", "veskarin"); }
+void BM_StationXmlInsertFloorPostgreSQL(benchmark::State& s) { InsertFloor(s, "veskarin_pg", "veskarin"); }
+void BM_StationXmlStoreSQLite(benchmark::State& s) { StoreNetwork(s, "veskarin_sqlite", ""); }
+void BM_StationXmlInsertFloorSQLite(benchmark::State& s) { InsertFloor(s, "veskarin_sqlite", ""); }
+
+BENCHMARK(BM_StationXmlStorePostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_StationXmlInsertFloorPostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_StationXmlStoreSQLite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_StationXmlInsertFloorSQLite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove(NetworkFile());
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Any bytes as a StationXML file: the parse in place, every epoch's codes, interval and SAC
+// text, which must read back as pole-zero text with the program's own header.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "formats/file_header.h"
+#include "import/stationxml.h"
+#include "response/pole_zero.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    (void)veskarin::LooksLikeStationXml(bytes);
+    const veskarin::StationXmlRead r = veskarin::ReadStationXmlBuffer(bytes.data(), bytes.size());
+    if ((r.status == veskarin::STATIONXML_OK) != r.message.empty()) __builtin_trap();
+    if (r.status != veskarin::STATIONXML_OK && !r.epochs.empty()) __builtin_trap();
+    for (const veskarin::StationXmlEpoch& e : r.epochs) {
+        if (e.text.empty() == e.reason.empty()) __builtin_trap();  // exactly one of them
+        if (e.text.empty()) continue;
+        veskarin::PoleZeroSet set;
+        if (!veskarin::ReadPoleZeroSet(e.text, set)) __builtin_trap();
+        const veskarin::FileHeader header = veskarin::ReadFileHeader(veskarin::SplitFileLines(e.text));
+        if (header.layout != veskarin::LAYOUT_ASTERISK) __builtin_trap();
+    }
+    return 0;
+}

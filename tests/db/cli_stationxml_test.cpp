@@ -1,0 +1,169 @@
+// StationXML through the companion's store on every engine: one row per channel epoch with
+// its own interval, the same rows after storing the file again, and files that cannot be
+// stored changing nothing.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/db_commands.h"
+#include "tests/core/test_files.h"
+#include "tests/db/test_databases.h"
+
+namespace veskarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDir = VESKARIN_STATIONXML;
+
+class CliStationXmlTest : public SchemaEngineTest {
+protected:
+    void SetUp() override {
+        db.SetMessageBoxes(cliBoxes);
+        SchemaEngineTest::SetUp();
+        char pattern[] = "/tmp/veskarin-stationxml-XXXXXX";
+        dir = ::mkdtemp(pattern);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    // Every row but its load date: the codes, the interval with the times cut to the second
+    // (the engines print fractions differently), then "#" and the text.
+    std::vector<std::string> Table() {
+        const std::string order = " FROM CALIBRATION ORDER BY NETWORK,STA,LOCATION,CHAN,STARTDATE";
+        std::vector<std::string> rows =
+            Rows("SELECT NETWORK,STA,LOCATION,CHAN,STARTDATE,ENDDATE" + order);
+        const std::vector<std::string> texts = Rows("SELECT SAC" + order);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::string> cols;
+            std::istringstream in(rows[r]);
+            for (std::string c; std::getline(in, c, '|');) cols.push_back(c);
+            rows[r].clear();
+            for (std::size_t i = 0; i < cols.size(); ++i) {
+                if (i == 5 && cols[i] == "NULL") cols[i] = "open";
+                if (i >= 4) cols[i] = cols[i].substr(0, 19);
+                rows[r] += (i ? "|" : "") + cols[i];
+            }
+            rows[r] += "#" + texts.at(r);
+        }
+        return rows;
+    }
+    // `store` with the engine's connection; its standard output in `out`.
+    int Store(const std::vector<std::string>& files, std::string& out) {
+        setenv("VESKARIN_PASSWORD", engine().password, 1);
+        std::vector<std::string> args = {"--dsn", engine().dsn, "--user", engine().user};
+        args.insert(args.end(), files.begin(), files.end());
+        testing::internal::CaptureStdout();
+        int status = cli::FindDbCommand("store")->run(args);
+        out = testing::internal::GetCapturedStdout();
+        return status;
+    }
+    std::string Write(const std::string& name, const std::string& content) {
+        const std::string path = (fs::path(dir) / name).string();
+        WriteFile(path, content);
+        return path;
+    }
+
+    std::string dir;
+    cli::CliMessageBoxes cliBoxes;
+};
+
+std::string Key(const std::string& row) {
+    // NETWORK|STA|LOCATION|CHAN|start|end, without the text
+    return row.substr(0, row.find('#'));
+}
+
+TEST_P(CliStationXmlTest, EveryEpochIsARowWithItsInterval) {
+    const std::string file = kDir + "/IU_ANMO_BH.xml";
+    std::string out;
+    ASSERT_EQ(Store({file}, out), 0) << out;
+    std::vector<std::string> rows = Table();
+    std::vector<std::string> keys;
+    for (const std::string& row : rows) keys.push_back(Key(row));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "IU|ANMO|00|BH1|2012-03-12 20:28:00|open",
+                        "IU|ANMO|00|BH2|2012-03-12 20:28:00|open",
+                        "IU|ANMO|00|BHZ|2012-03-12 20:28:00|open",
+                        "IU|ANMO|10|BH1|2012-03-13 08:10:00|2014-08-12 00:00:00",
+                        "IU|ANMO|10|BH1|2014-08-12 00:00:00|open",
+                        "IU|ANMO|10|BH2|2012-03-13 08:10:00|2014-08-12 00:00:00",
+                        "IU|ANMO|10|BH2|2014-08-12 00:00:00|open",
+                        "IU|ANMO|10|BHZ|2012-03-13 08:10:00|2014-08-12 00:00:00",
+                        "IU|ANMO|10|BHZ|2014-08-12 00:00:00|open",
+                    }));
+    // the stored text is the block's: its header and the converted body
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(rows[0].find("* Station           : ANMO"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[0].find("CONSTANT 244513678180000"), std::string::npos) << rows[0];
+
+    // storing the same file again keeps the same rows, the closed epochs included
+    std::string again;
+    ASSERT_EQ(Store({file}, again), 0) << again;
+    EXPECT_EQ(Table(), rows);
+    EXPECT_EQ(again.find("failed"), std::string::npos) << again;
+}
+
+TEST_P(CliStationXmlTest, EpochsThatAreNotGroundMotionAreNotStored) {
+    std::string out;
+    EXPECT_EQ(Store({kDir + "/only_soh.xml"}, out), cli::kExitBadInput);
+    EXPECT_NE(out.find("only_soh.xml#1\tfailed: Эпоха канала не записывается в базу: нет звена PolesZeros"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("only_soh.xml#2\tfailed: Эпоха канала не записывается в базу: вход «COUNTS»"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0);
+
+    // an empty location is stored as every empty location is
+    ASSERT_EQ(Store({kDir + "/G_CAN__LHZ.xml"}, out), 0) << out;
+    const std::vector<std::string> rows = Table();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Key(rows[0]), "G|CAN|??|LHZ|1989-06-02 00:00:00|2006-12-10 02:00:00");
+}
+
+TEST_P(CliStationXmlTest, BadFilesChangeNothing) {
+    std::string out;
+    ASSERT_EQ(Store({kDir + "/IRIS_single_channel_with_response.xml"}, out), 0) << out;
+    const std::vector<std::string> before = Table();
+    ASSERT_EQ(before.size(), 1u);
+
+    const std::string good = ReadFile(kDir + "/IRIS_single_channel_with_response.xml");
+    std::string unknownUnit = good;
+    for (std::size_t at; (at = unknownUnit.find("<Name>M/S</Name>")) != std::string::npos;)
+        unknownUnit.replace(at, 16, "<Name>FURLONGS</Name>");
+    std::string bomb = good;
+    bomb.insert(bomb.find("<FDSNStationXML"),
+                "<!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">]>\n");
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* message;
+    } cases[] = {
+        {"truncated.xml", good.substr(0, good.size() / 2), "failed: Файл StationXML повреждён или обрезан"},
+        {"malformed.xml", "<FDSNStationXML xmlns=\"http://www.fdsn.org/xml/station/1\"><Network></Station>",
+         "failed: Файл StationXML повреждён или обрезан"},
+        {"bomb.xml", bomb, "failed: Файл содержит объявление DOCTYPE"},
+        {"empty_inventory.xml", ReadFile(kDir + "/no_default_namespace.xml"),
+         "failed: В файле StationXML нет ни одного отклика"},
+        {"unknown_unit.xml", unknownUnit, "failed: Эпоха канала не записывается в базу: неизвестная единица входа «FURLONGS»"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.name, c.content);
+        EXPECT_EQ(Store({path}, out), cli::kExitBadInput) << c.name;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.name << ": " << out;
+        EXPECT_EQ(Table(), before) << c.name;
+    }
+}
+
+VESKARIN_ON_ALL_ENGINES(CliStationXmlTest);
+
+}  // namespace
+}  // namespace veskarin::test

@@ -1,0 +1,136 @@
+// A StationXML file through the real main window: the open dialog offers it, its channel
+// epochs are the lines of the block choice, the chosen epoch fills the panel and is stored
+// with its interval; an epoch that is not ground motion and a broken file are refused with
+// their reason.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPixmap>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/statement.h"
+#include "formats/timestamp.h"
+#include "resources/templates.h"
+#include "tests/ui/app_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+const std::string kDir = VESKARIN_STATIONXML;
+
+class StationXmlWindow : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        WriteFile(LocalIni(), "[DATABASE]\r\nODBC=ABC\r\nUSER=u\r\nPASSWORD=p\r\n");
+    }
+    // The file dialog chooses a copy of the test file `name` in the working folder.
+    void Choose(const std::string& name) {
+        const std::string path = work / name;
+        std::filesystem::copy_file(kDir + "/" + name, path, std::filesystem::copy_options::overwrite_existing);
+        script.chooseFile = [this, path](const FileDialogRequest& r) -> std::optional<std::string> {
+            filters.push_back(r.filter);
+            if (r.save) return std::nullopt;
+            return path;
+        };
+    }
+    // In the block choice: the lines shown, the preselected one, then a double click on line
+    // `pick`.  With VESKARIN_SCREENSHOT_DIR set and a picture name, the choice is kept as a PNG.
+    void PickBlock(int pick, std::string picture = {}) {
+        on[IDD_BLOCK_CHOICE] = [this, pick, picture](Dialog& d) {
+            auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(1110));
+            ASSERT_NE(list, nullptr);
+            lines.clear();
+            for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+            preselected = list->currentRow();
+            const char* dir = std::getenv("VESKARIN_SCREENSHOT_DIR");
+            if (dir && !picture.empty())
+                d.Window()->grab().save(QString::fromStdString(std::string(dir) + "/" + picture + ".png"));
+            // a double click on the line: the press and release of the first click, then the second
+            const QPoint at = list->visualItemRect(list->item(pick)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        };
+    }
+    std::vector<std::string> Texts(const std::string& caption) const {
+        std::vector<std::string> t;
+        for (const auto& b : BoxesCaptioned(caption)) t.push_back(b.text);
+        return t;
+    }
+
+    std::vector<std::string> filters, lines;
+    int preselected = -1;
+};
+
+TEST_F(StationXmlWindow, ChosenEpochLoadsAndIsStoredWithItsInterval) {
+    Choose("IU_ANMO_BH.xml");
+    PickBlock(3, "stationxml_block_choice");
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(1025);
+        EXPECT_EQ(d.GetDlgItemText(1028), "IU");
+        EXPECT_EQ(d.GetDlgItemText(1029), "ANMO");
+        EXPECT_EQ(d.GetDlgItemText(1030), "BH1");
+        EXPECT_EQ(d.GetDlgItemText(1031), "10");
+        EXPECT_EQ(d.GetDlgItemText(1033), "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(1021), "Файл(SAC): IU_ANMO_BH.xml");
+        EXPECT_NE(d.GetDlgItemText(1008).find("ZEROS 3\r\n0 0\r\n0 0\r\n0 0\r\nPOLES 5\r\n"), std::string::npos);
+        EXPECT_NE(d.GetDlgItemText(1008).find("CONSTANT 2.43728552924e+018\r\n"), std::string::npos);
+        EXPECT_FALSE(d.GetDlgItemText(1022).empty()) << "CALIB computed";
+
+        d.Click(1023);
+        EXPECT_EQ(Texts("Запись информации в базу данных"), std::vector<std::string>{"Запись прошла успешно!"});
+        Statement stmt(d.m_db);
+        TextColumn& chan = stmt.BindTextColumn(1, 8);
+        TimestampColumn& start = stmt.BindTimestampColumn(2);
+        TimestampColumn& end = stmt.BindTimestampColumn(3);
+        ASSERT_TRUE(stmt.ExecDirect("SELECT CHAN,STARTDATE,ENDDATE FROM CALIBRATION"));
+        ASSERT_TRUE(stmt.Fetch());
+        EXPECT_EQ(chan.str() + " " + FormatTimestamp(start.value) + " / " +
+                      (end.isNull() ? "NULL" : FormatTimestamp(end.value)),
+                  "BH1 2012.03.13 08:10:00 / 2014.08.12 00:00:00");
+        EXPECT_FALSE(stmt.Fetch());
+    });
+    ASSERT_FALSE(filters.empty());
+    EXPECT_NE(filters[0].find("|StationXML (*.xml)|*.xml||"), std::string::npos) << filters[0];
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[3], "IU.ANMO.10.BH1  2012.03.13 08:10:00 – 2014.08.12 00:00:00");
+    EXPECT_EQ(lines[4], "IU.ANMO.10.BH1  2014.08.12 00:00:00");
+    EXPECT_EQ(preselected, 4) << "the newest start";
+}
+
+TEST_F(StationXmlWindow, EpochThatIsNotGroundMotionAndBrokenFileAreRefused) {
+    Choose("only_soh.xml");
+    PickBlock(1);
+    RunMain({}, [&](CCalibrationDlg& d) {
+        // station and channel filled, so the closing step of the command leaves them alone
+        d.SetDlgItemText(1029, "KEPT");
+        d.SetDlgItemText(1030, "HHZ");
+        d.Click(1025);
+        EXPECT_EQ(Texts("Ошибка при загрузке файла"),
+                  std::vector<std::string>{"Эпоха канала не записывается в базу: вход «COUNTS» (отсчёты) — не "
+                                           "смещение, скорость или ускорение грунта:\r\nonly_soh.xml"});
+        EXPECT_EQ(d.GetDlgItemText(1029), "KEPT") << "nothing loaded";
+        EXPECT_EQ(d.GetDlgItemText(1008), "");
+
+        script.boxes.Clear();
+        WriteFile(work / "broken.xml", "<?xml version=\"1.0\"?>\n<FDSNStationXML><Network code=\"XX\">");
+        script.chooseFile = [this](const FileDialogRequest&) -> std::optional<std::string> {
+            return std::string(work / "broken.xml");
+        };
+        d.Click(1025);
+        EXPECT_EQ(Texts("Ошибка при загрузке файла"),
+                  std::vector<std::string>{"Файл StationXML повреждён или обрезан: теги не закрыты или не совпадают "
+                                           "(файл обрезан?) (байт 56):\r\nbroken.xml"});
+        EXPECT_EQ(d.GetDlgItemText(1029), "KEPT");
+    });
+    ASSERT_EQ(lines.size(), 2u);
+}
+
+}  // namespace
+}  // namespace veskarin::test
