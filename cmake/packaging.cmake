@@ -38,12 +38,16 @@ endforeach()
 find_program(CMARK_GFM cmark-gfm)
 set(guide_out ${pkg_out}/guide)
 if(CMARK_GFM)
+  # The guide's own pictures (the Russian windows), not the English ones of the README.
+  file(GLOB guide_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/*.png)
   add_custom_command(OUTPUT ${guide_out}/guide.ru.html
     COMMAND ${CMAKE_COMMAND} -DCMARK=${CMARK_GFM} -DINPUT=${CMAKE_SOURCE_DIR}/docs/guide.ru.md
             -DOUTPUT=${guide_out}/guide.ru.html "-DTITLE=Veskarin: руководство оператора"
             -P ${CMAKE_SOURCE_DIR}/cmake/render_guide.cmake
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/docs/screenshots ${guide_out}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${guide_out}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E copy ${guide_pictures} ${guide_out}/screenshots
     DEPENDS ${CMAKE_SOURCE_DIR}/docs/guide.ru.md ${CMAKE_SOURCE_DIR}/cmake/render_guide.cmake
+            ${guide_pictures}
     COMMENT "Rendering the operators' guide to HTML"
     VERBATIM)
   list(APPEND pkg_generated ${guide_out}/guide.ru.html)
