@@ -149,6 +149,7 @@ bool CCalibrationDlg::OnInitDialog() {
     }
 
     if (!connected) {
+        g_bSettingsFromDialog = true;
         CConnectDlg dlg("", "", "", nullptr);
         if (dlg.DoModal() != IDOK) return true;  // no connection: the template's state
         m_db.Adopt(dlg.m_hEnv, dlg.m_hDbc);
@@ -162,11 +163,7 @@ bool CCalibrationDlg::OnInitDialog() {
 
     if (!CheckSchema()) Disconnect();
 
-    if (!FillUnitList("ID_SENS", "SELECT CALIB_UNITS FROM ID_SENS WHERE ID_SENS<3;", 1026,
-                      "nm/counts*sec")) {
-        return true;
-    }
-    if (!FillUnitList("ID_FREQ", "SELECT FREQ_UNITS FROM ID_FREQ;", 1027, "Hz")) return true;
+    if (!FillUnitLists()) return true;
 
     // The positional argument station:channel:location; the last one wins field by field.
     for (std::size_t i = 1; i < m_args.size(); ++i) {
@@ -182,14 +179,24 @@ bool CCalibrationDlg::OnInitDialog() {
 
     FillSelectors();
     if (m_bLoadFileAfterFill) OnLoadFromFile();
+    SetInitialStates();
+    return true;
+}
 
+void CCalibrationDlg::SetInitialStates() {
     CheckDlgButton(1013, true);
     CheckDlgButton(1012, false);
     CheckDlgButton(1000, true);
     CheckDlgButton(1001, false);
     EnableItem(1023, false);
     SetDlgItemText(1024, "1.0");
-    return true;
+    m_bInitialStatesSet = true;
+}
+
+bool CCalibrationDlg::FillUnitLists() {
+    return FillUnitList("ID_SENS", "SELECT CALIB_UNITS FROM ID_SENS WHERE ID_SENS<3;", 1026,
+                        "nm/counts*sec") &&
+           FillUnitList("ID_FREQ", "SELECT FREQ_UNITS FROM ID_FREQ;", 1027, "Hz");
 }
 
 bool CCalibrationDlg::FillUnitList(const char* table, const char* query, int listId,
@@ -216,7 +223,12 @@ void CCalibrationDlg::OnReconnect() {
     if (dlg.DoModal() != IDOK) return;
     m_db.Adopt(dlg.m_hEnv, dlg.m_hDbc);
     m_db.SetSettings(dlg.m_szDSN, dlg.m_szUser, dlg.m_szPassword);
-    if (CheckSchema()) FillSelectors();
+    if (!CheckSchema()) return;
+    // As at start-up: a start without a connection left the lists empty and the controls
+    // as the template has them.
+    if (!FillUnitLists()) return;
+    FillSelectors();
+    if (!m_bInitialStatesSet) SetInitialStates();
 }
 
 void CCalibrationDlg::OnAmpFreq() {
@@ -268,6 +280,7 @@ void CCalibrationDlg::OnDestroy() {
     }
     Disconnect();
     CSaveSettingsDlg save(m_szDSN, m_szUser, m_szPassword, this);
+    save.m_szLocalIniPath = m_szLocalIniPath;
     save.DoModal();
 }
 

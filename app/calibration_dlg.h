@@ -137,6 +137,11 @@ private:
     void LoadFromFile();
     // Fills a unit list from its table; false when the query failed (reported here).
     bool FillUnitList(const char* table, const char* query, int listId, const char* preferred);
+    // Both unit lists of the right panel, from ID_SENS and ID_FREQ.
+    bool FillUnitLists();
+    // The views, the store button and the reference frequency as a connected start sets them.
+    void SetInitialStates();
+    bool m_bInitialStatesSet = false;
 
     std::vector<std::string> m_args;
     std::vector<CAmpFreqDlg*> m_ampFreqWindows;

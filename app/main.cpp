@@ -6,6 +6,7 @@
 
 #include "app/calibration_app.h"
 #include "app/command_line.h"
+#include "formats/arguments.h"
 #include "platform/application.h"
 #include "translations/translations.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     veskarin::SetUpApplication(app, language);
     veskarin::CCalibrationApp theApp(options.args);
+    veskarin::WipePasswordArguments(argc, argv);
     theApp.InitInstance();
     return 0;
 }

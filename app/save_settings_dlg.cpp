@@ -21,13 +21,16 @@ CSaveSettingsDlg::CSaveSettingsDlg(const char* dsn, const char* user, const char
 
 bool CSaveSettingsDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    if (g_nSettingsSource == SRC_ARGS_OR_DIALOG || strcasecmp(m_szDSN, g_szStartDSN) == 0) {
+    // Settings typed into the connection dialog at start-up are offered too, for the program's
+    // own file only, so that the next start need not ask again.
+    const bool fromDialog = g_nSettingsSource == SRC_ARGS_OR_DIALOG && g_bSettingsFromDialog && m_szDSN[0];
+    if (!fromDialog && (g_nSettingsSource == SRC_ARGS_OR_DIALOG || strcasecmp(m_szDSN, g_szStartDSN) == 0)) {
         EndDialog(IDCANCEL);
         return true;
     }
     CheckDlgButton(1032, true);
     CheckDlgButton(1033, false);
-    if (g_nSettingsSource == SRC_LOCAL_FILE) EnableItem(1033, false);
+    if (g_nSettingsSource == SRC_LOCAL_FILE || fromDialog) EnableItem(1033, false);
     return true;
 }
 

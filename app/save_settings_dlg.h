@@ -1,7 +1,8 @@
 #pragma once
 // The offer, when the program ends, to keep the settings of the current connection in one of
 // the two settings files.  It shows only when the start-up settings came from a settings
-// file and the data source has changed since.
+// file and the data source has changed since, or when the start-up asked for them in the
+// connection dialog.
 
 #include <string>
 
@@ -17,7 +18,9 @@ public:
     char m_szDSN[64] = {};
     char m_szUser[64] = {};
     char m_szPassword[64] = {};
-    std::string m_szLocalIniPath;   // current directory at construction + "/Veskarin.ini"
+    // Current directory at construction + "/Veskarin.ini"; the main window puts the folder
+    // the program started in here, which the file dialogs may have left since.
+    std::string m_szLocalIniPath;
     std::string m_szSystemIniPath;  // system directory + "/KVQ.ini"
 
 protected:

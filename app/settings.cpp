@@ -7,6 +7,7 @@
 namespace veskarin {
 
 int g_nSettingsSource = SRC_ARGS_OR_DIALOG;
+bool g_bSettingsFromDialog = false;
 char g_szStartDSN[64] = {};
 
 std::string LocalIniPath() { return CurrentDirectory() + "/" + kLocalIniName; }

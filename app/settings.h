@@ -19,6 +19,9 @@ enum SettingsSource : int {
 };
 
 extern int g_nSettingsSource;
+// The start-up asked for the settings in the connection dialog: whatever connection the user
+// then makes, from that dialog or from the menu, is offered for keeping at exit.
+extern bool g_bSettingsFromDialog;
 // The data source name of the start-up connection (at most 63 characters).
 extern char g_szStartDSN[64];
 

@@ -15,6 +15,7 @@
 #include "formats/translate.h"
 #include "formats/version.h"
 #include "translations/translations.h"
+#include "formats/arguments.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ int main(int argc, char** argv) {
                      Usage().c_str());
         return veskarin::cli::kExitUsage;
     }
-    // A password given on the command line is wiped from the process's own arguments, so the
-    // process list shows it no longer than the start takes.
-    for (int i = 1; i < argc; ++i)
-        if (strncasecmp(argv[i], "password=", 9) == 0) std::memset(argv[i] + 9, 'x', std::strlen(argv[i] + 9));
+    veskarin::WipePasswordArguments(argc, argv);
     if (args.empty()) {
         std::fputs(Usage().c_str(), stderr);
         return veskarin::cli::kExitUsage;

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
@@ -99,6 +100,34 @@ public:
     std::vector<RadioButton*>* group = nullptr;
 
 protected:
+    // The arrow keys move within the group as on the window system: the next usable button,
+    // wrapping round, takes the focus and is clicked, which checks an automatic one and tells
+    // the program as a click does.
+    void keyPressEvent(QKeyEvent* e) override {
+        int step = 0;
+        switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: step = -1; break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: step = 1; break;
+        default: break;
+        }
+        if (step == 0 || !group || e->modifiers() & ~Qt::KeypadModifier) {
+            QRadioButton::keyPressEvent(e);
+            return;
+        }
+        const int count = int(group->size());
+        const int at = int(std::find(group->begin(), group->end(), this) - group->begin());
+        for (int n = 1; n < count; ++n) {
+            RadioButton* next = (*group)[((at + step * n) % count + count) % count];
+            if (next->isEnabled() && next->isVisible()) {
+                next->setFocus(Qt::TabFocusReason);
+                next->click();
+                return;
+            }
+        }
+    }
+
     void nextCheckState() override {
         if (!m_automatic) return;
         if (group) {
@@ -417,6 +446,14 @@ void Dialog::BuildWindow(bool modal) {
     m_result = IDCANCEL;
     const DialogTemplate& t = *m_template;
     QWidget* owner = m_parent ? m_parent->Window() : nullptr;
+    // A modal dialog without a parent belongs to the modal dialog running last, as the
+    // window system takes the main window's last active popup.
+    if (!owner && modal) {
+        const auto& live = LiveDialogs();
+        for (auto it = live.rbegin(); it != live.rend() && !owner; ++it) {
+            if ((*it)->m_running && (*it)->m_wnd) owner = (*it)->m_wnd.get();
+        }
+    }
     m_wnd = std::make_unique<DialogWindow>(this, owner);
     DialogWindow* w = m_wnd.get();
 
@@ -570,7 +607,9 @@ void Dialog::BuildWindow(bool modal) {
                                                                 : Qt::ScrollBarAlwaysOff);
             l->setSelectionMode(QAbstractItemView::SingleSelection);
             if (c.style & cs::Notify) {
-                QObject::connect(l, &QListWidget::currentRowChanged, w, [w, id] {
+                // After the selection has moved: a click makes the row current before it
+                // selects it, and the handler asks for the selected row.
+                QObject::connect(l, &QListWidget::itemSelectionChanged, w, [w, id] {
                     if (w->m_owner) w->m_owner->Dispatch(id, Event::SelChange);
                 });
                 QObject::connect(l, &QListWidget::itemDoubleClicked, w, [w, id] {
@@ -646,9 +685,13 @@ int Dialog::DoModal() {
                 m_result = IDCANCEL;
             }
         } else {
-            m_wnd->setWindowModality(Qt::ApplicationModal);
+            // A modal dialog disables its owner only: the windows opened modelessly stay usable.
+            m_wnd->setWindowModality(m_wnd->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+            QEventLoop loop;
+            QObject::connect(m_wnd.get(), &QDialog::finished, &loop, &QEventLoop::quit);
             m_running = true;
-            m_wnd->exec();
+            m_wnd->show();
+            loop.exec(QEventLoop::DialogExec);
             m_running = false;
         }
     }
@@ -899,6 +942,8 @@ void Dialog::PressEnter() {
             }
         }
     }
+    // A modeless window without a default push button does not end on Enter.
+    if (!m_wnd->defaultButtonId && !m_modal) return;
     const int id = m_wnd->defaultButtonId ? m_wnd->defaultButtonId : IDOK;
     if (QWidget* w = Control(id); w && !w->isEnabled()) return;
     Dispatch(id, Event::Click);

@@ -12,7 +12,8 @@ bool RunPrintDialog(QPrinter& printer, QWidget* owner) {
         return script->printDialog ? script->printDialog(printer) : true;
     }
     QPrintDialog dialog(&printer, owner);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // Printing into a PDF file, where no printer is set up.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     return dialog.exec() == QDialog::Accepted;

@@ -1,6 +1,8 @@
 #include "platform/qt_message_boxes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -9,6 +11,11 @@
 #include "formats/translate.h"
 
 namespace veskarin {
+
+namespace {
+// What a title bar takes beside its caption: the icon and the window buttons.
+constexpr int kTitleBarExtra = 110;
+}  // namespace
 
 int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
     if (Script* script = ActiveScript()) return script->boxes.MessageBox(text, caption, flags);
@@ -60,6 +67,14 @@ int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsign
         box.setEscapeButton(QMessageBox::Cancel);
     } else if (choices.size() == 1) {
         box.setEscapeButton(QMessageBox::Ok);
+    }
+    // Wide enough for its caption, which the window manager would otherwise cut short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const Choice& c : choices) {

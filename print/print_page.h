@@ -15,6 +15,10 @@ class QPainter;
 
 namespace veskarin {
 
+// Dots per inch of the page's device units, those of a usual office printer: the fixed sizes
+// of the page (a title 60 units high) stay readable in print and in the preview.
+inline constexpr int kPageResolution = 600;
+
 // What the page shows besides the points.
 struct PageValues {
     ResponseAxes axes;      // low and high frequency, axis kinds

@@ -37,6 +37,7 @@ QWidget* FindPreviewWindow() {
 
 CViewPrintPreview::CViewPrintPreview() : QWidget(nullptr, Qt::Window), m_printer(QPrinter::HighResolution) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_printer.setResolution(kPageResolution);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

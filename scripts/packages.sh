@@ -12,7 +12,7 @@ VESKARIN_BUILD_PACKAGES=(
 VESKARIN_TEST_PACKAGES=(
   postgresql mariadb-server libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 python3-scipy poppler-utils sqlite3 xvfb x11-utils man-db
-  openbox xdotool locales netpbm
+  openbox xdotool xclip x11-apps netpbm locales
 )
 VESKARIN_PACKAGE_PACKAGES=(
   lintian

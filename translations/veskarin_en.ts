@@ -1525,11 +1525,19 @@
     </message>
     <message id="» (">
         <source></source>
-        <translation>" (</translation>
+        <translation>&quot; (</translation>
     </message>
     <message id="»">
         <source></source>
-        <translation>"</translation>
+        <translation>&quot;</translation>
+    </message>
+    <message id="Списки единиц измерения пусты: подключитесь к базе данных (меню «Подключение»), в которой есть таблицы ID_SENS и ID_FREQ.">
+        <source></source>
+        <translation>The unit lists are empty: connect to a database (menu "Connection") that has the tables ID_SENS and ID_FREQ.</translation>
+    </message>
+    <message id="Не удалось напечатать страницу: принтер или файл недоступен.">
+        <source></source>
+        <translation>Could not print the page: the printer or the file is not available.</translation>
     </message>
 </context>
 </TS>

@@ -34,6 +34,10 @@ constexpr const char* kOpenResponseFilter =
     "Все файлы (*)|*||";
 // Its descriptions, as the file dialog translates them.
 [[maybe_unused]] constexpr const char* kOpenResponseFilterTexts[] = {TrNoop("Все файлы (*)")};
+constexpr const char* kStoreCaption = TrNoop("Запись информации в базу данных");
+constexpr const char* kNoUnitListsText =
+    TrNoop("Списки единиц измерения пусты: подключитесь к базе данных (меню «Подключение»), "
+           "в которой есть таблицы ID_SENS и ID_FREQ.");
 
 }  // namespace
 
@@ -159,6 +163,11 @@ void CCalibrationDlg::OnCalibUnitsChange() {
 void CCalibrationDlg::OnFreqUnitsChange() { OnCalibUnitsChange(); }
 
 void CCalibrationDlg::OnStoreToDb() {
+    // Without the unit lists (no connection gave them) the row would get no units.
+    if (Combo(1026).GetCurSel() < 0 || Combo(1027).GetCurSel() < 0) {
+        MessageBox(kNoUnitListsText, kStoreCaption, MB_ICONEXCLAMATION);
+        return;
+    }
     BusyCommand busy(m_bBusy);
     PanelValues panel;
     panel.network = GetDlgItemText(1028);

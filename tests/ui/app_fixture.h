@@ -65,6 +65,7 @@ protected:
         setenv("XDG_CONFIG_HOME", keys.path().c_str(), 1);
         g_nSettingsSource = SRC_ARGS_OR_DIALOG;
         g_szStartDSN[0] = 0;
+        g_bSettingsFromDialog = false;
         script.onModal = [this](Dialog& d) {
             const auto it = on.find(d.TemplateId());
             if (it != on.end()) it->second(d);

@@ -3,6 +3,7 @@
 #include "platform/data_protection.h"
 #include "platform/profile_file.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/ui/real_input.h"
 
 namespace veskarin::test {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(SaveSettings, InTheSystemFileThePasswordIsPlainAsTheKvqSystemReadsIt) {
     EXPECT_FALSE(std::filesystem::exists(LocalIni()));
 }
 
-TEST_F(SaveSettings, NeverOfferedWhenNothingChangedOrTheStartWasNotFromAFile) {
+TEST_F(SaveSettings, NeverOfferedWhenNothingChangedOrTheStartWasFromTheCommandLine) {
     struct {
         const char* name;
         const char* localDsn;
@@ -115,8 +116,6 @@ TEST_F(SaveSettings, NeverOfferedWhenNothingChangedOrTheStartWasNotFromAFile) {
         {"no reconnection", "ABC", nullptr, {}, nullptr, SRC_LOCAL_FILE},
         {"start from the command line", "Local", nullptr, {"odbc=ABC", "user=u", "password=p", "S"},
          "Local (User DSN)", SRC_ARGS_OR_DIALOG},
-        {"start from the connection dialog", nullptr, nullptr, {}, "Local (User DSN)",
-         SRC_ARGS_OR_DIALOG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,19 +199,51 @@ TEST_F(SaveSettings, AKeyFileOpenToOthersIsRefusedWithAMessageAndNeverReplaced) 
     EXPECT_EQ(plain, "secret");
 }
 
-TEST_F(SaveSettings, TheLocalFileGoesIntoTheCurrentDirectoryOfTheTimeOfExit) {
+TEST_F(SaveSettings, TheLocalFileGoesIntoTheFolderTheProgramStartedIn) {
     WriteSettings(SystemIni(), "abd", "u", "p");
     TempDir elsewhere;
+    WriteFile(elsewhere / "a.txt", "1.0 200 0\n");
     on[IDD_CONNECT] = [](Dialog& d) {
         d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "Local (User DSN)"));
         d.Click(IDOK);
     };
-    on[IDD_SAVE_SETTINGS] = [](Dialog& d) { d.Click(IDOK); };
+    // The file dialog of the load command makes the file's folder current.
+    script.chooseFile = [&](const FileDialogRequest&) -> std::optional<std::string> {
+        return elsewhere / "a.txt";
+    };
+    on[IDD_SAVE_SETTINGS] = [](Dialog& d) { Key(d, Qt::Key_Return); };  // "Сохранять"
     RunMain({}, [&](CCalibrationDlg& main) {
         main.Click(ID_RECONNECT);
-        SetCurrentDirectory(elsewhere.path().string());  // as a file dialog would
+        ClickControl(main, 1025);
+        EXPECT_EQ(std::filesystem::path(CurrentDirectory()), std::filesystem::canonical(elsewhere.path()));
     });
-    EXPECT_EQ(Value(elsewhere / "Veskarin.ini", "ODBC"), "Local");
+    EXPECT_EQ(Value(LocalIni(), "ODBC"), "Local");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "Veskarin.ini"));
+}
+
+TEST_F(SaveSettings, SettingsTypedAtStartAreOfferedForVeskarinIniAndServeTheNextStart) {
+    const Offer offer = Run({}, nullptr, 1032, "Local (User DSN)");
+    ASSERT_TRUE(offer.shown);
+    EXPECT_TRUE(offer.localChecked);
+    EXPECT_FALSE(offer.systemEnabled) << "the file shared with the KVQ system is not offered";
+    EXPECT_EQ(Value(LocalIni(), "ODBC"), "Local");
+    EXPECT_FALSE(std::filesystem::exists(SystemIni()));
+
+    // The next start connects from the file and asks nothing.
+    script.modalsOpened.clear();
+    on.erase(IDD_SAVE_SETTINGS);
+    RunMain({});
+    EXPECT_TRUE(state.connected);
+    EXPECT_EQ(g_nSettingsSource, SRC_LOCAL_FILE);
+    EXPECT_EQ(std::count(script.modalsOpened.begin(), script.modalsOpened.end(), IDD_CONNECT), 0);
+}
+
+TEST_F(SaveSettings, NoOfferWhenTheStartDialogWasCancelledAndNothingConnected) {
+    on[IDD_CONNECT] = [](Dialog& d) { d.Click(IDCANCEL); };
+    bool offered = false;
+    on[IDD_SAVE_SETTINGS] = [&](Dialog&) { offered = true; };
+    RunMain({});
+    EXPECT_FALSE(offered);
     EXPECT_FALSE(std::filesystem::exists(LocalIni()));
 }
 

@@ -1,0 +1,443 @@
+"""End-to-end cases of the real program on a private X session (xsession.py):
+
+    python3 tests/e2e/cases.py CASE
+
+Each case has a working folder of its own with a SQLite database filled with the samples
+(samples/store.sh through veskarin-cli), a user ODBC data source "E2E" on it, and a key folder;
+screenshots of its steps go to $VESKARIN_E2E_OUT/CASE/.  The environment names the binaries:
+VESKARIN_BIN, VESKARIN_CLI_BIN, VESKARIN_LAYOUT_BIN, and VESKARIN_SOURCE_DIR.
+"""
+
+import glob
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import E2EFailure, XSession  # noqa: E402
+
+MAIN, CONNECT, INTERVAL, AMP, SAVE, DATES = 102, 130, 133, 134, 135, 136  # dialog templates
+MAIN_TITLE = "Veskarin ("
+AMP_TITLE = "Амплитудно-частотная характеристика"
+PREVIEW_TITLE = "Предварительный просмотр АЧХ"
+
+SOURCE = os.environ.get("VESKARIN_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def check(condition, message):
+    if not condition:
+        raise E2EFailure(message)
+
+
+class Case:
+    def __init__(self, name):
+        self.name = name
+        self.out = os.path.join(os.environ.get("VESKARIN_E2E_OUT", "/tmp/veskarin-e2e"), name)
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.out)
+        self.work = os.path.join(self.out, "work")
+        os.makedirs(self.work)
+        self.db = os.path.join(self.work, "e2e.db")
+        driver = (glob.glob("/usr/lib/*/odbc/libsqlite3odbc.so") + ["libsqlite3odbc.so"])[0]
+        with open(os.path.join(self.work, "odbcinst.ini"), "w") as f:
+            f.write("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\n" % driver)
+        with open(os.path.join(self.work, "odbc.ini"), "w") as f:
+            for dsn, db in (("E2E", self.db), ("E2E2", os.path.join(self.work, "e2e2.db"))):
+                f.write("[%s]\nDriver=SQLite3\nDatabase=%s\nTimeout=5000\n\n" % (dsn, db))
+        self.env = {
+            "ODBCSYSINI": self.work,
+            "ODBCINI": os.path.join(self.work, "odbc.ini"),
+            "XDG_CONFIG_HOME": os.path.join(self.work, "config"),
+            "HOME": self.work,
+            "VESKARIN_SYSTEM_DIR": os.path.join(self.work, "etc"),
+        }
+        os.makedirs(self.env["VESKARIN_SYSTEM_DIR"])
+        os.environ.update(self.env)
+        for dsn in ("E2E", "E2E2"):
+            subprocess.run(["sh", os.path.join(SOURCE, "samples", "store.sh"), os.environ["VESKARIN_CLI_BIN"],
+                            "odbc=" + dsn, "user=", "password="], check=True, capture_output=True)
+
+    def settings_file(self, dsn="E2E"):
+        with open(os.path.join(self.work, "Veskarin.ini"), "w") as f:
+            f.write("[DATABASE]\r\nODBC=%s\r\nUSER=\r\nPASSWORD=\r\n" % dsn)
+
+    def rows(self, where="1=1", db=None):
+        con = sqlite3.connect(db or self.db)
+        try:
+            return con.execute("SELECT STA,CHAN,STARTDATE,ENDDATE,SENS,ID_SENS,substr(SAC,1,40) "
+                               "FROM CALIBRATION WHERE %s ORDER BY STA,CHAN,STARTDATE" % where).fetchall()
+        finally:
+            con.close()
+
+    def sample(self, relative, folder=None):
+        """A copy of a sample file in the working folder (or `folder`); its path."""
+        folder = folder or self.work
+        os.makedirs(folder, exist_ok=True)
+        target = os.path.join(folder, os.path.basename(relative))
+        shutil.copy(os.path.join(SOURCE, "samples", relative), target)
+        return target
+
+
+# ---- steps a person takes ------------------------------------------------------------------
+
+def start(x, case, args=()):
+    app = x.start_app([os.environ["VESKARIN_BIN"]] + list(args), cwd=case.work)
+    return app
+
+
+def start_main(x, case, station=None):
+    """The program started on the settings file of E2E; its main window, on `station`."""
+    case.settings_file()
+    app = start(x, case)
+    main = x.wait_window(app, MAIN_TITLE)
+    if station:
+        choose_station(x, main, station)
+    return app, main
+
+
+def choose_station(x, main, letters):
+    """Picks a station in the left panel: a click on its list and the first letters typed."""
+    x.click(main, MAIN, 1018)
+    x.key("Escape")  # the list opened by the click closes; the box keeps the focus
+    x.type_text(letters)
+    x.settle(0.5)
+
+
+def open_amp(x, app, main):
+    x.click_menu(main, MAIN, "Ачх")
+    return x.wait_window(app, AMP_TITLE)
+
+
+def file_dialog(x, app, path):
+    """Types `path` into the file dialog that has opened and confirms it."""
+    x.settle(0.8)
+    x.key("ctrl+a")
+    x.type_text(path)
+    x.key("Return")
+    x.settle(0.5)
+
+
+def answer_box(x, app, title, key="Return"):
+    wid = x.wait_window(app, title, exact=True)
+    x.settle(0.5)
+    x.shot(None, "box_" + str(len(x.shots)) + ".png")  # the screen: the caption too
+    x.key(key)
+    x.settle(0.3)
+    return wid
+
+
+def connect_in_dialog(x, app, picture=None):
+    """In the connection dialog: data source E2E, OK, and the report box answered."""
+    dlg = x.wait_window(app, "Подключение к базе данных", exact=True)
+    x.click(dlg, CONNECT, 1020)
+    x.key("Escape")
+    x.type_text("E2E")
+    if picture:
+        x.shot(dlg, picture)
+    x.click(dlg, CONNECT, 1)
+    answer_box(x, app, "Подключение к источнику данных!")
+
+
+def exit_program(x, app, main):
+    """"Выход", and the program ends."""
+    x.click_menu(main, MAIN, "Выход")
+    x.wait_exit(app)
+
+
+def listing(x, amp):
+    return x.read_text(amp, AMP, 1050)
+
+
+# ---- the cases ------------------------------------------------------------------------------
+
+def case_amp_freq_window(x, case):
+    app, main = start_main(x, case, "VSK")
+    x.shot(main, "01_main.png")
+    amp = open_amp(x, app, main)
+    x.shot(amp, "02_amp.png")
+    before = listing(x, amp)
+    check(before.strip() != "", "the listing is empty")
+    steps = [
+        ("low", lambda: x.replace_text(amp, AMP, 1063, "0.01")),
+        ("high", lambda: x.replace_text(amp, AMP, 1062, "10")),
+        ("points", lambda: x.replace_text(amp, AMP, 1061, "20")),
+        ("motion f", lambda: x.click(amp, AMP, 1054, dx=6)),
+        ("form nm", lambda: x.click(amp, AMP, 1057, dx=6)),
+        ("log10 x", lambda: x.click(amp, AMP, 1048, dx=6)),
+    ]
+    for n, (what, act) in enumerate(steps):
+        act()
+        x.click(amp, AMP, 1051)  # "РАССЧЕТ АЧХ"
+        after = listing(x, amp)
+        check(after != before, "the listing did not change after " + what)
+        if what == "low":
+            check(after.lstrip().startswith("0.0100000"), "the listing starts at " + after[:20])
+        before = after
+        x.shot(amp, "03_step%d_%s.png" % (n, what.replace(" ", "_")))
+    lines = before.strip().splitlines()
+    check(len(lines) == 20, "a linear grid of 20 points gives %d lines" % len(lines))
+    exit_program(x, app, main)
+
+
+def case_amp_freq_write_file(x, case):
+    app, main = start_main(x, case, "VSK")
+    amp = open_amp(x, app, main)
+    shown = listing(x, amp)
+    x.click(amp, AMP, 1052)  # "ЗАПИСЬ В ФАЙЛ"
+    target = os.path.join(case.work, "out", "curve.fap")
+    os.makedirs(os.path.dirname(target))
+    x.shot(None, "01_save_dialog.png")
+    file_dialog(x, app, target)
+    fmt = x.wait_window(app, "Формат файла", exact=True)
+    x.shot(fmt, "02_format.png")
+    x.key("Return")  # FAP-KVQ, as checked
+    answer_box(x, app, "Запись в файл")
+    check(os.path.exists(target), "no file written")
+    with open(target, "rb") as f:
+        text = f.read().decode("cp1251")
+    check("CAL2" in text and "FAP2" in text, "no CAL2/FAP2 header in " + text[:200])
+    first = shown.strip().splitlines()[0].split()[0]
+    check(first in text, "the listing's first frequency %s is not in the file" % first)
+    exit_program(x, app, main)
+
+
+def case_amp_freq_preview_pdf(x, case):
+    app, main = start_main(x, case, "VSK")
+    amp = open_amp(x, app, main)
+    x.click(amp, AMP, 1037)  # "ПОЛНЫЙ ЭКРАН"
+    preview = x.wait_window(app, PREVIEW_TITLE, exact=True)
+    x.settle(1)
+    x.shot(preview, "01_preview.png")
+    # The tool bar's first button, "Печать".
+    x.click_at(preview, 24, 14)
+    pdf = print_to_pdf(x, app)
+    x.wait_gone(app, PREVIEW_TITLE)
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, check=True).stdout.decode()
+    check("VSK" in text, "the printed page names no station: " + text[:300])
+    exit_program(x, app, main)
+
+
+def print_to_pdf(x, app):
+    """In the print dialog: printing to a PDF file, under the name it proposes (print.pdf in
+    the current folder); the file's path."""
+    dialog = x.wait_window(app, "Печать", exact=True)
+    # Xvfb leaves the first drawing of this dialog unshown; a resize by the window manager
+    # brings it, for the picture.
+    x.xdo("windowsize", dialog, "600", "500")
+    x.settle(1)
+    x.shot(dialog, "03_print_dialog.png")
+    x.key("Return")  # "Печать"
+    pdf = os.path.join(x.app_cwd, "print.pdf")
+    x._until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, 10, "the PDF")
+    x.settle(0.5)
+    return pdf
+
+
+def case_two_amp_freq_windows(x, case):
+    app, main = start_main(x, case, "VSK")
+    first = open_amp(x, app, main)
+    x.click_menu(main, MAIN, "Ачх")
+    x._until(lambda: len([w for w, n in x.windows(app).items() if n == AMP_TITLE]) == 2, 10,
+             "a second window")
+    wins = [w for w, n in x.windows(app).items() if n == AMP_TITLE]
+    second = [w for w in wins if w != first][0]
+    # Side by side, so that each can be clicked.
+    x.xdo("windowmove", first, "0", "0")
+    x.xdo("windowmove", second, "0", "500")
+    x.settle(0.5)
+    x.replace_text(first, AMP, 1061, "11")
+    x.replace_text(second, AMP, 1061, "22")
+    x.shot(None, "01_two_windows.png")
+    check(x.read_text(first, AMP, 1061) == "11", "the first window lost its text")
+    check(x.read_text(second, AMP, 1061) == "22", "the second window lost its text")
+    exit_program(x, app, main)
+
+
+def case_interval_dialog(x, case):
+    app, main = start_main(x, case)
+    path = case.sample("sac/XX.VSK.00.BHZ.2021.sac")
+    x.click(main, MAIN, 1025)  # "ЗАГРУЗИТЬ ИЗ ФАЙЛА"
+    file_dialog(x, app, path)
+    x.replace_text(main, MAIN, 1033, "2023.01.01 00:00:00")
+    x.shot(main, "01_loaded.png")
+    x.click(main, MAIN, 1023)  # "ЗАПИСАТЬ В БАЗУ"
+    dlg = x.wait_window(app, "Выбор интервала времени", exact=True)
+    x.shot(dlg, "02_interval_dialog.png")
+    seen = []
+    for row in range(2):
+        x.click_row(dlg, INTERVAL, 1070, row)
+        seen.append((x.read_text(dlg, INTERVAL, 1071), x.read_text(dlg, INTERVAL, 1072)))
+        x.shot(dlg, "03_row%d.png" % row)
+    expected = {("2021.06.01 00:00:00", ""), ("2016.05.02 00:00:00", "2021.06.01 00:00:00")}
+    check(set(seen) == expected, "the edits showed %r" % seen)
+    # The older interval, chosen last, is written.
+    check(seen[-1] == ("2016.05.02 00:00:00", "2021.06.01 00:00:00"), "rows in another order: %r" % seen)
+    x.click(dlg, INTERVAL, 1)  # "Записать"
+    answer_box(x, app, "Запись информации в базу")
+    rows = case.rows("STA='VSK' AND CHAN='BHZ'")
+    check(len(rows) == 2, "rows now %r" % rows)
+    check(rows[0][2].startswith("2016-05-02") and rows[0][3].startswith("2021-06-01"), "first row %r" % (rows[0],))
+    check(rows[0][6].startswith("ZEROS 3|0.0"), "the older interval did not get the new text: %r" % (rows[0],))
+    exit_program(x, app, main)
+
+
+def case_date_editor(x, case):
+    app, main = start_main(x, case, "VSK")
+    x.click(main, MAIN, 1019)
+    x.key("Escape")
+    x.type_text("BHZ")
+    x.settle(0.5)
+    x.click(main, MAIN, 1014)  # "Вызов Date Editor"
+    dlg = x.wait_window(app, "Редактор времени", exact=True)
+    x.shot(dlg, "01_date_editor.png")
+    seen = []
+    for row in (1, 0):
+        x.click_row(dlg, DATES, 1000, row)
+        seen.append((x.read_text(dlg, DATES, 1001), x.read_text(dlg, DATES, 1002)))
+    check(seen == [("2021.06.01 00:00:00", ""), ("2016.05.02 00:00:00", "2021.06.01 00:00:00")],
+          "the edits showed %r" % seen)
+    x.replace_text(dlg, DATES, 1001, "2015.01.01 00:00:00")
+    x.click(dlg, DATES, 5)  # "Применить"
+    answer_box(x, app, "Сохранение...")
+    x.shot(dlg, "02_applied.png")
+    x.click(dlg, DATES, 2)
+    rows = case.rows("STA='VSK' AND CHAN='BHZ'")
+    check([(r[2][:10], (r[3] or "")[:10]) for r in rows] ==
+          [("2015-01-01", "2021-06-01"), ("2021-06-01", "")], "rows now %r" % rows)
+    exit_program(x, app, main)
+
+
+def case_format_question(x, case):
+    app, main = start_main(x, case)
+    path = os.path.join(case.work, "table.txt")
+    with open(path, "w") as f:
+        f.write("1.0 200 0\n2.0 400 0\n")
+    x.click(main, MAIN, 1025)
+    file_dialog(x, app, path)
+    fmt = x.wait_window(app, "Формат файла", exact=True)
+    x.shot(fmt, "01_question.png")
+    x.key("Down")
+    x.shot(fmt, "02_after_down.png")
+    x.key("Return")
+    x.settle(0.5)
+    check("Ошибка при загрузке файла" not in x.windows(app).values(), "the table was refused")
+    x.shot(main, "03_loaded.png")
+    text = x.read_text(main, MAIN, 1008)
+    # A FAP table is shown with its numbers rewritten; as SAC it would have been refused.
+    check("2.0000000e+002" in text, "not loaded as a FAP table: %r" % text[:200])
+    exit_program(x, app, main)
+
+
+def case_enter_in_dialogs(x, case):
+    app, main = start_main(x, case, "VSK")
+    for edit in (1022, 1024, 1028, 1029, 1030, 1031, 1033):
+        x.click(main, MAIN, edit)
+        x.key("Return")
+        check(any(n.startswith(MAIN_TITLE) for n in x.windows(app).values()), "Enter ended the main window")
+    amp = open_amp(x, app, main)
+    for edit in (1061, 1062, 1063):
+        x.click(amp, AMP, edit)
+        x.key("Return")
+        check(AMP_TITLE in x.windows(app).values(), "Enter in edit %d closed the window" % edit)
+    x.shot(amp, "01_amp_after_enter.png")
+    before = case.rows()
+    x.click(main, MAIN, 1014)
+    dlg = x.wait_window(app, "Редактор времени", exact=True)
+    x.replace_text(dlg, DATES, 1001, "2001.01.01 00:00:00")
+    x.key("Return")  # OK without "Применить": nothing is written
+    x.wait_gone(app, "Редактор времени")
+    check(case.rows() == before, "Enter in the date editor wrote")
+    exit_program(x, app, main)
+
+
+def case_save_after_file_dialog(x, case):
+    # No settings file: the start asks in the connection dialog.
+    app = start(x, case)
+    connect_in_dialog(x, app, "01_connect.png")
+    main = x.wait_window(app, MAIN_TITLE)
+    # A file dialog in another folder makes that folder current.
+    other = os.path.join(case.work, "elsewhere")
+    path = case.sample("sac/XX.VSK.00.BHZ.2021.sac", other)
+    x.click(main, MAIN, 1025)
+    file_dialog(x, app, path)
+    x.click_menu(main, MAIN, "Выход")
+    save = x.wait_window(app, "Сохранение текущих насторек...", exact=True)
+    x.shot(save, "02_save_offer.png")
+    x.key("Return")  # "Сохранять"
+    x.wait_exit(app)
+    check(os.path.exists(os.path.join(case.work, "Veskarin.ini")), "no Veskarin.ini in the start folder")
+    check(not os.path.exists(os.path.join(other, "Veskarin.ini")), "Veskarin.ini went into the file's folder")
+    # The next start connects from the file without asking.
+    app = start(x, case)
+    main = x.wait_window(app, MAIN_TITLE)
+    check("DSN: E2E" in x.windows(app)[main], "the second start is not on E2E")
+    x.shot(main, "03_second_start.png")
+    exit_program(x, app, main)
+
+
+def case_cancel_then_menu_connection(x, case):
+    app = start(x, case)
+    dlg = x.wait_window(app, "Подключение к базе данных", exact=True)
+    x.click(dlg, CONNECT, 2)  # "Отмена"
+    main = x.wait_window(app, "Veskarin")
+    x.shot(main, "01_unconnected.png")
+    x.click_menu(main, MAIN, "Настройка")
+    x.key("Down", "Return")  # "Подключение"
+    connect_in_dialog(x, app)
+    x.wait_gone(app, "Подключение к базе данных")
+    path = os.path.join(case.work, "new.pz")
+    with open(path, "w") as f:
+        f.write("ZEROS 2\nPOLES 1\n-4.44 4.44\nCONSTANT 0.4\n")
+    x.click(main, MAIN, 1025)
+    file_dialog(x, app, path)
+    x.wait_window(app, "Формат файла", exact=True)
+    x.key("Return")  # SAC
+    x.settle(0.5)
+    for edit, text in ((1028, "XX"), (1029, "NEW"), (1030, "BHZ"), (1031, "00"), (1033, "2020.01.01 00:00:00")):
+        x.replace_text(main, MAIN, edit, text)
+    x.shot(main, "02_loaded.png")
+    calib = x.read_text(main, MAIN, 1022)
+    check("nan" not in calib and calib.strip() != "", "CALIB shows %r" % calib)
+    x.click(main, MAIN, 1023)
+    answer_box(x, app, "Запись информации в базу данных")
+    rows = case.rows("STA='NEW'")
+    check(len(rows) == 1 and rows[0][4] is not None and rows[0][5] != 0, "stored %r" % rows)
+    x.click_menu(main, MAIN, "Выход")
+    # The start asked for the settings: keeping them is offered; "Не сохранять" keeps nothing.
+    save = x.wait_window(app, "Сохранение текущих насторек...", exact=True)
+    x.click(save, SAVE, 2)
+    x.wait_exit(app)
+    check(not os.path.exists(os.path.join(case.work, "Veskarin.ini")), "settings written all the same")
+
+
+def case_password_not_in_process_list(x, case):
+    app = start(x, case, ["odbc=E2E", "user=u", "password=secret", "VSK:BHZ:00"])
+    main = x.wait_window(app, MAIN_TITLE)
+    with open("/proc/%d/cmdline" % app.pid, "rb") as f:
+        cmdline = f.read().replace(b"\0", b" ").decode()
+    check("secret" not in cmdline, "the process list shows " + cmdline)
+    check("password=" in cmdline, "the argument itself is kept: " + cmdline)
+    x.shot(main, "01_main.png")
+    exit_program(x, app, main)
+
+
+def main(argv):
+    name = argv[1]
+    case = Case(name)
+    started = time.time()
+    with XSession(case.out) as x:
+        try:
+            globals()["case_" + name](x, case)
+        except Exception:
+            x.shot(None, "failure.png")
+            print("screenshots:", "\n  ".join(x.shots))
+            raise
+        print("screenshots:", "\n  ".join(x.shots))
+    print("%s passed in %.1f s" % (name, time.time() - started))
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,321 @@
+// The windows as a person uses them: clicks and keys through the window system's path (see
+// real_input.h), where modality, focus and the order of the framework's signals differ from
+// the program's own calls.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "browse/date_editor.h"
+#include "db/statement.h"
+#include "formats/file_header.h"
+#include "formats/timestamp.h"
+#include "import/ui/file_format_dlg.h"
+#include "platform/print_dialog.h"
+#include "resources/templates.h"
+#include "response/ui/amp_freq_dlg.h"
+#include "tests/ui/app_fixture.h"
+#include "tests/ui/real_input.h"
+
+namespace veskarin::test {
+namespace {
+
+class RealInput : public ::testing::Test {
+protected:
+    void SetUp() override { App(); }
+};
+
+TEST_F(RealInput, AModalWindowBlocksItsOwnerOnlyAndModelessWindowsStayUsable) {
+    Dialog main(IDD_CALIBRATION);
+    Dialog amp(IDD_AMP_FREQ);  // opened without an owner, as the menu opens it
+    std::string typed, typedUnderChild, mainUnderChild, childTyped;
+    WhileModal(main, [&] {
+        ASSERT_TRUE(amp.Create());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(amp.Window()));
+        TypeInto(amp, 1061, "42");
+        typed = amp.GetDlgItemText(1061);
+
+        Dialog child(IDD_CONNECT, &main);
+        WhileModal(child, [&] {
+            TypeInto(amp, 1062, "7");
+            typedUnderChild = amp.GetDlgItemText(1062);
+            TypeInto(main, 1024, "9");
+            mainUnderChild = main.GetDlgItemText(1024);
+            TypeInto(child, 1018, "u");
+            childTyped = child.GetDlgItemText(1018);
+        });
+        amp.DestroyWindow();
+    });
+    EXPECT_EQ(typed, "42");
+    EXPECT_EQ(typedUnderChild, "7");
+    EXPECT_EQ(mainUnderChild, "") << "the owner of a modal dialog takes no input";
+    EXPECT_EQ(childTyped, "u");
+}
+
+// A list box that notes the selection its handler sees.
+class ListProbe : public Dialog {
+public:
+    ListProbe() : Dialog(IDD_INTERVAL) {
+        OnCommand(1070, Event::SelChange, [this] { seen.push_back(List(1070).GetCurSel()); });
+    }
+    std::vector<int> seen;
+};
+
+TEST_F(RealInput, AClickInAListBoxIsTheSelectionItsHandlerSees) {
+    ListProbe dlg;
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.Window()));
+    for (const char* s : {"a", "b", "c"}) dlg.List(1070).AddString(s);
+    ClickRow(dlg, 1070, 1);
+    ClickRow(dlg, 1070, 2);
+    ClickRow(dlg, 1070, 0);
+    Key(dlg, Qt::Key_Down);
+    EXPECT_EQ(dlg.seen, (std::vector<int>{1, 2, 0, 1}));
+    dlg.List(1070).SetCurSel(2);  // the program's own choice raises nothing
+    EXPECT_EQ(dlg.seen.size(), 4u);
+    dlg.DestroyWindow();
+}
+
+TEST_F(RealInput, ArrowKeysMoveTheCheckWithinARadioGroup) {
+    CFileFormatDlg dlg(false, nullptr);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.Window()));
+    ClickControl(dlg, 1000);
+    const struct {
+        Qt::Key key;
+        int checked;
+    } steps[] = {{Qt::Key_Down, 1047}, {Qt::Key_Down, 1048}, {Qt::Key_Down, 1000},
+                 {Qt::Key_Up, 1048},   {Qt::Key_Left, 1047}, {Qt::Key_Right, 1048}};
+    for (const auto& s : steps) {
+        Key(dlg, s.key);
+        for (int id : {1000, 1047, 1048}) {
+            EXPECT_EQ(dlg.IsDlgButtonChecked(id), id == s.checked) << s.checked << " " << id;
+        }
+    }
+    Key(dlg, Qt::Key_Left);
+    Key(dlg, Qt::Key_Return);
+    EXPECT_EQ(dlg.m_nChoice, 1);
+    dlg.DestroyWindow();
+}
+
+TEST_F(RealInput, EnterInAnEditOfTheAmplitudeFrequencyWindowLeavesItOpen) {
+    CAmpFreqDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.Window()));
+    for (int id : {1061, 1062, 1063}) {
+        TypeInto(dlg, id, id == 1063 ? "0.01" : "50");
+        Key(dlg, Qt::Key_Return);
+        EXPECT_TRUE(dlg.Window()->isVisible()) << id;
+    }
+    EXPECT_EQ(dlg.GetDlgItemText(1061), "50");
+    dlg.DestroyWindow();
+}
+
+TEST_F(RealInput, ThePrintDialogOffersPrintingToAFile) {
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                offered = d->testOption(QAbstractPrintDialog::PrintToFile);
+                d->reject();
+            }
+        }
+    });
+    QPrinter printer;
+    EXPECT_FALSE(RunPrintDialog(printer, nullptr));
+    EXPECT_TRUE(offered);
+}
+
+// ---- the main window and its dialogs ----
+
+constexpr const char* kHeaderlessFap = "1.0 200 0\n2.0 400 0\n";
+constexpr const char* kSac = "ZEROS 2\nPOLES 1\n-4.44 4.44\nCONSTANT 0.4\n";
+
+class RealSession : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        WriteFile(LocalIni(), "[DATABASE]\r\nODBC=ABC\r\nUSER=u\r\nPASSWORD=p\r\n");
+    }
+    // The open-file dialog chooses `path`.
+    void Choose(const std::string& path) {
+        script.chooseFile = [path](const FileDialogRequest& r) -> std::optional<std::string> {
+            if (r.save) return std::nullopt;
+            return path;
+        };
+    }
+    std::string Fixture(const std::string& name, const std::string& content) {
+        WriteFile(work / name, content);
+        return work / name;
+    }
+    static void Put(CCalibrationDlg& d, const SQL_TIMESTAMP_STRUCT& start,
+                    const SQL_TIMESTAMP_STRUCT* end, const char* sac) {
+        Statement stmt(d.m_db);
+        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
+                                             "STARTDATE,ENDDATE,SENS,ID_SENS,FREQ,ID_FREQ,SAC,"
+                                             "FAP) VALUES('KQZ','00','ABC','BHZ',?,") +
+                                 (end ? "?" : "NULL") + ",1.0,1,1.0,0,?,'')"));
+        SQLUSMALLINT n = 1;
+        stmt.BindTimestamp(n++, start);
+        if (end) stmt.BindTimestamp(n++, *end);
+        stmt.BindResponseText(n++, sac);
+        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+    }
+    // "start / end text" of every row, by start.
+    static std::vector<std::string> Rows(CCalibrationDlg& d) {
+        std::vector<std::string> rows;
+        Statement stmt(d.m_db);
+        TimestampColumn& start = stmt.BindTimestampColumn(1);
+        TimestampColumn& end = stmt.BindTimestampColumn(2);
+        TextColumn& sac = stmt.BindTextColumn(3, kResponseTextSize);
+        EXPECT_TRUE(stmt.ExecDirect("SELECT STARTDATE,ENDDATE,SAC FROM CALIBRATION ORDER BY STARTDATE"));
+        while (stmt.Fetch()) {
+            rows.push_back(FormatTimestamp(start.value) + " / " +
+                           (end.isNull() ? "NULL" : FormatTimestamp(end.value)) + " " + sac.str());
+        }
+        return rows;
+    }
+    // Fills the right panel's codes and time as an operator types them.
+    static void TypeCodes(CCalibrationDlg& d, const char* time) {
+        TypeInto(d, 1028, "KQZ");
+        TypeInto(d, 1029, "ABC");
+        TypeInto(d, 1030, "BHZ");
+        TypeInto(d, 1031, "00");
+        TypeInto(d, 1033, time);
+    }
+};
+
+TEST_F(RealSession, ClickingAnIntervalFillsTheEditsAndStoresOverThatInterval) {
+    Choose(Fixture("new.sac", kSac));
+    std::vector<std::string> edits;
+    on[IDD_FILE_FORMAT] = [](Dialog& f) { ClickControl(f, IDOK); };  // SAC, as checked
+    on[IDD_INTERVAL] = [&](Dialog& d) {
+        for (int row : {1, 0}) {
+            ClickRow(d, 1070, row);
+            edits.push_back(d.GetDlgItemText(1071) + " | " + d.GetDlgItemText(1072));
+        }
+        ClickControl(d, IDOK);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        const auto y2001 = MakeTimestamp(2001, 1, 1), y2003 = MakeTimestamp(2003, 1, 1);
+        Put(d, y2001, &y2003, "OLD1");
+        Put(d, y2003, nullptr, "OLD2");
+        ClickControl(d, 1025);
+        TypeCodes(d, "2010.01.01 00:00:00");
+        ClickControl(d, 1023);
+        EXPECT_EQ(Rows(d), (std::vector<std::string>{
+                               "2001.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
+                               "2003.01.01 00:00:00 / NULL ZEROS 2|POLES 1|-4.44 4.44|CONSTANT 0.4|"}));
+    });
+    // The list shows the latest interval first.
+    EXPECT_EQ(edits, (std::vector<std::string>{"2001.01.01 00:00:00 | 2003.01.01 00:00:00",
+                                               "2003.01.01 00:00:00 | "}));
+}
+
+TEST_F(RealSession, ClickingAnIntervalInTheDateEditorFillsItsEdits) {
+    std::vector<std::string> edits;
+    on[IDD_DATE_EDITOR] = [&](Dialog& e) {
+        for (int row : {1, 0}) {  // oldest first; the first is chosen at the start
+            ClickRow(e, IDC_DE_INTERVALS, row);
+            edits.push_back(e.GetDlgItemText(IDC_DE_START) + " | " + e.GetDlgItemText(IDC_DE_END));
+        }
+        TypeInto(e, IDC_DE_START, "2000.01.01 00:00:00");
+        ClickControl(e, IDC_DE_APPLY);
+        ClickControl(e, IDCANCEL);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        const auto y2001 = MakeTimestamp(2001, 1, 1), y2003 = MakeTimestamp(2003, 1, 1);
+        Put(d, y2001, &y2003, "OLD1");
+        Put(d, y2003, nullptr, "OLD2");
+        d.FillSelectors();
+        ClickControl(d, 1014);
+        EXPECT_EQ(Rows(d), (std::vector<std::string>{
+                               "2000.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
+                               "2003.01.01 00:00:00 / NULL OLD2"}));
+    });
+    EXPECT_EQ(edits, (std::vector<std::string>{"2003.01.01 00:00:00 | ",
+                                               "2001.01.01 00:00:00 | 2003.01.01 00:00:00"}));
+}
+
+TEST_F(RealSession, ArrowKeysAndEnterInTheFormatQuestionLoadAFapTable) {
+    Choose(Fixture("table.txt", kHeaderlessFap));
+    on[IDD_FILE_FORMAT] = [](Dialog& f) {
+        ClickControl(f, 1000);
+        Key(f, Qt::Key_Down);
+        Key(f, Qt::Key_Return);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        ClickControl(d, 1025);
+        EXPECT_EQ(d.m_nFileFormat, FILE_FAP_KVQ);
+        EXPECT_NE(d.GetDlgItemText(1008), "");
+    });
+    EXPECT_TRUE(BoxesCaptioned("Ошибка при загрузке файла").empty());
+}
+
+TEST_F(RealSession, AfterACancelledStartTheMenuConnectionFillsTheUnitListsAndStoring) {
+    std::filesystem::remove(LocalIni());
+    int asked = 0;
+    on[IDD_CONNECT] = [&](Dialog& c) {
+        if (asked++ == 0) {
+            ClickControl(c, IDCANCEL);
+            return;
+        }
+        c.ChooseItem(1020, c.Combo(1020).FindStringExact(-1, "ABC (System DSN)"));
+        ClickControl(c, IDOK);
+    };
+    Choose(Fixture("new.sac", kSac));
+    on[IDD_FILE_FORMAT] = [](Dialog& f) { ClickControl(f, IDOK); };
+    std::string sensUnit;
+    RunMain({}, [&](CCalibrationDlg& d) {
+        // Without a connection the lists are empty, and storing is refused.
+        ClickControl(d, 1025);
+        TypeCodes(d, "2010.01.01 00:00:00");
+        ClickControl(d, 1023);
+        const auto refused = BoxesCaptioned("Запись информации в базу данных");
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].icon(), MB_ICONEXCLAMATION);
+        EXPECT_NE(refused[0].text.find("единиц измерения"), std::string::npos);
+
+        d.Click(ID_RECONNECT);
+        sensUnit = d.GetDlgItemText(1026);
+        EXPECT_EQ(d.GetDlgItemText(1027), "Hz");
+        ClickControl(d, 1025);
+        TypeCodes(d, "2010.01.01 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(1022).find("nan"), std::string::npos) << d.GetDlgItemText(1022);
+        ClickControl(d, 1023);
+        Statement stmt(d.m_db);
+        DoubleColumn& sens = stmt.BindDoubleColumn(1);
+        ShortColumn& unit = stmt.BindShortColumn(2);
+        ASSERT_TRUE(stmt.ExecDirect("SELECT SENS,ID_SENS FROM CALIBRATION"));
+        ASSERT_TRUE(stmt.Fetch());
+        EXPECT_FALSE(sens.isNull());
+        EXPECT_EQ(unit.value, 1);
+    });
+    EXPECT_EQ(sensUnit, "nm/counts*sec");
+    const auto boxes = BoxesCaptioned("Запись информации в базу данных");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Запись прошла успешно!");
+}
+
+TEST_F(RealSession, PrintingThatFailsSaysSo) {
+    script.printDialog = [](QPrinter& printer) {
+        printer.setOutputFileName("/nonexistent-folder/page.pdf");
+        return true;
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(ID_AMP_FREQ);
+        d.SendCommand(ID_FILE_PRINT);
+    });
+    const auto failed = BoxesCaptioned("Печать");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].icon(), MB_ICONERROR);
+}
+
+}  // namespace
+}  // namespace veskarin::test
