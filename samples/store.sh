@@ -1,4 +1,4 @@
-#!/bin/bash
+#!/bin/sh
 # Stores the sample responses in a database through the companion program:
 #
 #   store.sh VESKARIN-CLI CONNECTION...
@@ -16,14 +16,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 "$cli" init "$@" >/dev/null
 
+# An empty field gives no option: ${x:+--option "$x"} is the option and its value, or nothing.
 while IFS='|' read -r file format network station channel location time; do
   case "$file" in '' | '#'*) continue ;; esac
-  options=()
-  [ -n "$format" ] && options+=(--format "$format")
-  [ -n "$network" ] && options+=(--network "$network")
-  [ -n "$station" ] && options+=(--station "$station")
-  [ -n "$channel" ] && options+=(--channel "$channel")
-  [ -n "$location" ] && options+=(--location "$location")
-  [ -n "$time" ] && options+=(--time "$time")
-  "$cli" store "$@" "$here/$file" "${options[@]}"
+  "$cli" store "$@" "$here/$file" ${format:+--format "$format"} ${network:+--network "$network"} \
+    ${station:+--station "$station"} ${channel:+--channel "$channel"} \
+    ${location:+--location "$location"} ${time:+--time "$time"}
 done <"$here/samples.list"
