@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import E2EFailure, XSession  # noqa: E402
 
-MAIN, CONNECT, INTERVAL, AMP, SAVE, DATES = 102, 130, 133, 134, 135, 136  # dialog templates
+MAIN, CONNECT, INTERVAL, AMP, SAVE, DATES, BLOCKS = 102, 130, 133, 134, 135, 136, 142  # dialog templates
 MAIN_TITLE = "Veskarin ("
 AMP_TITLE = "Амплитудно-частотная характеристика"
 PREVIEW_TITLE = "Предварительный просмотр АЧХ"
@@ -64,13 +64,16 @@ class Case:
         with open(os.path.join(self.work, "Veskarin.ini"), "w") as f:
             f.write("[DATABASE]\r\nODBC=%s\r\nUSER=\r\nPASSWORD=\r\n" % dsn)
 
-    def rows(self, where="1=1", db=None):
+    def query(self, sql, db=None):
         con = sqlite3.connect(db or self.db)
         try:
-            return con.execute("SELECT STA,CHAN,STARTDATE,ENDDATE,SENS,ID_SENS,substr(SAC,1,40) "
-                               "FROM CALIBRATION WHERE %s ORDER BY STA,CHAN,STARTDATE" % where).fetchall()
+            return con.execute(sql).fetchall()
         finally:
             con.close()
+
+    def rows(self, where="1=1", db=None):
+        return self.query("SELECT STA,CHAN,STARTDATE,ENDDATE,SENS,ID_SENS,substr(SAC,1,40) "
+                          "FROM CALIBRATION WHERE %s ORDER BY STA,CHAN,STARTDATE" % where, db)
 
     def sample(self, relative, folder=None):
         """A copy of a sample file in the working folder (or `folder`); its path."""
@@ -123,7 +126,8 @@ def file_dialog(x, app, path):
 def answer_box(x, app, title, key="Return"):
     wid = x.wait_window(app, title, exact=True)
     x.settle(0.5)
-    x.shot(None, "box_" + str(len(x.shots)) + ".png")  # the screen: the caption too
+    # The box's own window: on the screen's picture Xvfb leaves a message box black.
+    x.shot(wid, "box_" + str(len(x.shots)) + ".png")
     x.key(key)
     x.settle(0.3)
     return wid
@@ -430,6 +434,58 @@ def case_password_not_in_process_list(x, case):
     check("secret" not in cmdline, "the process list shows " + cmdline)
     check("password=" in cmdline, "the argument itself is kept: " + cmdline)
     x.shot(main, "01_main.png")
+    exit_program(x, app, main)
+
+
+def case_block_choice(x, case):
+    app, main = start_main(x, case)
+    path = os.path.join(case.work, "IU_ANMO_BH.sacpz")
+    shutil.copy(os.path.join(SOURCE, "tests", "core", "fixtures", "realdata", "IU_ANMO_BH.sacpz"), path)
+    x.click(main, MAIN, 1025)  # "ЗАГРУЗИТЬ ИЗ ФАЙЛА"
+    file_dialog(x, app, path)
+    dlg = x.wait_window(app, "Выбор отклика из файла", exact=True)
+    x.shot(dlg, "01_block_choice.png")
+    # The list has the focus; Ctrl+C copies its current line.
+    preselected = x.copy()
+    x.key("Home")
+    lines = [x.copy()]
+    for _ in range(8):
+        x.key("Down")
+        lines.append(x.copy())
+    x.key("Down")
+    after_last = x.copy()
+    check(after_last == lines[-1], "more than nine lines: %r after %r" % (after_last, lines))
+    later = " – 2014.08.12 00:00:00"
+    expected = ["IU.ANMO.00.BH1  2012.03.12 20:28:00", "IU.ANMO.00.BH2  2012.03.12 20:28:00",
+                "IU.ANMO.00.BHZ  2012.03.12 20:28:00"]
+    for channel in ("BH1", "BH2", "BHZ"):
+        expected += ["IU.ANMO.10.%s  2012.03.13 08:10:00%s" % (channel, later),
+                     "IU.ANMO.10.%s  2014.08.12 00:00:00" % channel]
+    check(lines == expected, "the lines are %r" % lines)
+    # The first of the newest starts (open-ended 2014 epochs) is preselected.
+    check(preselected == expected[4], "preselected %r" % preselected)
+    # A click on the preselected line, one line down: the ended epoch of BH2.
+    x.key("Home")
+    x.click_row(dlg, BLOCKS, 1110, 4)
+    x.key("Down")
+    chosen = x.copy()
+    check(chosen == expected[5], "chosen %r" % chosen)
+    x.shot(dlg, "02_chosen.png")
+    x.click(dlg, BLOCKS, 1)  # "Загрузить"
+    x.wait_gone(app, "Выбор отклика из файла")
+    fields = {edit: x.read_text(main, MAIN, edit) for edit in (1028, 1029, 1031, 1030, 1033)}
+    check(fields == {1028: "IU", 1029: "ANMO", 1031: "10", 1030: "BH2",
+                     1033: "2012.03.13 08:10:00 / 2014.08.12 00:00:00"}, "the panel shows %r" % fields)
+    text = x.read_text(main, MAIN, 1008)
+    check("CONSTANT 2.422203e+18" in text, "not the BH2 epoch's text: %r" % text[:300])
+    check(x.read_text(main, MAIN, 1022).strip() not in ("", "nan", "-nan"), "no CALIB")
+    x.shot(main, "03_loaded.png")
+    x.click(main, MAIN, 1023)  # "ЗАПИСАТЬ В БАЗУ"
+    answer_box(x, app, "Запись информации в базу данных")
+    rows = case.query("SELECT NETWORK,STA,LOCATION,CHAN,STARTDATE,ENDDATE FROM CALIBRATION WHERE STA='ANMO'")
+    check(len(rows) == 1 and rows[0][:4] == ("IU", "ANMO", "10", "BH2") and
+          rows[0][4].startswith("2012-03-13 08:10:00") and (rows[0][5] or "").startswith("2014-08-12 00:00:00"),
+          "stored %r" % rows)
     exit_program(x, app, main)
 
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     auto rect = [](const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; };
     QJsonObject all;
     for (int id : {IDD_CALIBRATION, IDD_CONNECT, IDD_INTERVAL, IDD_AMP_FREQ, IDD_SAVE_SETTINGS,
-                   IDD_DATE_EDITOR, IDD_FILE_FORMAT, IDD_DATA_SOURCES, IDD_DATA_SOURCE}) {
+                   IDD_DATE_EDITOR, IDD_FILE_FORMAT, IDD_DATA_SOURCES, IDD_DATA_SOURCE, IDD_BLOCK_CHOICE}) {
         Dialog dlg(id);
         if (!dlg.Create()) continue;
         QWidget* window = dlg.Window();

@@ -202,13 +202,19 @@ class XSession:
 
     def read_text(self, wid, template, control):
         """The text of an edit, as a person copies it: click, select all, copy."""
+        self.click(wid, template, control)
+        self.key("ctrl+a")
+        return self.copy()
+
+    def copy(self):
+        """What Ctrl+C copies from the control that has the focus (a list copies its current
+        line)."""
         # A mark first, so that what another control copied before is not read as this text.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"\x01", env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
-        self.click(wid, template, control)
-        self.key("ctrl+a", "ctrl+c")
+        self.key("ctrl+c")
         text = _run("xclip", "-selection", "clipboard", "-o", env=self.env, check=False)
-        # An empty edit has nothing to copy: the mark stays.
+        # Nothing to copy: the mark stays.
         return "" if text == "\x01" else text
 
     # ---- pictures ----------------------------------------------------------------------------
