@@ -16,6 +16,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_icon.h"
 #include "platform/qt_message_boxes.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -56,6 +57,8 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(ID_RECONNECT, Event::Click, [this] { OnReconnect(); });
     OnCommand(ID_AMP_FREQ, Event::Click, [this] { OnAmpFreq(); });
     OnCommand(ID_EXIT, Event::Click, [this] { OnExit(); });
+    OnCommand(ID_HELP_GUIDE, Event::Click, [this] { OnHelpGuide(); });
+    OnCommand(ID_ABOUT, Event::Click, [this] { OnAbout(); });
     OnCommand(ID_FILE_PRINT, Event::Click, [this] { OnFilePrint(); });
     OnCommand(1025, Event::Click, [this] { OnLoadFromFile(); });
     OnCommand(1023, Event::Click, [this] { OnStoreToDb(); });
@@ -112,8 +115,8 @@ bool CCalibrationDlg::OnInitDialog() {
         m_db.SetSettings(s.dsn, s.user, s.password);
         if (s.passwordUnreadable) {
             const std::string refusal = KeyFileRefusal();
-            MessageBox(refusal.empty() ? std::string(kUnreadablePasswordText) : refusal,
-                       "Чтение файла Veskarin.ini", MB_ICONEXCLAMATION);
+            MessageBox(refusal.empty() ? UnreadablePasswordText() : refusal,
+                       Tr("Чтение файла Veskarin.ini"), MB_ICONEXCLAMATION);
         }
     };
 
@@ -203,9 +206,9 @@ bool CCalibrationDlg::FillUnitList(const char* table, const char* query, int lis
     if (!statement.ok() || !TableExists(table)) return true;
     TextColumn& unit = statement.BindTextColumn(1, kNameSize);
     if (!statement.ExecDirect(query)) {
-        MessageBox(std::string("При попытке получения данных из таблицы ") + table +
-                       " произошла ошибка:\r\n" + statement.Diagnostic(),
-                   std::string("Чтение таблицы ") + table, MB_ICONERROR);
+        MessageBox(Tr("При попытке получения данных из таблицы ") + table +
+                       Tr(" произошла ошибка:") + "\r\n" + statement.Diagnostic(),
+                   Tr("Чтение таблицы ") + table, MB_ICONERROR);
         return false;
     }
     ComboBox list = Combo(listId);

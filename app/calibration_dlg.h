@@ -21,6 +21,8 @@ class CAmpFreqDlg;
 inline constexpr int ID_AMP_FREQ = 32771;
 inline constexpr int ID_RECONNECT = 32772;
 inline constexpr int ID_EXIT = 32773;
+inline constexpr int ID_HELP_GUIDE = 32774;
+inline constexpr int ID_ABOUT = 32775;
 inline constexpr int ID_FILE_PRINT = 57607;
 
 class CCalibrationDlg : public Dialog {
@@ -109,6 +111,12 @@ public:
 
     void OnReconnect();
     void OnExit();
+    // ---- the help menu (app/help_menu.cpp) ----
+    // Opens the operators' guide in the desktop's browser.
+    void OnHelpGuide();
+    // Version, build date, Qt version, the connection's driver and database, the licence.
+    void OnAbout();
+    // ---- end of the help menu ----
     void OnAmpFreq();
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
 

@@ -9,6 +9,7 @@
 #include "db/diagnostics.h"
 #include "db/handle.h"
 #include "db/statement.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -94,14 +95,14 @@ bool CConnectDlg::ConnectFromFields() {
     const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword.c_str(), m_hEnv, m_hDbc);
     if (rc == SQL_ERROR && m_hDbc == SQL_NULL_HDBC) return false;
     if (rc == SQL_ERROR) {
-        MessageBox("При попытке подключения к базе данных произошла ошибка:\r\n" +
+        MessageBox(Tr("При попытке подключения к базе данных произошла ошибка:") + "\r\n" +
                        DiagnosticText(SQL_HANDLE_DBC, m_hDbc),
-                   "Ошибка при подключении к базе данных", MB_ICONERROR);
+                   Tr("Ошибка при подключении к базе данных"), MB_ICONERROR);
         return false;
     }
 
-    std::string report = std::string("Успешное подключение к DSN: ") + m_szDSN + "\t\r\n" +
-                         "Пользователь: " + m_szUser + "\r\n\r\n";
+    std::string report = Tr("Успешное подключение к DSN: ") + m_szDSN + "\t\r\n" +
+                         Tr("Пользователь: ") + m_szUser + "\r\n\r\n";
     {
         Statement statement(m_hDbc);
         if (statement.ok()) {
@@ -115,11 +116,11 @@ bool CConnectDlg::ConnectFromFields() {
                     names += "\t" + tableName.str() + "\r\n";
                     ++count;
                 }
-                report += "Количество таблиц: " + std::to_string(count) + "\r\n" + names;
+                report += Tr("Количество таблиц: ") + std::to_string(count) + "\r\n" + names;
             }
         }
     }
-    MessageBox(report, "Подключение к источнику данных!", MB_ICONINFORMATION);
+    MessageBox(report, Tr("Подключение к источнику данных!"), MB_ICONINFORMATION);
     return true;
 }
 
@@ -134,8 +135,8 @@ void CConnectDlg::OnTest() { ConnectFromFields(); }
 void CConnectDlg::OnOK() {
     if (!ConnectFromFields()) return;
     if (m_pTitleWnd) {
-        m_pTitleWnd->SetWindowText(std::string("Veskarin   Источник данных: ") + m_szDSN +
-                                   ", Пользователь: " + m_szUser);
+        m_pTitleWnd->SetWindowText("Veskarin   " + Tr("Источник данных: ") + m_szDSN + ", " +
+                                   Tr("Пользователь: ") + m_szUser);
     }
     m_bHandedOver = true;
     EndDialog(IDOK);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "db/handle.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -172,18 +173,18 @@ void CDataSourcesDlg::FillList() {
     }
 }
 
-const DataSourceEntry* CDataSourcesDlg::SelectedUserEntry(const char* action) {
+const DataSourceEntry* CDataSourcesDlg::SelectedUserEntry(const char* noSelectionText) {
     const int selected = List(1100).GetCurSel();
     if (selected < 0 || selected >= static_cast<int>(m_entries.size())) {
-        MessageBox(std::string("Выберите в списке источник данных, который нужно ") + action + ".",
-                   "Источники данных ODBC", MB_ICONEXCLAMATION);
+        MessageBox(Tr(noSelectionText), Tr("Источники данных ODBC"), MB_ICONEXCLAMATION);
         return nullptr;
     }
     const DataSourceEntry& e = m_entries[selected];
     if (e.system) {
-        MessageBox("Системные источники данных изменяет администратор системы (файл odbc.ini в "
-                   "системном каталоге ODBC).\r\nЗдесь можно изменить только пользовательские.",
-                   "Источники данных ODBC", MB_ICONINFORMATION);
+        MessageBox(Tr("Системные источники данных изменяет администратор системы (файл odbc.ini в "
+                      "системном каталоге ODBC).") +
+                       "\r\n" + Tr("Здесь можно изменить только пользовательские."),
+                   Tr("Источники данных ODBC"), MB_ICONINFORMATION);
         return nullptr;
     }
     return &e;
@@ -193,15 +194,16 @@ void CDataSourcesDlg::OnAdd() {
     CDataSourceDlg dlg("", "", "", this);
     if (dlg.DoModal() != IDOK) return;
     if (!WriteUserDataSource(dlg.m_strName, dlg.m_strDriver, ParseAttributeLines(dlg.m_strAttributes))) {
-        MessageBox("Не удалось записать источник данных " + dlg.m_strName + ".",
-                   "Источники данных ODBC", MB_ICONERROR);
+        MessageBox(Tr("Не удалось записать источник данных ") + dlg.m_strName + ".",
+                   Tr("Источники данных ODBC"), MB_ICONERROR);
     }
     FillList();
     List(1100).SelectString(-1, dlg.m_strName + " (User DSN)");
 }
 
 void CDataSourcesDlg::OnEdit() {
-    const DataSourceEntry* e = SelectedUserEntry("изменить");
+    const DataSourceEntry* e =
+        SelectedUserEntry(TrNoop("Выберите в списке источник данных, который нужно изменить."));
     if (!e) return;
     const std::string oldName = e->name;
     CDataSourceDlg dlg(e->name, e->driver, AttributeLines(ReadDataSourceAttributes(e->name, false)),
@@ -209,22 +211,23 @@ void CDataSourcesDlg::OnEdit() {
     if (dlg.DoModal() != IDOK) return;
     if (!WriteUserDataSource(dlg.m_strName, dlg.m_strDriver, ParseAttributeLines(dlg.m_strAttributes),
                              oldName)) {
-        MessageBox("Не удалось записать источник данных " + dlg.m_strName + ".",
-                   "Источники данных ODBC", MB_ICONERROR);
+        MessageBox(Tr("Не удалось записать источник данных ") + dlg.m_strName + ".",
+                   Tr("Источники данных ODBC"), MB_ICONERROR);
     }
     FillList();
 }
 
 void CDataSourcesDlg::OnRemove() {
-    const DataSourceEntry* e = SelectedUserEntry("удалить");
+    const DataSourceEntry* e =
+        SelectedUserEntry(TrNoop("Выберите в списке источник данных, который нужно удалить."));
     if (!e) return;
     const std::string name = e->name;
-    if (MessageBox("Удалить источник данных " + name + "?", "Источники данных ODBC",
+    if (MessageBox(Tr("Удалить источник данных ") + name + "?", Tr("Источники данных ODBC"),
                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }
     if (!RemoveUserDataSource(name)) {
-        MessageBox("Не удалось удалить источник данных " + name + ".", "Источники данных ODBC",
+        MessageBox(Tr("Не удалось удалить источник данных ") + name + ".", Tr("Источники данных ODBC"),
                    MB_ICONERROR);
     }
     FillList();
@@ -249,7 +252,7 @@ bool CDataSourceDlg::OnInitDialog() {
     drivers.SetCurSel(at >= 0 ? at : 0);
     SetDlgItemText(1110, m_strName);
     SetDlgItemText(1112, m_strAttributes);
-    if (!m_strName.empty()) SetWindowText("Источник данных ODBC: " + m_strName);
+    if (!m_strName.empty()) SetWindowText(Tr("Источник данных ODBC: ") + m_strName);
     return true;
 }
 
@@ -258,16 +261,17 @@ void CDataSourceDlg::OnOK() {
     const ComboBox drivers = Combo(1111);
     const std::string driver = drivers.GetCurSel() >= 0 ? drivers.GetLBText(drivers.GetCurSel()) : "";
     if (name.empty()) {
-        MessageBox("Введите название источника данных.", "Источник данных ODBC", MB_ICONEXCLAMATION);
+        MessageBox(Tr("Введите название источника данных."), Tr("Источник данных ODBC"),
+                   MB_ICONEXCLAMATION);
         return;
     }
     if (!SQLValidDSN(name.c_str())) {
-        MessageBox("Название источника данных не должно содержать символов []{}(),;?*=!@\\.",
-                   "Источник данных ODBC", MB_ICONEXCLAMATION);
+        MessageBox(Tr("Название источника данных не должно содержать символов []{}(),;?*=!@\\."),
+                   Tr("Источник данных ODBC"), MB_ICONEXCLAMATION);
         return;
     }
     if (driver.empty()) {
-        MessageBox("Выберите драйвер.", "Источник данных ODBC", MB_ICONEXCLAMATION);
+        MessageBox(Tr("Выберите драйвер."), Tr("Источник данных ODBC"), MB_ICONEXCLAMATION);
         return;
     }
     m_strName = name;

@@ -54,7 +54,7 @@ protected:
 
 private:
     // The selected entry, or null (with a message) when none is selected or it is a system one.
-    const DataSourceEntry* SelectedUserEntry(const char* action);
+    const DataSourceEntry* SelectedUserEntry(const char* noSelectionText);
 };
 
 // One data source (template 141): name, driver, attributes.

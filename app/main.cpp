@@ -1,13 +1,30 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "app/calibration_app.h"
+#include "app/command_line.h"
 #include "formats/arguments.h"
 #include "platform/application.h"
+#include "translations/translations.h"
 
 int main(int argc, char** argv) {
+    const veskarin::ProgramOptions options =
+        veskarin::ParseProgramOptions(std::vector<std::string>(argv, argv + argc));
+    const std::string language = veskarin::InterfaceLanguage(options.language);
+    veskarin::InstallTranslations(language);
+    // --help and --version are answered here, before anything of the window system is touched,
+    // so they work on a terminal without a display.
+    if (options.stop != veskarin::ProgramOptions::Stop::No) {
+        const int status = veskarin::StopStatus(options);
+        std::fputs(veskarin::StopText(options).c_str(), status == 0 ? stdout : stderr);
+        return status;
+    }
     QApplication app(argc, argv);
-    veskarin::SetUpApplication(app);
-    veskarin::CCalibrationApp theApp(std::vector<std::string>(argv, argv + argc));
+    veskarin::SetUpApplication(app, language);
+    veskarin::CCalibrationApp theApp(options.args);
     veskarin::WipePasswordArguments(argc, argv);
     theApp.InitInstance();
     return 0;

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "db/connection.h"
 #include "platform/data_protection.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -40,7 +41,7 @@ void CSaveSettingsDlg::OnOK() {
     std::string refusal;
     WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN,
                             m_szUser, m_szPassword, &refusal);
-    if (!refusal.empty()) MessageBox(refusal, "Сохранение настроек", MB_ICONEXCLAMATION);
+    if (!refusal.empty()) MessageBox(refusal, Tr("Сохранение настроек"), MB_ICONEXCLAMATION);
     EndDialog(IDOK);
 }
 

@@ -1,5 +1,5 @@
 // Grabs every window of the program to PNG, offscreen, as a user would see it:
-//     veskarin-screenshots OUTDIR
+//     veskarin-screenshots OUTDIR [en|ru]      (the interface language; Russian by default)
 // It works on a data source of its own (a SQLite database in a temporary folder), so the
 // main window shows its unit lists and title as after a real start.
 
@@ -22,8 +22,10 @@
 #include "app/data_source_editor.h"
 #include "app/save_settings_dlg.h"
 #include "app/settings.h"
+#include "platform/application.h"
 #include "platform/test_script.h"
 #include "resources/templates.h"
+#include "translations/translations.h"
 
 using namespace veskarin;
 
@@ -63,7 +65,7 @@ void WriteOdbcConfig(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: veskarin-screenshots OUTDIR\n");
+        std::fprintf(stderr, "usage: veskarin-screenshots OUTDIR [en|ru]\n");
         return 2;
     }
     g_out = argv[1];
@@ -77,6 +79,9 @@ int main(int argc, char** argv) {
     ::chdir(dir.c_str());
 
     QApplication app(argc, argv);
+    const std::string language = argc > 2 ? argv[2] : "ru";
+    InstallTranslations(language);
+    SetUpApplication(app, language);
     Script script;  // questions answered Yes: the tables are created
     ScriptScope scope(script);
 

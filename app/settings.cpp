@@ -3,6 +3,7 @@
 #include "platform/data_protection.h"
 #include "platform/profile_file.h"
 #include "platform/system_dirs.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -34,9 +35,9 @@ bool WriteConnectionSettings(const std::string& path, bool localFile, const std:
         if (refusal) {
             *refusal = KeyFileRefusal();
             if (refusal->empty())
-                *refusal = "Пароль не удалось защитить: файл ключа " + DataProtectionKeyPath() +
-                           " не создаётся.\r\nНастройки не сохранены, файл " + path +
-                           " оставлен без изменений.";
+                *refusal = Tr("Пароль не удалось защитить: файл ключа ") + DataProtectionKeyPath() +
+                           Tr(" не создаётся.") + "\r\n" + Tr("Настройки не сохранены, файл ") + path +
+                           Tr(" оставлен без изменений.");
         }
         return false;
     }

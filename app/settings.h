@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "formats/translate.h"
+
 namespace veskarin {
 
 // Where the settings of the start-up connection came from.
@@ -54,8 +56,9 @@ bool WriteConnectionSettings(const std::string& path, bool localFile, const std:
                              std::string* refusal = nullptr);
 
 // The text shown when a protected password cannot be read.
-inline constexpr const char* kUnreadablePasswordText =
-    "Пароль в файле Veskarin.ini не удалось расшифровать ключом текущего пользователя.\r\n"
-    "Подключение выполняется без пароля.";
+inline std::string UnreadablePasswordText() {
+    return Tr("Пароль в файле Veskarin.ini не удалось расшифровать ключом текущего пользователя.") +
+           "\r\n" + Tr("Подключение выполняется без пароля.");
+}
 
 }  // namespace veskarin

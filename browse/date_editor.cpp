@@ -7,6 +7,7 @@
 #include "db/statement.h"
 #include "formats/timestamp.h"
 #include "platform/message_box.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -46,8 +47,8 @@ int DaysIn(int year, int month) {
 }
 
 std::string ApplyRefusal(std::string_view which, std::string_view text) {
-    return std::string(kApplyExecuteError) + "Не удаётся прочитать " + std::string(which) +
-           " \"" + std::string(text) + "\": ожидается гггг.ММ.дд чч:мм:сс";
+    return std::string(kApplyExecuteError) + Tr("Не удаётся прочитать ") + Tr(which) + " \"" +
+           std::string(text) + "\": " + Tr("ожидается гггг.ММ.дд чч:мм:сс");
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network,
     else if (withEnd && !end)
         refusal = ApplyRefusal("ENDDATE", newEnd);
     else if (!old)
-        refusal = ApplyRefusal("прежнее STARTDATE", oldStart);
+        refusal = ApplyRefusal(TrNoop("прежнее STARTDATE"), oldStart);
     if (!refusal.empty()) {
         db.Boxes().MessageBox(refusal, kDateSavingCaption, MB_ICONEXCLAMATION);
         return ApplyOutcome::Refused;
@@ -194,7 +195,7 @@ void DateEditor::InitSelectors() {
     // operator does not take it for an empty table (a lost connection, say).
     if (!FillCodes(IDC_DE_STATION, "SELECT DISTINCT STA FROM CALIBRATION;", {}, m_strStation)) {
         const std::string why = DiagnosticOf(m_db);
-        m_db.Boxes().MessageBox(why.empty() ? "Нет подключения к базе данных" : why,
+        m_db.Boxes().MessageBox(why.empty() ? Tr("Нет подключения к базе данных") : why,
                                 kUnknownErrorCaption, MB_ICONEXCLAMATION);
         return;
     }

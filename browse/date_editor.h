@@ -13,6 +13,7 @@
 
 #include "browse/selector_controls.h"
 #include "db/connection.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -26,8 +27,8 @@ inline constexpr int IDC_DE_CHANNEL = 1005;
 inline constexpr int IDC_DE_LOCATION = 1006;
 inline constexpr int IDC_DE_APPLY = 5;
 
-inline constexpr const char* kDateSavingCaption = "Сохранение...";
-inline constexpr const char* kDateChangedText = "Дата изменена!";
+inline constexpr const char* kDateSavingCaption = TrNoop("Сохранение...");
+inline constexpr const char* kDateChangedText = TrNoop("Дата изменена!");
 inline constexpr const char* kApplyAllocError = "[OnBnApply] Alloc statement error";
 inline constexpr const char* kApplyExecuteError = "[OnBnApply] Execute statement error:\r\n";
 

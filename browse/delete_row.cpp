@@ -3,17 +3,18 @@
 #include "db/statement.h"
 #include "formats/timestamp.h"
 #include "platform/message_box.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
 namespace {
 
-constexpr const char* kDeleteQuestion = "Вы хотите удалить запись полностью?";
-constexpr const char* kClearQuestion = "Вы хотите очистить поле ";
-constexpr const char* kDeleteFailed = "При попытке удаления из базы произошла ошибка:\r\n";
-constexpr const char* kDeleteDone = "Запись успешно удалена!";
+constexpr const char* kDeleteQuestion = TrNoop("Вы хотите удалить запись полностью?");
+constexpr const char* kClearQuestion = TrNoop("Вы хотите очистить поле ");
+constexpr const char* kDeleteFailed = TrNoop("При попытке удаления из базы произошла ошибка:");
+constexpr const char* kDeleteDone = TrNoop("Запись успешно удалена!");
 constexpr const char* kNothingSelected =
-    "Не выбрана запись для удаления: в списке времени нет выбранного интервала.";
+    TrNoop("Не выбрана запись для удаления: в списке времени нет выбранного интервала.");
 
 }  // namespace
 
@@ -62,7 +63,7 @@ DeleteOutcome DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
     }
     const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
     if (!executed) {
-        db.Boxes().MessageBox(std::string(kDeleteFailed) + diagnostic, kDeleteCaption,
+        db.Boxes().MessageBox(std::string(kDeleteFailed) + "\r\n" + diagnostic, kDeleteCaption,
                               MB_ICONEXCLAMATION);
         return DeleteOutcome::Failed;
     }

@@ -10,10 +10,11 @@
 
 #include "browse/record_browser.h"
 #include "db/connection.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
-inline constexpr const char* kDeleteCaption = "Удаление из базы";
+inline constexpr const char* kDeleteCaption = TrNoop("Удаление из базы");
 
 // The row named by the browser's selections.
 struct DeleteTarget {

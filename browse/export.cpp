@@ -2,6 +2,7 @@
 
 #include "formats/fap_text.h"
 #include "formats/file_writer.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -100,13 +101,13 @@ bool WriteExportFile(const std::string& path, const ExportInputs& in,
     // The new file is made beside the old one and replaces it only when it is whole.
     FileWriter file(path);
     if (!file.ok()) {
-        error = "Не удалось создать файл " + path + ":\r\n" + FileErrorReason(file.error());
+        error = Tr("Не удалось создать файл ") + path + ":\r\n" + FileErrorReason(file.error());
         return false;
     }
     FapLayout layout = FapLayout::Unchosen;
     if (!in.viewSac && askFapLayout) layout = askFapLayout();
     if (!file.Write(ExportFileContents(in, layout)) || !file.Commit()) {
-        error = "Не удалось записать файл " + path + ":\r\n" + FileErrorReason(file.error());
+        error = Tr("Не удалось записать файл ") + path + ":\r\n" + FileErrorReason(file.error());
         return false;
     }
     return true;

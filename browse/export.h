@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/translate.h"
+
 namespace veskarin {
 
 // What the export reads from the panel.
@@ -37,8 +39,8 @@ std::string ExportFileFilter(bool viewSac);
 // The bytes of the file; in FAP view with the chosen layout.
 std::string ExportFileContents(const ExportInputs& in, FapLayout layout);
 
-inline constexpr std::string_view kExportDoneText = "Запись прошла успешно!";
-inline constexpr std::string_view kExportFailedCaption = "Запись в файл";
+inline constexpr std::string_view kExportDoneText = TrNoop("Запись прошла успешно!");
+inline constexpr std::string_view kExportFailedCaption = TrNoop("Запись в файл");
 
 // Creates the new file beside the one at path, asks for the FAP layout in FAP view (after the
 // file is created, so a cancelled question still writes the file), writes the contents and

@@ -14,6 +14,7 @@
 #include "browse/selector_controls.h"
 #include "db/connection.h"
 #include "db/statement.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -37,7 +38,7 @@ inline constexpr int IDC_LOCATION = 1020;
 inline constexpr std::size_t kMaxCodeLength = 7;
 
 // The caption of a failed query's box.
-inline constexpr const char* kUnknownErrorCaption = "Неизвестная ошибка";
+inline constexpr const char* kUnknownErrorCaption = TrNoop("Неизвестная ошибка");
 
 // The main window's members the browser reads and sets.
 struct BrowserMemory {

@@ -14,6 +14,7 @@
 #include "response/calib_value.h"
 #include "response/curve.h"
 #include "response/curve_file.h"
+#include "formats/translate.h"
 
 namespace veskarin::cli {
 
@@ -21,18 +22,20 @@ namespace {
 
 // ---- the load shared by every command -------------------------------------------------------
 
-constexpr std::string_view kFormatHelp =
-    "  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)\n"
-    "  --block N                       блок файла из нескольких (номер по команде blocks)\n";
+std::string FormatHelp() {
+    return TrText({TrNoop("  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)"),
+            TrNoop("  --block N                       блок файла из нескольких (номер по команде blocks)")});
+}
 
-constexpr std::string_view kCurveHelp =
-    "  --low 0.001          нижняя частота, Гц (НЧ)\n"
-    "  --high 20            верхняя частота, Гц (ВЧ)\n"
-    "  --points 300         число точек на декаду, или число точек с --linear\n"
-    "  --linear             линейная сетка частот (иначе по декадам)\n"
-    "  --motion f|f1|f2     смещение, скорость (по умолчанию) или ускорение\n"
-    "  --form counts|nm     counts на единицу (по умолчанию) или единиц на count\n"
-    "  --convert-motion     пересчёт амплитуд FAP по виду движения\n";
+std::string CurveHelp() {
+    return TrText({TrNoop("  --low 0.001          нижняя частота, Гц (НЧ)"),
+            TrNoop("  --high 20            верхняя частота, Гц (ВЧ)"),
+            TrNoop("  --points 300         число точек на декаду, или число точек с --linear"),
+            TrNoop("  --linear             линейная сетка частот (иначе по декадам)"),
+            TrNoop("  --motion f|f1|f2     смещение, скорость (по умолчанию) или ускорение"),
+            TrNoop("  --form counts|nm     counts на единицу (по умолчанию) или единиц на count"),
+            TrNoop("  --convert-motion     пересчёт амплитуд FAP по виду движения")});
+}
 
 struct Loaded {
     int status = kExitOk;
@@ -43,7 +46,7 @@ struct Loaded {
 Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
     Loaded l;
     if (p.positional.size() != 1) {
-        std::fprintf(stderr, "Команде %.*s нужен ровно один файл (см. --help)\n", static_cast<int>(commandName.size()),
+        std::fprintf(stderr, TrText({TrNoop("Команде %.*s нужен ровно один файл (см. --help)")}).c_str(), static_cast<int>(commandName.size()),
                      commandName.data());
         l.status = kExitUsage;
         return l;
@@ -66,11 +69,10 @@ int RunLoad(const std::vector<std::string>& args) {
     const OptionSpec options[] = {{"--format", true}, {"--block", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]\n"
-                    "Загружает FILE, как кнопка \"ЗАГРУЗИТЬ ИЗ ФАЙЛА\", и печатает поля правой панели\n"
-                    "(network=, station=, channel=, location=, time=, family=SAC|FAP), затем text: и текст.\n"
-                    "%s",
-                    kFormatHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]"),
+                            TrNoop("Загружает FILE, как кнопка «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и печатает поля правой панели"),
+                            TrNoop("(network=, station=, channel=, location=, time=, family=SAC|FAP), затем text: и текст.")}, "%s").c_str(),
+                    FormatHelp().c_str());
         return kExitOk;
     }
     Loaded l = LoadForCommand(p, "load");
@@ -97,15 +99,13 @@ int RunCalib(const std::vector<std::string>& args) {
                                   {"--calib-units", true}, {"--freq-units", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli calib FILE [--format ...] [--freq 1.0] "
-                    "[--calib-units nm/counts*sec] [--freq-units Hz]\n"
-                    "Печатает значение CALIB (\"%%lg\") правой панели после загрузки FILE; ничего, когда\n"
-                    "таблица FAP не даёт значения на этой частоте.\n"
-                    "%s"
-                    "  --freq 1.0                      FREQ (CALPER)\n"
-                    "  --calib-units nm/counts*sec     CALIB_UNITS: nm/counts, nm/counts*sec, nm/counts*sec**2\n"
-                    "  --freq-units Hz                 FREQ_UNITS: Hz или rad/sec\n",
-                    kFormatHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli calib FILE [--format ...] [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
+                            TrNoop("Печатает значение CALIB («%%lg») правой панели после загрузки FILE; ничего, когда"),
+                            TrNoop("таблица FAP не даёт значения на этой частоте."),
+                            TrNoop("%s  --freq 1.0                      FREQ (CALPER)"),
+                            TrNoop("  --calib-units nm/counts*sec     CALIB_UNITS: nm/counts, nm/counts*sec, nm/counts*sec**2"),
+                            TrNoop("  --freq-units Hz                 FREQ_UNITS: Hz или rad/sec")}).c_str(),
+                    FormatHelp().c_str());
         return kExitOk;
     }
     Loaded l = LoadForCommand(p, "calib");
@@ -113,7 +113,7 @@ int RunCalib(const std::vector<std::string>& args) {
     CalibResult c = UpdateCalib(l.response.fileFormat, l.response.text, Value(p, "--freq", "1.0"),
                                 Value(p, "--calib-units", "nm/counts*sec"), Value(p, "--freq-units", "Hz"));
     if (c.outcome == CALIB_REJECTED) {
-        std::fprintf(stderr, "%s\n", kWrongFormatText.data());
+        std::fprintf(stderr, "%s\n", Tr(kWrongFormatText).c_str());
         return kExitBadInput;
     }
     if (c.outcome == CALIB_VALUE) std::printf("%s\n", c.text.c_str());
@@ -144,14 +144,14 @@ bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm
     else if (motion == "f1") q.motion = MOTION_VELOCITY;
     else if (motion == "f2") q.motion = MOTION_ACCELERATION;
     else {
-        std::fprintf(stderr, "Неизвестный вид движения: %s (f, f1 или f2)\n", motion.c_str());
+        std::fprintf(stderr, TrText({TrNoop("Неизвестный вид движения: %s (f, f1 или f2)")}).c_str(), motion.c_str());
         return false;
     }
     const std::string f = Value(p, "--form", "counts");
     if (f == "counts") q.form = FORM_COUNTS_PER_NM;
     else if (f == "nm") q.form = FORM_NM_PER_COUNT;
     else {
-        std::fprintf(stderr, "Неизвестная форма: %s (counts или nm)\n", f.c_str());
+        std::fprintf(stderr, TrText({TrNoop("Неизвестная форма: %s (counts или nm)")}).c_str(), f.c_str());
         return false;
     }
     q.fapMotionConvert = Has(p, "--convert-motion");
@@ -164,16 +164,16 @@ int RunCurve(const std::vector<std::string>& args) {
     ParsedArgs p;
     if (!Parse(args, kCurveOptions, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]\n"
-                    "       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]\n"
-                    "Печатает листинг окна АЧХ для FILE с выбранным \"Из файла\".\n%s%s"
-                    "  --precise            те же точки строками \"частота амплитуда\" в %%.17g\n",
-                    kFormatHelp.data(), kCurveHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]"),
+                            TrNoop("       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]"),
+                            TrNoop("Печатает листинг окна АЧХ для FILE с выбранным «Из файла»."),
+                            TrNoop("%s%s  --precise            те же точки строками «частота амплитуда» в %%.17g")}).c_str(),
+                    FormatHelp().c_str(), CurveHelp().c_str());
         return kExitOk;
     }
     for (const char* writeOnly : {"--layout", "--station", "--channel", "--time", "-o"})
         if (Has(p, writeOnly)) {
-            std::fprintf(stderr, "Параметр %s относится к команде write-fap\n", writeOnly);
+            std::fprintf(stderr, TrText({TrNoop("Параметр %s относится к команде write-fap")}).c_str(), writeOnly);
             return kExitUsage;
         }
     Loaded l = LoadForCommand(p, "curve");
@@ -193,22 +193,21 @@ int RunWriteFap(const std::vector<std::string>& args) {
     ParsedArgs p;
     if (!Parse(args, kCurveOptions, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli write-fap FILE [--format ...] [параметры curve]\n"
-                    "       --layout kvq|gse2|none --station S --channel C --time T -o OUT\n"
-                    "Записывает рассчитанную АЧХ в OUT, как кнопка \"ЗАПИСЬ В ФАЙЛ\" (строки кончаются CR LF).\n"
-                    "%s%s"
-                    "  --layout kvq|gse2|none   формат FAP; none — отменённый выбор (пустая метка)\n"
-                    "  --station S --channel C --time T   станция, канал и время заголовка CAL2\n"
-                    "  -o OUT                   файл, который будет записан\n",
-                    kFormatHelp.data(), kCurveHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli write-fap FILE [--format ...] [параметры curve]"),
+                            TrNoop("       --layout kvq|gse2|none --station S --channel C --time T -o OUT"),
+                            TrNoop("Записывает рассчитанную АЧХ в OUT, как кнопка «ЗАПИСЬ В ФАЙЛ» (строки кончаются CR LF)."),
+                            TrNoop("%s%s  --layout kvq|gse2|none   формат FAP; none — отменённый выбор (пустая метка)"),
+                            TrNoop("  --station S --channel C --time T   станция, канал и время заголовка CAL2"),
+                            TrNoop("  -o OUT                   файл, который будет записан")}).c_str(),
+                    FormatHelp().c_str(), CurveHelp().c_str());
         return kExitOk;
     }
     if (Has(p, "--precise")) {
-        std::fprintf(stderr, "Параметр --precise относится к команде curve\n");
+        std::fputs(TrText({TrNoop("Параметр --precise относится к команде curve")}).c_str(), stderr);
         return kExitUsage;
     }
     if (!Has(p, "--layout") || !Has(p, "-o")) {
-        std::fprintf(stderr, "Команде write-fap нужны --layout и -o (см. --help)\n");
+        std::fputs(TrText({TrNoop("Команде write-fap нужны --layout и -o (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     std::optional<int> layout;
@@ -216,7 +215,7 @@ int RunWriteFap(const std::vector<std::string>& args) {
     if (layoutText == "kvq") layout = FILE_FAP_KVQ;
     else if (layoutText == "gse2") layout = FILE_FAP_GSE2;
     else if (layoutText != "none") {
-        std::fprintf(stderr, "Неизвестный формат FAP: %s (kvq, gse2 или none)\n", layoutText.c_str());
+        std::fprintf(stderr, TrText({TrNoop("Неизвестный формат FAP: %s (kvq, gse2 или none)")}).c_str(), layoutText.c_str());
         return kExitUsage;
     }
     Loaded l = LoadForCommand(p, "write-fap");
@@ -229,7 +228,7 @@ int RunWriteFap(const std::vector<std::string>& args) {
     const std::string out = Value(p, "-o", "");
     int error = 0;
     if (!WriteWholeFile(out, bytes, error)) {
-        std::fprintf(stderr, "Не удалось записать файл %s: %s\n", out.c_str(),
+        std::fprintf(stderr, "%s%s: %s\n", Tr("Не удалось записать файл ").c_str(), out.c_str(),
                      FileErrorReason(error).c_str());
         return kExitBadInput;
     }
@@ -241,18 +240,19 @@ int RunBlocks(const std::vector<std::string>& args) {
     const OptionSpec options[] = {{"--format", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]\n"
-                    "Одна строка на блок файла (эпоху канала), через табуляцию: номер (с 1), сеть,\n"
-                    "станция, расположение, канал, начало, конец (пусто, если его нет или эпоха\n"
-                    "открыта), семейство (SAC или FAP), объявленное число нулей, число полюсов,\n"
-                    "константа (%%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс.\n"
-                    "Блок, который не записывается в базу (вход не движение грунта, нет звена\n"
-                    "PolesZeros, ...), имеет семейство \"-\", пустые три поля и причину после них.\n"
-                    "  --format sac|fap-kvq|fap-gse2   формат файла без заголовка\n");
+        std::fputs(TrText({TrNoop("Использование: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]"),
+                           TrNoop("Одна строка на блок файла (эпоху канала), через табуляцию: номер (с 1), сеть,"),
+                           TrNoop("станция, расположение, канал, начало, конец (пусто, если его нет или эпоха"),
+                           TrNoop("открыта), семейство (SAC или FAP), объявленное число нулей, число полюсов,"),
+                           TrNoop("константа (%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс."),
+                           TrNoop("Блок, который не записывается в базу (вход не движение грунта, нет звена"),
+                           TrNoop("PolesZeros, ...), имеет семейство «-», пустые три поля и причину после них."),
+                           TrNoop("  --format sac|fap-kvq|fap-gse2   формат файла без заголовка")}).c_str(),
+                   stdout);
         return kExitOk;
     }
     if (p.positional.size() != 1) {
-        std::fprintf(stderr, "Команде blocks нужен ровно один файл (см. --help)\n");
+        std::fputs(TrText({TrNoop("Команде blocks нужен ровно один файл (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     std::optional<int> format;

@@ -20,6 +20,7 @@
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
 #include "response/calib_value.h"
+#include "formats/translate.h"
 
 namespace veskarin::cli {
 
@@ -30,10 +31,11 @@ bool HasPrefixNoCase(const std::string& s, const char* prefix) {
     return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
-constexpr std::string_view kConnectionHelp =
-    "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной\n"
-    "окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов).\n"
-    "--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).\n";
+std::string ConnectionHelp() {
+    return TrText({TrNoop("Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
+                   TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
+                   TrNoop("--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).")});
+}
 
 const OptionSpec kConnectionOptions[] = {{"--dsn", true}, {"--user", true}, {"--lock-wait", true}};
 
@@ -51,7 +53,7 @@ const OptionSpec kRowOptions[] = {
 bool RowKeys(const ParsedArgs& p, ChannelCodes& codes, SQL_TIMESTAMP_STRUCT& start) {
     for (const char* key : {"--network", "--station", "--channel", "--location", "--start"})
         if (!Has(p, key)) {
-            std::fprintf(stderr, "Нужен параметр %s (см. --help)\n", key);
+            std::fprintf(stderr, TrText({TrNoop("Нужен параметр %s (см. --help)")}).c_str(), key);
             return false;
         }
     codes = ChannelCodes{Value(p, "--network", ""), Value(p, "--station", ""),
@@ -87,10 +89,10 @@ int RunInit(const std::vector<std::string>& args) {
     const auto options = WithConnection({});
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli init ПОДКЛЮЧЕНИЕ\n"
-                    "Проверяет таблицы базы, создавая недостающие (на каждый вопрос ответ \"Да\"), и\n"
-                    "печатает сообщения.\n%s",
-                    kConnectionHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli init ПОДКЛЮЧЕНИЕ"),
+                            TrNoop("Проверяет таблицы базы, создавая недостающие (на каждый вопрос ответ «Да»), и"),
+                            TrNoop("печатает сообщения.")}, "%s").c_str(),
+                    ConnectionHelp().c_str());
         return kExitOk;
     }
     CliMessageBoxes boxes;
@@ -109,12 +111,11 @@ int RunList(const std::vector<std::string>& args) {
         {{"--network", true}, {"--station", true}, {"--channel", true}, {"--location", true}});
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli list ПОДКЛЮЧЕНИЕ [--network N] [--station S] "
-                    "[--channel C] [--location L]\n"
-                    "Одна строка на хранимую запись, через табуляцию: сеть, станция, канал,\n"
-                    "расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),\n"
-                    "SENS, FREQ.\n%s",
-                    kConnectionHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli list ПОДКЛЮЧЕНИЕ [--network N] [--station S] [--channel C] [--location L]"),
+                            TrNoop("Одна строка на хранимую запись, через табуляцию: сеть, станция, канал,"),
+                            TrNoop("расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),"),
+                            TrNoop("SENS, FREQ.")}, "%s").c_str(),
+                    ConnectionHelp().c_str());
         return kExitOk;
     }
     CliMessageBoxes boxes;
@@ -187,27 +188,27 @@ int RunStore(const std::vector<std::string>& args) {
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
         std::printf(
-            "Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ FILE... [--format sac|fap-kvq|fap-gse2]\n"
-            "       [--network N] [--station S] [--channel C] [--location L] [--time \"S[ / E]\"]\n"
-            "       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]\n"
-            "       [--interval \"S[ / E]\"] [--sitechan-date] [--block N]\n"
-            "Загружает каждый файл, как \"ЗАГРУЗИТЬ ИЗ ФАЙЛА\", и записывает его, как \"ЗАПИСАТЬ В БАЗУ\".\n"
-            "Поля, заданные параметрами, заменяют поля файла, как исправления оператора. Если\n"
-            "записи канала уже есть, берётся интервал, предложенный окном выбора интервала, или\n"
-            "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ \"Да\" на\n"
-            "вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M\n"
-            "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются.\n"
-            "Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из\n"
-            "заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда\n"
-            "допустимы --time и --interval.\n%s",
-            kConnectionHelp.data());
+            TrText({TrNoop("Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ FILE... [--format sac|fap-kvq|fap-gse2]"),
+                    TrNoop("       [--network N] [--station S] [--channel C] [--location L] [--time 'S[ / E]']"),
+                    TrNoop("       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
+                    TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N]"),
+                    TrNoop("Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ»."),
+                    TrNoop("Поля, заданные параметрами, заменяют поля файла, как исправления оператора. Если"),
+                    TrNoop("записи канала уже есть, берётся интервал, предложенный окном выбора интервала, или"),
+                    TrNoop("--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
+                    TrNoop("вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M"),
+                    TrNoop("или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
+                    TrNoop("Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из"),
+                    TrNoop("заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
+                    TrNoop("допустимы --time и --interval.")}, "%s").c_str(),
+            ConnectionHelp().c_str());
         return kExitOk;
     }
     StoreOptions o;
     if (!ParseFormat(p, o.format)) return kExitUsage;
     std::optional<std::size_t> block;
     if (!ParseBlockOption(p, block)) {
-        std::fprintf(stderr, "--block принимает номер блока от 1\n");
+        std::fputs(TrText({TrNoop("--block принимает номер блока от 1")}).c_str(), stderr);
         return kExitUsage;
     }
     auto optional = [&](const char* name, std::optional<std::string>& into) {
@@ -229,7 +230,7 @@ int RunStore(const std::vector<std::string>& args) {
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
     if (files.empty()) {
-        std::fprintf(stderr, "Команде store нужен хотя бы один файл (см. --help)\n");
+        std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
@@ -252,8 +253,10 @@ int RunStore(const std::vector<std::string>& args) {
             db.Disconnect();
             const bool back = db.Connect();
             if (!back) db.Disconnect();
-            std::fprintf(stderr, "Соединение с базой данных потеряно; %s\n",
-                         back ? "подключение восстановлено" : "подключиться снова не удалось");
+            std::fprintf(stderr, "%s\n",
+                         (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
+                               : Tr("Соединение с базой данных потеряно; подключиться снова не удалось"))
+                             .c_str());
         }
         std::fflush(stdout);
         if (progress) Progress(i + 1, files.size());
@@ -269,11 +272,11 @@ int RunExport(const std::vector<std::string>& args) {
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli export ПОДКЛЮЧЕНИЕ --network N --station S --channel C\n"
-                    "       --location L --start T --view sac|fap [--layout kvq|gse2] -o OUT\n"
-                    "Записывает хранимую запись в OUT, как кнопка \"ЗАПИСАТЬ В ФАЙЛ\" левой панели.\n"
-                    "Без --layout в виде FAP файл пишется с пустой меткой (отменённый выбор формата).\n%s",
-                    kConnectionHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli export ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+                            TrNoop("       --location L --start T --view sac|fap [--layout kvq|gse2] -o OUT"),
+                            TrNoop("Записывает хранимую запись в OUT, как кнопка «ЗАПИСАТЬ В ФАЙЛ» левой панели."),
+                            TrNoop("Без --layout в виде FAP файл пишется с пустой меткой (отменённый выбор формата).")}, "%s").c_str(),
+                    ConnectionHelp().c_str());
         return kExitOk;
     }
     ChannelCodes codes;
@@ -282,7 +285,7 @@ int RunExport(const std::vector<std::string>& args) {
     const std::string view = Value(p, "--view", ""), layoutText = Value(p, "--layout", "");
     if ((view != "sac" && view != "fap") || !Has(p, "-o") ||
         (Has(p, "--layout") && layoutText != "kvq" && layoutText != "gse2")) {
-        std::fprintf(stderr, "Нужны --view sac|fap и -o OUT; --layout kvq или gse2 (см. --help)\n");
+        std::fputs(TrText({TrNoop("Нужны --view sac|fap и -o OUT; --layout kvq или gse2 (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     const FapLayout layout = !Has(p, "--layout") ? FapLayout::Unchosen
@@ -296,7 +299,7 @@ int RunExport(const std::vector<std::string>& args) {
     memory.m_bViewSac = view == "sac";
     if (!ShowRow(db, controls, memory, codes, start)) {
         if (!boxes.lastError.empty()) return kExitDatabase;
-        std::fprintf(stderr, "Нет такой записи в таблице CALIBRATION\n");
+        std::fputs(TrText({TrNoop("Нет такой записи в таблице CALIBRATION")}).c_str(), stderr);
         return kExitBadInput;
     }
     ExportInputs in;
@@ -321,10 +324,10 @@ int RunDelete(const std::vector<std::string>& args) {
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli delete ПОДКЛЮЧЕНИЕ --network N --station S --channel C\n"
-                    "       --location L --start T [--field sac|fap]\n"
-                    "Удаляет запись, или с --field очищает только её текст SAC или FAP.\n%s",
-                    kConnectionHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli delete ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+                            TrNoop("       --location L --start T [--field sac|fap]"),
+                            TrNoop("Удаляет запись, или с --field очищает только её текст SAC или FAP.")}, "%s").c_str(),
+                    ConnectionHelp().c_str());
         return kExitOk;
     }
     DeleteTarget target;
@@ -333,7 +336,7 @@ int RunDelete(const std::vector<std::string>& args) {
     if (!RowKeys(p, codes, start)) return kExitUsage;
     const std::string field = Value(p, "--field", "");
     if (Has(p, "--field") && field != "sac" && field != "fap") {
-        std::fprintf(stderr, "--field принимает sac или fap\n");
+        std::fputs(TrText({TrNoop("--field принимает sac или fap")}).c_str(), stderr);
         return kExitUsage;
     }
     target = DeleteTarget{codes.station.substr(0, 7), codes.network.substr(0, 7),
@@ -358,17 +361,17 @@ int RunRedate(const std::vector<std::string>& args) {
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf("Использование: veskarin-cli redate ПОДКЛЮЧЕНИЕ --network N --station S --channel C\n"
-                    "       --location L --start T --new-start T [--new-end T | --open]\n"
-                    "Меняет начало и конец записи, как окно Date Editor; --open — без конца.\n%s",
-                    kConnectionHelp.data());
+        std::printf(TrText({TrNoop("Использование: veskarin-cli redate ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+                            TrNoop("       --location L --start T --new-start T [--new-end T | --open]"),
+                            TrNoop("Меняет начало и конец записи, как окно Date Editor; --open — без конца.")}, "%s").c_str(),
+                    ConnectionHelp().c_str());
         return kExitOk;
     }
     ChannelCodes codes;
     SQL_TIMESTAMP_STRUCT start{};
     if (!RowKeys(p, codes, start)) return kExitUsage;
     if (!Has(p, "--new-start") || Has(p, "--new-end") == Has(p, "--open")) {
-        std::fprintf(stderr, "Нужны --new-start и одно из --new-end или --open (см. --help)\n");
+        std::fputs(TrText({TrNoop("Нужны --new-start и одно из --new-end или --open (см. --help)")}).c_str(), stderr);
         return kExitUsage;
     }
     CliMessageBoxes boxes;
@@ -399,7 +402,10 @@ const Command* FindDbCommand(std::string_view name) {
     return nullptr;
 }
 
-int CliMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
+int CliMessageBoxes::Show(std::string_view untranslatedText, std::string_view untranslatedCaption,
+                          unsigned flags) {
+    // Texts named by a constant are translated here, line by line, as the window's boxes do.
+    const std::string text = TrLines(untranslatedText), caption = TrLines(untranslatedCaption);
     const unsigned icon = flags & MB_ICONMASK;
     if (icon == MB_ICONERROR || icon == MB_ICONEXCLAMATION) lastError = WithLf(text);
     const bool success = icon == MB_ICONINFORMATION || (flags & MB_TYPEMASK) != MB_OK;
@@ -432,7 +438,7 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
     }
     p.positional = std::move(rest);
     if (dsn.empty()) {
-        std::fprintf(stderr, "Не задан источник данных: odbc=DSN или --dsn DSN\n");
+        std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(), stderr);
         return kExitUsage;
     }
     if (!passwordGiven) {
@@ -444,7 +450,7 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
         char* end = nullptr;
         const long seconds = std::strtol(wait.c_str(), &end, 10);
         if (wait.empty() || *end != 0 || seconds < 1 || seconds > 3600) {
-            std::fprintf(stderr, "--lock-wait принимает число секунд от 1 до 3600\n");
+            std::fprintf(stderr, "%s\n", Tr("--lock-wait принимает число секунд от 1 до 3600").c_str());
             return kExitUsage;
         }
         db.m_nLockWaitSeconds = static_cast<int>(seconds);
@@ -471,8 +477,8 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes
     std::string error;
     if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return failed(error);
     if (!block && file.blocks.size() > 1 && (o.time || o.interval))
-        return failed("В файле блоков: " + std::to_string(file.blocks.size()) +
-                      "; каждый записывается со своим интервалом, --time и --interval — только с --block N");
+        return failed(Tr("В файле блоков: ") + std::to_string(file.blocks.size()) +
+                      Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"));
     if (block && *block >= file.blocks.size())
         return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
     std::vector<StoreFileResult> results;
@@ -523,7 +529,7 @@ StoreFileResult StoreBlock(DbConnection& db, CliMessageBoxes& boxes, const Respo
 
     const CalibResult calib =
         UpdateCalib(loaded.fileFormat, loaded.text, o.freq, o.calibUnits, o.freqUnits);
-    if (calib.outcome == CALIB_REJECTED) return fail(kExitBadInput, std::string(kWrongFormatText));
+    if (calib.outcome == CALIB_REJECTED) return fail(kExitBadInput, Tr(kWrongFormatText));
     panel.calib = calib.outcome == CALIB_VALUE ? calib.text : std::string();
     panel.freq = o.freq;
     panel.calibUnits = o.calibUnits;
@@ -547,10 +553,10 @@ StoreFileResult StoreBlock(DbConnection& db, CliMessageBoxes& boxes, const Respo
     switch (stored.step) {
     case StoreStep::Refused:
         return fail(kExitBadInput,
-                    "Для занесения в базу необходимо заполнить поля Станция, Канал и Время!");
+                    Tr("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"));
     case StoreStep::Failed:
     case StoreStep::Cancelled:
-        return fail(kExitDatabase, boxes.lastError.empty() ? "нет подключения к базе данных"
+        return fail(kExitDatabase, boxes.lastError.empty() ? Tr("нет подключения к базе данных")
                                                            : boxes.lastError);
     case StoreStep::Inserted:
         result.kind = StoreFileResult::Inserted;

@@ -12,44 +12,74 @@
 
 #include "cli/core_commands.h"
 #include "cli/db_commands.h"
+#include "formats/translate.h"
+#include "formats/version.h"
+#include "translations/translations.h"
 #include "formats/arguments.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Использование: veskarin-cli КОМАНДА [ПАРАМЕТРЫ]\n"
-    "\n"
-    "Команды:\n"
-    "  load FILE       загрузить файл отклика, как кнопка \"ЗАГРУЗИТЬ ИЗ ФАЙЛА\"\n"
-    "  calib FILE      значение CALIB после загрузки файла\n"
-    "  curve FILE      листинг АЧХ файла (\"Из файла\")\n"
-    "  write-fap FILE  записать рассчитанную АЧХ в файл FAP, как \"ЗАПИСЬ В ФАЙЛ\"\n"
-    "  init            проверить и создать таблицы базы данных\n"
-    "  list            список хранимых записей\n"
-    "  store FILE...   загрузить файлы и записать их в базу с интервалами времени\n"
-    "  export          записать хранимую запись в файл\n"
-    "  delete          удалить запись или очистить её текст SAC или FAP\n"
-    "  redate          изменить начало и конец записи\n"
-    "\n"
-    "veskarin-cli КОМАНДА --help показывает параметры команды.\n";
+using veskarin::TrNoop;
+using veskarin::TrText;
+
+std::string Usage() {
+    return TrText({TrNoop("Использование: veskarin-cli [--lang en|ru] КОМАНДА [ПАРАМЕТРЫ]"), "",
+                   TrNoop("Команды:"),
+                   TrNoop("  load FILE       загрузить файл отклика, как кнопка «ЗАГРУЗИТЬ ИЗ ФАЙЛА»"),
+                   TrNoop("  calib FILE      значение CALIB после загрузки файла"),
+                   TrNoop("  curve FILE      листинг АЧХ файла («Из файла»)"),
+                   TrNoop("  write-fap FILE  записать рассчитанную АЧХ в файл FAP, как «ЗАПИСЬ В ФАЙЛ»"),
+                   TrNoop("  init            проверить и создать таблицы базы данных"),
+                   TrNoop("  list            список хранимых записей"),
+                   TrNoop("  store FILE...   загрузить файлы и записать их в базу с интервалами времени"),
+                   TrNoop("  export          записать хранимую запись в файл"),
+                   TrNoop("  delete          удалить запись или очистить её текст SAC или FAP"),
+                   TrNoop("  redate          изменить начало и конец записи"), "",
+                   TrNoop("veskarin-cli КОМАНДА --help показывает параметры команды;"),
+                   TrNoop("veskarin-cli --version показывает версию программы.")});
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // --lang en|ru, anywhere; otherwise the locale's language.
+    std::string language;
+    for (auto it = args.begin(); it != args.end();) {
+        if (*it == "--lang" && it + 1 != args.end()) {
+            language = *(it + 1);
+            it = args.erase(it, it + 2);
+        } else if (it->rfind("--lang=", 0) == 0) {
+            language = it->substr(7);
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    veskarin::InstallTranslations(veskarin::InterfaceLanguage(language));
+    if (!language.empty() && language != "en" && language != "ru") {
+        std::fprintf(stderr, "veskarin-cli: %s\n\n%s", veskarin::Tr("--lang принимает en или ru").c_str(),
+                     Usage().c_str());
+        return veskarin::cli::kExitUsage;
+    }
     veskarin::WipePasswordArguments(argc, argv);
     if (args.empty()) {
-        std::fputs(kUsage.data(), stderr);
+        std::fputs(Usage().c_str(), stderr);
         return veskarin::cli::kExitUsage;
     }
     const std::string command = args.front();
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(kUsage.data(), stdout);
+        std::fputs(Usage().c_str(), stdout);
+        return veskarin::cli::kExitOk;
+    }
+    if (command == "--version" || command == "version") {
+        std::printf("veskarin-cli %s (%s)\n", veskarin::ProgramVersion() + 1, veskarin::BuildDate());
         return veskarin::cli::kExitOk;
     }
     if (const veskarin::cli::Command* c = veskarin::cli::FindCoreCommand(command)) return c->run(args);
     if (const veskarin::cli::Command* c = veskarin::cli::FindDbCommand(command)) return c->run(args);
-    std::fprintf(stderr, "Неизвестная команда: %s\n\n%s", command.c_str(), kUsage.data());
+    std::fprintf(stderr, "%s: %s\n\n%s", veskarin::Tr("Неизвестная команда").c_str(), command.c_str(),
+                 Usage().c_str());
     return veskarin::cli::kExitUsage;
 }

@@ -6,6 +6,7 @@
 #include "cli/core_commands.h"
 #include "formats/file_header.h"
 #include "response/calib_value.h"
+#include "formats/translate.h"
 
 namespace veskarin::cli {
 
@@ -30,12 +31,12 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> spe
         for (const OptionSpec& s : specs)
             if (s.name == name) spec = &s;
         if (!spec) {
-            std::fprintf(stderr, "Неизвестный параметр: %s\n", a.c_str());
+            std::fprintf(stderr, TrText({TrNoop("Неизвестный параметр: %s")}).c_str(), a.c_str());
             return false;
         }
         if (!spec->takesValue) {
             if (inlineValue) {
-                std::fprintf(stderr, "Параметр %s не принимает значения\n", name.c_str());
+                std::fprintf(stderr, TrText({TrNoop("Параметр %s не принимает значения")}).c_str(), name.c_str());
                 return false;
             }
             out.values[name] = "";
@@ -46,7 +47,7 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> spe
         } else if (i + 1 < args.size()) {
             out.values[name] = args[++i];
         } else {
-            std::fprintf(stderr, "Параметру %s нужно значение\n", name.c_str());
+            std::fprintf(stderr, TrText({TrNoop("Параметру %s нужно значение")}).c_str(), name.c_str());
             return false;
         }
     }
@@ -75,14 +76,19 @@ void PrintWithLf(std::string_view text) {
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+std::optional<int> FormatNamed(std::string_view name) {
+    if (name == "sac") return FILE_SAC;
+    if (name == "fap-kvq") return FILE_FAP_KVQ;
+    if (name == "fap-gse2") return FILE_FAP_GSE2;
+    return std::nullopt;
+}
+
 bool ParseFormat(const ParsedArgs& p, std::optional<int>& format) {
     if (!Has(p, "--format")) return true;
     const std::string f = Value(p, "--format", "");
-    if (f == "sac") format = FILE_SAC;
-    else if (f == "fap-kvq") format = FILE_FAP_KVQ;
-    else if (f == "fap-gse2") format = FILE_FAP_GSE2;
-    else {
-        std::fprintf(stderr, "Неизвестный формат: %s (sac, fap-kvq или fap-gse2)\n", f.c_str());
+    format = FormatNamed(f);
+    if (!format) {
+        std::fprintf(stderr, TrText({TrNoop("Неизвестный формат: %s (sac, fap-kvq или fap-gse2)")}).c_str(), f.c_str());
         return false;
     }
     return true;
@@ -94,13 +100,13 @@ int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseF
     case LOAD_OK:
         return kExitOk;
     case LOAD_CANCELLED:
-        error = "У файла " + path + " нет заголовка: укажите формат параметром --format";
+        error = Tr("У файла ") + path + Tr(" нет заголовка: укажите формат параметром --format");
         break;
     case LOAD_CANNOT_READ:
-        error = std::string(kCannotReadFileText) + ": " + path;
+        error = Tr(kCannotReadFileText) + ": " + path;
         break;
     case LOAD_TOO_LONG:
-        error = std::string(kResponseTooLongText) + ": " + path;
+        error = Tr(kResponseTooLongText) + ": " + path;
         break;
     case LOAD_INVALID:
         error = file.message + ": " + path;
@@ -121,7 +127,7 @@ bool ParseBlockOption(const ParsedArgs& p, std::optional<std::size_t>& index) {
 }
 
 std::string NoSuchBlockText(const std::string& number, std::size_t count) {
-    return "Нет блока " + number + ": в файле блоков " + std::to_string(count);
+    return Tr("Нет блока ") + number + Tr(": в файле блоков ") + std::to_string(count);
 }
 
 int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional<std::size_t>& index,
@@ -141,7 +147,7 @@ int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& respo
     }
     response = LoadedFromBlock(file, index);
     if (response.rejected) {
-        error = std::string(kWrongFormatText);
+        error = Tr(kWrongFormatText);
         return kExitBadInput;
     }
     return kExitOk;
@@ -154,8 +160,8 @@ int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<int>
     std::optional<std::size_t> index;
     if (const int st = BlockFromOption(p, file, index, error); st != kExitOk) return st;
     if (!index && file.blocks.size() > 1) {
-        error = "В файле " + path + " блоков: " + std::to_string(file.blocks.size()) +
-                "; выберите один параметром --block N (список: команда blocks)";
+        error = Tr("В файле ") + path + Tr(" блоков: ") + std::to_string(file.blocks.size()) +
+                Tr("; выберите один параметром --block N (список: команда blocks)");
         return kExitBadInput;
     }
     return LoadBlock(file, index.value_or(0), response, error);

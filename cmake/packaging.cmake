@@ -1,13 +1,17 @@
 # Installation and the Debian package "veskarin" (cmake --install, cpack -G DEB).
 #
 # Installs the program and its companion, the desktop entry, the icon in the hicolor theme
-# (the SVG and PNGs rendered from it at build time by rsvg-convert), the manual pages, the
-# operators' guide with its pictures, and the sample responses as examples.
+# (the SVG and PNGs rendered from it at build time by rsvg-convert), the manual pages in
+# English and Russian, the operators' guide rendered to HTML with its pictures and the sample
+# responses (both in /usr/share/veskarin, since the program opens them), and the licence.
 
 include(GNUInstallDirs)
 
-set(VESKARIN_PACKAGE_MAINTAINER "Veskarin developers <veskarin@users.noreply.c-seed-8081f566.example>"
-  CACHE STRING "Maintainer field of the Debian package")
+# The package's maintainer is the project; the address is set when packaging
+# (scripts/package.sh takes it from VESKARIN_MAINTAINER_EMAIL).
+set(VESKARIN_MAINTAINER_EMAIL "veskarin@users.noreply.c-seed-8081f566.example"
+  CACHE STRING "Address of the Maintainer field of the Debian package")
+set(VESKARIN_PACKAGE_MAINTAINER "Veskarin developers <${VESKARIN_MAINTAINER_EMAIL}>")
 
 set(pkg_src ${CMAKE_SOURCE_DIR}/packaging)
 set(pkg_out ${CMAKE_BINARY_DIR}/packaging)
@@ -16,15 +20,40 @@ file(MAKE_DIRECTORY ${pkg_out})
 # ---- files made at build time ----------------------------------------------------------------
 set(pkg_generated)
 
-# Manual pages and the Debian changelog, compressed without a time stamp.
-foreach(source veskarin.1 veskarin-cli.1 changelog)
+# Manual pages (English, and Russian under ru/) and the Debian changelog, compressed without a
+# time stamp.
+foreach(source man/veskarin.1 man/veskarin-cli.1 man/ru/veskarin.1 man/ru/veskarin-cli.1 changelog)
+  get_filename_component(source_dir ${pkg_out}/${source} DIRECTORY)
   add_custom_command(OUTPUT ${pkg_out}/${source}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${source_dir}
     COMMAND gzip -9nc ${pkg_src}/${source} > ${pkg_out}/${source}.gz
     DEPENDS ${pkg_src}/${source}
     COMMENT "Compressing ${source}"
     VERBATIM)
   list(APPEND pkg_generated ${pkg_out}/${source}.gz)
 endforeach()
+
+# The operators' guide as HTML (cmark-gfm), with its pictures beside it, in the build tree
+# where the program run from there finds it.
+find_program(CMARK_GFM cmark-gfm)
+set(guide_out ${pkg_out}/guide)
+if(CMARK_GFM)
+  # The guide's own pictures (the Russian windows), not the English ones of the README.
+  file(GLOB guide_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/*.png)
+  add_custom_command(OUTPUT ${guide_out}/guide.ru.html
+    COMMAND ${CMAKE_COMMAND} -DCMARK=${CMARK_GFM} -DINPUT=${CMAKE_SOURCE_DIR}/docs/guide.ru.md
+            -DOUTPUT=${guide_out}/guide.ru.html "-DTITLE=Veskarin: руководство оператора"
+            -P ${CMAKE_SOURCE_DIR}/cmake/render_guide.cmake
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${guide_out}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E copy ${guide_pictures} ${guide_out}/screenshots
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/guide.ru.md ${CMAKE_SOURCE_DIR}/cmake/render_guide.cmake
+            ${guide_pictures}
+    COMMENT "Rendering the operators' guide to HTML"
+    VERBATIM)
+  list(APPEND pkg_generated ${guide_out}/guide.ru.html)
+else()
+  message(WARNING "cmark-gfm not found (Debian package cmark-gfm): the guide is not rendered")
+endif()
 
 # The icon at the usual hicolor sizes.
 set(VESKARIN_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -57,17 +86,19 @@ install(TARGETS veskarin veskarin-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 install(FILES ${pkg_src}/veskarin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/veskarin.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${pkg_out}/veskarin.1.gz ${pkg_out}/veskarin-cli.1.gz
+install(FILES ${pkg_out}/man/veskarin.1.gz ${pkg_out}/man/veskarin-cli.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${pkg_out}/man/ru/veskarin.1.gz ${pkg_out}/man/ru/veskarin-cli.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
 
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/veskarin)
 install(FILES ${pkg_src}/copyright DESTINATION ${doc_dir})
 install(FILES ${pkg_out}/changelog.gz DESTINATION ${doc_dir})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${doc_dir})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.ru.md DESTINATION ${doc_dir} OPTIONAL)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/screenshots DESTINATION ${doc_dir} OPTIONAL
-  FILES_MATCHING PATTERN "*.png")
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${doc_dir}/examples
+
+set(data_dir ${CMAKE_INSTALL_DATADIR}/veskarin)
+install(DIRECTORY ${guide_out}/ DESTINATION ${data_dir}/guide OPTIONAL)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${data_dir}/samples
   PATTERN ".gitattributes" EXCLUDE
   PATTERN "store.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                  WORLD_READ WORLD_EXECUTE)
@@ -88,19 +119,20 @@ start of validity. Operators load response files with their validity
 intervals, browse, export, delete and re-date stored rows, and compute,
 plot, save and print the amplitude-frequency response of a channel.
 
-The package holds the program veskarin (its texts are Russian), the
-command-line companion veskarin-cli, the operators' guide in Russian and
-sample responses. It works with PostgreSQL, MariaDB/MySQL and SQLite.")
+The package holds the program veskarin (its interface in Russian and
+English), the command-line companion veskarin-cli, the operators' guide in
+Russian and sample responses. It works with PostgreSQL, MariaDB/MySQL and
+SQLite; on a first start it offers a SQLite database of its own.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VESKARIN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: the shared libraries the programs link (the Qt 6 runtime, unixODBC's driver manager
-# and installer libraries, libsodium), as dpkg-shlibdeps finds them.  The three ODBC drivers
-# and Qt's own Russian texts are recommended.
+# and installer libraries, libsodium), as dpkg-shlibdeps finds them.  Recommended: the three
+# ODBC drivers, Qt's own Russian texts, and unixODBC's tools (isql, which the README uses to
+# test a data source, and odbcinst).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql, odbc-mariadb, libsqliteodbc, qt6-translations-l10n")
-# isql and odbcinst, for testing and registering data sources outside the program.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "unixodbc, odbcinst")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "odbc-postgresql, odbc-mariadb, libsqliteodbc, qt6-translations-l10n, unixodbc, odbcinst")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

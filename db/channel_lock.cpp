@@ -4,6 +4,7 @@
 
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -118,9 +119,9 @@ bool RunLockedWrite(DbConnection& db, const ChannelKey& channel, const LockedWor
 
 std::string LockedWriteFailureText(const DbConnection& db, const DiagnosticRecord& failure) {
     if (ClassifyFailure(failure, db.m_nDbmsKind) != FailureKind::Busy) return failure.text;
-    return "База данных занята: другой сеанс держит блокировку дольше " +
-           std::to_string(db.m_nLockWaitSeconds) +
-           " с.\r\nНичего не записано; повторите запись позже.";
+    return Tr("База данных занята: другой сеанс держит блокировку дольше ") +
+           std::to_string(db.m_nLockWaitSeconds) + Tr(" с.") + "\r\n" +
+           Tr("Ничего не записано; повторите запись позже.");
 }
 
 }  // namespace veskarin

@@ -7,6 +7,7 @@
 #include "db/diagnostics.h"
 #include "db/handle.h"
 #include "db/statement.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -64,13 +65,13 @@ bool DbConnection::Connect() {
         return true;
     }
     if (m_hDbc == SQL_NULL_HDBC) return false;  // a handle could not be allocated: no message
-    const std::string text = "При попытке подключения к базе данных произошла ошибка:\r\n" +
-                             DiagnosticText(SQL_HANDLE_DBC, m_hDbc);
+    const std::string text = Tr("При попытке подключения к базе данных произошла ошибка:") +
+                             "\r\n" + DiagnosticText(SQL_HANDLE_DBC, m_hDbc);
     m_boxes->MessageBox(text,
-                        m_bNoSettingsFile ? "Ошибка при подключении к базе данных"
+                        m_bNoSettingsFile ? Tr("Ошибка при подключении к базе данных")
                         : m_bLocalSettingsFile
-                            ? "Ошибка при подключении к базе данных (файл Veskarin.ini)"
-                            : "Ошибка при подключении к базе данных (файл KVQ.ini)",
+                            ? Tr("Ошибка при подключении к базе данных (файл Veskarin.ini)")
+                            : Tr("Ошибка при подключении к базе данных (файл KVQ.ini)"),
                         MB_ICONEXCLAMATION);
     return false;
 }

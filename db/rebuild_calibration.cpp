@@ -3,6 +3,7 @@
 #include "db/schema.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -44,13 +45,13 @@ std::string NewTableStatement(DbmsKind kind) {
 void RebuildCalibrationTable(DbConnection& db) {
     const DbmsKind kind = db.m_nDbmsKind;
     if (kind == DBMS_MYSQL) {
-        db.Boxes().MessageBox("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION",
+        db.Boxes().MessageBox(Tr("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION"),
                               {}, MB_ICONEXCLAMATION);
         return;
     }
     Transaction unit(db);
     if (!unit.started()) {
-        db.Boxes().MessageBox("Не удалось изменение структуры таблицы CALIBRATION", {},
+        db.Boxes().MessageBox(Tr("Не удалось изменение структуры таблицы CALIBRATION"), {},
                               MB_ICONEXCLAMATION);
         return;
     }
@@ -76,25 +77,25 @@ void RebuildCalibrationTable(DbConnection& db) {
         }
     }
 
-    const char* caption = "Изменение структуры таблицы CALIBRATION";
+    const std::string caption = Tr("Изменение структуры таблицы CALIBRATION");
     if (!done) {
         unit.Rollback();
-        db.Boxes().MessageBox("Не удалось изменить структуру таблицы CALIBRATION", caption,
+        db.Boxes().MessageBox(Tr("Не удалось изменить структуру таблицы CALIBRATION"), caption,
                               MB_ICONEXCLAMATION);
         return;
     }
     if (kind != DBMS_SQLITE &&
         !ExecuteOnce(db, "ALTER TABLE CALIBRATION ADD PRIMARY KEY(NETWORK, LOCATION, STA, "
                          "CHAN, STARTDATE);"))
-        db.Boxes().MessageBox("Не удалось установить ключ на таблицу CALIBRATION", {},
+        db.Boxes().MessageBox(Tr("Не удалось установить ключ на таблицу CALIBRATION"), {},
                               MB_ICONEXCLAMATION);
     if (!unit.Commit()) {
         // A unit of work the server refuses at its end is not a changed structure.
-        db.Boxes().MessageBox("Не удалось изменить структуру таблицы CALIBRATION", caption,
+        db.Boxes().MessageBox(Tr("Не удалось изменить структуру таблицы CALIBRATION"), caption,
                               MB_ICONEXCLAMATION);
         return;
     }
-    db.Boxes().MessageBox("Структура таблицы CALIBRATION успешно изменена!", caption,
+    db.Boxes().MessageBox(Tr("Структура таблицы CALIBRATION успешно изменена!"), caption,
                           MB_ICONINFORMATION);
 }
 

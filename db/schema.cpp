@@ -2,10 +2,12 @@
 
 #include <strings.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "db/diagnostics.h"
 #include "db/statement.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -43,16 +45,16 @@ bool CreateTable(DbConnection& db, const std::string& sql, const char* table,
                  unsigned failureIcon) {
     Statement stmt(db);
     if (!stmt.ok()) return false;
-    const std::string caption = std::string("Создание таблицы ") + table;
+    const std::string caption = Tr("Создание таблицы ") + table;
     std::string statement = sql;
     if (statement.ends_with(';')) statement.insert(statement.size() - 1, TableOptions(db.m_nDbmsKind));
     if (!stmt.ExecDirect(statement)) {
-        db.Boxes().MessageBox(std::string("При попытке создания таблицы ") + table +
-                                  " произошла ошибка:\r\n" + stmt.Diagnostic(),
+        db.Boxes().MessageBox(Tr("При попытке создания таблицы ") + table +
+                                  Tr(" произошла ошибка:") + "\r\n" + stmt.Diagnostic(),
                               caption, failureIcon);
         return false;
     }
-    db.Boxes().MessageBox(std::string("Таблица ") + table + " создана успешно!", caption,
+    db.Boxes().MessageBox(Tr("Таблица ") + table + Tr(" создана успешно!"), caption,
                           MB_ICONINFORMATION);
     return true;
 }
@@ -78,7 +80,10 @@ constexpr UnitRow kIdSensRows[] = {
     {11, "T", "1/T"},
 };
 
-bool Ask(DbConnection& db, const char* question) {
+// A question of several lines, each translated on its own.
+bool Ask(DbConnection& db, std::initializer_list<const char*> lines) {
+    std::string question;
+    for (const char* line : lines) question += (question.empty() ? "" : "\r\n") + Tr(line);
     return db.Boxes().MessageBox(question, {}, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
@@ -168,8 +173,8 @@ bool CreateCalibrationTable(DbConnection& db) {
 bool AddColumn(DbConnection& db, const char* table, const char* column, const char* type) {
     if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + " ADD " + column + " " + type))
         return false;
-    db.Boxes().MessageBox(std::string("В таблицу ") + table + " добавлено поле " + column + "!",
-                          std::string("Добавление поля ") + column + " в таблицу " + table,
+    db.Boxes().MessageBox(Tr("В таблицу ") + table + Tr(" добавлено поле ") + column + "!",
+                          Tr("Добавление поля ") + column + Tr(" в таблицу ") + table,
                           MB_ICONINFORMATION);
     return true;
 }
@@ -195,9 +200,9 @@ bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
     const char* change = db.m_nDbmsKind == DBMS_MYSQL ? " MODIFY " : " ALTER COLUMN ";
     if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + change + column + " " + type))
         return false;
-    db.Boxes().MessageBox(std::string("Тип поля ") + column + " таблицы " + table +
-                              " изменен на " + type + "!",
-                          std::string("Изменения типа поля ") + column, MB_ICONINFORMATION);
+    db.Boxes().MessageBox(Tr("Тип поля ") + column + Tr(" таблицы ") + table + Tr(" изменен на ") +
+                              type + "!",
+                          Tr("Изменения типа поля ") + column, MB_ICONINFORMATION);
     return true;
 }
 
@@ -239,38 +244,41 @@ bool NormaliseSqliteDates(DbConnection& db) {
 
 bool CheckSchema(DbConnection& db) {
     if (!DetectDbmsKind(db)) {
-        db.Boxes().MessageBox("Не удалось опредилить тип базы данных", {}, MB_ICONERROR);
+        db.Boxes().MessageBox(Tr("Не удалось опредилить тип базы данных"), {}, MB_ICONERROR);
         return false;
     }
 
     // SITECHAN only feeds the file lookup: the program works without it.
     if (db.TableExists(kSitechan)) {
         if (!db.ColumnExists(kSitechan, "LCODE") &&
-            Ask(db, "В таблице SITECHAN отсутствует поле LCODE.\r\nДобавить?"))
+            Ask(db, {TrNoop("В таблице SITECHAN отсутствует поле LCODE."), TrNoop("Добавить?")}))
             AddColumn(db, kSitechan, "LCODE", "VARCHAR(8)");
-    } else if (Ask(db, "В базе данных отсутствует таблица SITECHAN.\r\nСоздать?")) {
+    } else if (Ask(db, {TrNoop("В базе данных отсутствует таблица SITECHAN."), TrNoop("Создать?")})) {
         CreateSitechanTable(db);
     }
 
     if (db.TableExists(kIdSens)) {
         PrepareIdSensTable(db, false);
     } else {
-        if (!Ask(db, "В базе данных отсутствует таблица ID_SENS.\r\nТаблица ID_SENS необходима "
-                     "для корректной работы программы.\r\nСоздать?"))
+        if (!Ask(db, {TrNoop("В базе данных отсутствует таблица ID_SENS."),
+                      TrNoop("Таблица ID_SENS необходима для корректной работы программы."),
+                      TrNoop("Создать?")}))
             return false;
         if (!PrepareIdSensTable(db, true)) return false;
     }
 
     if (!db.TableExists(kIdFreq)) {
-        if (!Ask(db, "В базе данных отсутствует таблица ID_FREQ.\r\nТаблица ID_FREQ необходима "
-                     "для корректной работы программы.\r\nСоздать?"))
+        if (!Ask(db, {TrNoop("В базе данных отсутствует таблица ID_FREQ."),
+                      TrNoop("Таблица ID_FREQ необходима для корректной работы программы."),
+                      TrNoop("Создать?")}))
             return false;
         if (!CreateIdFreqTable(db)) return false;
     }
 
     if (!db.TableExists(kCalibration)) {
-        if (!Ask(db, "В базе данных отсутствует таблица CALIBRATION.\r\nТаблица CALIBRATION "
-                     "необходима работы программы.\r\nСоздать?"))
+        if (!Ask(db, {TrNoop("В базе данных отсутствует таблица CALIBRATION."),
+                      TrNoop("Таблица CALIBRATION необходима работы программы."),
+                      TrNoop("Создать?")}))
             return false;
         if (!CreateCalibrationTable(db)) return false;
         CreateStationIndex(db);
@@ -291,8 +299,9 @@ bool CheckSchema(DbConnection& db) {
     if (mysql && ((db.ColumnExists(kCalibration, "SAC") && !textHoldsResponse("SAC")) ||
                   (hasFap && !textHoldsResponse("FAP"))))
         // Declined, the columns stay: a text too long for them is refused when stored.
-        changeText = Ask(db, "Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, "
-                             "меньше длины отклика.\r\nРасширить их до MEDIUMTEXT?");
+        changeText = Ask(db, {TrNoop("Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, "
+                                     "меньше длины отклика."),
+                              TrNoop("Расширить их до MEDIUMTEXT?")});
     if (hasFap) {
         if (changeText && !textHoldsResponse("FAP") && !ChangeColumnType(db, kCalibration, "FAP", t))
             rebuild = true;

@@ -19,6 +19,7 @@
 
 #include "db/diagnostics.h"
 #include "db/handle.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -151,7 +152,7 @@ bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* erro
 bool QueryLong(const DbConnection& db, std::string_view sql, long& value);
 
 // The text of the system's own message for a command that found no row to change.
-inline constexpr const char* kNoSuchRowText = "Нет такой записи";
+inline constexpr const char* kNoSuchRowText = TrNoop("Нет такой записи");
 
 // Whether CALIBRATION holds the row of the four codes and start.  A server may count only
 // the rows an UPDATE really changed, so a statement that reports none is followed by this

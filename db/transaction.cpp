@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/diagnostics.h"
 #include "db/statement_hook.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -40,7 +41,7 @@ bool Transaction::Commit(DiagnosticRecord* failure) {
         *failure = FirstDiagnostic(SQL_HANDLE_DBC, m_dbc);
         if (failure->text.empty()) {
             failure->state = "08S01";
-            failure->text = "Соединение с базой данных разорвано";
+            failure->text = Tr("Соединение с базой данных разорвано");
         }
     }
     SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);

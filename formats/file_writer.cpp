@@ -1,4 +1,5 @@
 #include "formats/file_writer.h"
+#include "formats/translate.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -130,14 +131,14 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, int& error,
 
 std::string FileErrorReason(int error) {
     switch (error) {
-    case ENOENT: return "папка не существует";
+    case ENOENT: return Tr("папка не существует");
     case EACCES:
-    case EPERM: return "нет прав на запись";
+    case EPERM: return Tr("нет прав на запись");
     case ENOSPC:
-    case EDQUOT: return "на диске нет места";
-    case EROFS: return "диск доступен только для чтения";
-    case EISDIR: return "это папка, а не файл";
-    case 0: return "ошибка записи";
+    case EDQUOT: return Tr("на диске нет места");
+    case EROFS: return Tr("диск доступен только для чтения");
+    case EISDIR: return Tr("это папка, а не файл");
+    case 0: return Tr("ошибка записи");
     default: return std::strerror(error);
     }
 }

@@ -8,6 +8,7 @@
 #include "formats/numbers.h"
 #include "formats/sac_text.h"
 #include "formats/timestamp.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -197,11 +198,11 @@ ResponseBlock MakeBlock(Epoch e, PoleZeroLists pz) {
     std::optional<SQL_TIMESTAMP_STRUCT> start, end;
     if (e.startText && !Trim(*e.startText).empty()) {
         start = ParseDataCentreTime(*e.startText);
-        if (!start && e.notStorable.empty()) e.notStorable = "Неправильное время начала в заголовке: " + *e.startText;
+        if (!start && e.notStorable.empty()) e.notStorable = Tr("Неправильное время начала в заголовке: ") + *e.startText;
     }
     if (e.endText && !Trim(*e.endText).empty()) {
         end = ParseDataCentreTime(*e.endText);
-        if (!end && e.notStorable.empty()) e.notStorable = "Неправильное время конца в заголовке: " + *e.endText;
+        if (!end && e.notStorable.empty()) e.notStorable = Tr("Неправильное время конца в заголовке: ") + *e.endText;
         if (end && IsOpenEnded(*end)) end.reset();
     }
     if (e.inputUnit && !Trim(*e.inputUnit).empty()) {
@@ -218,7 +219,7 @@ ResponseBlock MakeBlock(Epoch e, PoleZeroLists pz) {
             }
             if (!note.empty()) e.notes.insert(e.notes.begin(), "input unit " + unit + " to m: " + note);
         } else if (e.notStorable.empty()) {
-            e.notStorable = "Неизвестная входная единица: " + unit;
+            e.notStorable = Tr("Неизвестная входная единица: ") + unit;
         }
     }
     ResponseBlock b = MakeSacBlock("", "", "", "", "", "", PanelText(e, start, end, pz));
@@ -461,7 +462,7 @@ std::vector<ResponseBlock> ReadGse2PazBlocks(std::span<const std::string> lines)
                 // digital filters do not belong to the analogue response: their lines are skipped
                 while (i < lines.size() && !IsStageLine(lines[i])) ++i;
             } else if (IsStageLine(stage) && e.notStorable.empty()) {
-                e.notStorable = "Ступень " + stage.substr(0, 4) + " не переводится в полюсы и нули";
+                e.notStorable = Tr("Ступень ") + stage.substr(0, 4) + Tr(" не переводится в полюсы и нули");
             }
         }
         pz.declaredZeros = static_cast<int>(pz.zeros.size());

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "formats/file_header.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -18,9 +19,9 @@ namespace veskarin {
 inline constexpr std::size_t kMaxResponseText = 131071;
 
 // Texts for the failures the load reports itself (shown with kLoadErrorCaption).
-inline constexpr std::string_view kCannotReadFileText = "Не удалось прочитать файл";
+inline constexpr std::string_view kCannotReadFileText = TrNoop("Не удалось прочитать файл");
 inline constexpr std::string_view kResponseTooLongText =
-    "Файл слишком велик: текст ответа длиннее 131071 символа";
+    TrNoop("Файл слишком велик: текст ответа длиннее 131071 символа");
 
 enum LoadStatus {
     LOAD_OK,

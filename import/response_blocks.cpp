@@ -1,5 +1,7 @@
 #include "import/response_blocks.h"
 
+#include "formats/translate.h"
+
 #include <cstdio>
 #include <tuple>
 
@@ -96,7 +98,7 @@ ResponseFile ReadResponseBlocks(std::span<const std::string> lines, std::string_
         file.blocks = gse2Paz ? ReadGse2PazBlocks(lines) : ReadDataCentreSacBlocks(lines);
         if (file.blocks.empty()) {
             ResponseBlock none;
-            none.notStorable = std::string(kNoPoleZeroBodyText);
+            none.notStorable = Tr(kNoPoleZeroBodyText);
             file.blocks.push_back(std::move(none));
         }
         file.status = LOAD_OK;

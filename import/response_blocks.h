@@ -21,7 +21,7 @@
 namespace veskarin {
 
 // The reason of the one block of a file whose headers are followed by no pole-zero body.
-inline constexpr std::string_view kNoPoleZeroBodyText = "В файле нет полюсов и нулей";
+inline constexpr std::string_view kNoPoleZeroBodyText = TrNoop("В файле нет полюсов и нулей");
 
 struct ResponseBlock {
     // What the block gives the panel's edits; a field it does not supply is none and the edit

@@ -1,6 +1,7 @@
 #include "import/sitechan_lookup.h"
 
 #include "db/statement.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -24,12 +25,12 @@ std::optional<SitechanRow> LookupSitechan(const DbConnection& db, std::string_vi
 }
 
 std::string SitechanDateQuestion(std::string_view loadDateText, std::string_view fileTimeText) {
-    std::string text =
-        "В таблице SITECHAN заполнено поле LDDATE.\r\nВы хотите взять время из базы?\r\nЕсли "
-        "нет, то время будет взято из времени создания файла.\r\nВремя взятое из таблицы "
-        "SITECHAN:\r\n";
+    std::string text = Tr("В таблице SITECHAN заполнено поле LDDATE.") + "\r\n" +
+                       Tr("Вы хотите взять время из базы?") + "\r\n" +
+                       Tr("Если нет, то время будет взято из времени создания файла.") + "\r\n" +
+                       Tr("Время взятое из таблицы SITECHAN:") + "\r\n";
     text += loadDateText;
-    text += "\r\nВремя взятое из времени создания файла:\r\n";
+    text += "\r\n" + Tr("Время взятое из времени создания файла:") + "\r\n";
     text += fileTimeText;
     text += "\r\n";
     return text;

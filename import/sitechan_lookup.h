@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "db/connection.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -27,6 +28,6 @@ std::optional<SitechanRow> LookupSitechan(const DbConnection& db, std::string_vi
 
 // The question "Выбор даты" asks when SITECHAN has a load date L and the file's time is T.
 std::string SitechanDateQuestion(std::string_view loadDateText, std::string_view fileTimeText);
-inline constexpr std::string_view kSitechanDateCaption = "Выбор даты";
+inline constexpr std::string_view kSitechanDateCaption = TrNoop("Выбор даты");
 
 }  // namespace veskarin

@@ -16,6 +16,7 @@
 #include "formats/timestamp.h"
 #include "import/data_centre_files.h"
 #include "import/file_loader.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -98,26 +99,26 @@ struct OtherUnit {
     std::string_view what;
 };
 constexpr std::array kOtherUnits = {
-    OtherUnit{"PA", "давление"},       OtherUnit{"HPA", "давление"},       OtherUnit{"KPA", "давление"},
-    OtherUnit{"MBAR", "давление"},     OtherUnit{"BAR", "давление"},       OtherUnit{"V", "напряжение"},
-    OtherUnit{"VOLTS", "напряжение"},  OtherUnit{"MV", "напряжение"},      OtherUnit{"A", "ток"},
-    OtherUnit{"MA", "ток"},            OtherUnit{"COUNTS", "отсчёты"},     OtherUnit{"COUNT", "отсчёты"},
-    OtherUnit{"C", "температура"},     OtherUnit{"DEGC", "температура"},   OtherUnit{"K", "температура"},
-    OtherUnit{"RAD", "наклон"},        OtherUnit{"RAD/S", "вращение"},     OtherUnit{"RAD/S**2", "вращение"},
-    OtherUnit{"M/M", "деформация"},    OtherUnit{"%", "относительная величина"},
-    OtherUnit{"PERCENT", "относительная величина"}, OtherUnit{"T", "магнитное поле"},
-    OtherUnit{"NT", "магнитное поле"}, OtherUnit{"M/S/S/S", "рывок"},   OtherUnit{"W/M**2", "поток энергии"},
+    OtherUnit{"PA", TrNoop("давление")},       OtherUnit{"HPA", TrNoop("давление")},       OtherUnit{"KPA", TrNoop("давление")},
+    OtherUnit{"MBAR", TrNoop("давление")},     OtherUnit{"BAR", TrNoop("давление")},       OtherUnit{"V", TrNoop("напряжение")},
+    OtherUnit{"VOLTS", TrNoop("напряжение")},  OtherUnit{"MV", TrNoop("напряжение")},      OtherUnit{"A", TrNoop("ток")},
+    OtherUnit{"MA", TrNoop("ток")},            OtherUnit{"COUNTS", TrNoop("отсчёты")},     OtherUnit{"COUNT", TrNoop("отсчёты")},
+    OtherUnit{"C", TrNoop("температура")},     OtherUnit{"DEGC", TrNoop("температура")},   OtherUnit{"K", TrNoop("температура")},
+    OtherUnit{"RAD", TrNoop("наклон")},        OtherUnit{"RAD/S", TrNoop("вращение")},     OtherUnit{"RAD/S**2", TrNoop("вращение")},
+    OtherUnit{"M/M", TrNoop("деформация")},    OtherUnit{"%", TrNoop("относительная величина")},
+    OtherUnit{"PERCENT", TrNoop("относительная величина")}, OtherUnit{"T", TrNoop("магнитное поле")},
+    OtherUnit{"NT", TrNoop("магнитное поле")}, OtherUnit{"M/S/S/S", TrNoop("рывок")},   OtherUnit{"W/M**2", TrNoop("поток энергии")},
 };
 
 std::string UnitReason(std::string_view unit) {
     std::string upper = UpperTrimmed(unit);
     for (const OtherUnit& other : kOtherUnits) {
         if (upper == other.name) {
-            return "вход «" + std::string(Trim(unit)) + "» (" + std::string(other.what) +
-                   ") — не смещение, скорость или ускорение грунта";
+            return Tr("вход «") + std::string(Trim(unit)) + Tr("» (") + Tr(other.what) +
+                   Tr(") — не смещение, скорость или ускорение грунта");
         }
     }
-    return "неизвестная единица входа «" + std::string(Trim(unit)) + "»";
+    return Tr("неизвестная единица входа «") + std::string(Trim(unit)) + Tr("»");
 }
 
 void AppendLine(std::string& out, std::string_view line) {
@@ -137,7 +138,7 @@ std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view l
         std::string_view re = names.Text(c, "Real"), im = names.Text(c, "Imaginary");
         std::optional<double> r = ReadDouble(re), i = ReadDouble(im);
         if (!r || !i) {
-            return "неправильное число «" + std::string(r ? im : re) + "» в " + std::string(local);
+            return Tr("неправильное число «") + std::string(r ? im : re) + Tr("» в ") + std::string(local);
         }
         out.emplace_back(*r, *i);
     }
@@ -161,35 +162,35 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
         return;
     }
     if (!paz) {
-        epoch.reason = "нет звена PolesZeros";
+        epoch.reason = Tr("нет звена PolesZeros");
         return;
     }
     if (!motion) {
-        epoch.reason = "не указана единица входа";
+        epoch.reason = Tr("не указана единица входа");
         return;
     }
     std::string type = UpperTrimmed(names.Text(paz, "PzTransferFunctionType"));
     bool hertz = type == "LAPLACE (HERTZ)";
     if (!hertz && type != "LAPLACE (RADIANS/SECOND)") {
-        epoch.reason = "звено PolesZeros типа «" + std::string(names.Text(paz, "PzTransferFunctionType")) +
-                       "», а не LAPLACE";
+        epoch.reason = Tr("звено PolesZeros типа «") + std::string(names.Text(paz, "PzTransferFunctionType")) +
+                       Tr("», а не LAPLACE");
         return;
     }
     std::string_view sensitivityText = names.Text(sensitivity, "Value");
     std::optional<double> sensitivityValue = ReadDouble(sensitivityText);
     if (!sensitivity || sensitivityText.empty()) {
-        epoch.reason = "нет общей чувствительности (InstrumentSensitivity)";
+        epoch.reason = Tr("нет общей чувствительности (InstrumentSensitivity)");
         return;
     }
     if (!sensitivityValue || *sensitivityValue == 0.0) {
-        epoch.reason = "неправильная чувствительность «" + std::string(sensitivityText) + "»";
+        epoch.reason = Tr("неправильная чувствительность «") + std::string(sensitivityText) + Tr("»");
         return;
     }
     // NormalizationFactor may be left out; the schema's default is 1.
     std::string_view a0Text = names.Text(paz, "NormalizationFactor");
     std::optional<double> a0 = a0Text.empty() ? std::optional<double>(1.0) : ReadDouble(a0Text);
     if (!a0) {
-        epoch.reason = "неправильное число «" + std::string(a0Text) + "» в NormalizationFactor";
+        epoch.reason = Tr("неправильное число «") + std::string(a0Text) + Tr("» в NormalizationFactor");
         return;
     }
     Roots zeros, poles;
@@ -244,13 +245,13 @@ StationXmlEpoch ReadEpoch(const Names& names, std::string_view network, std::str
     std::optional<SQL_TIMESTAMP_STRUCT> end;
     if (!endText.empty()) end = ParseStationXmlTime(endText);
     if (!start) {
-        epoch.reason = startText.empty() ? "нет даты начала (startDate)"
-                                         : "неправильная дата начала «" + std::string(startText) + "»";
+        epoch.reason = startText.empty() ? Tr("нет даты начала (startDate)")
+                                         : Tr("неправильная дата начала «") + std::string(startText) + Tr("»");
         return epoch;
     }
     epoch.start = *start;
     if (!endText.empty() && !end) {
-        epoch.reason = "неправильная дата конца «" + std::string(endText) + "»";
+        epoch.reason = Tr("неправильная дата конца «") + std::string(endText) + Tr("»");
         return epoch;
     }
     if (end && !IsOpenEnded(*end)) epoch.end = end;
@@ -260,19 +261,19 @@ StationXmlEpoch ReadEpoch(const Names& names, std::string_view network, std::str
 
 std::string_view ParseStatusText(pugi::xml_parse_status status) {
     switch (status) {
-        case pugi::status_out_of_memory: return "недостаточно памяти";
-        case pugi::status_unrecognized_tag: return "неизвестная конструкция разметки";
-        case pugi::status_bad_pi: return "неправильная инструкция обработки";
-        case pugi::status_bad_comment: return "неправильный комментарий";
-        case pugi::status_bad_cdata: return "неправильный раздел CDATA";
-        case pugi::status_bad_doctype: return "неправильное объявление DOCTYPE";
-        case pugi::status_bad_pcdata: return "неправильный текст";
-        case pugi::status_bad_start_element: return "неправильный открывающий тег";
-        case pugi::status_bad_attribute: return "неправильный атрибут";
-        case pugi::status_bad_end_element: return "неправильный закрывающий тег";
-        case pugi::status_end_element_mismatch: return "теги не закрыты или не совпадают (файл обрезан?)";
-        case pugi::status_no_document_element: return "нет корневого элемента";
-        default: return "ошибка разбора XML";
+        case pugi::status_out_of_memory: return TrNoop("недостаточно памяти");
+        case pugi::status_unrecognized_tag: return TrNoop("неизвестная конструкция разметки");
+        case pugi::status_bad_pi: return TrNoop("неправильная инструкция обработки");
+        case pugi::status_bad_comment: return TrNoop("неправильный комментарий");
+        case pugi::status_bad_cdata: return TrNoop("неправильный раздел CDATA");
+        case pugi::status_bad_doctype: return TrNoop("неправильное объявление DOCTYPE");
+        case pugi::status_bad_pcdata: return TrNoop("неправильный текст");
+        case pugi::status_bad_start_element: return TrNoop("неправильный открывающий тег");
+        case pugi::status_bad_attribute: return TrNoop("неправильный атрибут");
+        case pugi::status_bad_end_element: return TrNoop("неправильный закрывающий тег");
+        case pugi::status_end_element_mismatch: return TrNoop("теги не закрыты или не совпадают (файл обрезан?)");
+        case pugi::status_no_document_element: return TrNoop("нет корневого элемента");
+        default: return TrNoop("ошибка разбора XML");
     }
 }
 
@@ -287,7 +288,7 @@ StationXmlRead ReadDocument(const pugi::xml_document& doc) {
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_doctype) {
             return Failure(STATIONXML_DOCTYPE,
-                           "Файл содержит объявление DOCTYPE, которого в StationXML не бывает: файл не читается");
+                           Tr("Файл содержит объявление DOCTYPE, которого в StationXML не бывает: файл не читается"));
         }
     }
     pugi::xml_node root = doc.document_element();
@@ -296,7 +297,7 @@ StationXmlRead ReadDocument(const pugi::xml_document& doc) {
     std::string_view prefix = colon == std::string_view::npos ? std::string_view{} : rootName.substr(0, colon + 1);
     if (rootName.substr(prefix.size()) != "FDSNStationXML") {
         return Failure(STATIONXML_NOT_STATIONXML,
-                       "Файл не является документом FDSN StationXML: корневой элемент «" + std::string(rootName) + "»");
+                       Tr("Файл не является документом FDSN StationXML: корневой элемент «") + std::string(rootName) + Tr("»"));
     }
     Names names(prefix);
     StationXmlRead r;
@@ -315,7 +316,7 @@ StationXmlRead ReadDocument(const pugi::xml_document& doc) {
     }
     if (r.epochs.empty()) {
         return Failure(STATIONXML_NO_RESPONSES,
-                       "В файле StationXML нет ни одного отклика (Response): нужен файл уровня response");
+                       Tr("В файле StationXML нет ни одного отклика (Response): нужен файл уровня response"));
     }
     r.status = STATIONXML_OK;
     return r;
@@ -388,10 +389,10 @@ StationXmlRead ReadStationXmlBuffer(char* bytes, std::size_t size) {
     pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes, size, kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
         if (parsed.status == pugi::status_out_of_memory) {
-            return Failure(STATIONXML_CANNOT_READ, "Недостаточно памяти для чтения файла StationXML");
+            return Failure(STATIONXML_CANNOT_READ, Tr("Недостаточно памяти для чтения файла StationXML"));
         }
-        return Failure(STATIONXML_MALFORMED, "Файл StationXML повреждён или обрезан: " +
-                                                 std::string(ParseStatusText(parsed.status)) + " (байт " +
+        return Failure(STATIONXML_MALFORMED, Tr("Файл StationXML повреждён или обрезан: ") +
+                                                 Tr(ParseStatusText(parsed.status)) + Tr(" (байт ") +
                                                  std::to_string(parsed.offset) + ")");
     }
     return ReadDocument(doc);
@@ -416,11 +417,11 @@ ResponseFile StationXmlResponseFile(const std::string& path) {
     for (StationXmlEpoch& e : read.epochs) {
         if (e.text.size() > kMaxResponseText) {
             e.text.clear();
-            e.reason = "текст отклика длиннее 131071 символа";
+            e.reason = Tr("текст отклика длиннее 131071 символа");
         }
         ResponseBlock block = MakeSacBlock(e.network, e.station, e.location, e.channel, FormatTimestamp(e.start),
                                            e.end ? FormatTimestamp(*e.end) : std::string(), std::move(e.text));
-        if (!e.reason.empty()) block.notStorable = "Эпоха канала не записывается в базу: " + e.reason;
+        if (!e.reason.empty()) block.notStorable = Tr("Эпоха канала не записывается в базу: ") + e.reason;
         file.blocks.push_back(std::move(block));
     }
     return file;
@@ -434,10 +435,10 @@ StationXmlRead ReadStationXmlFile(const std::string& path) {
     }
     auto size = static_cast<std::size_t>(info.st_size);
     if (size > kMaxStationXmlBytes) {
-        return Failure(STATIONXML_CANNOT_READ, "Файл StationXML слишком велик: больше 1 ГБ");
+        return Failure(STATIONXML_CANNOT_READ, Tr("Файл StationXML слишком велик: больше 1 ГБ"));
     }
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
-    if (!buffer) return Failure(STATIONXML_CANNOT_READ, "Недостаточно памяти для чтения файла StationXML");
+    if (!buffer) return Failure(STATIONXML_CANNOT_READ, Tr("Недостаточно памяти для чтения файла StationXML"));
     if (std::fread(buffer.get(), 1, size, file.get()) != size) {
         return Failure(STATIONXML_CANNOT_READ, std::string(kCannotReadFileText));
     }

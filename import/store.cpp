@@ -10,6 +10,7 @@
 #include "formats/numbers.h"
 #include "formats/stored_form.h"
 #include "formats/timestamp.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -17,11 +18,11 @@ namespace {
 
 constexpr std::size_t kCodeLength = 7;
 constexpr std::size_t kTimeTextLength = 41;
-constexpr const char* kUnknownError = "Неизвестная ошибка";
-constexpr const char* kWriteFailed = "При попытке записи в базу произошла ошибка:\r\n";
-constexpr const char* kWriteDone = "Запись прошла успешно!";
-constexpr const char* kDirectCaption = "Запись информации в базу данных";
-constexpr const char* kIntervalCaption = "Запись информации в базу";
+constexpr const char* kUnknownError = TrNoop("Неизвестная ошибка");
+constexpr const char* kWriteFailed = TrNoop("При попытке записи в базу произошла ошибка:");
+constexpr const char* kWriteDone = TrNoop("Запись прошла успешно!");
+constexpr const char* kDirectCaption = TrNoop("Запись информации в базу данных");
+constexpr const char* kIntervalCaption = TrNoop("Запись информации в базу");
 
 std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
 
@@ -198,7 +199,7 @@ FirstRow InsertFirstRow(DbConnection& db, const ResponseRow& row, const StoredIn
             db.Boxes().MessageBox(LockedWriteFailureText(db, failure), kUnknownError,
                                   MB_ICONEXCLAMATION);
         else
-            db.Boxes().MessageBox(kWriteFailed + LockedWriteFailureText(db, failure),
+            db.Boxes().MessageBox(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
                                   kDirectCaption, MB_ICONEXCLAMATION);
         return FirstRow::Failed;
     }
@@ -366,7 +367,7 @@ IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
     if (!ok) {
         // Nothing of a failed write stays: it was rolled back before the operator reads why.
         result = {};
-        db.Boxes().MessageBox(kWriteFailed + LockedWriteFailureText(db, failure),
+        db.Boxes().MessageBox(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
                               kIntervalCaption, MB_ICONEXCLAMATION);
         return result;
     }
@@ -384,7 +385,7 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const Int
     outcome.codes = row.codes;
     const std::string timeText = panel.time.substr(0, kTimeTextLength);
     if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) {
-        db.Boxes().MessageBox("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!",
+        db.Boxes().MessageBox(TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
                               {}, MB_ICONINFORMATION | MB_OK);
         outcome.step = StoreStep::Refused;
         return outcome;

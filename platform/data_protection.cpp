@@ -1,4 +1,5 @@
 #include "platform/data_protection.h"
+#include "formats/translate.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -83,9 +84,10 @@ bool IsProtectedText(std::string_view text) { return text.starts_with(kProtected
 std::string KeyFileRefusal() {
     const std::string path = DataProtectionKeyPath();
     if (!KeyFileTooOpen(path)) return {};
-    return "Файл ключа " + path +
-           " доступен не только его владельцу, поэтому пароль им не защищается и не "
-           "расшифровывается.\r\nОставьте доступ к нему только себе: chmod 600 " + path;
+    return Tr("Файл ключа ") + path +
+           Tr(" доступен не только его владельцу, поэтому пароль им не защищается и не "
+              "расшифровывается.") +
+           "\r\n" + Tr("Оставьте доступ к нему только себе: chmod 600 ") + path;
 }
 
 std::string ProtectText(std::string_view plain) {

@@ -30,6 +30,7 @@
 #include "platform/qt_message_boxes.h"
 #include "platform/test_script.h"
 #include "platform/text.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -461,7 +462,7 @@ void Dialog::BuildWindow(bool modal) {
     if (t.style & ds::SysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (t.style & ds::MinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     w->setWindowFlags(flags);
-    w->setWindowTitle(FromBytes(t.title));
+    w->setWindowTitle(FromBytes(TrLines(t.title)));
     w->setObjectName(QStringLiteral("d%1").arg(t.id));
     const QFont font = DialogFont(t);
     w->setFont(font);
@@ -474,7 +475,7 @@ void Dialog::BuildWindow(bool modal) {
         auto* bar = new QMenuBar(w);
         bar->setObjectName(QStringLiteral("menu%1").arg(menu->id));
         auto addAction = [&](auto* target, const MenuItem& item) {
-            QAction* action = target->addAction(FromBytes(item.text));
+            QAction* action = target->addAction(FromBytes(TrLines(item.text)));
             action->setObjectName(QStringLiteral("m%1").arg(item.commandId));
             const int id = item.commandId;
             QObject::connect(action, &QAction::triggered, w, [w, id] {
@@ -486,7 +487,7 @@ void Dialog::BuildWindow(bool modal) {
                 addAction(bar, item);
                 continue;
             }
-            QMenu* popup = bar->addMenu(FromBytes(item.text));
+            QMenu* popup = bar->addMenu(FromBytes(TrLines(item.text)));
             for (const MenuItem& sub : item.popup) addAction(popup, sub);
         }
         top = bar->sizeHint().height();
@@ -507,13 +508,14 @@ void Dialog::BuildWindow(bool modal) {
     std::vector<QWidget*> groupBoxes;
     for (const ControlTemplate& c : t.controls) {
         if (c.style & cs::Group) group = nullptr;
-        const QString caption = FromBytes(c.caption);
+        const std::string translated = TrLines(c.caption);
+        const QString caption = FromBytes(translated);
         const int id = c.id;
         QWidget* widget = nullptr;
         QRect rect(px(c.dlu.x), py(c.dlu.y), px(c.dlu.cx), py(c.dlu.cy));
         switch (c.kind) {
         case ControlKind::PushButton: {
-            auto* b = new QPushButton(ButtonCaption(c.caption), client);
+            auto* b = new QPushButton(ButtonCaption(translated), client);
             b->setAutoDefault(false);
             if (c.style & cs::Default) {
                 b->setDefault(true);

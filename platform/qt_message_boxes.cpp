@@ -8,6 +8,7 @@
 
 #include "platform/test_script.h"
 #include "platform/text.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -22,8 +23,10 @@ int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsign
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
     QMessageBox box(owner);
-    box.setWindowTitle(FromBytes(caption));
-    box.setText(ToControlLines(FromBytes(text)));
+    // Texts named by a constant are translated here, line by line; those put together from
+    // pieces were translated piece by piece where they were made.
+    box.setWindowTitle(FromBytes(TrLines(caption)));
+    box.setText(ToControlLines(FromBytes(TrLines(text))));
     box.setTextFormat(Qt::PlainText);
     switch (flags & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
@@ -40,15 +43,15 @@ int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsign
     std::vector<Choice> choices;
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        choices = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "Отмена", IDCANCEL}};
+        choices = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, TrNoop("Отмена"), IDCANCEL}};
         break;
     case MB_YESNO:
-        choices = {{QMessageBox::Yes, "Да", IDYES}, {QMessageBox::No, "Нет", IDNO}};
+        choices = {{QMessageBox::Yes, TrNoop("Да"), IDYES}, {QMessageBox::No, TrNoop("Нет"), IDNO}};
         break;
     case MB_YESNOCANCEL:
-        choices = {{QMessageBox::Yes, "Да", IDYES},
-                   {QMessageBox::No, "Нет", IDNO},
-                   {QMessageBox::Cancel, "Отмена", IDCANCEL}};
+        choices = {{QMessageBox::Yes, TrNoop("Да"), IDYES},
+                   {QMessageBox::No, TrNoop("Нет"), IDNO},
+                   {QMessageBox::Cancel, TrNoop("Отмена"), IDCANCEL}};
         break;
     default:
         choices = {{QMessageBox::Ok, "OK", IDOK}};
@@ -57,7 +60,7 @@ int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsign
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices) buttons |= c.button;
     box.setStandardButtons(buttons);
-    for (const Choice& c : choices) box.button(c.button)->setText(QString::fromUtf8(c.text));
+    for (const Choice& c : choices) box.button(c.button)->setText(QString::fromStdString(Tr(c.text)));
     box.setDefaultButton(choices.front().button);
     // Esc answers where the box has a way out: Cancel, or OK when OK is all there is.
     if (buttons & QMessageBox::Cancel) {

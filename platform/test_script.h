@@ -50,6 +50,9 @@ struct Script {
     // Runs when a modal dialog has opened.  A dialog still open when it returns (or when
     // there is no callback) is ended with IDCANCEL, so a test never waits.
     std::function<void(Dialog&)> onModal;
+    // The files handed to the desktop's browser, in order; none is opened while a script is
+    // active.
+    std::vector<std::string> browsedFiles;
     // The template IDs of the modal dialogs that opened (after their initialisation), in order.
     std::vector<int> modalsOpened;
 };

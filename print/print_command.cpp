@@ -7,13 +7,16 @@
 #include "app/calibration_dlg.h"
 #include "platform/print_dialog.h"
 #include "print/print_page.h"
+#include "platform/text.h"
 #include "response/ui/amp_freq_dlg.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
 namespace {
-constexpr std::string_view kPrintCaption = "Печать";
-constexpr std::string_view kPrintFailedText = "Не удалось напечатать страницу: принтер или файл недоступен.";
+constexpr std::string_view kPrintCaption = TrNoop("Печать");
+constexpr std::string_view kPrintFailedText =
+    TrNoop("Не удалось напечатать страницу: принтер или файл недоступен.");
 }  // namespace
 
 void CCalibrationDlg::OnFilePrint() {
@@ -23,7 +26,7 @@ void CCalibrationDlg::OnFilePrint() {
     printer.setResolution(kPageResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!RunPrintDialog(printer, Window())) return;
-    printer.setDocName(QStringLiteral("АЧХ"));
+    printer.setDocName(FromBytes(Tr("АЧХ")));
     QPainter painter;
     bool printed = painter.begin(&printer);
     if (printed) {

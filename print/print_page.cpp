@@ -6,6 +6,7 @@
 
 #include "formats/numbers.h"
 #include "platform/text.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -60,9 +61,9 @@ void DrawPrintPage(QPainter& painter, QRect page, const std::vector<ResponsePoin
     TextAt(painter, plotRight - 100, plotBottom + 20, FromBytes(FormatNumber("%f", values.axes.highHz)));
     // "Станция: ... Канал: ... Время: ...", each code decoded on its own: codes may be
     // Windows-1251 bytes.
-    const QString title = QStringLiteral("Станция: ") + FromBytes(values.station) +
-                          QStringLiteral("   Канал: ") + FromBytes(values.channel) +
-                          QStringLiteral("   Время: ") + FromBytes(values.time);
+    const QString title = FromBytes(Tr("Станция: ")) + FromBytes(values.station) + "   " +
+                          FromBytes(Tr("Канал: ")) + FromBytes(values.channel) + "   " +
+                          FromBytes(Tr("Время: ")) + FromBytes(values.time);
     TextAt(painter, 200, 60, title);
     painter.setFont(previous);
 

@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/text.h"
 #include "print/print_page.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -27,7 +28,7 @@ std::string Cut(std::string_view text, int count) {
 }  // namespace
 
 QWidget* FindPreviewWindow() {
-    const QString title = FromBytes(kPreviewTitle);
+    const QString title = FromBytes(Tr(kPreviewTitle));
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w->windowTitle() == title) return w;
     }
@@ -41,14 +42,14 @@ CViewPrintPreview::CViewPrintPreview() : QWidget(nullptr, Qt::Window), m_printer
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* tools = new QToolBar(this);
-    QAction* print = tools->addAction(QStringLiteral("Печать"));
+    QAction* print = tools->addAction(FromBytes(Tr("Печать")));
     print->setObjectName(QStringLiteral("previewPrint"));
-    QAction* close = tools->addAction(QStringLiteral("Закрыть"));
+    QAction* close = tools->addAction(FromBytes(Tr("Закрыть")));
     close->setObjectName(QStringLiteral("previewClose"));
     tools->addSeparator();
-    QAction* zoomIn = tools->addAction(QStringLiteral("Крупнее"));
-    QAction* zoomOut = tools->addAction(QStringLiteral("Мельче"));
-    QAction* fit = tools->addAction(QStringLiteral("Страница целиком"));
+    QAction* zoomIn = tools->addAction(FromBytes(Tr("Крупнее")));
+    QAction* zoomOut = tools->addAction(FromBytes(Tr("Мельче")));
+    QAction* fit = tools->addAction(FromBytes(Tr("Страница целиком")));
     layout->addWidget(tools);
 
     OnPreparePrinting(m_printer);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "response/response_types.h"
+#include "formats/translate.h"
 
 class QPainter;
 class QPrintPreviewWidget;
@@ -23,7 +24,7 @@ namespace veskarin {
 
 class Dialog;
 
-inline constexpr std::string_view kPreviewTitle = "Предварительный просмотр АЧХ";
+inline constexpr std::string_view kPreviewTitle = TrNoop("Предварительный просмотр АЧХ");
 
 // The top-level window titled kPreviewTitle that is shown, or null.
 QWidget* FindPreviewWindow();

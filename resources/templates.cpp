@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/translate.h"
+
 namespace veskarin {
 
 namespace {
@@ -210,17 +212,101 @@ constexpr MenuItem kSettingsPopup[] = {
     {"&Подключение", 32772, {}},
 };
 
+constexpr MenuItem kHelpPopup[] = {
+    {"&Руководство оператора", 32774, {}},
+    {"&О программе", 32775, {}},
+};
+
 constexpr MenuItem kMainMenu[] = {
     {"&Настройка", 0, kSettingsPopup},
     {"&Ачх", 32771, {}},
     {"В&ыход", 32773, {}},
+    {"&Справка", 0, kHelpPopup},
 };
 
 constexpr MenuTemplate kMenus[] = {
     {IDR_MAINMENU, kMainMenu},
 };
 
+
+// Every line of the captions above, titles and menu texts included, as the window layer
+// translates them (line by line, without the blanks around, menu texts without their "&"):
+// listed here for lupdate.
+constexpr const char* kTranslatedLines[] = {
+    TrNoop("В БАЗЕ"),
+    TrNoop("Выбор формата просмотра (SAC или FAP)"),
+    TrNoop("Сеть"),
+    TrNoop("Станция"),
+    TrNoop("Канал"),
+    TrNoop("Расположение"),
+    TrNoop("Время (гггг.мм.дд чч:мм:сс)"),
+    TrNoop("Вызов Date Editor"),
+    TrNoop("ЗАПИСАТЬ"),
+    TrNoop("В ФАЙЛ"),
+    TrNoop("УДАЛИТЬ"),
+    TrNoop("ИЗ БАЗЫ"),
+    TrNoop("ИЗ ФАЙЛА"),
+    TrNoop("В БАЗУ"),
+    TrNoop("ЗАГРУЗИТЬ"),
+    TrNoop("Вызов ODBC Data Source Administrator"),
+    TrNoop("Название источника данных"),
+    TrNoop("Имя пользователя"),
+    TrNoop("Пароль пользователя"),
+    TrNoop("Отмена"),
+    TrNoop("Тест"),
+    TrNoop("В базе уже имеется информация для заданных Сети, Станции, Канала и Расположения."),
+    TrNoop("Выберите в какой интервал времени заносить новую информацию."),
+    TrNoop("В базе имеется информация по следующим интевалам времени:"),
+    TrNoop("Записать"),
+    TrNoop("Из базы"),
+    TrNoop("Из файла"),
+    TrNoop("НЧ"),
+    TrNoop("ВЧ"),
+    TrNoop("Число точек на декаду"),
+    TrNoop("ПОЛНЫЙ"),
+    TrNoop("ЭКРАН"),
+    TrNoop("РАССЧЕТ"),
+    TrNoop("АЧХ"),
+    TrNoop("ЗАПИСЬ"),
+    TrNoop("В локальном"),
+    TrNoop("В системном"),
+    TrNoop("Сохранять"),
+    TrNoop("Не сохранять"),
+    TrNoop("STARTDATE (гггг.ММ.дд чч:мм:сс)"),
+    TrNoop("ENDDATE (гггг.ММ.дд чч:мм:сс)"),
+    TrNoop("Применить"),
+    TrNoop("Выберите формат открываемого файла"),
+    TrNoop("Источники данных ODBC (пользовательские и системные)"),
+    TrNoop("Добавить..."),
+    TrNoop("Изменить..."),
+    TrNoop("Удалить"),
+    TrNoop("Закрыть"),
+    TrNoop("Драйвер"),
+    TrNoop("Параметры (ключ=значение, по одному в строке)"),
+    TrNoop("Подключение к базе данных"),
+    TrNoop("Выбор интервала времени"),
+    TrNoop("Амплитудно-частотная характеристика"),
+    TrNoop("Сохранение текущих насторек..."),
+    TrNoop("Редактор времени"),
+    TrNoop("Формат файла"),
+    TrNoop("Источники данных ODBC"),
+    TrNoop("Источник данных ODBC"),
+    TrNoop("Подключение"),
+    TrNoop("Руководство оператора"),
+    TrNoop("О программе"),
+    TrNoop("Настройка"),
+    TrNoop("Ачх"),
+    TrNoop("Выход"),
+    TrNoop("Справка"),
+    TrNoop("В файле несколько откликов (каналов и интервалов времени)."),
+    TrNoop("Выберите, какой загрузить:"),
+    TrNoop("Загрузить"),
+    TrNoop("Выбор отклика из файла"),
+};
+
 }  // namespace
+
+std::span<const char* const> TemplateTexts() { return kTranslatedLines; }
 
 const DialogTemplate* FindDialogTemplate(int id) {
     const auto it = std::find_if(std::begin(kDialogs), std::end(kDialogs),

@@ -101,6 +101,8 @@ struct MenuTemplate {
 // The template or menu with that ID; null when there is none.
 const DialogTemplate* FindDialogTemplate(int id);
 const MenuTemplate* FindMenuTemplate(int id);
+// Every line of every caption, title and menu text that is translated, for the translation.
+std::span<const char* const> TemplateTexts();
 // Every dialog template, in ID order.
 std::span<const DialogTemplate> AllDialogTemplates();
 

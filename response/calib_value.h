@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "response/pole_zero.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
 // The message and caption with which a text of the wrong family is rejected (the panel is
 // then emptied).
-inline constexpr std::string_view kWrongFormatText = "Неправильный формат данных";
-inline constexpr std::string_view kLoadErrorCaption = "Ошибка при загрузке файла";
+inline constexpr std::string_view kWrongFormatText = TrNoop("Неправильный формат данных");
+inline constexpr std::string_view kLoadErrorCaption = TrNoop("Ошибка при загрузке файла");
 
 enum CalibOutcome {
     CALIB_NOTHING,   // the panel text is empty: nothing is done

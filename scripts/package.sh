@@ -6,7 +6,8 @@
 # Installs the Debian packages it misses, builds the installed programs in a release build of
 # their own (build-package/, or the folder named by VESKARIN_BUILD_DIR) with Debian's
 # hardening flags, makes the package with CPack and runs lintian on it; an error from lintian
-# fails the script.  Prints the path of the package.
+# fails the script.  Prints the path of the package.  The Maintainer field is "Veskarin
+# developers" with the address in VESKARIN_MAINTAINER_EMAIL (a placeholder when unset).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +28,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
   export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS"
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+if [ -n "${VESKARIN_MAINTAINER_EMAIL:-}" ]; then
+  cmake -B "$build" -DVESKARIN_MAINTAINER_EMAIL="$VESKARIN_MAINTAINER_EMAIL" >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target veskarin veskarin-cli veskarin_package_files
 

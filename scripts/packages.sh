@@ -6,12 +6,13 @@ VESKARIN_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   unixodbc unixodbc-dev odbcinst odbc-postgresql odbc-mariadb libsqliteodbc
   qt6-base-dev qt6-translations-l10n libsodium-dev libpugixml-dev fonts-dejavu-core librsvg2-bin
+  cmark-gfm qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgtest-dev libgmock-dev
 )
 VESKARIN_TEST_PACKAGES=(
   postgresql mariadb-server libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 python3-scipy poppler-utils sqlite3 xvfb x11-utils man-db
-  openbox xdotool xclip x11-apps netpbm
+  openbox xdotool xclip x11-apps netpbm locales
 )
 VESKARIN_PACKAGE_PACKAGES=(
   lintian

@@ -2,7 +2,7 @@
 # Grabs every window of the program to PNG under the offscreen platform, as a user would see
 # it, on a SQLite database of its own:
 #
-#   scripts/screenshots.sh [OUTDIR]     (default: docs/screenshots)
+#   scripts/screenshots.sh [OUTDIR]     (default: docs/screenshots; the English ones in en/)
 #
 # Builds into build/ (or VESKARIN_BUILD_DIR) and installs the Debian packages it misses.
 set -euo pipefail
@@ -23,6 +23,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "$jobs" --target veskarin-screenshots
 QT_QPA_PLATFORM=offscreen "$build/app/veskarin-screenshots" "$out"
+# The same windows in the English interface, for the README.
+QT_QPA_PLATFORM=offscreen "$build/app/veskarin-screenshots" "$out/en" en
 
 # ---- the amplitude-frequency window, its print preview and the printed page ----------------
 # amp_freq_sac_loglog.png, amp_freq_fap.png, print_preview.png, printed_page.png (the page is

@@ -186,6 +186,8 @@ if [ ${#run[@]} -gt 0 ]; then
   exit $?
 fi
 
+# The programs speak Russian to the tests that compare their messages.
+export VESKARIN_LANG=ru
 ctest --test-dir "$build" --output-on-failure "$@"
 
 if [ $# -eq 0 ] && [ $sanitize -eq 0 ] && [ -x fuzz/run.sh ]; then

@@ -17,6 +17,7 @@
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
 #include "response/calib_value.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -24,10 +25,19 @@ namespace {
 
 constexpr int kPanelEdits[] = {1022, 1029, 1030, 1028, 1031, 1033, 1008};
 
-constexpr const char* kStoreCaption = "Запись информации в базу данных";
+// The open dialog's filters, one per family of response file.
+constexpr const char* kOpenResponseFilter =
+    "SAC PZ (*.pz *.sacpz *.sac *.txt)|*.pz;*.sacpz;*.sac;*.txt|"
+    "FAP (*.fap)|*.fap|"
+    "GSE2 (*.gse *.GSE *_GSE)|*.gse;*.GSE;*_GSE|"
+    "StationXML (*.xml)|*.xml|"
+    "Все файлы (*)|*||";
+// Its descriptions, as the file dialog translates them.
+[[maybe_unused]] constexpr const char* kOpenResponseFilterTexts[] = {TrNoop("Все файлы (*)")};
+constexpr const char* kStoreCaption = TrNoop("Запись информации в базу данных");
 constexpr const char* kNoUnitListsText =
-    "Списки единиц измерения пусты: подключитесь к базе данных (меню \"Подключение\"), "
-    "в которой есть таблицы ID_SENS и ID_FREQ.";
+    TrNoop("Списки единиц измерения пусты: подключитесь к базе данных (меню «Подключение»), "
+           "в которой есть таблицы ID_SENS и ID_FREQ.");
 
 }  // namespace
 
@@ -51,8 +61,9 @@ void CCalibrationDlg::OnLoadFromFile() {
 
 void CCalibrationDlg::LoadFromFile() {
     FileDialogRequest request;
-    request.filter = "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap|StationXML (*.xml)|*.xml||";
-    request.filterIndex = 1;
+    // One filter per family; every file is shown at first.
+    request.filter = kOpenResponseFilter;
+    request.filterIndex = 5;
     request.defaultExt = "*";
     request.hideReadOnly = true;
     const std::optional<std::string> path = RunFileDialog(request, Window());
@@ -68,11 +79,11 @@ void CCalibrationDlg::LoadFromFile() {
     switch (file.status) {
     case LOAD_CANCELLED: return;
     case LOAD_CANNOT_READ:
-        MessageBox(std::string(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
+        MessageBox(Tr(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
                    MB_ICONEXCLAMATION);
         return;
     case LOAD_TOO_LONG:
-        MessageBox(std::string(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
+        MessageBox(Tr(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
                    MB_ICONEXCLAMATION);
         return;
     case LOAD_INVALID:

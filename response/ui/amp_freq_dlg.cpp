@@ -25,6 +25,7 @@
 #include "response/curve.h"
 #include "formats/file_writer.h"
 #include "response/curve_file.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -247,7 +248,7 @@ void CAmpFreqDlg::OnSourceChanged() {
 void CAmpFreqDlg::OnLogX() {
     m_bLogX = IsDlgButtonChecked(1048);
     m_bLogY = IsDlgButtonChecked(1049);
-    SetDlgItemText(1033, m_bLogX ? "Число точек на декаду" : "Число точек");
+    SetDlgItemText(1033, m_bLogX ? Tr("Число точек на декаду") : Tr("Число точек"));
     OnCompute();
 }
 
@@ -319,7 +320,7 @@ void CAmpFreqDlg::OnFullScreen() {
     view->SetTitle(station, channel, time);
     view->m_arrPoints = m_arrPoints;
     view->SetSavedMainWnd(mainWnd);
-    view->setWindowTitle(FromBytes(kPreviewTitle));
+    view->setWindowTitle(FromBytes(Tr(kPreviewTitle)));
     view->showMaximized();
     view->OnFilePrintPreview();
 }

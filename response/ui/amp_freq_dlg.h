@@ -15,6 +15,7 @@
 #include "response/curve_painter.h"
 #include "response/pole_zero.h"
 #include "response/response_types.h"
+#include "formats/translate.h"
 
 class QPainter;
 class QWidget;
@@ -26,9 +27,12 @@ class CPreviewTemplate;
 
 // The texts of the window's messages.
 inline constexpr std::string_view kTwoPreviewsText = "Невозможно открыть два окна\r\nпредворительного просмотра";
-inline constexpr std::string_view kWriteFileCaption = "Запись в файл";
-inline constexpr std::string_view kWriteFileErrorText = "Ошибка при попытке записи в файл";
-inline constexpr std::string_view kWriteFileDoneText = "Запись прошла успешно!";
+// Its lines, as the message box translates them.
+[[maybe_unused]] inline constexpr const char* kTwoPreviewsLines[] = {
+    TrNoop("Невозможно открыть два окна"), TrNoop("предворительного просмотра")};
+inline constexpr std::string_view kWriteFileCaption = TrNoop("Запись в файл");
+inline constexpr std::string_view kWriteFileErrorText = TrNoop("Ошибка при попытке записи в файл");
+inline constexpr std::string_view kWriteFileDoneText = TrNoop("Запись прошла успешно!");
 inline constexpr std::string_view kCurveFileFilter = "FAP (*.fap)|*.fap|All Files (*.*)|*.*||";
 
 class CAmpFreqDlg : public Dialog {

@@ -19,10 +19,12 @@ struct CliRun {
     std::string out, err;
 };
 
-// Runs veskarin-cli with args (shell words), capturing stdout and stderr.
-CliRun Cli(const std::string& args) {
+// Runs veskarin-cli with args (shell words), capturing stdout and stderr; `env` sets
+// variables for it (env(1) words).
+CliRun Cli(const std::string& args, const std::string& env = {}) {
     const std::string errors = ::testing::TempDir() + "veskarin_cli_stderr";
-    const std::string command = std::string(VESKARIN_CLI) + " " + args + " 2>" + errors;
+    const std::string command = (env.empty() ? std::string() : "env " + env + " ") +
+                                VESKARIN_CLI + " " + args + " 2>" + errors;
     std::FILE* pipe = popen(command.c_str(), "r");
     CliRun r{-1, {}, {}};
     if (!pipe) return r;
@@ -200,3 +202,36 @@ TEST(Cli, ForcedVectorPathGivesTheSameCurve) {
         if (std::string(name) == "sse9") EXPECT_NE(forced.err.find("unknown path"), std::string::npos);
     }
 }
+
+namespace {
+
+// The companion's language: --lang, else VESKARIN_LANG, else the locale (LC_ALL, LC_MESSAGES,
+// LANG); English for every locale that is not Russian.  Its help and --version need no display.
+TEST(CliLanguage, FollowsTheOptionAndTheLocale) {
+    const struct {
+        const char* env;
+        const char* args;
+        const char* expected;
+    } cases[] = {
+        {"LC_ALL=ru_RU.UTF-8", "--help", "Использование: veskarin-cli"},
+        {"LC_ALL=C", "--help", "Usage: veskarin-cli [--lang en|ru] COMMAND"},
+        {"LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8", "--help", "Usage: veskarin-cli"},
+        {"LC_ALL= LC_MESSAGES=ru_RU.UTF-8 LANG=C", "--help", "Использование: veskarin-cli"},
+        {"LC_ALL=ru_RU.UTF-8", "--lang en --help", "Usage: veskarin-cli"},
+        {"LC_ALL=C", "--help --lang=ru", "Использование: veskarin-cli"},
+        {"LC_ALL=C", "calib --lang en", "The command calib takes exactly one file (see --help)"},
+        {"LC_ALL=C", "frobnicate", "Unknown command: frobnicate"},
+        {"LC_ALL=C VESKARIN_LANG=ru", "--help", "Использование: veskarin-cli"},
+        {"LC_ALL=ru_RU.UTF-8 VESKARIN_LANG=en", "--help", "Usage: veskarin-cli"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli(c.args, std::string("-u DISPLAY -u VESKARIN_LANG ") + c.env);
+        SCOPED_TRACE(std::string(c.env) + " " + c.args);
+        EXPECT_NE((r.out + r.err).find(c.expected), std::string::npos) << r.out << r.err;
+    }
+    const CliRun version = Cli("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("veskarin-cli 2014.03.03 (", 0), 0u) << version.out;
+}
+
+}  // namespace

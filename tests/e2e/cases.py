@@ -133,6 +133,12 @@ def answer_box(x, app, title, key="Return"):
     return wid
 
 
+def decline_first_start(x, app):
+    """A start without settings first offers the program's own database: Tab to "Нет", Space."""
+    answer_box(x, app, "Первый запуск", key="Tab")
+    x.key("space")
+
+
 def connect_in_dialog(x, app, picture=None):
     """In the connection dialog: data source E2E, OK, and the report box answered."""
     dlg = x.wait_window(app, "Подключение к базе данных", exact=True)
@@ -358,8 +364,10 @@ def case_enter_in_dialogs(x, case):
 
 
 def case_save_after_file_dialog(x, case):
-    # No settings file: the start asks in the connection dialog.
+    # No settings file: the start offers its own database, and on "Нет" asks in the
+    # connection dialog.
     app = start(x, case)
+    decline_first_start(x, app)
     connect_in_dialog(x, app, "01_connect.png")
     main = x.wait_window(app, MAIN_TITLE)
     # A file dialog in another folder makes that folder current.
@@ -384,6 +392,7 @@ def case_save_after_file_dialog(x, case):
 
 def case_cancel_then_menu_connection(x, case):
     app = start(x, case)
+    decline_first_start(x, app)
     dlg = x.wait_window(app, "Подключение к базе данных", exact=True)
     x.click(dlg, CONNECT, 2)  # "Отмена"
     main = x.wait_window(app, "Veskarin")

@@ -31,9 +31,11 @@ for lib in libqt6widgets6 libqt6printsupport6 libodbc2 libodbcinst2; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for driver in odbc-postgresql odbc-mariadb libsqliteodbc; do
+for driver in odbc-postgresql odbc-mariadb libsqliteodbc unixodbc; do
   [[ "$recommends" == *"$driver"* ]] || fail "Recommends lacks $driver: $recommends"
 done
+[[ "$(dpkg-deb -f "$deb" Maintainer)" == "Veskarin developers <"*">" ]] \
+  || fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
 
 root=$work/root
 dpkg -x "$deb" "$root"
@@ -54,11 +56,38 @@ for size in 16 22 24 32 48 64 128 256; do
   dims=$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
   [ "$dims" = "${size}x${size}" ] || fail "icon $png is '$dims'"
 done
-for page in veskarin veskarin-cli; do
-  man_file=$usr/share/man/man1/$page.1.gz
-  [ -f "$man_file" ] || { fail "no manual page $page"; continue; }
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_file" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "manual page $page: $warnings"
+grep -q '^License: Expat' "$usr/share/doc/veskarin/copyright" || fail "the copyright file names no MIT (Expat) licence"
+# Manual pages in English and Russian, each with a NAME line whatis and apropos can read.
+for dir in man1 ru/man1; do
+  for page in veskarin veskarin-cli; do
+    man_file=$usr/share/man/$dir/$page.1.gz
+    [ -f "$man_file" ] || { fail "no manual page $dir/$page"; continue; }
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_file" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "manual page $dir/$page: $warnings"
+    lexgrog "$man_file" | grep -q "\"$page - " || fail "manual page $dir/$page has no NAME line: $(lexgrog "$man_file")"
+  done
+done
+# whatis and apropos over an index of the unpacked pages, in English and in a Russian locale
+# (made privately with localedef, since the machine may have none)
+mandb -q -u -c "$usr/share/man" >/dev/null 2>&1 || true
+mkdir -p "$work/locale"
+localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || fail "localedef ru_RU.UTF-8"
+man_k() { LOCPATH=$work/locale LANGUAGE= LC_ALL= LANG=$1 MANPATH=$usr/share/man man -k "$2" 2>&1; }
+while read -r lang page description; do
+  man_k "$lang" veskarin | grep -q "^$page (1) *- $description" \
+    || fail "man -k veskarin in $lang: $(man_k "$lang" veskarin)"
+done <<'PAGES'
+C.UTF-8 veskarin instrument responses of seismic
+C.UTF-8 veskarin-cli command-line companion
+ru_RU.UTF-8 veskarin отклики сейсмических
+ru_RU.UTF-8 veskarin-cli спутник программы
+PAGES
+man_k C.UTF-8 seismic | grep -q '^veskarin (1)' || fail "apropos seismic finds no veskarin"
+[ -f "$usr/share/veskarin/samples/samples.list" ] || fail "no samples in /usr/share/veskarin/samples"
+[ -f "$usr/share/veskarin/guide/guide.ru.html" ] || fail "no rendered guide"
+grep -q '<table>' "$usr/share/veskarin/guide/guide.ru.html" || fail "the rendered guide lost its table"
+for png in $(grep -o 'src="[^"]*"' "$usr/share/veskarin/guide/guide.ru.html" | sed 's/src="//; s/"$//'); do
+  [ -f "$usr/share/veskarin/guide/$png" ] || fail "the guide shows $png, which the package lacks"
 done
 for program in veskarin veskarin-cli; do
   # installed programs find their libraries on the system, never in a build tree
@@ -70,15 +99,24 @@ for program in veskarin veskarin-cli; do
   fi
 done
 
-# ---- veskarin-cli --help ------------------------------------------------------------------------
-help=$("$usr/bin/veskarin-cli" --help) || fail "veskarin-cli --help exits with an error"
-[[ "$help" == *"Использование: veskarin-cli КОМАНДА"* ]] || fail "veskarin-cli --help: $help"
+# ---- --help and --version, with no display ----------------------------------------------------
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY VESKARIN_LANG=ru "$usr/bin/veskarin-cli" --help) \
+  || fail "veskarin-cli --help exits with an error"
+[[ "$help" == *"Использование: veskarin-cli [--lang en|ru] КОМАНДА"* ]] || fail "veskarin-cli --help: $help"
+for program in veskarin veskarin-cli; do
+  version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$program" --version) \
+    || fail "$program --version exits with an error"
+  [[ "$version" == "$program 2014.03.03 ("*")" ]] || fail "$program --version: $version"
+done
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/veskarin" --help) \
+  || fail "veskarin --help exits with an error"
+[[ "$help" == *"odbc="*"--version"* ]] || fail "veskarin --help: $help"
 
 # ---- the window ---------------------------------------------------------------------------------
 # The packaged examples go into a fresh SQLite database through the packaged companion; the
 # program then starts on a real X server with the connection on its command line.
 veskarin_private_sqlite "$work/samples.db"
-"$usr/share/doc/veskarin/examples/store.sh" "$usr/bin/veskarin-cli" odbc=samples user= password= \
+"$usr/share/veskarin/samples/store.sh" "$usr/bin/veskarin-cli" odbc=samples user= password= \
   >"$work/store.log" 2>&1 || { cat "$work/store.log" >&2; fail "the packaged store.sh failed"; }
 
 mkdir -p "$work/x" "$work/cwd" "$work/etc"
@@ -93,7 +131,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 # The titles of the program's top-level windows on the server, one a line, sorted.
 program_windows() {
-  xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("veskarin" "veskarin").*/\1/p' | sort
+  LC_ALL=C.UTF-8 xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("veskarin" "veskarin").*/\1/p' | sort
 }
 
 # Starts the program with ARGS, waits until its windows are up and have stayed the same for a

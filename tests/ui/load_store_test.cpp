@@ -124,7 +124,10 @@ TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
     });
     ASSERT_FALSE(script.fileRequests.empty());
     EXPECT_EQ(script.fileRequests[0].filter,
-              "All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap|StationXML (*.xml)|*.xml||");
+              "SAC PZ (*.pz *.sacpz *.sac *.txt)|*.pz;*.sacpz;*.sac;*.txt|FAP (*.fap)|*.fap|"
+              "GSE2 (*.gse *.GSE *_GSE)|*.gse;*.GSE;*_GSE|StationXML (*.xml)|*.xml|"
+              "Все файлы (*)|*||");
+    EXPECT_EQ(script.fileRequests[0].filterIndex, 5);  // every file shown at first
 }
 
 // Three epochs of two channels in the ObsPy writer's layout, the newest second.

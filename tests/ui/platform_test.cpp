@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "formats/translate.h"
 #include "platform/data_protection.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
@@ -16,7 +21,9 @@
 #include "platform/system_dirs.h"
 #include "platform/test_script.h"
 #include "platform/text.h"
+#include "resources/templates.h"
 #include "tests/ui/ui_test_support.h"
+#include "translations/translations.h"
 
 namespace veskarin {
 namespace {
@@ -176,6 +183,61 @@ TEST(FileDialogs, ProgramFiltersBecomeFrameworkFilters) {
     EXPECT_EQ(FileDialogFilters("All Files (*.*)|*.*|SAC (*.sac)|*.sac|FAP (*.fap)|*.fap||"),
               (QStringList{"All Files (*.*) (*)", "SAC (*.sac) (*.sac)", "FAP (*.fap) (*.fap)"}));
     EXPECT_EQ(FileDialogFilters("Text|*.txt;*.asc||"), QStringList{"Text (*.txt *.asc)"});
+}
+
+TEST(FileDialogs, ASaveTakesTheExtensionOfItsFilter) {
+    const struct {
+        const char* filter;
+        const char* extension;
+    } cases[] = {
+        {"FAP (*.fap) (*.fap)", "fap"},
+        {"SAC PZ (*.pz *.sacpz *.sac *.txt) (*.pz *.sacpz *.sac *.txt)", "pz"},
+        {"GSE2 (*.gse *.GSE *_GSE) (*.gse *.GSE *_GSE)", "gse"},
+        {"All Files (*.*) (*)", ""},
+        {"Все файлы (*) (*)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterExtension(QString::fromUtf8(c.filter)), QString::fromUtf8(c.extension)) << c.filter;
+}
+
+TEST(FileDialogs, ASaveStartsInAWritableFolder) {
+    const auto writable = [](const std::string& dir) { return dir.find("/usr/share") != 0; };
+    EXPECT_EQ(SaveDialogFolder("/home/op/work", "/home/op/out", "/home/op/Documents", writable),
+              "/home/op/work");
+    EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples/sac", "/home/op/out",
+                               "/home/op/Documents", writable),
+              "/home/op/out");
+    EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples/sac", "/usr/share/x",
+                               "/home/op/Documents", writable),
+              "/home/op/Documents");
+    EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples", "", "/home/op", writable), "/home/op");
+}
+
+// The real dialog: a name typed without an extension under "FAP (*.fap)" is saved as .fap, one
+// typed with an extension keeps it.
+TEST(FileDialogs, TheRealSaveDialogAddsTheFiltersExtension) {
+    test::App();
+    TempDir dir;
+    const std::string before = CurrentDirectory();
+    SetCurrentDirectory(dir.path().string());
+    FileDialogRequest request;
+    request.save = true;
+    request.filter = "FAP (*.fap)|*.fap|All Files (*.*)|*.*||";
+    for (const auto& [typed, saved] : {std::pair{"curve", "curve.fap"}, {"curve.txt", "curve.txt"}}) {
+        QString shownFolder;
+        QTimer::singleShot(0, [&, typed = typed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shownFolder = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            QTest::keyClicks(name, QString::fromUtf8(typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        EXPECT_EQ(RunFileDialog(request), dir / saved);
+        EXPECT_EQ(shownFolder, QString::fromStdString(std::filesystem::canonical(dir.path()).string()));
+    }
+    SetCurrentDirectory(before);
 }
 
 TEST(FileDialogs, AChosenFileMakesItsFolderCurrent) {
@@ -409,6 +471,76 @@ TEST_F(Dialogs, DestroyWindowRunsOnDestroyOnceAndEndsAModalLoop) {
     Probe dlg(IDD_CONNECT);
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_EQ(dlg.log, "init;destroy;");
+}
+
+}  // namespace
+}  // namespace veskarin
+
+namespace veskarin {
+namespace {
+
+// ---- The English interface ----
+
+// Every line of every template's captions, titles and menu texts is in the list lupdate reads,
+// so the build's translation check covers the windows too.
+TEST(Translation, EveryTemplateTextIsListedForTheTranslation) {
+    const std::span<const char* const> listed = TemplateTexts();
+    auto check = [&](const char* text) {
+        std::string t = text;
+        for (char& c : t)
+            if (c == '\r') c = '\n';
+        std::size_t at = 0;
+        while (at <= t.size()) {
+            std::size_t end = t.find('\n', at);
+            if (end == std::string::npos) end = t.size();
+            std::string line = t.substr(at, end - at);
+            line.erase(std::remove(line.begin(), line.end(), '&'), line.end());
+            const auto first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+            line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
+            const bool russian = std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; });
+            if (russian) {
+                EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << line;
+            }
+            at = end + 1;
+        }
+    };
+    for (const DialogTemplate& t : AllDialogTemplates()) {
+        check(t.title);
+        for (const ControlTemplate& c : t.controls) check(c.caption);
+        if (const MenuTemplate* menu = t.menuId ? FindMenuTemplate(t.menuId) : nullptr)
+            for (const MenuItem& item : menu->items) {
+                check(item.text);
+                for (const MenuItem& sub : item.popup) check(sub.text);
+            }
+    }
+}
+
+// With the English translation installed, a window built from its template speaks English
+// (line by line in a two-line button, "&" mnemonics its own); without it, Russian.
+TEST(Translation, TheEnglishInterfaceTranslatesTemplatesAndKeepsLineBreaks) {
+    test::App();
+    EXPECT_EQ(TrLines("ЗАПИСАТЬ\n  В ФАЙЛ"), "ЗАПИСАТЬ\n  В ФАЙЛ");
+    InstallTranslations("en");
+    EXPECT_EQ(TrLines("ЗАПИСАТЬ\n  В ФАЙЛ"), "WRITE\n  TO FILE");
+    EXPECT_EQ(TrLines("В&ыход"), "E&xit");
+    EXPECT_EQ(TrLines("Нет такого текста"), "Нет такого текста");
+    EXPECT_EQ(Tr("Запись прошла успешно!"), "Written successfully!");
+    {
+        Script script;
+        ScriptScope scope(script);
+        std::string title, button, group;
+        script.onModal = [&](Dialog& d) {
+            title = d.GetWindowText();
+            button = ToBytes(static_cast<QPushButton*>(d.GetDlgItem(1019))->text());
+            d.Click(IDCANCEL);
+        };
+        Dialog dlg(IDD_CONNECT);
+        dlg.DoModal();
+        EXPECT_EQ(title, "Connecting to the database");
+        EXPECT_EQ(button, "ODBC Data Source Administrator");
+    }
+    InstallTranslations("ru");
+    EXPECT_EQ(Tr("Запись прошла успешно!"), "Запись прошла успешно!");
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(SaveSettings, AProtectedPasswordThatCannotBeReadIsReportedNeverShown) {
     EXPECT_TRUE(state.connected);  // SQLite asks no password
     const auto boxes = BoxesCaptioned("Чтение файла Veskarin.ini");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kUnreadablePasswordText);
+    EXPECT_EQ(boxes[0].text, UnreadablePasswordText());
     for (const RecordedBox& b : script.boxes.boxes) {
         EXPECT_EQ(b.text.find(sealed), std::string::npos);
         EXPECT_EQ(b.text.find("lostsecret"), std::string::npos);

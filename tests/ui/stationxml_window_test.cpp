@@ -97,7 +97,7 @@ TEST_F(StationXmlWindow, ChosenEpochLoadsAndIsStoredWithItsInterval) {
         EXPECT_FALSE(stmt.Fetch());
     });
     ASSERT_FALSE(filters.empty());
-    EXPECT_NE(filters[0].find("|StationXML (*.xml)|*.xml||"), std::string::npos) << filters[0];
+    EXPECT_NE(filters[0].find("|StationXML (*.xml)|*.xml|"), std::string::npos) << filters[0];
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[3], "IU.ANMO.10.BH1  2012.03.13 08:10:00 – 2014.08.12 00:00:00");
     EXPECT_EQ(lines[4], "IU.ANMO.10.BH1  2014.08.12 00:00:00");

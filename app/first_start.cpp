@@ -1,0 +1,174 @@
+#include "app/first_start.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/data_source_editor.h"
+#include "app/installed_files.h"
+#include "app/settings.h"
+#include "cli/db_commands.h"
+#include "cli/options.h"
+#include "db/schema.h"
+#include "platform/profile_file.h"
+#include "formats/translate.h"
+
+namespace veskarin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFirstStartCaption = TrNoop("Первый запуск");
+
+// Answers Yes to every question the table check asks and keeps its success reports (the user
+// has already said yes to the whole database); errors and warnings reach the real boxes.
+class YesToQuestions : public MessageBoxes {
+public:
+    explicit YesToQuestions(MessageBoxes& real) : m_real(real) {}
+
+protected:
+    int Show(std::string_view text, std::string_view caption, unsigned flags) override {
+        const unsigned buttons = flags & MB_TYPEMASK;
+        if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) return IDYES;
+        if ((flags & MB_ICONMASK) == MB_ICONINFORMATION) return IDOK;
+        return m_real.MessageBox(text, caption, flags);
+    }
+
+private:
+    MessageBoxes& m_real;
+};
+
+bool NamesDataSource(const std::string& path) {
+    return FileExists(path) && !GetPrivateProfileString(kSettingsSection, "ODBC", "", path).empty();
+}
+
+bool DataSourceExists(const std::string& name) {
+    const std::vector<DataSourceEntry> sources = ListDataSources();
+    return std::any_of(sources.begin(), sources.end(),
+                       [&](const DataSourceEntry& e) { return e.name == name; });
+}
+
+// The fields of one line of samples.list: file|format|network|station|channel|location|time.
+std::vector<std::string> ListFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = line.find('|', start);
+        fields.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    fields.resize(7);
+    return fields;
+}
+
+}  // namespace
+
+std::string EmbeddedDatabasePath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (dataHome && *dataHome) {
+        base = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home ? home : "") / ".local/share";
+    }
+    return (base / "veskarin" / "veskarin.db").string();
+}
+
+bool NoConnectionSettings(const std::vector<std::string>& args, const std::string& localIni,
+                          const std::string& systemIni) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (strncasecmp(args[i].c_str(), "odbc=", 5) == 0) return false;
+    return !NamesDataSource(localIni) && !NamesDataSource(systemIni);
+}
+
+std::vector<std::string> StoreSamples(const std::string& dsn, const std::string& samplesDir) {
+    std::vector<std::string> failed;
+    cli::CliMessageBoxes boxes;
+    DbConnection db(boxes);
+    db.SetSettings(dsn, "", "");
+    if (!db.Connect()) {
+        failed.push_back(boxes.lastError);
+        return failed;
+    }
+    std::ifstream list(fs::path(samplesDir) / "samples.list");
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = ListFields(line);
+        cli::StoreOptions o;
+        o.format = cli::FormatNamed(f[1]);
+        std::optional<std::string>* fields[] = {&o.network, &o.station, &o.channel, &o.location, &o.time};
+        for (int i = 0; i < 5; ++i)
+            if (!f[i + 2].empty()) *fields[i] = f[i + 2];
+        for (const cli::StoreFileResult& r :
+             cli::StoreResponseFile(db, boxes, (fs::path(samplesDir) / f[0]).string(), o))
+            if (r.kind == cli::StoreFileResult::Failed) failed.push_back(f[0] + ": " + r.message);
+    }
+    return failed;
+}
+
+bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
+    const std::vector<std::string> drivers = ListDrivers();
+    if (std::find(drivers.begin(), drivers.end(), kSqliteDriver) == drivers.end()) return false;
+    const std::string database = EmbeddedDatabasePath();
+    if (boxes.MessageBox(Tr("Настройки подключения к базе данных не найдены.") + "\r\n\r\n" +
+                             Tr("Создать собственную базу данных программы (SQLite)?") + "\r\n" +
+                             database + "\r\n\r\n" +
+                             Tr("«Нет» открывает окно подключения к другой базе данных."),
+                         Tr(kFirstStartCaption), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(database).parent_path(), ec);
+    if (ec) {
+        boxes.MessageBox(Tr("Не удалось создать папку ") + fs::path(database).parent_path().string() +
+                             ":\r\n" + ec.message(),
+                         Tr(kFirstStartCaption), MB_ICONERROR);
+        return false;
+    }
+    // A data source of that name made earlier (by the user, or by an earlier start whose
+    // settings file was removed since) is kept as it is.
+    if (!DataSourceExists(kEmbeddedDsn) &&
+        !WriteUserDataSource(kEmbeddedDsn, kSqliteDriver,
+                             {{"Description", "Veskarin"},
+                              {"Database", database},
+                              {"Timeout", "5000"}})) {
+        boxes.MessageBox(Tr("Не удалось записать источник данных ODBC «Veskarin» в файл ~/.odbc.ini."),
+                         Tr(kFirstStartCaption), MB_ICONERROR);
+        return false;
+    }
+    {
+        YesToQuestions yes(boxes);
+        DbConnection db(yes);
+        db.SetSettings(kEmbeddedDsn, "", "");
+        if (!db.Connect() || !CheckSchema(db)) return false;
+    }
+    const std::string samples = SamplesDirectory();
+    if (!samples.empty() &&
+        boxes.MessageBox(Tr("База данных создана. Записать в неё образцы откликов "
+                            "(станции VSK и TMK сети XX)?"),
+                         Tr(kFirstStartCaption), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        const std::vector<std::string> failed = StoreSamples(kEmbeddedDsn, samples);
+        if (!failed.empty()) {
+            std::string text = Tr("Не все образцы удалось записать:");
+            for (const std::string& f : failed) text += "\r\n" + f;
+            boxes.MessageBox(text, Tr(kFirstStartCaption), MB_ICONEXCLAMATION);
+        }
+    }
+    if (!WriteConnectionSettings(localIni, true, kEmbeddedDsn, "", "")) {
+        boxes.MessageBox(Tr("Не удалось записать файл настроек ") + localIni + ".\r\n" +
+                             Tr("При следующем запуске выберите источник данных «Veskarin» в окне "
+                                "подключения."),
+                         Tr(kFirstStartCaption), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace veskarin

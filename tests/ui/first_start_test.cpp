@@ -1,0 +1,140 @@
+// The embedded default: a first start with no settings anywhere offers the program's own
+// SQLite database, makes it with its tables and the samples, and the window opens on it.
+
+#include <filesystem>
+
+#include "app/calibration_app.h"
+#include "app/data_source_editor.h"
+#include "app/first_start.h"
+#include "platform/profile_file.h"
+#include "tests/ui/app_fixture.h"
+
+namespace veskarin::test {
+namespace {
+
+class FirstStart : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        RemoveUserDataSource(kEmbeddedDsn);
+    }
+    void TearDown() override {
+        RemoveUserDataSource(kEmbeddedDsn);
+        AppTest::TearDown();
+    }
+
+    // Runs the application object as main() does; the main window's state and its station
+    // list are kept, and the window is closed through "Выход".
+    void RunApp(std::vector<std::string> args = {}) {
+        args.insert(args.begin(), "veskarin");
+        opened = false;
+        stations.clear();
+        on[IDD_CALIBRATION] = [&](Dialog& d) {
+            auto& main = static_cast<CCalibrationDlg&>(d);
+            state = Capture(main);
+            opened = true;
+            stations = Entries(main.Combo(1018));
+            shownTime = main.GetDlgItemText(1002);
+            main.Click(ID_EXIT);
+        };
+        CCalibrationApp app(args);
+        app.InitInstance();
+    }
+
+    std::string Database() const { return data / "veskarin/veskarin.db"; }
+
+    TempDir data;
+    std::vector<std::string> stations;
+    std::string shownTime;
+};
+
+TEST_F(FirstStart, YesMakesTheDatabaseWithTheSamplesAndTheNextStartConnectsAtOnce) {
+    script.boxes.answers = {IDYES, IDYES};
+    bool dialogShown = false;
+    on[IDD_CONNECT] = [&](Dialog&) { dialogShown = true; };
+    RunApp();
+
+    const std::vector<RecordedBox> asked = BoxesCaptioned("Первый запуск");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].text.find(Database()), std::string::npos) << asked[0].text;
+    EXPECT_EQ(asked[0].buttons(), MB_YESNO);
+    EXPECT_NE(asked[1].text.find("образцы"), std::string::npos) << asked[1].text;
+    // The four table questions and their reports were covered by the first Yes: nothing else
+    // was asked or said.
+    EXPECT_EQ(script.boxes.boxes.size(), 2u);
+    EXPECT_FALSE(dialogShown);
+
+    EXPECT_TRUE(std::filesystem::exists(Database()));
+    EXPECT_EQ(GetPrivateProfileString("DATABASE", "ODBC", "", LocalIni()), "Veskarin");
+    EXPECT_EQ(GetPrivateProfileString("Veskarin", "Database", "", OdbcSandbox::Get().userIni()),
+              Database());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(state.title, "Veskarin (v2014.03.03) DSN: Veskarin, User: ");
+    EXPECT_TRUE(state.connected);
+    EXPECT_EQ(stations, (std::vector<std::string>{"TMK", "VSK"}));
+    // The first station's first row is shown (TMK SHE, a FAP table of 2018).
+    EXPECT_EQ(shownTime, "2018.04.17 06:30:00");
+
+    // The next start reads the settings file: no question, the same database.
+    script.boxes.boxes.clear();
+    RunApp();
+    EXPECT_TRUE(script.boxes.boxes.empty());
+    EXPECT_EQ(state.title, "Veskarin (v2014.03.03) DSN: Veskarin, User: ");
+    EXPECT_EQ(stations, (std::vector<std::string>{"TMK", "VSK"}));
+}
+
+TEST_F(FirstStart, YesWithoutTheSamplesGivesAnEmptyDatabaseWithItsTables) {
+    script.boxes.answers = {IDYES, IDNO};
+    RunApp();
+    EXPECT_EQ(BoxesCaptioned("Первый запуск").size(), 2u);
+    EXPECT_TRUE(state.connected);
+    EXPECT_TRUE(stations.empty());
+    EXPECT_FALSE(state.freqUnits.empty());  // ID_FREQ was created and filled
+}
+
+TEST_F(FirstStart, NoOpensTheConnectionDialogAndMakesNothing) {
+    script.boxes.answers = {IDNO};
+    bool dialogShown = false;
+    on[IDD_CONNECT] = [&](Dialog& d) {
+        dialogShown = true;
+        d.Click(IDCANCEL);
+    };
+    RunApp();
+    EXPECT_EQ(BoxesCaptioned("Первый запуск").size(), 1u);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(std::filesystem::exists(Database()));
+    EXPECT_FALSE(FileExists(LocalIni()));
+    EXPECT_EQ(GetPrivateProfileString("Veskarin", "Driver", "", OdbcSandbox::Get().userIni()), "");
+}
+
+TEST_F(FirstStart, AnySettingsMeanNoQuestion) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* localIni;   // content, or nullptr
+        const char* systemIni;  // content, or nullptr
+    } cases[] = {
+        {"an odbc= argument", {"odbc=ABC"}, nullptr, nullptr},
+        {"ODBC= in capitals", {"ODBC=ABC", "user=u"}, nullptr, nullptr},
+        {"Veskarin.ini naming a source", {}, "[DATABASE]\r\nODBC=Local\r\n", nullptr},
+        {"KVQ.ini naming a source", {}, nullptr, "[DATABASE]\r\nODBC=abd\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(LocalIni());
+        std::filesystem::remove(SystemIni());
+        if (c.localIni) WriteFile(LocalIni(), c.localIni);
+        if (c.systemIni) WriteFile(SystemIni(), c.systemIni);
+        std::vector<std::string> args{"veskarin"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_FALSE(NoConnectionSettings(args, LocalIni(), SystemIni()));
+    }
+    // Files that name no source count as none.
+    std::filesystem::remove(SystemIni());
+    WriteFile(LocalIni(), "[DATABASE]\r\nODBC=\r\nUSER=u\r\n");
+    EXPECT_TRUE(NoConnectionSettings({"veskarin", "user=u", "STA"}, LocalIni(), SystemIni()));
+}
+
+}  // namespace
+}  // namespace veskarin::test
