@@ -12,18 +12,8 @@
 set -euo pipefail
 build=$1
 shots=${2:-$build/first-start}
-work=$(mktemp -d /tmp/veskarin-first-start.XXXXXX)
-pids=()
-cleanup() {
-  set +e
-  local p
-  for p in "${pids[@]}"; do
-    kill "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(cd "$(dirname "$0")" && pwd)/scratch.sh"
+veskarin_scratch veskarin-first-start
 fail() {
   echo "FAIL: $*" >&2
   cat "$work"/*.log >&2 2>/dev/null

@@ -7,18 +7,8 @@ set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/odbc_sqlite.sh"
-work=$(mktemp -d /tmp/veskarin-package.XXXXXX)
-pids=()
-cleanup() {
-  set +e
-  local p
-  for p in "${pids[@]}"; do
-    kill "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/scratch.sh"
+veskarin_scratch veskarin-package
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
