@@ -538,17 +538,15 @@ StoreFileResult StoreBlock(DbConnection& db, CliMessageBoxes& boxes, const Respo
     panel.fileFormat = loaded.fileFormat;
 
     boxes.lastError.clear();
-    const StoreOutcome stored = StoreResponse(
-        db, panel, [&](const ResponseRow& row, const StoredInterval& interval) {
+    const StoreOutcome stored = StoreResponseAtOnce(
+        db, panel, [&](const ResponseRow&, const StoredInterval& interval) {
             // The interval the dialog proposes: the panel's start and end, unless given.
-            std::string start = FormatTimestamp(interval.start);
-            std::string end = interval.end ? FormatTimestamp(*interval.end) : std::string();
             if (o.interval) {
                 const IntervalText typed = SplitIntervalText(*o.interval);
-                start = typed.start;
-                end = typed.end.value_or(std::string());
+                return std::pair{typed.start, typed.end.value_or(std::string())};
             }
-            return std::optional<IntervalWriteResult>(WriteInterval(db, row, start, end));
+            return std::pair{FormatTimestamp(interval.start),
+                             interval.end ? FormatTimestamp(*interval.end) : std::string()};
         });
     switch (stored.step) {
     case StoreStep::Refused:

@@ -45,13 +45,14 @@ bool TakeLock(const DbConnection& db, const ChannelKey& channel, DiagnosticRecor
     const std::string wait = std::to_string(db.m_nLockWaitSeconds);
     switch (db.m_nDbmsKind) {
     case DBMS_POSTGRESQL: {
-        if (!RunSql(db, "SET LOCAL lock_timeout = '" + wait + "s';", failure)) return false;
+        // The unit's lock_timeout and the lock in one round trip: the volatile set_config of
+        // the WITH query runs first, then the lock waits under it.
         Statement lock(db);
-        return RunWithChannel(lock,
-                              "SELECT pg_advisory_xact_lock(hashtext(CAST(? AS TEXT) || ' ' || "
-                              "CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || CAST(? AS "
-                              "TEXT)));",
-                              channel, failure);
+        const std::string sql =
+            "WITH timeout AS (SELECT set_config('lock_timeout', '" + wait + "s', true) AS t) "
+            "SELECT pg_advisory_xact_lock(hashtext(CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || "
+            "' ' || CAST(? AS TEXT) || ' ' || CAST(? AS TEXT))) FROM timeout;";
+        return RunWithChannel(lock, sql.c_str(), channel, failure);
     }
     case DBMS_MYSQL: {
         if (!RunSql(db, "SET SESSION innodb_lock_wait_timeout = " + wait + ";", failure))

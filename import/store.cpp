@@ -181,6 +181,28 @@ bool InsertResponseRow(DbConnection& db, const ResponseRow& row, const StoredInt
     return InsertFirstRow(db, row, interval, false) == FirstRow::Inserted;
 }
 
+namespace {
+
+// The first row's box once its unit ended: a failure before the existence query answered
+// (the lock) is an error of its own, a failure after it one of the write.
+FirstRow ReportFirstRow(DbConnection& db, bool ok, bool queried, bool some,
+                        const DiagnosticRecord& failure) {
+    if (!ok) {
+        if (!queried)
+            db.Boxes().MessageBox(LockedWriteFailureText(db, failure), kUnknownError,
+                                  MB_ICONEXCLAMATION);
+        else
+            db.Boxes().MessageBox(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
+                                  kDirectCaption, MB_ICONEXCLAMATION);
+        return FirstRow::Failed;
+    }
+    if (some) return FirstRow::RowsExist;
+    db.Boxes().MessageBox(kWriteDone, kDirectCaption, MB_ICONINFORMATION);
+    return FirstRow::Inserted;
+}
+
+}  // namespace
+
 FirstRow InsertFirstRow(DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
                         bool onlyWhenNone) {
     if (!db.IsOpen()) return FirstRow::Failed;
@@ -194,18 +216,7 @@ FirstRow InsertFirstRow(DbConnection& db, const ResponseRow& row, const StoredIn
         }
         return some || InsertRow(db, row, interval, NowTimestamp(), f);
     }, failure);
-    if (!ok) {
-        if (!queried)
-            db.Boxes().MessageBox(LockedWriteFailureText(db, failure), kUnknownError,
-                                  MB_ICONEXCLAMATION);
-        else
-            db.Boxes().MessageBox(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
-                                  kDirectCaption, MB_ICONEXCLAMATION);
-        return FirstRow::Failed;
-    }
-    if (some) return FirstRow::RowsExist;
-    db.Boxes().MessageBox(kWriteDone, kDirectCaption, MB_ICONINFORMATION);
-    return FirstRow::Inserted;
+    return ReportFirstRow(db, ok, queried, some, failure);
 }
 
 std::vector<std::string> IntervalEntries(DbConnection& db, const ChannelCodes& codes) {
@@ -333,6 +344,39 @@ bool CloseEarlier(const DbConnection& db, const ChannelCodes& c, const SQL_TIMES
     return true;
 }
 
+// Whether any row of the channel is one the fill, the delete or the close of this interval
+// would touch: the three conditions of those statements in one query, so a write over rows
+// it leaves alone runs only its insert.  False with the failure when the query fails.
+bool QueryTouchable(const DbConnection& db, const ChannelCodes& c, const StoredInterval& interval,
+                    bool sac, const SQL_TIMESTAMP_STRUCT& now, bool& touchable,
+                    DiagnosticRecord& failure) {
+    Statement stmt(db);
+    std::string sql = "SELECT 1 FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
+                      "LOCATION=? AND ((STARTDATE=? AND ";
+    sql += sac ? "SAC IS NULL)" : "FAP IS NULL)";
+    sql += interval.end ? " OR ((STARTDATE BETWEEN ? AND ?) AND (ENDDATE BETWEEN ? AND ?))"
+                        : " OR (STARTDATE BETWEEN ? AND ?)";
+    sql += " OR (STARTDATE<? AND (ENDDATE>? OR ENDDATE IS NULL)));";
+    bool executed = stmt.Prepare(sql);
+    if (executed) {
+        BindCodesNscl(stmt, c, 1);
+        SQLUSMALLINT n = 5;
+        stmt.BindTimestamp(n++, interval.start, TimestampCType::Older);
+        stmt.BindTimestamp(n++, interval.start);
+        stmt.BindTimestamp(n++, interval.end ? *interval.end : now);
+        if (interval.end) {
+            stmt.BindTimestamp(n++, interval.start);
+            stmt.BindTimestamp(n++, *interval.end);
+        }
+        stmt.BindTimestamp(n++, interval.start);
+        stmt.BindTimestamp(n++, interval.start);
+        executed = stmt.Execute();
+    }
+    if (!executed) return Fail(db, stmt, failure);
+    touchable = stmt.Fetch();
+    return true;
+}
+
 }  // namespace
 
 bool FindFillableRow(DbConnection& db, const ChannelCodes& codes,
@@ -345,40 +389,67 @@ bool FindFillableRow(DbConnection& db, const ChannelCodes& codes,
     return false;
 }
 
-IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
-                                  std::string_view startText, std::string_view endText) {
-    IntervalWriteResult result;
+namespace {
+
+StoredInterval IntervalFromEdits(std::string_view startText, std::string_view endText) {
     StoredInterval interval;
     interval.start = ParseTimestamp(startText);
     if (!endText.empty()) interval.end = ParseTimestamp(endText);
-    const ChannelCodes& c = row.codes;
+    return interval;
+}
 
-    DiagnosticRecord failure;
-    const bool ok = RunLockedWrite(db, KeyOf(c), [&](DiagnosticRecord& f) {
-        result = {};
-        const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
-        bool fillable = false;
-        if (!QueryFillable(db, c, interval.start, row.sac, fillable, f)) return false;
-        if (fillable) return result.filled = FillRow(db, row, interval.start, f);
-        return DeleteCovered(db, c, interval, now, result.deleted, f) &&
-               CloseEarlier(db, c, interval.start, result.closed, f) &&
-               InsertRow(db, row, interval, now, f);
-    }, failure);
+// The statements of the interval write inside the locked unit.
+bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                   IntervalWriteResult& result, DiagnosticRecord& f) {
+    const ChannelCodes& c = row.codes;
+    result = {};
+    const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
+    bool touchable = false;
+    if (!QueryTouchable(db, c, interval, row.sac, now, touchable, f)) return false;
+    if (!touchable) return InsertRow(db, row, interval, now, f);
+    bool fillable = false;
+    if (!QueryFillable(db, c, interval.start, row.sac, fillable, f)) return false;
+    if (fillable) return result.filled = FillRow(db, row, interval.start, f);
+    return DeleteCovered(db, c, interval, now, result.deleted, f) &&
+           CloseEarlier(db, c, interval.start, result.closed, f) &&
+           InsertRow(db, row, interval, now, f);
+}
+
+// The interval write's box once its unit ended.
+IntervalWriteResult ReportIntervalWrite(DbConnection& db, bool ok, const DiagnosticRecord& failure,
+                                        IntervalWriteResult result) {
     if (!ok) {
         // Nothing of a failed write stays: it was rolled back before the operator reads why.
-        result = {};
         db.Boxes().MessageBox(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
                               kIntervalCaption, MB_ICONEXCLAMATION);
-        return result;
+        return {};
     }
     result.ok = true;
     db.Boxes().MessageBox(kWriteDone, kIntervalCaption, MB_ICONINFORMATION);
     return result;
 }
 
-StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const IntervalChoice& choose) {
-    StoreOutcome outcome;
-    ResponseRow row;
+}  // namespace
+
+IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
+                                  std::string_view startText, std::string_view endText) {
+    IntervalWriteResult result;
+    const StoredInterval interval = IntervalFromEdits(startText, endText);
+
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, KeyOf(row.codes), [&](DiagnosticRecord& f) {
+        return WriteOverRows(db, row, interval, result, f);
+    }, failure);
+    return ReportIntervalWrite(db, ok, failure, result);
+}
+
+namespace {
+
+// The row and interval of the panel; false, with the outcome set and the refusal shown, when
+// there is nothing to write.
+bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
+                StoredInterval& interval) {
+
     row.sensUnit = SensUnitCode(panel.calibUnits);
     row.freqUnit = FreqUnitCode(panel.freqUnits);
     row.codes = StoredCodes(panel.network, panel.station, panel.channel, panel.location);
@@ -388,15 +459,25 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const Int
         db.Boxes().MessageBox(TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
                               {}, MB_ICONINFORMATION | MB_OK);
         outcome.step = StoreStep::Refused;
-        return outcome;
+        return false;
     }
-    if (!db.IsOpen()) return outcome;
+    if (!db.IsOpen()) return false;
 
-    const StoredInterval interval = IntervalFromTimeText(timeText);
+    interval = IntervalFromTimeText(timeText);
     row.freq = LenientAtof(panel.freq);
     row.sens = 1e9 / LenientAtof(panel.calib);
     row.text = panel.text.substr(0, kResponseTextSize - 1);
     row.sac = panel.fileFormat == FILE_SAC;
+    return true;
+}
+
+}  // namespace
+
+StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const IntervalChoice& choose) {
+    StoreOutcome outcome;
+    ResponseRow row;
+    StoredInterval interval;
+    if (!RowOfPanel(db, panel, outcome, row, interval)) return outcome;
 
     // The existence query and a first row's insert are one locked unit, so two stores of a
     // new channel cannot both insert an open first row; over existing rows the interval is
@@ -417,6 +498,36 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const Int
         outcome.step = StoreStep::Inserted;
         return outcome;
     }
+    return outcome;
+}
+
+StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
+                                 const IntervalProposal& propose) {
+    StoreOutcome outcome;
+    ResponseRow row;
+    StoredInterval interval;
+    if (!RowOfPanel(db, panel, outcome, row, interval)) return outcome;
+    const auto [startText, endText] = propose(row, interval);
+    const StoredInterval chosen = IntervalFromEdits(startText, endText);
+
+    // The existence query and the first row's insert or the interval write are one unit.
+    bool queried = false, some = false;
+    IntervalWriteResult written;
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, KeyOf(row.codes), [&](DiagnosticRecord& f) {
+        queried = some = false;
+        if (!HasRows(db, row.codes, some, f)) return false;
+        queried = true;
+        if (!some) return InsertRow(db, row, interval, NowTimestamp(), f);
+        return WriteOverRows(db, row, chosen, written, f);
+    }, failure);
+    if (queried && some) {
+        outcome.written = ReportIntervalWrite(db, ok, failure, written);
+        outcome.step = StoreStep::Written;
+        return outcome;
+    }
+    if (ReportFirstRow(db, ok, queried, false, failure) == FirstRow::Inserted)
+        outcome.step = StoreStep::Inserted;
     return outcome;
 }
 

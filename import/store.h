@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/connection.h"
@@ -140,5 +141,15 @@ using IntervalChoice =
 // Storing the panel: the required fields, the defaults, the existing rows, then the direct
 // insert or the interval choice.
 StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const IntervalChoice& choose);
+
+// The interval over existing rows chosen without asking (the companion's): the start and
+// end texts, an empty end for an interval without end.
+using IntervalProposal =
+    std::function<std::pair<std::string, std::string>(const ResponseRow&, const StoredInterval&)>;
+
+// StoreResponse with the interval proposed beforehand: the existence query and the first
+// row's insert or the interval write run as one locked unit, with the same boxes.
+StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
+                                 const IntervalProposal& propose);
 
 }  // namespace veskarin
