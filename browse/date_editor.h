@@ -14,18 +14,9 @@
 #include "browse/selector_controls.h"
 #include "db/connection.h"
 #include "formats/translate.h"
+#include "resources/templates.h"
 
 namespace veskarin {
-
-// Control IDs of the date editor (template 136).
-inline constexpr int IDC_DE_INTERVALS = 1000;
-inline constexpr int IDC_DE_START = 1001;
-inline constexpr int IDC_DE_END = 1002;
-inline constexpr int IDC_DE_NETWORK = 1003;
-inline constexpr int IDC_DE_STATION = 1004;
-inline constexpr int IDC_DE_CHANNEL = 1005;
-inline constexpr int IDC_DE_LOCATION = 1006;
-inline constexpr int IDC_DE_APPLY = 5;
 
 inline constexpr const char* kDateSavingCaption = TrNoop("Сохранение...");
 inline constexpr const char* kDateChangedText = TrNoop("Дата изменена!");
