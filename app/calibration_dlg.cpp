@@ -60,11 +60,11 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(ID_HELP_GUIDE, Event::Click, [this] { OnHelpGuide(); });
     OnCommand(ID_ABOUT, Event::Click, [this] { OnAbout(); });
     OnCommand(ID_FILE_PRINT, Event::Click, [this] { OnFilePrint(); });
-    OnCommand(1025, Event::Click, [this] { OnLoadFromFile(); });
-    OnCommand(1023, Event::Click, [this] { OnStoreToDb(); });
-    OnCommand(1024, Event::TextChange, [this] { OnFreqChange(); });
-    OnCommand(1026, Event::SelChange, [this] { OnCalibUnitsChange(); });
-    OnCommand(1027, Event::SelChange, [this] { OnFreqUnitsChange(); });
+    OnCommand(IDC_LOAD_FROM_FILE, Event::Click, [this] { OnLoadFromFile(); });
+    OnCommand(IDC_STORE_TO_DB, Event::Click, [this] { OnStoreToDb(); });
+    OnCommand(IDC_FILE_FREQ, Event::TextChange, [this] { OnFreqChange(); });
+    OnCommand(IDC_FILE_CALIB_UNITS, Event::SelChange, [this] { OnCalibUnitsChange(); });
+    OnCommand(IDC_FILE_FREQ_UNITS, Event::SelChange, [this] { OnFreqUnitsChange(); });
     BindRecordBrowserCommands();
 }
 
@@ -184,19 +184,19 @@ bool CCalibrationDlg::OnInitDialog() {
 }
 
 void CCalibrationDlg::SetInitialStates() {
-    CheckDlgButton(1013, true);
-    CheckDlgButton(1012, false);
-    CheckDlgButton(1000, true);
-    CheckDlgButton(1001, false);
-    EnableItem(1023, false);
-    SetDlgItemText(1024, "1.0");
+    CheckDlgButton(IDC_STATION_FIRST, true);
+    CheckDlgButton(IDC_NETWORK_FIRST, false);
+    CheckDlgButton(IDC_VIEW_SAC, true);
+    CheckDlgButton(IDC_VIEW_FAP, false);
+    EnableItem(IDC_STORE_TO_DB, false);
+    SetDlgItemText(IDC_FILE_FREQ, "1.0");
     m_bInitialStatesSet = true;
 }
 
 bool CCalibrationDlg::FillUnitLists() {
-    return FillUnitList("ID_SENS", "SELECT CALIB_UNITS FROM ID_SENS WHERE ID_SENS<3;", 1026,
-                        "nm/counts*sec") &&
-           FillUnitList("ID_FREQ", "SELECT FREQ_UNITS FROM ID_FREQ;", 1027, "Hz");
+    return FillUnitList("ID_SENS", "SELECT CALIB_UNITS FROM ID_SENS WHERE ID_SENS<3;",
+                        IDC_FILE_CALIB_UNITS, "nm/counts*sec") &&
+           FillUnitList("ID_FREQ", "SELECT FREQ_UNITS FROM ID_FREQ;", IDC_FILE_FREQ_UNITS, "Hz");
 }
 
 bool CCalibrationDlg::FillUnitList(const char* table, const char* query, int listId,

@@ -118,7 +118,6 @@ public:
     void OnAbout();
     // ---- end of the help menu ----
     void OnAmpFreq();
-    const QIcon& OnQueryDragIcon() const { return m_hIcon; }
 
     // Every amplitude-frequency window opened, the last one included.
     const std::vector<CAmpFreqDlg*>& AmpFreqWindows() const { return m_ampFreqWindows; }

@@ -25,7 +25,7 @@ CConnectDlg::CConnectDlg(const char* dsn, const char* user, const char* password
     CopySetting(m_szDSN, dsn);
     CopySetting(m_szUser, user);
     m_szPassword.assign(password);
-    OnCommand(1019, Event::Click, [this] { OnOdbcAdmin(); });
+    OnCommand(IDC_CONNECT_ODBC_ADMIN, Event::Click, [this] { OnOdbcAdmin(); });
     OnCommand(3, Event::Click, [this] { OnTest(); });
 }
 
@@ -48,7 +48,7 @@ void CConnectDlg::FillDataSourceList() {
                       SQL_IS_INTEGER) == SQL_ERROR) {
         return;
     }
-    ComboBox list = Combo(1020);
+    ComboBox list = Combo(IDC_CONNECT_SOURCE);
     list.ResetContent();
     auto enumerate = [&](SQLUSMALLINT first, std::string_view suffix) {
         SQLCHAR name[1024];
@@ -72,12 +72,12 @@ void CConnectDlg::FillDataSourceList() {
     // From the second entry to the end, then the first.
     const int found = list.FindString(0, m_szDSN);
     list.SetCurSel(found >= 0 ? found : 0);
-    SetDlgItemText(1018, m_szUser);
-    SetDlgItemText(1021, m_szPassword);
+    SetDlgItemText(IDC_CONNECT_USER, m_szUser);
+    SetDlgItemText(IDC_CONNECT_PASSWORD, m_szPassword);
 }
 
 bool CConnectDlg::ConnectFromFields() {
-    ComboBox list = Combo(1020);
+    ComboBox list = Combo(IDC_CONNECT_SOURCE);
     const int selected = list.GetCurSel();
     std::string name = selected >= 0 ? list.GetLBText(selected) : std::string();
     // The system suffix first: a system source whose own name ends in " (User DSN)" keeps it.
@@ -87,8 +87,8 @@ bool CConnectDlg::ConnectFromFields() {
         name.resize(at2);
     }
     CopySetting(m_szDSN, name);
-    CopySetting(m_szUser, GetDlgItemText(1018));
-    m_szPassword = GetDlgItemText(1021);
+    CopySetting(m_szUser, GetDlgItemText(IDC_CONNECT_USER));
+    m_szPassword = GetDlgItemText(IDC_CONNECT_PASSWORD);
 
     // At most one connection belongs to the dialog: an earlier Test's is closed first.
     CloseOdbcConnection(m_hEnv, m_hDbc);

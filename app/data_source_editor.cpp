@@ -150,10 +150,10 @@ std::string AttributeLines(const DataSourceAttributes& attributes) {
 // ---- the list ----
 
 CDataSourcesDlg::CDataSourcesDlg(Dialog* parent) : Dialog(IDD_DATA_SOURCES, parent) {
-    OnCommand(1101, Event::Click, [this] { OnAdd(); });
-    OnCommand(1102, Event::Click, [this] { OnEdit(); });
-    OnCommand(1100, Event::DoubleClick, [this] { OnEdit(); });
-    OnCommand(1103, Event::Click, [this] { OnRemove(); });
+    OnCommand(IDC_DSN_ADD, Event::Click, [this] { OnAdd(); });
+    OnCommand(IDC_DSN_EDIT, Event::Click, [this] { OnEdit(); });
+    OnCommand(IDC_DSN_LIST, Event::DoubleClick, [this] { OnEdit(); });
+    OnCommand(IDC_DSN_REMOVE, Event::Click, [this] { OnRemove(); });
 }
 
 bool CDataSourcesDlg::OnInitDialog() {
@@ -163,7 +163,7 @@ bool CDataSourcesDlg::OnInitDialog() {
 }
 
 void CDataSourcesDlg::FillList() {
-    ListBox list = List(1100);
+    ListBox list = List(IDC_DSN_LIST);
     const int selected = list.GetCurSel();
     m_entries = ListDataSources();
     list.ResetContent();
@@ -174,7 +174,7 @@ void CDataSourcesDlg::FillList() {
 }
 
 const DataSourceEntry* CDataSourcesDlg::SelectedUserEntry(const char* noSelectionText) {
-    const int selected = List(1100).GetCurSel();
+    const int selected = List(IDC_DSN_LIST).GetCurSel();
     if (selected < 0 || selected >= static_cast<int>(m_entries.size())) {
         MessageBox(Tr(noSelectionText), Tr("Источники данных ODBC"), MB_ICONEXCLAMATION);
         return nullptr;
@@ -198,7 +198,7 @@ void CDataSourcesDlg::OnAdd() {
                    Tr("Источники данных ODBC"), MB_ICONERROR);
     }
     FillList();
-    List(1100).SelectString(-1, dlg.m_strName + " (User DSN)");
+    List(IDC_DSN_LIST).SelectString(-1, dlg.m_strName + " (User DSN)");
 }
 
 void CDataSourcesDlg::OnEdit() {
@@ -244,21 +244,21 @@ CDataSourceDlg::CDataSourceDlg(std::string name, std::string driver, std::string
 
 bool CDataSourceDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    ComboBox drivers = Combo(1111);
+    ComboBox drivers = Combo(IDC_DSN_DRIVER);
     for (const std::string& d : ListDrivers()) drivers.AddString(d);
     // A driver the source names but that is not installed still shows.
     int at = drivers.FindStringExact(-1, m_strDriver);
     if (at < 0 && !m_strDriver.empty()) at = drivers.AddString(m_strDriver);
     drivers.SetCurSel(at >= 0 ? at : 0);
-    SetDlgItemText(1110, m_strName);
-    SetDlgItemText(1112, m_strAttributes);
+    SetDlgItemText(IDC_DSN_NAME, m_strName);
+    SetDlgItemText(IDC_DSN_ATTRIBUTES, m_strAttributes);
     if (!m_strName.empty()) SetWindowText(Tr("Источник данных ODBC: ") + m_strName);
     return true;
 }
 
 void CDataSourceDlg::OnOK() {
-    const std::string name = Trimmed(GetDlgItemText(1110));
-    const ComboBox drivers = Combo(1111);
+    const std::string name = Trimmed(GetDlgItemText(IDC_DSN_NAME));
+    const ComboBox drivers = Combo(IDC_DSN_DRIVER);
     const std::string driver = drivers.GetCurSel() >= 0 ? drivers.GetLBText(drivers.GetCurSel()) : "";
     if (name.empty()) {
         MessageBox(Tr("Введите название источника данных."), Tr("Источник данных ODBC"),
@@ -276,7 +276,7 @@ void CDataSourceDlg::OnOK() {
     }
     m_strName = name;
     m_strDriver = driver;
-    m_strAttributes = GetDlgItemText(1112);
+    m_strAttributes = GetDlgItemText(IDC_DSN_ATTRIBUTES);
     EndDialog(IDOK);
 }
 

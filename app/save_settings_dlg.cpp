@@ -28,14 +28,14 @@ bool CSaveSettingsDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return true;
     }
-    CheckDlgButton(1032, true);
-    CheckDlgButton(1033, false);
-    if (g_nSettingsSource == SRC_LOCAL_FILE || fromDialog) EnableItem(1033, false);
+    CheckDlgButton(IDC_SAVE_LOCAL, true);
+    CheckDlgButton(IDC_SAVE_SYSTEM, false);
+    if (g_nSettingsSource == SRC_LOCAL_FILE || fromDialog) EnableItem(IDC_SAVE_SYSTEM, false);
     return true;
 }
 
 void CSaveSettingsDlg::OnOK() {
-    const bool local = IsDlgButtonChecked(1032);
+    const bool local = IsDlgButtonChecked(IDC_SAVE_LOCAL);
     // A failed write is not reported; a password that cannot be protected is, since nothing
     // is then written.
     std::string refusal;

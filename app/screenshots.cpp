@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
     script.onModal = [](Dialog& d) {
         if (d.TemplateId() == IDD_CALIBRATION) {
-            d.SetDlgItemText(1008, "* **********************************\r\n* STATION (KSTA): ARU\r\nZEROS 3\r\nPOLES 5\r\n...");
+            d.SetDlgItemText(IDC_FILE_TEXT, "* **********************************\r\n* STATION (KSTA): ARU\r\nZEROS 3\r\nPOLES 5\r\n...");
             Grab(d, "main_window");
             d.Click(ID_AMP_FREQ);
             auto& main = static_cast<CCalibrationDlg&>(d);
@@ -105,21 +105,21 @@ int main(int argc, char** argv) {
     const std::string samples = VESKARIN_SAMPLES_DIR;
     auto loadFile = [&](CCalibrationDlg& main, const std::string& path) {
         script.chooseFile = [path](const FileDialogRequest&) { return std::optional(path); };
-        main.Click(1025);
+        main.Click(IDC_LOAD_FROM_FILE);
     };
     script.onModal = [&](Dialog& d) {
         switch (d.TemplateId()) {
         case IDD_CALIBRATION: {
             auto& main = static_cast<CCalibrationDlg&>(d);
             loadFile(main, samples + "/sac/XX.VSK.00.BHZ.2016.sac");
-            main.Click(1023);
+            main.Click(IDC_STORE_TO_DB);
             loadFile(main, samples + "/sac/XX.VSK.00.BHZ.2021.sac");
             Grab(d, "main_window_loaded");
-            main.Click(1023);  // over the 2016 row: the interval dialog
+            main.Click(IDC_STORE_TO_DB);  // over the 2016 row: the interval dialog
             Grab(d, "main_window_stored");
             d.Click(ID_AMP_FREQ);
             Grab(*main.m_pAmpFreqDlg, "amp_freq_stored");
-            main.Click(1014);
+            main.Click(IDC_DATE_EDITOR);
             loadFile(main, samples + "/sac/VSK_BHE.pz");
             script.chooseFile = {};
             d.Click(ID_EXIT);

@@ -1,6 +1,5 @@
 #include "browse/date_editor.h"
 
-#include <cctype>
 #include <vector>
 
 #include "browse/record_browser.h"
@@ -21,31 +20,6 @@ std::string Cut(std::string text, std::size_t n) {
     return text;
 }
 
-// Reads one to `maxDigits` digits at `at`.
-bool ReadNumber(std::string_view text, std::size_t& at, std::size_t maxDigits, int& value) {
-    std::size_t n = 0;
-    value = 0;
-    while (at < text.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(text[at]))) {
-        value = value * 10 + (text[at] - '0');
-        ++at;
-        ++n;
-    }
-    return n > 0 && !(at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])));
-}
-
-bool Expect(std::string_view text, std::size_t& at, char c) {
-    if (at >= text.size() || text[at] != c) return false;
-    ++at;
-    return true;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int DaysIn(int year, int month) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 std::string ApplyRefusal(std::string_view which, std::string_view text) {
     return std::string(kApplyExecuteError) + Tr("Не удаётся прочитать ") + Tr(which) + " \"" +
            std::string(text) + "\": " + Tr("ожидается гггг.ММ.дд чч:мм:сс");
@@ -55,42 +29,6 @@ std::string ApplyRefusal(std::string_view which, std::string_view text) {
 
 std::set<int> DateEditorSortedLists() {
     return {IDC_DE_INTERVALS, IDC_DE_NETWORK, IDC_DE_STATION, IDC_DE_CHANNEL, IDC_DE_LOCATION};
-}
-
-std::string DashedDateText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '/' || c == '.') c = '-';
-    return out;
-}
-
-std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    int year, month, day, hour = 0, minute = 0, second = 0;
-    if (!ReadNumber(text, at, 4, year) || !Expect(text, at, '-') ||
-        !ReadNumber(text, at, 2, month) || !Expect(text, at, '-') ||
-        !ReadNumber(text, at, 2, day))
-        return std::nullopt;
-    std::size_t blanks = at;
-    while (blanks < text.size() && IsBlank(text[blanks])) ++blanks;
-    if (blanks > at && blanks < text.size()) {
-        at = blanks;
-        // The seconds may be left out, as the servers read hh:mm alone; the value is bound
-        // as a timestamp, so no driver sees the short form.
-        if (!ReadNumber(text, at, 2, hour) || !Expect(text, at, ':') ||
-            !ReadNumber(text, at, 2, minute))
-            return std::nullopt;
-        if (at < text.size() && text[at] == ':' &&
-            (!Expect(text, at, ':') || !ReadNumber(text, at, 2, second)))
-            return std::nullopt;
-    }
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    if (at != text.size()) return std::nullopt;
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month) ||
-        hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    return MakeTimestamp(year, month, day, hour, minute, second);
 }
 
 std::string DateEditorEntry(const SQL_TIMESTAMP_STRUCT& start,
@@ -270,11 +208,10 @@ void DateEditor::OnSelchangeLocation() {
 void DateEditor::OnSelchangeInterval() {
     SelectorControls& c = Controls();
     const std::string entry = SelectedText(c, IDC_DE_INTERVALS, kEntryLength);
-    const std::size_t cut = entry.find(" / ");
-    const std::string before = entry.substr(0, cut);
-    const std::string after = cut == std::string::npos ? std::string() : entry.substr(cut + 3);
-    c.SetDlgItemText(IDC_DE_START, before);
-    c.SetDlgItemText(IDC_DE_END, after.starts_with("до") ? std::string() : after);
+    const IntervalText interval = SplitIntervalText(entry);
+    const bool open = !interval.end || entry.ends_with(kOpenIntervalSuffix);
+    c.SetDlgItemText(IDC_DE_START, interval.start);
+    c.SetDlgItemText(IDC_DE_END, open ? std::string() : *interval.end);
 }
 
 void DateEditor::OnApply() {
@@ -287,7 +224,7 @@ void DateEditor::OnApply() {
     const std::string channel = SelectedText(c, IDC_DE_CHANNEL, kMaxCodeLength);
     const std::string location = SelectedText(c, IDC_DE_LOCATION, kMaxCodeLength);
     const std::string entry = SelectedText(c, IDC_DE_INTERVALS, kEntryLength);
-    const std::string oldStart = DashedDateText(entry.substr(0, entry.find(" / ")));
+    const std::string oldStart = DashedDateText(SplitIntervalText(entry).start);
     if (ApplyDates(m_db, network, station, channel, location, oldStart, newStart, newEnd) !=
         ApplyOutcome::Changed)
         return;

@@ -13,19 +13,11 @@
 
 #include "browse/selector_controls.h"
 #include "db/connection.h"
+#include "formats/timestamp.h"
 #include "formats/translate.h"
+#include "resources/templates.h"
 
 namespace veskarin {
-
-// Control IDs of the date editor (template 136).
-inline constexpr int IDC_DE_INTERVALS = 1000;
-inline constexpr int IDC_DE_START = 1001;
-inline constexpr int IDC_DE_END = 1002;
-inline constexpr int IDC_DE_NETWORK = 1003;
-inline constexpr int IDC_DE_STATION = 1004;
-inline constexpr int IDC_DE_CHANNEL = 1005;
-inline constexpr int IDC_DE_LOCATION = 1006;
-inline constexpr int IDC_DE_APPLY = 5;
 
 inline constexpr const char* kDateSavingCaption = TrNoop("Сохранение...");
 inline constexpr const char* kDateChangedText = TrNoop("Дата изменена!");
@@ -34,15 +26,6 @@ inline constexpr const char* kApplyExecuteError = "[OnBnApply] Execute statement
 
 // The lists that keep their entries sorted: all of them.
 std::set<int> DateEditorSortedLists();
-
-// An edit's date with every "/" and "." turned into "-", as the editor writes it.
-std::string DashedDateText(std::string_view text);
-
-// Reads a date in the form yyyy-mm-dd hh:mm:ss as every supported database reads such a
-// text: a year of one to four digits, month and day of one or two, then optionally blanks
-// and hh:mm or hh:mm:ss of one or two digits each; blanks around it are allowed.  A date that
-// does not exist (February 30, hour 24), or any other text gives none.
-std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text);
 
 // The entries of the editor's interval list for a row.
 std::string DateEditorEntry(const SQL_TIMESTAMP_STRUCT& start,

@@ -15,24 +15,9 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "formats/translate.h"
+#include "resources/templates.h"
 
 namespace veskarin {
-
-// Control IDs of the panel.
-inline constexpr int IDC_VIEW_SAC = 1000;
-inline constexpr int IDC_VIEW_FAP = 1001;
-inline constexpr int IDC_TIME = 1002;
-inline constexpr int IDC_SENS = 1003;
-inline constexpr int IDC_FREQ = 1004;
-inline constexpr int IDC_SENS_LABEL = 1005;
-inline constexpr int IDC_FREQ_LABEL = 1006;
-inline constexpr int IDC_STORED_TEXT = 1007;
-inline constexpr int IDC_NETWORK_FIRST = 1012;
-inline constexpr int IDC_STATION_FIRST = 1013;
-inline constexpr int IDC_NETWORK = 1017;
-inline constexpr int IDC_STATION = 1018;
-inline constexpr int IDC_CHANNEL = 1019;
-inline constexpr int IDC_LOCATION = 1020;
 
 // Codes are handled as at most this many characters (they pass through 8-byte buffers).
 inline constexpr std::size_t kMaxCodeLength = 7;

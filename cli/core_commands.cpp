@@ -66,7 +66,7 @@ Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
 
 int RunLoad(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const OptionSpec options[] = {{"--format", true}, {"--block", true}};
+    const OptionDef options[] = {{"--format", true}, {"--block", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
         std::printf(TrText({TrNoop("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]"),
@@ -95,8 +95,8 @@ int RunLoad(const std::vector<std::string>& args) {
 
 int RunCalib(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const OptionSpec options[] = {{"--format", true},      {"--block", true},     {"--freq", true},
-                                  {"--calib-units", true}, {"--freq-units", true}};
+    const OptionDef options[] = {{"--format", true},      {"--block", true},     {"--freq", true},
+                                 {"--calib-units", true}, {"--freq-units", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
         std::printf(TrText({TrNoop("Использование: veskarin-cli calib FILE [--format ...] [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
@@ -120,7 +120,7 @@ int RunCalib(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-const OptionSpec kCurveOptions[] = {
+const OptionDef kCurveOptions[] = {
     {"--format", true}, {"--low", true},    {"--high", true}, {"--points", true},        {"--linear", false},
     {"--motion", true}, {"--form", true},   {"--layout", true}, {"--station", true},     {"--channel", true},
     {"--time", true},   {"-o", true},       {"--convert-motion", false}, {"--block", true}, {"--precise", false},
@@ -237,7 +237,7 @@ int RunWriteFap(const std::vector<std::string>& args) {
 
 int RunBlocks(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const OptionSpec options[] = {{"--format", true}};
+    const OptionDef options[] = {{"--format", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
         std::fputs(TrText({TrNoop("Использование: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]"),

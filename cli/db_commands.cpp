@@ -37,17 +37,17 @@ std::string ConnectionHelp() {
                    TrNoop("--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).")});
 }
 
-const OptionSpec kConnectionOptions[] = {{"--dsn", true}, {"--user", true}, {"--lock-wait", true}};
+const OptionDef kConnectionOptions[] = {{"--dsn", true}, {"--user", true}, {"--lock-wait", true}};
 
 // Options of one command: its own and the connection's.
-std::vector<OptionSpec> WithConnection(std::initializer_list<OptionSpec> own) {
-    std::vector<OptionSpec> all(own);
+std::vector<OptionDef> WithConnection(std::initializer_list<OptionDef> own) {
+    std::vector<OptionDef> all(own);
     all.insert(all.end(), std::begin(kConnectionOptions), std::end(kConnectionOptions));
     return all;
 }
 
 // The four codes of a stored row, given as --network, --station, --channel, --location.
-const OptionSpec kRowOptions[] = {
+const OptionDef kRowOptions[] = {
     {"--network", true}, {"--station", true}, {"--channel", true}, {"--location", true}, {"--start", true}};
 
 bool RowKeys(const ParsedArgs& p, ChannelCodes& codes, SQL_TIMESTAMP_STRUCT& start) {
@@ -268,7 +268,7 @@ int RunStore(const std::vector<std::string>& args) {
 
 int RunExport(const std::vector<std::string>& args) {
     ParsedArgs p;
-    std::vector<OptionSpec> options = WithConnection({{"--view", true}, {"--layout", true}, {"-o", true}});
+    std::vector<OptionDef> options = WithConnection({{"--view", true}, {"--layout", true}, {"-o", true}});
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
@@ -320,7 +320,7 @@ int RunExport(const std::vector<std::string>& args) {
 
 int RunDelete(const std::vector<std::string>& args) {
     ParsedArgs p;
-    std::vector<OptionSpec> options = WithConnection({{"--field", true}});
+    std::vector<OptionDef> options = WithConnection({{"--field", true}});
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
@@ -356,7 +356,7 @@ int RunDelete(const std::vector<std::string>& args) {
 
 int RunRedate(const std::vector<std::string>& args) {
     ParsedArgs p;
-    std::vector<OptionSpec> options =
+    std::vector<OptionDef> options =
         WithConnection({{"--new-start", true}, {"--new-end", true}, {"--open", false}});
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;

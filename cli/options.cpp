@@ -10,7 +10,7 @@
 
 namespace veskarin::cli {
 
-bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> specs, ParsedArgs& out) {
+bool Parse(const std::vector<std::string>& args, std::span<const OptionDef> defs, ParsedArgs& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -27,14 +27,14 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> spe
             name = a.substr(0, eq);
             inlineValue = a.substr(eq + 1);
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : specs)
-            if (s.name == name) spec = &s;
-        if (!spec) {
+        const OptionDef* def = nullptr;
+        for (const OptionDef& s : defs)
+            if (s.name == name) def = &s;
+        if (!def) {
             std::fprintf(stderr, TrText({TrNoop("Неизвестный параметр: %s")}).c_str(), a.c_str());
             return false;
         }
-        if (!spec->takesValue) {
+        if (!def->takesValue) {
             if (inlineValue) {
                 std::fprintf(stderr, TrText({TrNoop("Параметр %s не принимает значения")}).c_str(), name.c_str());
                 return false;

@@ -14,7 +14,7 @@
 
 namespace veskarin::cli {
 
-struct OptionSpec {
+struct OptionDef {
     std::string_view name;  // "--freq"
     bool takesValue;
 };
@@ -26,7 +26,7 @@ struct ParsedArgs {
 };
 
 // Parses "--name value", "--name=value" and flags; false (with a message) on bad usage.
-bool Parse(const std::vector<std::string>& args, std::span<const OptionSpec> specs, ParsedArgs& out);
+bool Parse(const std::vector<std::string>& args, std::span<const OptionDef> defs, ParsedArgs& out);
 
 std::string Value(const ParsedArgs& p, std::string_view name, std::string_view fallback);
 bool Has(const ParsedArgs& p, std::string_view name);

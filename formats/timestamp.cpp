@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cctype>
 #include <ctime>
 
 #include "formats/numbers.h"
@@ -66,6 +67,31 @@ std::string LocalTimeText(std::time_t t) {
     std::array<char, 64> buffer;
     std::size_t n = std::strftime(buffer.data(), buffer.size(), "%Y.%m.%d %H:%M:%S", &local);
     return std::string(buffer.data(), n);
+}
+
+// Reads one to `maxDigits` digits at `at`.
+bool ReadNumber(std::string_view text, std::size_t& at, std::size_t maxDigits, int& value) {
+    std::size_t n = 0;
+    value = 0;
+    while (at < text.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+        ++n;
+    }
+    return n > 0 && !(at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])));
+}
+
+bool Expect(std::string_view text, std::size_t& at, char c) {
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int DaysIn(int year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 }  // namespace
@@ -179,6 +205,42 @@ std::optional<std::string> FileTimeText(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     return LocalTimeText(info.st_mtime);
+}
+
+std::string DashedDateText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '/' || c == '.') c = '-';
+    return out;
+}
+
+std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    int year, month, day, hour = 0, minute = 0, second = 0;
+    if (!ReadNumber(text, at, 4, year) || !Expect(text, at, '-') ||
+        !ReadNumber(text, at, 2, month) || !Expect(text, at, '-') ||
+        !ReadNumber(text, at, 2, day))
+        return std::nullopt;
+    std::size_t blanks = at;
+    while (blanks < text.size() && IsBlank(text[blanks])) ++blanks;
+    if (blanks > at && blanks < text.size()) {
+        at = blanks;
+        // The seconds may be left out, as the servers read hh:mm alone; the value is bound
+        // as a timestamp, so no driver sees the short form.
+        if (!ReadNumber(text, at, 2, hour) || !Expect(text, at, ':') ||
+            !ReadNumber(text, at, 2, minute))
+            return std::nullopt;
+        if (at < text.size() && text[at] == ':' &&
+            (!Expect(text, at, ':') || !ReadNumber(text, at, 2, second)))
+            return std::nullopt;
+    }
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at != text.size()) return std::nullopt;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month) ||
+        hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return MakeTimestamp(year, month, day, hour, minute, second);
 }
 
 }  // namespace veskarin

@@ -39,6 +39,15 @@ std::string FormatIntervalEntry(const SQL_TIMESTAMP_STRUCT& start, const std::op
 // The text appended for an open interval.
 inline constexpr std::string_view kOpenIntervalSuffix = " / до настоящего времени";
 
+// An edit's date with every "/" and "." turned into "-", as the date editor writes it.
+std::string DashedDateText(std::string_view text);
+
+// Reads a date in the form yyyy-mm-dd hh:mm:ss as every supported database reads such a
+// text: a year of one to four digits, month and day of one or two, then optionally blanks
+// and hh:mm or hh:mm:ss of one or two digits each; blanks around it are allowed.  A date that
+// does not exist (February 30, hour 24), or any other text gives none.
+std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text);
+
 // The value of a "* Start" header line: year, day of year, time, as in 2005,032,10:20:30.0000.
 // An impossible day number gives month and day 0; the fraction of a second is dropped.
 SQL_TIMESTAMP_STRUCT ParseSacStartTime(std::string_view text);

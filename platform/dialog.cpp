@@ -266,13 +266,6 @@ int ComboBox::InsertString(int index, std::string_view text) {
     return at;
 }
 
-int ComboBox::DeleteString(int index) {
-    if (!m_box || index < 0 || index >= m_box->count()) return CB_ERR;
-    const QSignalBlocker block(m_box);
-    m_box->removeItem(index);
-    return m_box->count();
-}
-
 void ComboBox::ResetContent() {
     if (!m_box) return;
     const QSignalBlocker block(m_box);
@@ -339,13 +332,6 @@ int ListBox::InsertString(int index, std::string_view text) {
     const QSignalBlocker block(m_list);
     m_list->insertItem(at, FromBytes(text));
     return at;
-}
-
-int ListBox::DeleteString(int index) {
-    if (!m_list || index < 0 || index >= m_list->count()) return LB_ERR;
-    const QSignalBlocker block(m_list);
-    delete m_list->takeItem(index);
-    return m_list->count();
 }
 
 void ListBox::ResetContent() {
@@ -854,10 +840,6 @@ void Dialog::ShowItem(int id, bool show) {
 bool Dialog::IsItemVisible(int id) const {
     QWidget* w = Control(id);
     return w && !w->isHidden();
-}
-
-void Dialog::SetFocusItem(int id) {
-    if (QWidget* w = Control(id)) w->setFocus();
 }
 
 ComboBox Dialog::Combo(int id) const {

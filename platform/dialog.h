@@ -61,7 +61,6 @@ public:
     // Appends, or inserts at its place in letter order (case ignored) when the box is sorted.
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);  // -1: at the end
-    int DeleteString(int index);
     void ResetContent();
     int GetCount() const;
     int GetCurSel() const;
@@ -86,7 +85,6 @@ public:
     ListBox(QListWidget* list, bool sorted) : m_list(list), m_sorted(sorted) {}
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);
-    int DeleteString(int index);
     void ResetContent();
     int GetCount() const;
     int GetCurSel() const;
@@ -142,7 +140,6 @@ public:
     bool IsItemEnabled(int id) const;
     void ShowItem(int id, bool show);
     bool IsItemVisible(int id) const;
-    void SetFocusItem(int id);
     ComboBox Combo(int id) const;
     ListBox List(int id) const;
 

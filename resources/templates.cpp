@@ -18,63 +18,63 @@ constexpr const char* kFont = "MS Sans Serif";
 constexpr ControlTemplate kMain[] = {
     {IDC_STATIC, K::GroupBox, 0, {7, 7, 167, 244}, "В БАЗЕ"},
     {IDC_STATIC, K::GroupBox, Centre, {11, 14, 160, 24}, "Выбор формата просмотра (SAC или FAP)"},
-    {1000, K::RadioButton, Group, {20, 25, 63, 10}, "SAC"},
-    {1001, K::RadioButton, 0, {88, 26, 77, 10}, "FAP"},
-    {1005, K::Label, 0, {12, 41, 94, 8}, ""},
-    {1006, K::Label, 0, {111, 41, 59, 8}, ""},
-    {1003, K::Edit, ReadOnly, {11, 51, 96, 13}, ""},
-    {1004, K::Edit, ReadOnly, {110, 51, 61, 13}, ""},
-    {1007, K::Edit, MultiLine | ReadOnly | VScroll, {11, 67, 160, 98}, ""},
-    {1012, K::RadioButton, Group | TextLeft, {11, 166, 55, 8}, "Сеть"},
-    {1013, K::RadioButton, TextLeft, {91, 166, 58, 8}, "Станция"},
-    {1017, K::ComboBox, Group | DropDownList | Sorted, {11, 176, 79, 74}, ""},
-    {1018, K::ComboBox, DropDownList | Sorted, {92, 176, 79, 75}, ""},
+    {IDC_VIEW_SAC, K::RadioButton, Group, {20, 25, 63, 10}, "SAC"},  // 1000
+    {IDC_VIEW_FAP, K::RadioButton, 0, {88, 26, 77, 10}, "FAP"},  // 1001
+    {IDC_SENS_LABEL, K::Label, 0, {12, 41, 94, 8}, ""},  // 1005
+    {IDC_FREQ_LABEL, K::Label, 0, {111, 41, 59, 8}, ""},  // 1006
+    {IDC_SENS, K::Edit, ReadOnly, {11, 51, 96, 13}, ""},  // 1003
+    {IDC_FREQ, K::Edit, ReadOnly, {110, 51, 61, 13}, ""},  // 1004
+    {IDC_STORED_TEXT, K::Edit, MultiLine | ReadOnly | VScroll, {11, 67, 160, 98}, ""},  // 1007
+    {IDC_NETWORK_FIRST, K::RadioButton, Group | TextLeft, {11, 166, 55, 8}, "Сеть"},  // 1012
+    {IDC_STATION_FIRST, K::RadioButton, TextLeft, {91, 166, 58, 8}, "Станция"},  // 1013
+    {IDC_NETWORK, K::ComboBox, Group | DropDownList | Sorted, {11, 176, 79, 74}, ""},  // 1017
+    {IDC_STATION, K::ComboBox, DropDownList | Sorted, {92, 176, 79, 75}, ""},  // 1018
     {IDC_STATIC, K::Label, 0, {12, 189, 77, 8}, "Канал"},
     {IDC_STATIC, K::Label, 0, {92, 189, 77, 8}, "Расположение"},
-    {1019, K::ComboBox, DropDownList | Sorted, {11, 198, 79, 76}, ""},
-    {1020, K::ComboBox, DropDownList | Sorted, {92, 198, 79, 76}, ""},
+    {IDC_CHANNEL, K::ComboBox, DropDownList | Sorted, {11, 198, 79, 76}, ""},  // 1019
+    {IDC_LOCATION, K::ComboBox, DropDownList | Sorted, {92, 198, 79, 76}, ""},  // 1020
     {IDC_STATIC, K::Label, Centre, {12, 211, 160, 8}, "Время (гггг.мм.дд чч:мм:сс)"},
-    {1002, K::ComboBox, 0, {11, 219, 160, 82}, ""},
-    {1014, K::PushButton, 0, {11, 234, 160, 14}, "Вызов Date Editor"},
-    {1015, K::PushButton, MultiLineButton, {41, 253, 50, 22}, "ЗАПИСАТЬ\n  В ФАЙЛ"},
-    {1016, K::PushButton, MultiLineButton, {91, 253, 50, 22}, "УДАЛИТЬ\n ИЗ БАЗЫ"},
+    {IDC_TIME, K::ComboBox, 0, {11, 219, 160, 82}, ""},  // 1002
+    {IDC_DATE_EDITOR, K::PushButton, 0, {11, 234, 160, 14}, "Вызов Date Editor"},  // 1014
+    {IDC_WRITE_TO_FILE, K::PushButton, MultiLineButton, {41, 253, 50, 22}, "ЗАПИСАТЬ\n  В ФАЙЛ"},  // 1015
+    {IDC_DELETE_FROM_DB, K::PushButton, MultiLineButton, {91, 253, 50, 22}, "УДАЛИТЬ\n ИЗ БАЗЫ"},  // 1016
     {IDC_STATIC, K::GroupBox, 0, {177, 7, 167, 244}, "ИЗ ФАЙЛА "},
     {IDC_STATIC, K::Label, 0, {182, 16, 45, 8}, "CALIB"},
-    {1022, K::Edit, 0, {180, 25, 58, 13}, ""},
+    {IDC_FILE_CALIB, K::Edit, 0, {180, 25, 58, 13}, ""},  // 1022
     {IDC_STATIC, K::Label, 0, {242, 16, 98, 8}, "CALIB_UNITS (SENS_UNITS)"},
-    {1026, K::ComboBox, Sorted, {240, 25, 100, 47}, ""},
+    {IDC_FILE_CALIB_UNITS, K::ComboBox, Sorted, {240, 25, 100, 47}, ""},  // 1026
     {IDC_STATIC, K::Label, 0, {181, 42, 53, 8}, "FREQ (CALPER)"},
-    {1024, K::Edit, 0, {180, 51, 57, 13}, ""},
+    {IDC_FILE_FREQ, K::Edit, 0, {180, 51, 57, 13}, ""},  // 1024
     {IDC_STATIC, K::Label, 0, {244, 42, 91, 8}, "FREQ_UNITS"},
-    {1027, K::ComboBox, Sorted, {240, 51, 101, 36}, ""},
-    {1008, K::Edit, MultiLine | VScroll, {180, 67, 160, 98}, ""},
+    {IDC_FILE_FREQ_UNITS, K::ComboBox, Sorted, {240, 51, 101, 36}, ""},  // 1027
+    {IDC_FILE_TEXT, K::Edit, MultiLine | VScroll, {180, 67, 160, 98}, ""},  // 1008
     {IDC_STATIC, K::Label, 0, {181, 167, 77, 8}, "Сеть"},
     {IDC_STATIC, K::Label, 0, {263, 167, 77, 8}, "Станция"},
     {IDC_STATIC, K::Label, 0, {181, 189, 77, 8}, "Канал"},
     {IDC_STATIC, K::Label, 0, {263, 189, 77, 8}, "Расположение"},
-    {1028, K::Edit, 0, {180, 176, 79, 13}, ""},
-    {1029, K::Edit, 0, {262, 176, 79, 13}, ""},
-    {1030, K::Edit, 0, {180, 198, 79, 13}, ""},
-    {1031, K::Edit, 0, {262, 198, 79, 13}, ""},
+    {IDC_FILE_NETWORK, K::Edit, 0, {180, 176, 79, 13}, ""},  // 1028
+    {IDC_FILE_STATION, K::Edit, 0, {262, 176, 79, 13}, ""},  // 1029
+    {IDC_FILE_CHANNEL, K::Edit, 0, {180, 198, 79, 13}, ""},  // 1030
+    {IDC_FILE_LOCATION, K::Edit, 0, {262, 198, 79, 13}, ""},  // 1031
     {IDC_STATIC, K::Label, Centre, {181, 211, 160, 8}, "Время (гггг.мм.дд чч:мм:сс)"},
-    {1033, K::Edit, 0, {180, 219, 161, 13}, ""},
-    {1021, K::Label, Hidden, {181, 233, 159, 15}, ""},
-    {1023, K::PushButton, MultiLineButton, {208, 253, 50, 22}, "ЗАПИСАТЬ\n   В БАЗУ"},
-    {1025, K::PushButton, MultiLineButton, {258, 253, 50, 22}, "ЗАГРУЗИТЬ\n ИЗ ФАЙЛА"},
+    {IDC_FILE_TIME, K::Edit, 0, {180, 219, 161, 13}, ""},  // 1033
+    {IDC_FILE_LABEL, K::Label, Hidden, {181, 233, 159, 15}, ""},  // 1021
+    {IDC_STORE_TO_DB, K::PushButton, MultiLineButton, {208, 253, 50, 22}, "ЗАПИСАТЬ\n   В БАЗУ"},  // 1023
+    {IDC_LOAD_FROM_FILE, K::PushButton, MultiLineButton, {258, 253, 50, 22}, "ЗАГРУЗИТЬ\n ИЗ ФАЙЛА"},  // 1025
 };
 
 // Connection.
 constexpr ControlTemplate kConnect[] = {
-    {1019, K::PushButton, 0, {7, 7, 139, 14}, "Вызов ODBC Data Source Administrator"},
+    {IDC_CONNECT_ODBC_ADMIN, K::PushButton, 0, {7, 7, 139, 14}, "Вызов ODBC Data Source Administrator"},  // 1019
     {IDC_STATIC, K::Label, 0, {7, 22, 137, 8}, "Название источника данных"},
-    {1020, K::ComboBox, DropDownList, {7, 30, 139, 73}, ""},
+    {IDC_CONNECT_SOURCE, K::ComboBox, DropDownList, {7, 30, 139, 73}, ""},  // 1020
     {IDC_STATIC, K::Label, 0, {7, 45, 137, 8}, "Имя пользователя"},
-    {1018, K::Edit, 0, {7, 53, 137, 14}, ""},
+    {IDC_CONNECT_USER, K::Edit, 0, {7, 53, 137, 14}, ""},  // 1018
     {IDC_STATIC, K::Label, 0, {7, 69, 137, 8}, "Пароль пользователя"},
-    {1021, K::Edit, Password, {7, 77, 137, 14}, ""},
+    {IDC_CONNECT_PASSWORD, K::Edit, Password, {7, 77, 137, 14}, ""},  // 1021
     {1, K::PushButton, Default, {7, 95, 46, 14}, "OK"},
     {2, K::PushButton, 0, {53, 95, 45, 14}, "Отмена"},
-    {3, K::PushButton, 0, {99, 95, 46, 14}, "Тест"},
+    {IDC_CONNECT_TEST, K::PushButton, 0, {99, 95, 46, 14}, "Тест"},  // 3
 };
 
 // Choice of time interval.
@@ -84,43 +84,43 @@ constexpr ControlTemplate kInterval[] = {
      "Выберите в какой интервал времени заносить новую информацию."},
     {IDC_STATIC, K::Label, Centre, {7, 36, 243, 8},
      "В базе имеется информация по следующим интевалам времени:"},
-    {1070, K::ListBox, Notify | VScroll, {7, 46, 243, 80}, ""},
+    {IDC_INTERVAL_LIST, K::ListBox, Notify | VScroll, {7, 46, 243, 80}, ""},  // 1070
     {IDC_STATIC, K::Label, 0, {7, 131, 100, 8}, "STARTDATE"},
-    {1071, K::Edit, 0, {7, 140, 120, 13}, ""},
+    {IDC_INTERVAL_START, K::Edit, 0, {7, 140, 120, 13}, ""},  // 1071
     {IDC_STATIC, K::Label, 0, {130, 131, 100, 8}, "ENDDATE"},
-    {1072, K::Edit, 0, {130, 140, 120, 13}, ""},
+    {IDC_INTERVAL_END, K::Edit, 0, {130, 140, 120, 13}, ""},  // 1072
     {1, K::PushButton, Default, {72, 162, 50, 14}, "Записать"},
     {2, K::PushButton, 0, {134, 162, 50, 14}, "Отмена"},
 };
 
 // Amplitude-frequency response.
 constexpr ControlTemplate kAmpFreq[] = {
-    {1049, K::CheckBox, Auto, {7, 5, 40, 10}, "Log10"},
-    {1047, K::Frame, WhiteRect | Sunken, {7, 17, 260, 117}, ""},
-    {1048, K::CheckBox, Auto, {227, 137, 40, 10}, "Log10"},
-    {1064, K::RadioButton, Auto | Group, {7, 137, 50, 10}, "Из базы"},
-    {1065, K::RadioButton, Auto, {60, 137, 50, 10}, "Из файла"},
-    {1050, K::Edit, Group | MultiLine | ReadOnly | VScroll, {274, 7, 134, 62}, ""},
+    {IDC_AF_LOG_Y, K::CheckBox, Auto, {7, 5, 40, 10}, "Log10"},  // 1049
+    {IDC_AF_GRAPH, K::Frame, WhiteRect | Sunken, {7, 17, 260, 117}, ""},  // 1047
+    {IDC_AF_LOG_X, K::CheckBox, Auto, {227, 137, 40, 10}, "Log10"},  // 1048
+    {IDC_AF_FROM_DB, K::RadioButton, Auto | Group, {7, 137, 50, 10}, "Из базы"},  // 1064
+    {IDC_AF_FROM_FILE, K::RadioButton, Auto, {60, 137, 50, 10}, "Из файла"},  // 1065
+    {IDC_AF_LISTING, K::Edit, Group | MultiLine | ReadOnly | VScroll, {274, 7, 134, 62}, ""},  // 1050
     {IDC_STATIC, K::Label, 0, {274, 76, 12, 8}, "НЧ"},
-    {1063, K::Edit, 0, {288, 74, 40, 12}, ""},
+    {IDC_AF_LOW, K::Edit, 0, {288, 74, 40, 12}, ""},  // 1063
     {IDC_STATIC, K::Label, 0, {334, 76, 12, 8}, "ВЧ"},
-    {1062, K::Edit, 0, {348, 74, 40, 12}, ""},
-    {1033, K::Label, 0, {274, 92, 84, 8}, "Число точек на декаду"},
-    {1061, K::Edit, 0, {360, 90, 28, 12}, ""},
-    {1054, K::RadioButton, Auto | Group, {274, 105, 26, 10}, "f"},
-    {1055, K::RadioButton, Auto, {302, 105, 26, 10}, "f'"},
-    {1056, K::RadioButton, Auto, {330, 105, 26, 10}, "f\""},
-    {1057, K::RadioButton, Auto | Group, {274, 117, 66, 10}, "nm/counts*sec"},
-    {1058, K::RadioButton, Auto, {342, 117, 66, 10}, "counts*sec/nm"},
-    {1037, K::PushButton, Group | MultiLineButton, {274, 130, 42, 20}, "ПОЛНЫЙ\r  ЭКРАН"},
-    {1051, K::PushButton, MultiLineButton, {320, 130, 42, 20}, "РАССЧЕТ \r\n    АЧХ"},
-    {1052, K::PushButton, MultiLineButton, {366, 130, 42, 20}, "ЗАПИСЬ\r\nВ ФАЙЛ"},
+    {IDC_AF_HIGH, K::Edit, 0, {348, 74, 40, 12}, ""},  // 1062
+    {IDC_AF_POINTS_LABEL, K::Label, 0, {274, 92, 84, 8}, "Число точек на декаду"},  // 1033
+    {IDC_AF_POINTS, K::Edit, 0, {360, 90, 28, 12}, ""},  // 1061
+    {IDC_AF_MOTION_F, K::RadioButton, Auto | Group, {274, 105, 26, 10}, "f"},  // 1054
+    {IDC_AF_MOTION_F1, K::RadioButton, Auto, {302, 105, 26, 10}, "f'"},  // 1055
+    {IDC_AF_MOTION_F2, K::RadioButton, Auto, {330, 105, 26, 10}, "f\""},  // 1056
+    {IDC_AF_UNIT_NM, K::RadioButton, Auto | Group, {274, 117, 66, 10}, "nm/counts*sec"},  // 1057
+    {IDC_AF_UNIT_COUNTS, K::RadioButton, Auto, {342, 117, 66, 10}, "counts*sec/nm"},  // 1058
+    {IDC_AF_FULL_SCREEN, K::PushButton, Group | MultiLineButton, {274, 130, 42, 20}, "ПОЛНЫЙ\r  ЭКРАН"},  // 1037
+    {IDC_AF_COMPUTE, K::PushButton, MultiLineButton, {320, 130, 42, 20}, "РАССЧЕТ \r\n    АЧХ"},  // 1051
+    {IDC_AF_WRITE_FILE, K::PushButton, MultiLineButton, {366, 130, 42, 20}, "ЗАПИСЬ\r\nВ ФАЙЛ"},  // 1052
 };
 
 // Saving the settings at exit.
 constexpr ControlTemplate kSaveSettings[] = {
-    {1032, K::RadioButton, Auto | Group, {7, 8, 58, 12}, "В локальном"},
-    {1033, K::RadioButton, Auto, {7, 26, 61, 10}, "В системном"},
+    {IDC_SAVE_LOCAL, K::RadioButton, Auto | Group, {7, 8, 58, 12}, "В локальном"},  // 1032
+    {IDC_SAVE_SYSTEM, K::RadioButton, Auto, {7, 26, 61, 10}, "В системном"},  // 1033
     {1, K::PushButton, Default | Group, {84, 7, 50, 14}, "Сохранять"},
     {2, K::PushButton, 0, {84, 24, 50, 14}, "Не сохранять"},
 };
@@ -128,29 +128,29 @@ constexpr ControlTemplate kSaveSettings[] = {
 // Date editor.
 constexpr ControlTemplate kDateEditor[] = {
     {IDC_STATIC, K::Label, 0, {7, 11, 42, 8}, "Сеть"},
-    {1003, K::ComboBox, DropDownList | Sorted, {51, 7, 48, 102}, ""},
+    {IDC_DE_NETWORK, K::ComboBox, DropDownList | Sorted, {51, 7, 48, 102}, ""},  // 1003
     {IDC_STATIC, K::Label, 0, {112, 11, 55, 8}, "Станция"},
-    {1004, K::ComboBox, DropDownList | Sorted, {174, 7, 48, 84}, ""},
+    {IDC_DE_STATION, K::ComboBox, DropDownList | Sorted, {174, 7, 48, 84}, ""},  // 1004
     {IDC_STATIC, K::Label, 0, {7, 26, 42, 8}, "Канал"},
-    {1005, K::ComboBox, DropDownList | Sorted, {51, 22, 48, 96}, ""},
+    {IDC_DE_CHANNEL, K::ComboBox, DropDownList | Sorted, {51, 22, 48, 96}, ""},  // 1005
     {IDC_STATIC, K::Label, 0, {112, 25, 55, 8}, "Расположение"},
-    {1006, K::ComboBox, DropDownList | Sorted, {174, 21, 48, 91}, ""},
-    {1000, K::ListBox, Sorted | Notify | VScroll, {7, 47, 215, 100}, ""},
+    {IDC_DE_LOCATION, K::ComboBox, DropDownList | Sorted, {174, 21, 48, 91}, ""},  // 1006
+    {IDC_DE_INTERVALS, K::ListBox, Sorted | Notify | VScroll, {7, 47, 215, 100}, ""},  // 1000
     {IDC_STATIC, K::Label, 0, {6, 150, 111, 9}, "STARTDATE (гггг.ММ.дд чч:мм:сс)"},
-    {1001, K::Edit, 0, {7, 161, 105, 14}, ""},
+    {IDC_DE_START, K::Edit, 0, {7, 161, 105, 14}, ""},  // 1001
     {IDC_STATIC, K::Label, 0, {118, 150, 104, 8}, "ENDDATE (гггг.ММ.дд чч:мм:сс)"},
-    {1002, K::Edit, 0, {117, 161, 105, 14}, ""},
+    {IDC_DE_END, K::Edit, 0, {117, 161, 105, 14}, ""},  // 1002
     {1, K::PushButton, 0, {72, 178, 50, 14}, "OK"},
     {2, K::PushButton, 0, {122, 178, 50, 14}, "Отмена"},
-    {5, K::PushButton, 0, {172, 178, 50, 14}, "Применить"},
+    {IDC_DE_APPLY, K::PushButton, 0, {172, 178, 50, 14}, "Применить"},  // 5
 };
 
 // File format choice.
 constexpr ControlTemplate kFileFormat[] = {
     {IDC_STATIC, K::GroupBox, 0, {7, 5, 137, 45}, "Выберите формат открываемого файла"},
-    {1000, K::RadioButton, Auto | Group, {16, 16, 60, 10}, "SAC"},
-    {1047, K::RadioButton, Auto, {16, 27, 60, 10}, "FAP-KVQ"},
-    {1048, K::RadioButton, Auto, {16, 38, 60, 10}, "FAP-GSE2"},
+    {IDC_FORMAT_SAC, K::RadioButton, Auto | Group, {16, 16, 60, 10}, "SAC"},  // 1000
+    {IDC_FORMAT_FAP_KVQ, K::RadioButton, Auto, {16, 27, 60, 10}, "FAP-KVQ"},  // 1047
+    {IDC_FORMAT_FAP_GSE2, K::RadioButton, Auto, {16, 38, 60, 10}, "FAP-GSE2"},  // 1048
     {1, K::PushButton, Default | Group, {28, 55, 45, 14}, "OK"},
     {2, K::PushButton, 0, {78, 55, 45, 14}, "Отмена"},
 };
@@ -159,7 +159,7 @@ constexpr ControlTemplate kFileFormat[] = {
 constexpr ControlTemplate kBlockChoice[] = {
     {IDC_STATIC, K::Label, 0, {7, 7, 266, 18},
      "В файле несколько откликов (каналов и интервалов времени).\r\nВыберите, какой загрузить:"},
-    {1110, K::ListBox, Notify | VScroll, {7, 27, 266, 110}, ""},
+    {IDC_BLOCK_LIST, K::ListBox, Notify | VScroll, {7, 27, 266, 110}, ""},  // 1110
     {1, K::PushButton, Default | Group, {88, 143, 50, 14}, "Загрузить"},
     {2, K::PushButton, 0, {142, 143, 50, 14}, "Отмена"},
 };
@@ -167,21 +167,21 @@ constexpr ControlTemplate kBlockChoice[] = {
 // Data-source editor: the list of sources.
 constexpr ControlTemplate kDataSources[] = {
     {IDC_STATIC, K::Label, 0, {7, 7, 246, 8}, "Источники данных ODBC (пользовательские и системные)"},
-    {1100, K::ListBox, Notify | VScroll, {7, 17, 246, 120}, ""},
-    {1101, K::PushButton, 0, {7, 145, 56, 14}, "Добавить..."},
-    {1102, K::PushButton, 0, {67, 145, 56, 14}, "Изменить..."},
-    {1103, K::PushButton, 0, {127, 145, 56, 14}, "Удалить"},
+    {IDC_DSN_LIST, K::ListBox, Notify | VScroll, {7, 17, 246, 120}, ""},  // 1100
+    {IDC_DSN_ADD, K::PushButton, 0, {7, 145, 56, 14}, "Добавить..."},  // 1101
+    {IDC_DSN_EDIT, K::PushButton, 0, {67, 145, 56, 14}, "Изменить..."},  // 1102
+    {IDC_DSN_REMOVE, K::PushButton, 0, {127, 145, 56, 14}, "Удалить"},  // 1103
     {2, K::PushButton, 0, {197, 145, 56, 14}, "Закрыть"},
 };
 
 // Data-source editor: one source.
 constexpr ControlTemplate kDataSource[] = {
     {IDC_STATIC, K::Label, 0, {7, 7, 226, 8}, "Название источника данных"},
-    {1110, K::Edit, 0, {7, 16, 226, 13}, ""},
+    {IDC_DSN_NAME, K::Edit, 0, {7, 16, 226, 13}, ""},  // 1110
     {IDC_STATIC, K::Label, 0, {7, 33, 226, 8}, "Драйвер"},
-    {1111, K::ComboBox, DropDownList, {7, 42, 226, 80}, ""},
+    {IDC_DSN_DRIVER, K::ComboBox, DropDownList, {7, 42, 226, 80}, ""},  // 1111
     {IDC_STATIC, K::Label, 0, {7, 59, 226, 8}, "Параметры (ключ=значение, по одному в строке)"},
-    {1112, K::Edit, MultiLine | VScroll, {7, 68, 226, 85}, ""},
+    {IDC_DSN_ATTRIBUTES, K::Edit, MultiLine | VScroll, {7, 68, 226, 85}, ""},  // 1112
     {1, K::PushButton, Default, {127, 160, 50, 14}, "OK"},
     {2, K::PushButton, 0, {183, 160, 50, 14}, "Отмена"},
 };

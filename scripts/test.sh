@@ -3,6 +3,7 @@
 #
 #   scripts/test.sh [--sanitize] [ctest arguments...]
 #   scripts/test.sh --run COMMAND [ARGS...]    runs COMMAND with the servers up instead
+#   VESKARIN_JOBS=1 scripts/test.sh ...         fewer build jobs (at most 2 in any case)
 #
 # Installs missing Debian packages, builds into build/ (build-sanitize/ with --sanitize:
 # AddressSanitizer, LeakSanitizer, UBSan), starts private PostgreSQL and MariaDB servers on
@@ -27,6 +28,8 @@ if [ $sanitize -eq 1 ]; then
   build=build-sanitize
   cmake_args+=(-DVESKARIN_SANITIZE=ON)
 fi
+# Build jobs: VESKARIN_JOBS, or one per processor, and never more than 2 whatever is asked.
+# Several builds share the machines this runs on, so a higher figure would only slow them all.
 jobs=${VESKARIN_JOBS:-$(nproc)}
 [ "$jobs" -gt 2 ] && jobs=2
 cmake -S . -B "$build" "${cmake_args[@]}"

@@ -32,9 +32,9 @@ void CCalibrationDlg::BindRecordBrowserCommands() {
     OnCommand(IDC_VIEW_FAP, Event::Click, [this] { OnViewFap(); });
     OnCommand(IDC_NETWORK_FIRST, Event::Click, [this] { OnNetworkFirst(); });
     OnCommand(IDC_STATION_FIRST, Event::Click, [this] { OnStationFirst(); });
-    OnCommand(1014, Event::Click, [this] { OnOpenDateEditor(); });
-    OnCommand(1015, Event::Click, [this] { OnWriteToFile(); });
-    OnCommand(1016, Event::Click, [this] { OnDeleteFromDb(); });
+    OnCommand(IDC_DATE_EDITOR, Event::Click, [this] { OnOpenDateEditor(); });
+    OnCommand(IDC_WRITE_TO_FILE, Event::Click, [this] { OnWriteToFile(); });
+    OnCommand(IDC_DELETE_FROM_DB, Event::Click, [this] { OnDeleteFromDb(); });
 }
 
 // ---- the record browser ----

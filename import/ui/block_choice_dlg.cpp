@@ -7,19 +7,19 @@ namespace veskarin {
 CBlockChoiceDlg::CBlockChoiceDlg(std::span<const ResponseBlock> blocks, Dialog* parent)
     : Dialog(IDD_BLOCK_CHOICE, parent), m_blocks(blocks) {
     // a double click on a line loads that block at once
-    OnCommand(1110, Event::DoubleClick, [this] { OnOK(); });
+    OnCommand(IDC_BLOCK_LIST, Event::DoubleClick, [this] { OnOK(); });
 }
 
 bool CBlockChoiceDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    ListBox list = List(1110);
+    ListBox list = List(IDC_BLOCK_LIST);
     for (const ResponseBlock& b : m_blocks) list.AddString(BlockChoiceLine(b));
     list.SetCurSel(static_cast<int>(NewestBlock(m_blocks)));
     return true;
 }
 
 void CBlockChoiceDlg::OnOK() {
-    const int sel = List(1110).GetCurSel();
+    const int sel = List(IDC_BLOCK_LIST).GetCurSel();
     if (sel < 0) return;  // nothing chosen: the question stays
     m_nChoice = static_cast<std::size_t>(sel);
     EndDialog(IDOK);

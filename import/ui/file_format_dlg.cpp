@@ -10,17 +10,17 @@ CFileFormatDlg::CFileFormatDlg(bool fapOnly, Dialog* parent)
 bool CFileFormatDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     if (m_bFapOnly) {
-        CheckDlgButton(1047, true);
-        CheckDlgButton(1000, false);
-        ShowItem(1000, false);
+        CheckDlgButton(IDC_FORMAT_FAP_KVQ, true);
+        CheckDlgButton(IDC_FORMAT_SAC, false);
+        ShowItem(IDC_FORMAT_SAC, false);
     } else {
-        CheckDlgButton(1000, true);
+        CheckDlgButton(IDC_FORMAT_SAC, true);
     }
     return true;
 }
 
 void CFileFormatDlg::OnOK() {
-    m_nChoice = IsDlgButtonChecked(1000) ? 0 : IsDlgButtonChecked(1047) ? 1 : 2;
+    m_nChoice = IsDlgButtonChecked(IDC_FORMAT_SAC) ? 0 : IsDlgButtonChecked(IDC_FORMAT_FAP_KVQ) ? 1 : 2;
     EndDialog(IDOK);
 }
 

@@ -23,34 +23,34 @@ CIntervalDlg::CIntervalDlg(DbConnection& db, const ResponseRow& row,
       m_nFileFormat(row.sac ? FILE_SAC : FILE_FAP_KVQ),
       m_db(db),
       m_row(row) {
-    OnCommand(1070, Event::SelChange, [this] { OnSelchangeIntervals(); });
+    OnCommand(IDC_INTERVAL_LIST, Event::SelChange, [this] { OnSelchangeIntervals(); });
 }
 
 bool CIntervalDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     FillIntervalList();
-    SetDlgItemText(1071, FormatTimestamp(m_tsStart));
-    SetDlgItemText(1072, m_tsEnd.year > 0 ? FormatTimestamp(m_tsEnd) : std::string());
+    SetDlgItemText(IDC_INTERVAL_START, FormatTimestamp(m_tsStart));
+    SetDlgItemText(IDC_INTERVAL_END, m_tsEnd.year > 0 ? FormatTimestamp(m_tsEnd) : std::string());
     return true;
 }
 
 void CIntervalDlg::FillIntervalList() {
-    ListBox list = List(1070);
+    ListBox list = List(IDC_INTERVAL_LIST);
     list.ResetContent();
     for (const std::string& entry : IntervalEntries(m_db, m_row.codes)) list.AddString(entry);
 }
 
 void CIntervalDlg::OnSelchangeIntervals() {
-    ListBox list = List(1070);
+    ListBox list = List(IDC_INTERVAL_LIST);
     const int index = list.GetCurSel();
     if (index < 0) return;
     const IntervalEdits edits = EditsForIntervalEntry(list.GetText(index));
-    SetDlgItemText(1071, edits.start);
-    SetDlgItemText(1072, edits.end);
+    SetDlgItemText(IDC_INTERVAL_START, edits.start);
+    SetDlgItemText(IDC_INTERVAL_END, edits.end);
 }
 
 void CIntervalDlg::OnOK() {
-    const std::string start = GetDlgItemText(1071), end = GetDlgItemText(1072);
+    const std::string start = GetDlgItemText(IDC_INTERVAL_START), end = GetDlgItemText(IDC_INTERVAL_END);
     m_tsStart = ParseTimestamp(start);
     if (!end.empty()) m_tsEnd = ParseTimestamp(end);
     m_result = WriteInterval(m_db, m_row, start, end);

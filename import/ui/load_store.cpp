@@ -23,7 +23,8 @@ namespace veskarin {
 
 namespace {
 
-constexpr int kPanelEdits[] = {1022, 1029, 1030, 1028, 1031, 1033, 1008};
+constexpr int kPanelEdits[] = {IDC_FILE_CALIB,    IDC_FILE_STATION, IDC_FILE_CHANNEL, IDC_FILE_NETWORK,
+                               IDC_FILE_LOCATION, IDC_FILE_TIME,    IDC_FILE_TEXT};
 
 // The open dialog's filters, one per family of response file.
 constexpr const char* kOpenResponseFilter =
@@ -51,10 +52,10 @@ void CCalibrationDlg::OnLoadFromFile() {
         BusyCommand busy(m_bBusy);
         LoadFromFile();
         // Closing step of every way out: fields the file left empty take the command line's.
-        if (GetDlgItemText(1029).empty() || GetDlgItemText(1030).empty()) {
-            SetDlgItemText(1029, m_strArgStation);
-            SetDlgItemText(1030, m_strArgChannel);
-            SetDlgItemText(1031, m_strArgLocation);
+        if (GetDlgItemText(IDC_FILE_STATION).empty() || GetDlgItemText(IDC_FILE_CHANNEL).empty()) {
+            SetDlgItemText(IDC_FILE_STATION, m_strArgStation);
+            SetDlgItemText(IDC_FILE_CHANNEL, m_strArgChannel);
+            SetDlgItemText(IDC_FILE_LOCATION, m_strArgLocation);
         }
     }
 }
@@ -106,22 +107,22 @@ void CCalibrationDlg::LoadFromFile() {
     const LoadedResponse loaded = LoadedFromBlock(file, index);
 
     const HeaderFields& f = loaded.fields;
-    if (f.network) SetDlgItemText(1028, *f.network);
-    if (f.station) SetDlgItemText(1029, *f.station);
-    if (f.channel) SetDlgItemText(1030, *f.channel);
-    if (f.location) SetDlgItemText(1031, *f.location);
-    if (f.time) SetDlgItemText(1033, *f.time);
-    SetDlgItemText(1021, loaded.label);
-    ShowItem(1021, true);
+    if (f.network) SetDlgItemText(IDC_FILE_NETWORK, *f.network);
+    if (f.station) SetDlgItemText(IDC_FILE_STATION, *f.station);
+    if (f.channel) SetDlgItemText(IDC_FILE_CHANNEL, *f.channel);
+    if (f.location) SetDlgItemText(IDC_FILE_LOCATION, *f.location);
+    if (f.time) SetDlgItemText(IDC_FILE_TIME, *f.time);
+    SetDlgItemText(IDC_FILE_LABEL, loaded.label);
+    ShowItem(IDC_FILE_LABEL, true);
 
     if (loaded.layout == LAYOUT_NONE) {
         // A file without header: its time, completed from SITECHAN where it lists the file.
         std::string time = f.time.value_or(std::string());
         m_strTime = time;
         if (const auto row = LookupSitechan(m_db, fileName)) {
-            SetDlgItemText(1029, row->station);
-            SetDlgItemText(1030, row->channel);
-            if (row->location) SetDlgItemText(1031, *row->location);
+            SetDlgItemText(IDC_FILE_STATION, row->station);
+            SetDlgItemText(IDC_FILE_CHANNEL, row->channel);
+            if (row->location) SetDlgItemText(IDC_FILE_LOCATION, *row->location);
             if (row->loadDate && row->loadDate->year > 0) {
                 const std::string loadDate = FormatTimestamp(*row->loadDate);
                 if (MessageBox(SitechanDateQuestion(loadDate, time), kSitechanDateCaption,
@@ -129,12 +130,12 @@ void CCalibrationDlg::LoadFromFile() {
                     time = loadDate;
             }
         }
-        SetDlgItemText(1033, time);
+        SetDlgItemText(IDC_FILE_TIME, time);
     }
 
     m_nFileFormat = loaded.fileFormat;
-    EnableItem(1023, true);
-    SetDlgItemText(1008, loaded.text);
+    EnableItem(IDC_STORE_TO_DB, true);
+    SetDlgItemText(IDC_FILE_TEXT, loaded.text);
     if (loaded.rejected)
         RejectPanelText();
     else
@@ -143,43 +144,44 @@ void CCalibrationDlg::LoadFromFile() {
 
 void CCalibrationDlg::UpdateCalib() {
     const CalibResult r =
-        veskarin::UpdateCalib(m_nFileFormat, GetDlgItemText(1008), GetDlgItemText(1024),
-                              GetDlgItemText(1026), GetDlgItemText(1027), &m_poleZero);
+        veskarin::UpdateCalib(m_nFileFormat, GetDlgItemText(IDC_FILE_TEXT), GetDlgItemText(IDC_FILE_FREQ),
+                              GetDlgItemText(IDC_FILE_CALIB_UNITS), GetDlgItemText(IDC_FILE_FREQ_UNITS),
+                              &m_poleZero);
     if (r.outcome == CALIB_REJECTED)
         RejectPanelText();
     else if (r.outcome == CALIB_VALUE)
-        SetDlgItemText(1022, r.text);
+        SetDlgItemText(IDC_FILE_CALIB, r.text);
 }
 
 void CCalibrationDlg::OnFreqChange() {
-    if (FreqTextStartsRecalc(GetDlgItemText(1024))) UpdateCalib();
+    if (FreqTextStartsRecalc(GetDlgItemText(IDC_FILE_FREQ))) UpdateCalib();
 }
 
 void CCalibrationDlg::OnCalibUnitsChange() {
     // The units matter to pole-zero text only; a FAP table is read as it is.
-    if (m_nFileFormat == FILE_SAC && !GetDlgItemText(1008).empty()) UpdateCalib();
+    if (m_nFileFormat == FILE_SAC && !GetDlgItemText(IDC_FILE_TEXT).empty()) UpdateCalib();
 }
 
 void CCalibrationDlg::OnFreqUnitsChange() { OnCalibUnitsChange(); }
 
 void CCalibrationDlg::OnStoreToDb() {
     // Without the unit lists (no connection gave them) the row would get no units.
-    if (Combo(1026).GetCurSel() < 0 || Combo(1027).GetCurSel() < 0) {
+    if (Combo(IDC_FILE_CALIB_UNITS).GetCurSel() < 0 || Combo(IDC_FILE_FREQ_UNITS).GetCurSel() < 0) {
         MessageBox(kNoUnitListsText, kStoreCaption, MB_ICONEXCLAMATION);
         return;
     }
     BusyCommand busy(m_bBusy);
     PanelValues panel;
-    panel.network = GetDlgItemText(1028);
-    panel.station = GetDlgItemText(1029);
-    panel.channel = GetDlgItemText(1030);
-    panel.location = GetDlgItemText(1031);
-    panel.time = GetDlgItemText(1033);
-    panel.calib = GetDlgItemText(1022);
-    panel.freq = GetDlgItemText(1024);
-    panel.calibUnits = GetDlgItemText(1026);
-    panel.freqUnits = GetDlgItemText(1027);
-    panel.text = GetDlgItemText(1008);
+    panel.network = GetDlgItemText(IDC_FILE_NETWORK);
+    panel.station = GetDlgItemText(IDC_FILE_STATION);
+    panel.channel = GetDlgItemText(IDC_FILE_CHANNEL);
+    panel.location = GetDlgItemText(IDC_FILE_LOCATION);
+    panel.time = GetDlgItemText(IDC_FILE_TIME);
+    panel.calib = GetDlgItemText(IDC_FILE_CALIB);
+    panel.freq = GetDlgItemText(IDC_FILE_FREQ);
+    panel.calibUnits = GetDlgItemText(IDC_FILE_CALIB_UNITS);
+    panel.freqUnits = GetDlgItemText(IDC_FILE_FREQ_UNITS);
+    panel.text = GetDlgItemText(IDC_FILE_TEXT);
     panel.fileFormat = m_nFileFormat;
     const StoreOutcome stored =
         StoreResponse(m_db, panel, [this](const ResponseRow& row, const StoredInterval& interval)

@@ -60,18 +60,18 @@ private:
 }  // namespace
 
 CAmpFreqDlg::CAmpFreqDlg() : Dialog(IDD_AMP_FREQ) {
-    OnCommand(1051, Event::Click, [this] { OnCompute(); });
-    OnCommand(1052, Event::Click, [this] { OnWriteFile(); });
-    OnCommand(1058, Event::Click, [this] { OnUnitCounts(); });
-    OnCommand(1057, Event::Click, [this] { OnUnitNm(); });
-    OnCommand(1054, Event::Click, [this] { OnMotionF(); });
-    OnCommand(1055, Event::Click, [this] { OnMotionF1(); });
-    OnCommand(1056, Event::Click, [this] { OnMotionF2(); });
-    OnCommand(1064, Event::Click, [this] { OnSourceChanged(); });
-    OnCommand(1065, Event::Click, [this] { OnSourceChanged(); });
-    OnCommand(1048, Event::Click, [this] { OnLogX(); });
-    OnCommand(1049, Event::Click, [this] { OnLogY(); });
-    OnCommand(1037, Event::Click, [this] { OnFullScreen(); });
+    OnCommand(IDC_AF_COMPUTE, Event::Click, [this] { OnCompute(); });
+    OnCommand(IDC_AF_WRITE_FILE, Event::Click, [this] { OnWriteFile(); });
+    OnCommand(IDC_AF_UNIT_COUNTS, Event::Click, [this] { OnUnitCounts(); });
+    OnCommand(IDC_AF_UNIT_NM, Event::Click, [this] { OnUnitNm(); });
+    OnCommand(IDC_AF_MOTION_F, Event::Click, [this] { OnMotionF(); });
+    OnCommand(IDC_AF_MOTION_F1, Event::Click, [this] { OnMotionF1(); });
+    OnCommand(IDC_AF_MOTION_F2, Event::Click, [this] { OnMotionF2(); });
+    OnCommand(IDC_AF_FROM_DB, Event::Click, [this] { OnSourceChanged(); });
+    OnCommand(IDC_AF_FROM_FILE, Event::Click, [this] { OnSourceChanged(); });
+    OnCommand(IDC_AF_LOG_X, Event::Click, [this] { OnLogX(); });
+    OnCommand(IDC_AF_LOG_Y, Event::Click, [this] { OnLogY(); });
+    OnCommand(IDC_AF_FULL_SCREEN, Event::Click, [this] { OnFullScreen(); });
 }
 
 CAmpFreqDlg::~CAmpFreqDlg() {
@@ -81,16 +81,16 @@ CAmpFreqDlg::~CAmpFreqDlg() {
 bool CAmpFreqDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     CenterWindow();
-    SetDlgItemText(1063, "0.001");
-    SetDlgItemText(1062, "20");
-    SetDlgItemText(1061, "300");
-    CheckRadioButton(1064, 1065, 1064);
-    CheckRadioButton(1057, 1058, 1058);
-    CheckRadioButton(1054, 1056, 1055);
-    CheckDlgButton(1048, true);
-    CheckDlgButton(1049, true);
+    SetDlgItemText(IDC_AF_LOW, "0.001");
+    SetDlgItemText(IDC_AF_HIGH, "20");
+    SetDlgItemText(IDC_AF_POINTS, "300");
+    CheckRadioButton(IDC_AF_FROM_DB, IDC_AF_FROM_FILE, IDC_AF_FROM_DB);
+    CheckRadioButton(IDC_AF_UNIT_NM, IDC_AF_UNIT_COUNTS, IDC_AF_UNIT_COUNTS);
+    CheckRadioButton(IDC_AF_MOTION_F, IDC_AF_MOTION_F2, IDC_AF_MOTION_F1);
+    CheckDlgButton(IDC_AF_LOG_X, true);
+    CheckDlgButton(IDC_AF_LOG_Y, true);
     m_bLogX = m_bLogY = true;
-    if (QWidget* frame = GetDlgItem(1047)) {
+    if (QWidget* frame = GetDlgItem(IDC_AF_GRAPH)) {
         m_rcGraph = frame->geometry().adjusted(2, 2, -2, -2);
         QWidget* client = frame->parentWidget();
         auto* surface = new GraphSurface(client, *this);
@@ -102,13 +102,13 @@ bool CAmpFreqDlg::OnInitDialog() {
 }
 
 MotionKind CAmpFreqDlg::SelectedMotion() const {
-    if (IsDlgButtonChecked(1054)) return MOTION_DISPLACEMENT;
-    if (IsDlgButtonChecked(1056)) return MOTION_ACCELERATION;
+    if (IsDlgButtonChecked(IDC_AF_MOTION_F)) return MOTION_DISPLACEMENT;
+    if (IsDlgButtonChecked(IDC_AF_MOTION_F2)) return MOTION_ACCELERATION;
     return MOTION_VELOCITY;
 }
 
 ResponseForm CAmpFreqDlg::SelectedForm() const {
-    return IsDlgButtonChecked(1058) ? FORM_COUNTS_PER_NM : FORM_NM_PER_COUNT;
+    return IsDlgButtonChecked(IDC_AF_UNIT_COUNTS) ? FORM_COUNTS_PER_NM : FORM_NM_PER_COUNT;
 }
 
 void CAmpFreqDlg::SetTextIfChanged(int id, std::string_view text) {
@@ -124,10 +124,11 @@ void CAmpFreqDlg::OnPaint(QPainter&) {
         OnCompute();
         return;
     }
-    const bool fromFile = IsDlgButtonChecked(1065);
-    const bool sac = CurveUsesSac(!m_pMainDlg->m_bViewSac, fromFile, m_pMainDlg->GetDlgItemText(1021));
-    for (int id : {1061, 1062, 1063}) EnableIfChanged(id, sac);
-    EnableIfChanged(1065, !m_pMainDlg->GetDlgItemText(1008).empty());
+    const bool fromFile = IsDlgButtonChecked(IDC_AF_FROM_FILE);
+    const bool sac =
+        CurveUsesSac(!m_pMainDlg->m_bViewSac, fromFile, m_pMainDlg->GetDlgItemText(IDC_FILE_LABEL));
+    for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EnableIfChanged(id, sac);
+    EnableIfChanged(IDC_AF_FROM_FILE, !m_pMainDlg->GetDlgItemText(IDC_FILE_TEXT).empty());
     OnCompute();
 }
 
@@ -135,21 +136,21 @@ void CAmpFreqDlg::OnCompute() {
     const bool convert = m_bFapMotionConvert;
     m_bBusy = true;
     ShowWaitCursor();
-    m_bLogX = IsDlgButtonChecked(1048);
-    m_bLogY = IsDlgButtonChecked(1049);
+    m_bLogX = IsDlgButtonChecked(IDC_AF_LOG_X);
+    m_bLogY = IsDlgButtonChecked(IDC_AF_LOG_Y);
 
     std::string stored, file, label;
     CurveRequest request;
     if (m_pMainDlg) {
         request.mainViewIsFap = !m_pMainDlg->m_bViewSac;
-        stored = m_pMainDlg->GetDlgItemText(1007);
-        file = m_pMainDlg->GetDlgItemText(1008);
-        label = m_pMainDlg->GetDlgItemText(1021);
+        stored = m_pMainDlg->GetDlgItemText(IDC_STORED_TEXT);
+        file = m_pMainDlg->GetDlgItemText(IDC_FILE_TEXT);
+        label = m_pMainDlg->GetDlgItemText(IDC_FILE_LABEL);
     }
-    const std::string low = GetDlgItemText(1063);
-    const std::string high = GetDlgItemText(1062);
-    const std::string points = GetDlgItemText(1061);
-    request.fromFile = IsDlgButtonChecked(1065);
+    const std::string low = GetDlgItemText(IDC_AF_LOW);
+    const std::string high = GetDlgItemText(IDC_AF_HIGH);
+    const std::string points = GetDlgItemText(IDC_AF_POINTS);
+    request.fromFile = IsDlgButtonChecked(IDC_AF_FROM_FILE);
     request.storedText = stored;
     request.fileText = file;
     request.fileLabel = label;
@@ -165,18 +166,19 @@ void CAmpFreqDlg::OnCompute() {
     if (result.sacRoute) m_poleZero = std::move(result.poleZero);
     m_arrPoints = std::move(result.points);
     if (result.gridEdits) {
-        SetTextIfChanged(1063, result.gridEdits->low);
-        SetTextIfChanged(1062, result.gridEdits->high);
-        SetTextIfChanged(1061, result.gridEdits->points);
-        for (int id : {1061, 1062, 1063}) EnableIfChanged(id, false);
+        SetTextIfChanged(IDC_AF_LOW, result.gridEdits->low);
+        SetTextIfChanged(IDC_AF_HIGH, result.gridEdits->high);
+        SetTextIfChanged(IDC_AF_POINTS, result.gridEdits->points);
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EnableIfChanged(id, false);
     }
-    SetTextIfChanged(1050, result.listing);
+    SetTextIfChanged(IDC_AF_LISTING, result.listing);
     DrawGraph();
 }
 
 void CAmpFreqDlg::DrawGraph() {
-    const ResponseAxes axes{LenientAtof(GetDlgItemText(1063)), LenientAtof(GetDlgItemText(1062)),
-                            IsDlgButtonChecked(1048), IsDlgButtonChecked(1049)};
+    const ResponseAxes axes{LenientAtof(GetDlgItemText(IDC_AF_LOW)),
+                            LenientAtof(GetDlgItemText(IDC_AF_HIGH)), IsDlgButtonChecked(IDC_AF_LOG_X),
+                            IsDlgButtonChecked(IDC_AF_LOG_Y)};
     m_bLogX = axes.logX;
     m_bLogY = axes.logY;
     // The surface is repainted only when the drawing changes: a repaint computes again, and
@@ -211,18 +213,18 @@ void CAmpFreqDlg::OnSetCursor() {
 }
 
 void CAmpFreqDlg::OnUnitCounts() {
-    m_bFapMotionConvert = IsDlgButtonChecked(1054);
+    m_bFapMotionConvert = IsDlgButtonChecked(IDC_AF_MOTION_F);
     OnCompute();
 }
 
 void CAmpFreqDlg::OnUnitNm() {
-    m_bFapMotionConvert = IsDlgButtonChecked(1056);
+    m_bFapMotionConvert = IsDlgButtonChecked(IDC_AF_MOTION_F2);
     OnCompute();
 }
 
 void CAmpFreqDlg::SetUnitCaptions(MotionKind kind) {
-    SetDlgItemText(1058, UnitLabel(kind, FORM_COUNTS_PER_NM));
-    SetDlgItemText(1057, UnitLabel(kind, FORM_NM_PER_COUNT));
+    SetDlgItemText(IDC_AF_UNIT_COUNTS, UnitLabel(kind, FORM_COUNTS_PER_NM));
+    SetDlgItemText(IDC_AF_UNIT_NM, UnitLabel(kind, FORM_NM_PER_COUNT));
 }
 
 void CAmpFreqDlg::OnMotionF() {
@@ -246,9 +248,9 @@ void CAmpFreqDlg::OnSourceChanged() {
 }
 
 void CAmpFreqDlg::OnLogX() {
-    m_bLogX = IsDlgButtonChecked(1048);
-    m_bLogY = IsDlgButtonChecked(1049);
-    SetDlgItemText(1033, m_bLogX ? Tr("Число точек на декаду") : Tr("Число точек"));
+    m_bLogX = IsDlgButtonChecked(IDC_AF_LOG_X);
+    m_bLogY = IsDlgButtonChecked(IDC_AF_LOG_Y);
+    SetDlgItemText(IDC_AF_POINTS_LABEL, m_bLogX ? Tr("Число точек на декаду") : Tr("Число точек"));
     OnCompute();
 }
 
@@ -264,9 +266,9 @@ void CAmpFreqDlg::OnWriteFile() {
         MessageBox(kWriteFileErrorText, kWriteFileCaption, MB_ICONEXCLAMATION);
         return;
     }
-    const std::string station = m_pMainDlg->GetDlgItemText(1018);
-    const std::string channel = m_pMainDlg->GetDlgItemText(1019);
-    const std::string time = m_pMainDlg->GetDlgItemText(1002);
+    const std::string station = m_pMainDlg->GetDlgItemText(IDC_STATION);
+    const std::string channel = m_pMainDlg->GetDlgItemText(IDC_CHANNEL);
+    const std::string time = m_pMainDlg->GetDlgItemText(IDC_TIME);
 
     FileDialogRequest request;
     request.save = true;
@@ -277,7 +279,7 @@ void CAmpFreqDlg::OnWriteFile() {
     const std::optional<std::string> path = RunFileDialog(request, Window());
     if (!path) return;
 
-    const std::string text = GetDlgItemText(1050);
+    const std::string text = GetDlgItemText(IDC_AF_LISTING);
     CFileFormatDlg format(true, this);
     std::optional<int> layout;
     if (format.DoModal() == IDOK) layout = format.m_nChoice == 2 ? FILE_FAP_GSE2 : FILE_FAP_KVQ;
@@ -296,10 +298,10 @@ void CAmpFreqDlg::TitleTexts(std::string& station, std::string& channel, std::st
     channel.clear();
     time.clear();
     if (!m_pMainDlg) return;
-    const bool fromDb = IsDlgButtonChecked(1064);
-    station = m_pMainDlg->GetDlgItemText(fromDb ? 1018 : 1029);
-    channel = m_pMainDlg->GetDlgItemText(fromDb ? 1019 : 1030);
-    time = m_pMainDlg->GetDlgItemText(fromDb ? 1002 : 1033);
+    const bool fromDb = IsDlgButtonChecked(IDC_AF_FROM_DB);
+    station = m_pMainDlg->GetDlgItemText(fromDb ? IDC_STATION : IDC_FILE_STATION);
+    channel = m_pMainDlg->GetDlgItemText(fromDb ? IDC_CHANNEL : IDC_FILE_CHANNEL);
+    time = m_pMainDlg->GetDlgItemText(fromDb ? IDC_TIME : IDC_FILE_TIME);
 }
 
 void CAmpFreqDlg::OnFullScreen() {
@@ -311,8 +313,8 @@ void CAmpFreqDlg::OnFullScreen() {
     }
     m_pPreview = std::make_unique<CPreviewTemplate>();
     CViewPrintPreview* view = m_pPreview->CreateFrame();
-    view->m_dHigh = LenientAtof(GetDlgItemText(1062));
-    view->m_dLow = LenientAtof(GetDlgItemText(1063));
+    view->m_dHigh = LenientAtof(GetDlgItemText(IDC_AF_HIGH));
+    view->m_dLow = LenientAtof(GetDlgItemText(IDC_AF_LOW));
     view->m_bLogX = m_bLogX;
     view->m_bLogY = m_bLogY;
     std::string station, channel, time;
@@ -327,8 +329,8 @@ void CAmpFreqDlg::OnFullScreen() {
 
 void CAmpFreqDlg::PrintPage(QPainter& painter, QRect page) {
     PageValues values;
-    values.axes = ResponseAxes{LenientAtof(GetDlgItemText(1063)), LenientAtof(GetDlgItemText(1062)), m_bLogX,
-                               m_bLogY};
+    values.axes = ResponseAxes{LenientAtof(GetDlgItemText(IDC_AF_LOW)),
+                               LenientAtof(GetDlgItemText(IDC_AF_HIGH)), m_bLogX, m_bLogY};
     TitleTexts(values.station, values.channel, values.time);
     DrawPrintPage(painter, page, m_arrPoints, values);
 }

@@ -61,15 +61,15 @@ std::string ShortPeriodFap() {
 
 void ShowRecord(CCalibrationDlg& main, const std::string& text, bool fap) {
     main.m_bViewSac = !fap;
-    main.CheckDlgButton(1000, !fap);
-    main.CheckDlgButton(1001, fap);
-    main.SetDlgItemText(1007, text);
-    for (auto [id, value] : {std::pair{1018, "ARU"}, std::pair{1019, "BHZ"}}) {
+    main.CheckDlgButton(IDC_VIEW_SAC, !fap);
+    main.CheckDlgButton(IDC_VIEW_FAP, fap);
+    main.SetDlgItemText(IDC_STORED_TEXT, text);
+    for (auto [id, value] : {std::pair{IDC_STATION, "ARU"}, std::pair{IDC_CHANNEL, "BHZ"}}) {
         ComboBox box = main.Combo(id);
         box.ResetContent();
         box.SetCurSel(box.AddString(value));
     }
-    main.SetDlgItemText(1002, "2010.01.05 00:00:00 / 2012.03.01 00:00:00");
+    main.SetDlgItemText(IDC_TIME, "2010.01.05 00:00:00 / 2012.03.01 00:00:00");
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         amp.Window()->repaint();
         Save(amp.Window(), "amp_freq_sac_loglog");
 
-        amp.Click(1037);
+        amp.Click(IDC_AF_FULL_SCREEN);
         if (QWidget* preview = FindPreviewWindow()) {
             preview->showNormal();
             preview->resize(1100, 800);
