@@ -17,12 +17,8 @@ namespace veskarin {
 
 class CAmpFreqDlg;
 
-// Menu commands.
-inline constexpr int ID_AMP_FREQ = 32771;
-inline constexpr int ID_RECONNECT = 32772;
-inline constexpr int ID_EXIT = 32773;
-inline constexpr int ID_HELP_GUIDE = 32774;
-inline constexpr int ID_ABOUT = 32775;
+// The print command of the main window (not in its menu; the menu's commands are named in
+// resources/templates.h).
 inline constexpr int ID_FILE_PRINT = 57607;
 
 class CCalibrationDlg : public Dialog {

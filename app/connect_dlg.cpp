@@ -26,7 +26,7 @@ CConnectDlg::CConnectDlg(const char* dsn, const char* user, const char* password
     CopySetting(m_szUser, user);
     m_szPassword.assign(password);
     OnCommand(IDC_CONNECT_ODBC_ADMIN, Event::Click, [this] { OnOdbcAdmin(); });
-    OnCommand(3, Event::Click, [this] { OnTest(); });
+    OnCommand(IDC_CONNECT_TEST, Event::Click, [this] { OnTest(); });
 }
 
 CConnectDlg::~CConnectDlg() {

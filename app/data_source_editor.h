@@ -42,7 +42,7 @@ class CDataSourcesDlg : public Dialog {
 public:
     explicit CDataSourcesDlg(Dialog* parent = nullptr);
 
-    std::vector<DataSourceEntry> m_entries;  // in the order of list 1100
+    std::vector<DataSourceEntry> m_entries;  // in the order of list IDC_DSN_LIST
 
     void FillList();
 

@@ -6,8 +6,8 @@
 // name is "c<ID>" (menu commands: "m<ID>").
 //
 // Handlers are bound in a derived class's constructor:
-//     OnCommand(1025, Event::Click, [this] { OnLoadFromFile(); });
-//     OnCommand(1017, Event::SelChange, [this] { OnSelchangeNetwork(); });
+//     OnCommand(IDC_LOAD_FROM_FILE, Event::Click, [this] { OnLoadFromFile(); });
+//     OnCommand(IDC_NETWORK, Event::SelChange, [this] { OnSelchangeNetwork(); });
 // and window events by overriding OnInitDialog, OnOK, OnCancel, OnPaint, OnSysCommand,
 // OnSetCursor, OnMouseActivate and OnDestroy.  Texts are byte strings (UTF-8 for the
 // program's own); see platform/text.h for how a control shows them.

@@ -8,7 +8,7 @@
 //     Script script;
 //     script.boxes.answers = {IDYES};
 //     script.onModal = [](Dialog& d) {
-//         if (d.TemplateId() == IDD_CONNECT) { d.SetDlgItemText(1018, "user"); d.Click(IDOK); }
+//         if (d.TemplateId() == IDD_CONNECT) { d.SetDlgItemText(IDC_CONNECT_USER, "user"); d.Click(IDOK); }
 //     };
 //     ScriptScope scope(script);
 //     CCalibrationDlg dlg(args);

@@ -209,18 +209,18 @@ constexpr DialogTemplate kDialogs[] = {
 };
 
 constexpr MenuItem kSettingsPopup[] = {
-    {"&Подключение", 32772, {}},
+    {"&Подключение", ID_RECONNECT, {}},
 };
 
 constexpr MenuItem kHelpPopup[] = {
-    {"&Руководство оператора", 32774, {}},
-    {"&О программе", 32775, {}},
+    {"&Руководство оператора", ID_HELP_GUIDE, {}},
+    {"&О программе", ID_ABOUT, {}},
 };
 
 constexpr MenuItem kMainMenu[] = {
     {"&Настройка", 0, kSettingsPopup},
-    {"&Ачх", 32771, {}},
-    {"В&ыход", 32773, {}},
+    {"&Ачх", ID_AMP_FREQ, {}},
+    {"В&ыход", ID_EXIT, {}},
     {"&Справка", 0, kHelpPopup},
 };
 

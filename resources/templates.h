@@ -124,6 +124,13 @@ inline constexpr int IDC_DSN_ATTRIBUTES = 1112;  // 1112 edit: key=value lines
 // Which block of a file of several to load (142).
 inline constexpr int IDC_BLOCK_LIST = 1110;  // 1110 list
 
+// Commands of the main menu (131).
+inline constexpr int ID_AMP_FREQ = 32771;     // 32771 "Ачх"
+inline constexpr int ID_RECONNECT = 32772;    // 32772 "Настройка" / "Подключение"
+inline constexpr int ID_EXIT = 32773;         // 32773 "Выход"
+inline constexpr int ID_HELP_GUIDE = 32774;   // 32774 "Справка" / "Руководство оператора"
+inline constexpr int ID_ABOUT = 32775;        // 32775 "Справка" / "О программе"
+
 enum class ControlKind {
     PushButton,
     GroupBox,

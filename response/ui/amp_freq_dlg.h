@@ -41,15 +41,15 @@ public:
     ~CAmpFreqDlg() override;
 
     CCalibrationDlg* m_pMainDlg = nullptr;  // set right after the window is created
-    QRect m_rcGraph;                        // the area of 1047 less 2 on every side, client coordinates
+    QRect m_rcGraph;                        // the area of IDC_AF_GRAPH less 2 on every side, client coordinates
     std::vector<ResponsePoint> m_arrPoints; // the curve of the last computation
     PoleZeroSet m_poleZero;                 // the set of the last pole-zero computation
-    bool m_bLogX = true;                    // 1048: logarithmic frequency axis
-    bool m_bLogY = true;                    // 1049: logarithmic amplitude axis
+    bool m_bLogX = true;                    // IDC_AF_LOG_X: logarithmic frequency axis
+    bool m_bLogY = true;                    // IDC_AF_LOG_Y: logarithmic amplitude axis
     bool m_bFapMotionConvert = false;       // FAP amplitudes converted by the motion kind
     bool m_bBusy = false;                   // a computation is under way
     std::unique_ptr<CPreviewTemplate> m_pPreview;  // what made the current preview; null when none
-    // The edits 1050 (listing), 1061 (points), 1062 (high) and 1063 (low) are addressed by ID.
+    // The edits IDC_AF_LISTING, IDC_AF_POINTS, IDC_AF_HIGH and IDC_AF_LOW are addressed by ID.
 
     // Computes, lists and draws the curve.
     void OnCompute();

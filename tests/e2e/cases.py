@@ -17,9 +17,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ids import Names  # noqa: E402
 from xsession import E2EFailure, XSession  # noqa: E402
 
-MAIN, CONNECT, INTERVAL, AMP, SAVE, DATES, BLOCKS = 102, 130, 133, 134, 135, 136, 142  # dialog templates
+# Dialog templates; their controls are named as in resources/templates.h (see ids.py).
+MAIN, CONNECT, INTERVAL, AMP = "IDD_CALIBRATION", "IDD_CONNECT", "IDD_INTERVAL", "IDD_AMP_FREQ"
+SAVE, DATES, BLOCKS = "IDD_SAVE_SETTINGS", "IDD_DATE_EDITOR", "IDD_BLOCK_CHOICE"
 MAIN_TITLE = "Veskarin ("
 AMP_TITLE = "Амплитудно-частотная характеристика"
 PREVIEW_TITLE = "Предварительный просмотр АЧХ"
@@ -103,7 +106,7 @@ def start_main(x, case, station=None):
 
 def choose_station(x, main, letters):
     """Picks a station in the left panel: a click on its list and the first letters typed."""
-    x.click(main, MAIN, 1018)
+    x.click(main, MAIN, "IDC_STATION")
     x.key("Escape")  # the list opened by the click closes; the box keeps the focus
     x.type_text(letters)
     x.settle(0.5)
@@ -142,12 +145,12 @@ def decline_first_start(x, app):
 def connect_in_dialog(x, app, picture=None):
     """In the connection dialog: data source E2E, OK, and the report box answered."""
     dlg = x.wait_window(app, "Подключение к базе данных", exact=True)
-    x.click(dlg, CONNECT, 1020)
+    x.click(dlg, CONNECT, "IDC_CONNECT_SOURCE")
     x.key("Escape")
     x.type_text("E2E")
     if picture:
         x.shot(dlg, picture)
-    x.click(dlg, CONNECT, 1)
+    x.click(dlg, CONNECT, "IDOK")
     answer_box(x, app, "Подключение к источнику данных!")
 
 
@@ -158,7 +161,7 @@ def exit_program(x, app, main):
 
 
 def listing(x, amp):
-    return x.read_text(amp, AMP, 1050)
+    return x.read_text(amp, AMP, "IDC_AF_LISTING")
 
 
 # ---- the cases ------------------------------------------------------------------------------
@@ -171,16 +174,16 @@ def case_amp_freq_window(x, case):
     before = listing(x, amp)
     check(before.strip() != "", "the listing is empty")
     steps = [
-        ("low", lambda: x.replace_text(amp, AMP, 1063, "0.01")),
-        ("high", lambda: x.replace_text(amp, AMP, 1062, "10")),
-        ("points", lambda: x.replace_text(amp, AMP, 1061, "20")),
-        ("motion f", lambda: x.click(amp, AMP, 1054, dx=6)),
-        ("form nm", lambda: x.click(amp, AMP, 1057, dx=6)),
-        ("log10 x", lambda: x.click(amp, AMP, 1048, dx=6)),
+        ("low", lambda: x.replace_text(amp, AMP, "IDC_AF_LOW", "0.01")),
+        ("high", lambda: x.replace_text(amp, AMP, "IDC_AF_HIGH", "10")),
+        ("points", lambda: x.replace_text(amp, AMP, "IDC_AF_POINTS", "20")),
+        ("motion f", lambda: x.click(amp, AMP, "IDC_AF_MOTION_F", dx=6)),
+        ("form nm", lambda: x.click(amp, AMP, "IDC_AF_UNIT_NM", dx=6)),
+        ("log10 x", lambda: x.click(amp, AMP, "IDC_AF_LOG_X", dx=6)),
     ]
     for n, (what, act) in enumerate(steps):
         act()
-        x.click(amp, AMP, 1051)  # "РАССЧЕТ АЧХ"
+        x.click(amp, AMP, "IDC_AF_COMPUTE")  # "РАССЧЕТ АЧХ"
         after = listing(x, amp)
         check(after != before, "the listing did not change after " + what)
         if what == "low":
@@ -196,7 +199,7 @@ def case_amp_freq_write_file(x, case):
     app, main = start_main(x, case, "VSK")
     amp = open_amp(x, app, main)
     shown = listing(x, amp)
-    x.click(amp, AMP, 1052)  # "ЗАПИСЬ В ФАЙЛ"
+    x.click(amp, AMP, "IDC_AF_WRITE_FILE")  # "ЗАПИСЬ В ФАЙЛ"
     target = os.path.join(case.work, "out", "curve.fap")
     os.makedirs(os.path.dirname(target))
     x.shot(None, "01_save_dialog.png")
@@ -217,7 +220,7 @@ def case_amp_freq_write_file(x, case):
 def case_amp_freq_preview_pdf(x, case):
     app, main = start_main(x, case, "VSK")
     amp = open_amp(x, app, main)
-    x.click(amp, AMP, 1037)  # "ПОЛНЫЙ ЭКРАН"
+    x.click(amp, AMP, "IDC_AF_FULL_SCREEN")  # "ПОЛНЫЙ ЭКРАН"
     preview = x.wait_window(app, PREVIEW_TITLE, exact=True)
     x.settle(1)
     x.shot(preview, "01_preview.png")
@@ -258,34 +261,35 @@ def case_two_amp_freq_windows(x, case):
     x.xdo("windowmove", first, "0", "0")
     x.xdo("windowmove", second, "0", "500")
     x.settle(0.5)
-    x.replace_text(first, AMP, 1061, "11")
-    x.replace_text(second, AMP, 1061, "22")
+    x.replace_text(first, AMP, "IDC_AF_POINTS", "11")
+    x.replace_text(second, AMP, "IDC_AF_POINTS", "22")
     x.shot(None, "01_two_windows.png")
-    check(x.read_text(first, AMP, 1061) == "11", "the first window lost its text")
-    check(x.read_text(second, AMP, 1061) == "22", "the second window lost its text")
+    check(x.read_text(first, AMP, "IDC_AF_POINTS") == "11", "the first window lost its text")
+    check(x.read_text(second, AMP, "IDC_AF_POINTS") == "22", "the second window lost its text")
     exit_program(x, app, main)
 
 
 def case_interval_dialog(x, case):
     app, main = start_main(x, case)
     path = case.sample("sac/XX.VSK.00.BHZ.2021.sac")
-    x.click(main, MAIN, 1025)  # "ЗАГРУЗИТЬ ИЗ ФАЙЛА"
+    x.click(main, MAIN, "IDC_LOAD_FROM_FILE")  # "ЗАГРУЗИТЬ ИЗ ФАЙЛА"
     file_dialog(x, app, path)
-    x.replace_text(main, MAIN, 1033, "2023.01.01 00:00:00")
+    x.replace_text(main, MAIN, "IDC_FILE_TIME", "2023.01.01 00:00:00")
     x.shot(main, "01_loaded.png")
-    x.click(main, MAIN, 1023)  # "ЗАПИСАТЬ В БАЗУ"
+    x.click(main, MAIN, "IDC_STORE_TO_DB")  # "ЗАПИСАТЬ В БАЗУ"
     dlg = x.wait_window(app, "Выбор интервала времени", exact=True)
     x.shot(dlg, "02_interval_dialog.png")
     seen = []
     for row in range(2):
-        x.click_row(dlg, INTERVAL, 1070, row)
-        seen.append((x.read_text(dlg, INTERVAL, 1071), x.read_text(dlg, INTERVAL, 1072)))
+        x.click_row(dlg, INTERVAL, "IDC_INTERVAL_LIST", row)
+        seen.append((x.read_text(dlg, INTERVAL, "IDC_INTERVAL_START"),
+                     x.read_text(dlg, INTERVAL, "IDC_INTERVAL_END")))
         x.shot(dlg, "03_row%d.png" % row)
     expected = {("2021.06.01 00:00:00", ""), ("2016.05.02 00:00:00", "2021.06.01 00:00:00")}
     check(set(seen) == expected, "the edits showed %r" % seen)
     # The older interval, chosen last, is written.
     check(seen[-1] == ("2016.05.02 00:00:00", "2021.06.01 00:00:00"), "rows in another order: %r" % seen)
-    x.click(dlg, INTERVAL, 1)  # "Записать"
+    x.click(dlg, INTERVAL, "IDOK")  # "Записать"
     answer_box(x, app, "Запись информации в базу")
     rows = case.rows("STA='VSK' AND CHAN='BHZ'")
     check(len(rows) == 2, "rows now %r" % rows)
@@ -296,24 +300,24 @@ def case_interval_dialog(x, case):
 
 def case_date_editor(x, case):
     app, main = start_main(x, case, "VSK")
-    x.click(main, MAIN, 1019)
+    x.click(main, MAIN, "IDC_CHANNEL")
     x.key("Escape")
     x.type_text("BHZ")
     x.settle(0.5)
-    x.click(main, MAIN, 1014)  # "Вызов Date Editor"
+    x.click(main, MAIN, "IDC_DATE_EDITOR")  # "Вызов Date Editor"
     dlg = x.wait_window(app, "Редактор времени", exact=True)
     x.shot(dlg, "01_date_editor.png")
     seen = []
     for row in (1, 0):
-        x.click_row(dlg, DATES, 1000, row)
-        seen.append((x.read_text(dlg, DATES, 1001), x.read_text(dlg, DATES, 1002)))
+        x.click_row(dlg, DATES, "IDC_DE_INTERVALS", row)
+        seen.append((x.read_text(dlg, DATES, "IDC_DE_START"), x.read_text(dlg, DATES, "IDC_DE_END")))
     check(seen == [("2021.06.01 00:00:00", ""), ("2016.05.02 00:00:00", "2021.06.01 00:00:00")],
           "the edits showed %r" % seen)
-    x.replace_text(dlg, DATES, 1001, "2015.01.01 00:00:00")
-    x.click(dlg, DATES, 5)  # "Применить"
+    x.replace_text(dlg, DATES, "IDC_DE_START", "2015.01.01 00:00:00")
+    x.click(dlg, DATES, "IDC_DE_APPLY")  # "Применить"
     answer_box(x, app, "Сохранение...")
     x.shot(dlg, "02_applied.png")
-    x.click(dlg, DATES, 2)
+    x.click(dlg, DATES, "IDCANCEL")
     rows = case.rows("STA='VSK' AND CHAN='BHZ'")
     check([(r[2][:10], (r[3] or "")[:10]) for r in rows] ==
           [("2015-01-01", "2021-06-01"), ("2021-06-01", "")], "rows now %r" % rows)
@@ -325,7 +329,7 @@ def case_format_question(x, case):
     path = os.path.join(case.work, "table.txt")
     with open(path, "w") as f:
         f.write("1.0 200 0\n2.0 400 0\n")
-    x.click(main, MAIN, 1025)
+    x.click(main, MAIN, "IDC_LOAD_FROM_FILE")
     file_dialog(x, app, path)
     fmt = x.wait_window(app, "Формат файла", exact=True)
     x.shot(fmt, "01_question.png")
@@ -335,7 +339,7 @@ def case_format_question(x, case):
     x.settle(0.5)
     check("Ошибка при загрузке файла" not in x.windows(app).values(), "the table was refused")
     x.shot(main, "03_loaded.png")
-    text = x.read_text(main, MAIN, 1008)
+    text = x.read_text(main, MAIN, "IDC_FILE_TEXT")
     # A FAP table is shown with its numbers rewritten; as SAC it would have been refused.
     check("2.0000000e+002" in text, "not loaded as a FAP table: %r" % text[:200])
     exit_program(x, app, main)
@@ -343,20 +347,21 @@ def case_format_question(x, case):
 
 def case_enter_in_dialogs(x, case):
     app, main = start_main(x, case, "VSK")
-    for edit in (1022, 1024, 1028, 1029, 1030, 1031, 1033):
+    for edit in ("IDC_FILE_CALIB", "IDC_FILE_FREQ", "IDC_FILE_NETWORK", "IDC_FILE_STATION", "IDC_FILE_CHANNEL",
+                 "IDC_FILE_LOCATION", "IDC_FILE_TIME"):
         x.click(main, MAIN, edit)
         x.key("Return")
         check(any(n.startswith(MAIN_TITLE) for n in x.windows(app).values()), "Enter ended the main window")
     amp = open_amp(x, app, main)
-    for edit in (1061, 1062, 1063):
+    for edit in ("IDC_AF_POINTS", "IDC_AF_HIGH", "IDC_AF_LOW"):
         x.click(amp, AMP, edit)
         x.key("Return")
-        check(AMP_TITLE in x.windows(app).values(), "Enter in edit %d closed the window" % edit)
+        check(AMP_TITLE in x.windows(app).values(), "Enter in %s closed the window" % edit)
     x.shot(amp, "01_amp_after_enter.png")
     before = case.rows()
-    x.click(main, MAIN, 1014)
+    x.click(main, MAIN, "IDC_DATE_EDITOR")
     dlg = x.wait_window(app, "Редактор времени", exact=True)
-    x.replace_text(dlg, DATES, 1001, "2001.01.01 00:00:00")
+    x.replace_text(dlg, DATES, "IDC_DE_START", "2001.01.01 00:00:00")
     x.key("Return")  # OK without "Применить": nothing is written
     x.wait_gone(app, "Редактор времени")
     check(case.rows() == before, "Enter in the date editor wrote")
@@ -373,7 +378,7 @@ def case_save_after_file_dialog(x, case):
     # A file dialog in another folder makes that folder current.
     other = os.path.join(case.work, "elsewhere")
     path = case.sample("sac/XX.VSK.00.BHZ.2021.sac", other)
-    x.click(main, MAIN, 1025)
+    x.click(main, MAIN, "IDC_LOAD_FROM_FILE")
     file_dialog(x, app, path)
     x.click_menu(main, MAIN, "Выход")
     save = x.wait_window(app, "Сохранение текущих насторек...", exact=True)
@@ -394,7 +399,7 @@ def case_cancel_then_menu_connection(x, case):
     app = start(x, case)
     decline_first_start(x, app)
     dlg = x.wait_window(app, "Подключение к базе данных", exact=True)
-    x.click(dlg, CONNECT, 2)  # "Отмена"
+    x.click(dlg, CONNECT, "IDCANCEL")  # "Отмена"
     main = x.wait_window(app, "Veskarin")
     x.shot(main, "01_unconnected.png")
     x.click_menu(main, MAIN, "Настройка")
@@ -404,24 +409,25 @@ def case_cancel_then_menu_connection(x, case):
     path = os.path.join(case.work, "new.pz")
     with open(path, "w") as f:
         f.write("ZEROS 2\nPOLES 1\n-4.44 4.44\nCONSTANT 0.4\n")
-    x.click(main, MAIN, 1025)
+    x.click(main, MAIN, "IDC_LOAD_FROM_FILE")
     file_dialog(x, app, path)
     x.wait_window(app, "Формат файла", exact=True)
     x.key("Return")  # SAC
     x.settle(0.5)
-    for edit, text in ((1028, "XX"), (1029, "NEW"), (1030, "BHZ"), (1031, "00"), (1033, "2020.01.01 00:00:00")):
+    for edit, text in (("IDC_FILE_NETWORK", "XX"), ("IDC_FILE_STATION", "NEW"), ("IDC_FILE_CHANNEL", "BHZ"),
+                       ("IDC_FILE_LOCATION", "00"), ("IDC_FILE_TIME", "2020.01.01 00:00:00")):
         x.replace_text(main, MAIN, edit, text)
     x.shot(main, "02_loaded.png")
-    calib = x.read_text(main, MAIN, 1022)
+    calib = x.read_text(main, MAIN, "IDC_FILE_CALIB")
     check("nan" not in calib and calib.strip() != "", "CALIB shows %r" % calib)
-    x.click(main, MAIN, 1023)
+    x.click(main, MAIN, "IDC_STORE_TO_DB")
     answer_box(x, app, "Запись информации в базу данных")
     rows = case.rows("STA='NEW'")
     check(len(rows) == 1 and rows[0][4] is not None and rows[0][5] != 0, "stored %r" % rows)
     x.click_menu(main, MAIN, "Выход")
     # The start asked for the settings: keeping them is offered; "Не сохранять" keeps nothing.
     save = x.wait_window(app, "Сохранение текущих насторек...", exact=True)
-    x.click(save, SAVE, 2)
+    x.click(save, SAVE, "IDCANCEL")
     x.wait_exit(app)
     check(not os.path.exists(os.path.join(case.work, "Veskarin.ini")), "settings written all the same")
 
@@ -441,7 +447,7 @@ def case_block_choice(x, case):
     app, main = start_main(x, case)
     path = os.path.join(case.work, "IU_ANMO_BH.sacpz")
     shutil.copy(os.path.join(SOURCE, "tests", "core", "fixtures", "realdata", "IU_ANMO_BH.sacpz"), path)
-    x.click(main, MAIN, 1025)  # "ЗАГРУЗИТЬ ИЗ ФАЙЛА"
+    x.click(main, MAIN, "IDC_LOAD_FROM_FILE")  # "ЗАГРУЗИТЬ ИЗ ФАЙЛА"
     file_dialog(x, app, path)
     dlg = x.wait_window(app, "Выбор отклика из файла", exact=True)
     x.shot(dlg, "01_block_choice.png")
@@ -466,21 +472,22 @@ def case_block_choice(x, case):
     check(preselected == expected[4], "preselected %r" % preselected)
     # A click on the preselected line, one line down: the ended epoch of BH2.
     x.key("Home")
-    x.click_row(dlg, BLOCKS, 1110, 4)
+    x.click_row(dlg, BLOCKS, "IDC_BLOCK_LIST", 4)
     x.key("Down")
     chosen = x.copy()
     check(chosen == expected[5], "chosen %r" % chosen)
     x.shot(dlg, "02_chosen.png")
-    x.click(dlg, BLOCKS, 1)  # "Загрузить"
+    x.click(dlg, BLOCKS, "IDOK")  # "Загрузить"
     x.wait_gone(app, "Выбор отклика из файла")
-    fields = {edit: x.read_text(main, MAIN, edit) for edit in (1028, 1029, 1031, 1030, 1033)}
-    check(fields == {1028: "IU", 1029: "ANMO", 1031: "10", 1030: "BH2",
-                     1033: "2012.03.13 08:10:00 / 2014.08.12 00:00:00"}, "the panel shows %r" % fields)
-    text = x.read_text(main, MAIN, 1008)
+    panel = {"IDC_FILE_NETWORK": "IU", "IDC_FILE_STATION": "ANMO", "IDC_FILE_LOCATION": "10",
+             "IDC_FILE_CHANNEL": "BH2", "IDC_FILE_TIME": "2012.03.13 08:10:00 / 2014.08.12 00:00:00"}
+    fields = {edit: x.read_text(main, MAIN, edit) for edit in panel}
+    check(fields == panel, "the panel shows %r" % fields)
+    text = x.read_text(main, MAIN, "IDC_FILE_TEXT")
     check("CONSTANT 2.422203e+18" in text, "not the BH2 epoch's text: %r" % text[:300])
-    check(x.read_text(main, MAIN, 1022).strip() not in ("", "nan", "-nan"), "no CALIB")
+    check(x.read_text(main, MAIN, "IDC_FILE_CALIB").strip() not in ("", "nan", "-nan"), "no CALIB")
     x.shot(main, "03_loaded.png")
-    x.click(main, MAIN, 1023)  # "ЗАПИСАТЬ В БАЗУ"
+    x.click(main, MAIN, "IDC_STORE_TO_DB")  # "ЗАПИСАТЬ В БАЗУ"
     answer_box(x, app, "Запись информации в базу данных")
     rows = case.query("SELECT NETWORK,STA,LOCATION,CHAN,STARTDATE,ENDDATE FROM CALIBRATION WHERE STA='ANMO'")
     check(len(rows) == 1 and rows[0][:4] == ("IU", "ANMO", "10", "BH2") and
@@ -493,7 +500,7 @@ def main(argv):
     name = argv[1]
     case = Case(name)
     started = time.time()
-    with XSession(case.out) as x:
+    with XSession(case.out, Names(SOURCE)) as x:
         try:
             globals()["case_" + name](x, case)
         except Exception:

@@ -1,18 +1,19 @@
 """A private X session for end-to-end cases: Xvfb on a free display (-displayfd), the openbox
 window manager, and the real program driven by xdotool alone (XTest clicks and keys).
 
-    with XSession(out_dir) as x:
+    with XSession(out_dir, Names(source_dir)) as x:
         app = x.start_app([bin, "odbc=E2E", ...], cwd=work)
         main = x.wait_window(app, "Veskarin (")
-        x.click(main, 102, 1025)            # template 102, control 1025
+        x.click(main, "IDD_CALIBRATION", "IDC_LOAD_FROM_FILE")  # a control of that template
         x.type_text("2010.01.01 00:00:00")
-        x.read_text(main, 102, 1008)        # select all + copy, read from the clipboard
-        x.shot(main, "main.png")            # xwd -> PNG into out_dir
+        x.read_text(main, "IDD_CALIBRATION", "IDC_FILE_TEXT")   # select all + copy, from the clipboard
+        x.shot(main, "main.png")                                # xwd -> PNG into out_dir
 
 From the shell, `python3 tests/e2e/xsession.py COMMAND...` runs any command in such a session.
 
 Control places come from veskarin-layout (VESKARIN_LAYOUT_BIN), which lays the templates out
-as the program does, on the same display; windows are found by their titles.  Nothing here
+as the program does, on the same display; templates and controls are given by their names in
+the program's sources (ids.py), and windows are found by their titles.  Nothing here
 reaches into the program: what it sees are the window system's events.
 """
 
@@ -36,8 +37,9 @@ def _run(*cmd, env=None, check=True, timeout=30, input=None):
 
 
 class XSession:
-    def __init__(self, out_dir, size="1280x1024x24"):
+    def __init__(self, out_dir, names=None, size="1280x1024x24"):
         self.out_dir = out_dir
+        self.names = names  # ids.Names: what the template and control names stand for
         os.makedirs(out_dir, exist_ok=True)
         self.size = size
         self.procs = []
@@ -150,10 +152,21 @@ class XSession:
     def _template(self, template):
         if self.layout is None:
             self.layout = json.loads(_run(os.environ["VESKARIN_LAYOUT_BIN"], env=self.env, timeout=60))
-        return self.layout[str(template)]
+            # The names read from the sources and the program's own layout agree on every
+            # control, or the sources were misread.
+            for name, controls in self.names.controls.items():
+                laid_out = self.layout[str(self.names.template(name))]["controls"]
+                missing = [c for c in controls if str(self.names.value(c)) not in laid_out]
+                if missing:
+                    raise E2EFailure("%s has no %s in the layout" % (name, ", ".join(sorted(missing))))
+        return self.layout[str(self.names.template(template))]
+
+    def _control(self, template, control, part="controls"):
+        """The layout's entry (`part`: "controls" or "rows") of a control of a template."""
+        return self._template(template)[part][str(self.names.control(template, control))]
 
     def control_rect(self, template, control):
-        return self._template(template)["controls"][str(control)]
+        return self._control(template, control)
 
     def menu_rect(self, template, text):
         return self._template(template)["menu"][text]
@@ -178,7 +191,7 @@ class XSession:
 
     def click_row(self, wid, template, control, row):
         """A click on row `row` of a list box (rows are as high as the first one)."""
-        x, y, w, h = self._template(template)["rows"][str(control)]
+        x, y, w, h = self._control(template, control, "rows")
         self.click_at(wid, x + min(w // 2, 40), y + h * row + h // 2)
 
     def click_menu(self, wid, template, text):

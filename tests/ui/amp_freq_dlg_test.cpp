@@ -29,27 +29,27 @@ class AmpFreq : public AmpFreqTest {};
 TEST_F(AmpFreq, OpensWithItsDefaults) {
     Run([](CCalibrationDlg&, CAmpFreqDlg& dlg) {
         EXPECT_EQ(dlg.GetWindowText(), "Амплитудно-частотная характеристика");
-        EXPECT_EQ(dlg.GetDlgItemText(1063), "0.001");
-        EXPECT_EQ(dlg.GetDlgItemText(1062), "20");
-        EXPECT_EQ(dlg.GetDlgItemText(1061), "300");
-        EXPECT_TRUE(dlg.IsDlgButtonChecked(1064));
-        EXPECT_FALSE(dlg.IsDlgButtonChecked(1065));
-        EXPECT_TRUE(dlg.IsDlgButtonChecked(1058));
-        EXPECT_FALSE(dlg.IsDlgButtonChecked(1057));
-        EXPECT_TRUE(dlg.IsDlgButtonChecked(1055));
-        EXPECT_TRUE(dlg.IsDlgButtonChecked(1048));
-        EXPECT_TRUE(dlg.IsDlgButtonChecked(1049));
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LOW), "0.001");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_HIGH), "20");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS), "300");
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_FROM_DB));
+        EXPECT_FALSE(dlg.IsDlgButtonChecked(IDC_AF_FROM_FILE));
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_UNIT_COUNTS));
+        EXPECT_FALSE(dlg.IsDlgButtonChecked(IDC_AF_UNIT_NM));
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_MOTION_F1));
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_LOG_X));
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_LOG_Y));
         EXPECT_FALSE(dlg.m_bFapMotionConvert);
-        EXPECT_EQ(dlg.GetDlgItemText(1057), "nm/counts*sec");
-        EXPECT_EQ(dlg.GetDlgItemText(1058), "counts*sec/nm");
-        EXPECT_EQ(dlg.GetDlgItemText(1033), "Число точек на декаду");
-        EXPECT_EQ(dlg.GetDlgItemText(1037), "ПОЛНЫЙ\r\n  ЭКРАН");
-        EXPECT_EQ(dlg.GetDlgItemText(1051), "РАССЧЕТ \r\n    АЧХ");
-        EXPECT_EQ(dlg.GetDlgItemText(1052), "ЗАПИСЬ\r\nВ ФАЙЛ");
-        EXPECT_EQ(dlg.GetDlgItemText(1056), "f\"");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_UNIT_NM), "nm/counts*sec");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_UNIT_COUNTS), "counts*sec/nm");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS_LABEL), "Число точек на декаду");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_FULL_SCREEN), "ПОЛНЫЙ\r\n  ЭКРАН");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_COMPUTE), "РАССЧЕТ \r\n    АЧХ");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_WRITE_FILE), "ЗАПИСЬ\r\nВ ФАЙЛ");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_MOTION_F2), "f\"");
         EXPECT_TRUE(dlg.Window()->isVisible());
-        // The graph area: 1047 less 2 on every side.
-        EXPECT_EQ(dlg.m_rcGraph, dlg.GetDlgItem(1047)->geometry().adjusted(2, 2, -2, -2));
+        // The graph area: IDC_AF_GRAPH less 2 on every side.
+        EXPECT_EQ(dlg.m_rcGraph, dlg.GetDlgItem(IDC_AF_GRAPH)->geometry().adjusted(2, 2, -2, -2));
     });
 }
 
@@ -69,20 +69,20 @@ TEST_F(AmpFreq, StoredSacWithTheDefaultsListsTheDecadeGrid) {
         }
         EXPECT_EQ(dlg.m_arrPoints.size(), 1234u);
         EXPECT_EQ(dlg.m_poleZero.poles.size(), 2u);
-        for (int id : {1061, 1062, 1063}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
         EXPECT_FALSE(dlg.m_bBusy);
 
         // Log10 of the frequency axis cleared: 300 points from 0.001 to 20, "%10.7lg".
-        dlg.Click(1048);
+        dlg.Click(IDC_AF_LOG_X);
         EXPECT_FALSE(dlg.m_bLogX);
-        EXPECT_EQ(dlg.GetDlgItemText(1033), "Число точек");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS_LABEL), "Число точек");
         const auto linear = Listing(dlg);
         ASSERT_EQ(linear.size(), 300u);
         EXPECT_EQ(linear.front().substr(0, 10), " 0.0010000");
         EXPECT_NEAR(Field(linear.back(), 0), 20.0, 1e-6);
         EXPECT_EQ(linear.front().find("e+0"), std::string::npos);  // %lg keeps 1.23e+008 short
-        dlg.Click(1048);
-        EXPECT_EQ(dlg.GetDlgItemText(1033), "Число точек на декаду");
+        dlg.Click(IDC_AF_LOG_X);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS_LABEL), "Число точек на декаду");
         EXPECT_EQ(Listing(dlg).size(), 1234u);
     });
 }
@@ -95,31 +95,31 @@ TEST_F(AmpFreq, MotionKindsRemoveZerosAndRelabelTheUnits) {
         double amplitudeAt1Hz;  // counts form, times 1e9
     };
     const Case cases[] = {
-        {1054, "counts/nm", "nm/counts", kScherbaumAt1Hz},
-        {1055, "counts*sec/nm", "nm/counts*sec", kScherbaumAt1Hz / kTwoPi},
-        {1056, "counts*sec**2/nm", "nm/counts*sec**2", kScherbaumAt1Hz / (kTwoPi * kTwoPi)},
+        {IDC_AF_MOTION_F, "counts/nm", "nm/counts", kScherbaumAt1Hz},
+        {IDC_AF_MOTION_F1, "counts*sec/nm", "nm/counts*sec", kScherbaumAt1Hz / kTwoPi},
+        {IDC_AF_MOTION_F2, "counts*sec**2/nm", "nm/counts*sec**2", kScherbaumAt1Hz / (kTwoPi * kTwoPi)},
     };
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
         Show(main, {.stored = kScherbaumSac});
         // One grid point at 1 Hz.
-        dlg.Click(1048);
-        dlg.SetDlgItemText(1063, "1");
-        dlg.SetDlgItemText(1062, "1");
-        dlg.SetDlgItemText(1061, "1");
+        dlg.Click(IDC_AF_LOG_X);
+        dlg.SetDlgItemText(IDC_AF_LOW, "1");
+        dlg.SetDlgItemText(IDC_AF_HIGH, "1");
+        dlg.SetDlgItemText(IDC_AF_POINTS, "1");
         for (const Case& c : cases) {
             SCOPED_TRACE(c.radio);
             dlg.Click(c.radio);
-            EXPECT_EQ(dlg.GetDlgItemText(1058), c.counts);
-            EXPECT_EQ(dlg.GetDlgItemText(1057), c.nm);
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_UNIT_COUNTS), c.counts);
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_UNIT_NM), c.nm);
             auto lines = Listing(dlg);
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_NEAR(Field(lines[0], 1) / (c.amplitudeAt1Hz * 1e9), 1.0, 3e-7);
-            dlg.Click(1057);
+            dlg.Click(IDC_AF_UNIT_NM);
             lines = Listing(dlg);
             EXPECT_NEAR(Field(lines[0], 1) * c.amplitudeAt1Hz / 1e9, 1.0, 3e-7);
-            dlg.Click(1058);
+            dlg.Click(IDC_AF_UNIT_COUNTS);
             // Clicks on the unit radios of a pole-zero curve change the FAP flag too.
-            EXPECT_EQ(dlg.m_bFapMotionConvert, c.radio == 1054);
+            EXPECT_EQ(dlg.m_bFapMotionConvert, c.radio == IDC_AF_MOTION_F);
         }
     });
 }
@@ -128,11 +128,11 @@ TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
     Run([](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
         Show(main, {.stored = kThreePointFap, .viewFap = true});
         Repaint(dlg);
-        EXPECT_EQ(dlg.GetDlgItemText(1063), "1.000000");
-        EXPECT_EQ(dlg.GetDlgItemText(1062), "5.000000");
-        EXPECT_EQ(dlg.GetDlgItemText(1061), "3");
-        for (int id : {1061, 1062, 1063}) EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
-        EXPECT_EQ(dlg.GetDlgItemText(1050),
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LOW), "1.000000");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_HIGH), "5.000000");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS), "3");
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LISTING),
                   " 1.0000000       200000   0.0\r\n 2.0000000       400000   0.0\r\n"
                   " 5.0000000       800000   0.0\r\n");
 
@@ -143,16 +143,17 @@ TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
             double (*value)(double f, double a);
         };
         const Step steps[] = {
-            {1057, false, [](double, double a) { return 1e18 / a; }},         // nm, under f'
-            {1054, false, [](double, double a) { return 1e18 / a; }},         // motion alone: no change
-            {1057, false, [](double, double a) { return 1e18 / a; }},         // nm under f: flag off
-            {1056, false, [](double, double a) { return 1e18 / a; }},
-            {1057, true, [](double f, double a) { return 1e18 / a / (kTwoPi * f); }},  // nm under f"
-            {1055, true, [](double, double a) { return 1e18 / a; }},          // velocity: unchanged
-            {1054, true, [](double f, double a) { return 1e18 / a * kTwoPi * f; }},
-            {1058, true, [](double f, double a) { return a * 1000 * kTwoPi / f; }},  // counts under f
-            {1056, true, [](double f, double a) { return a * 1000 / (kTwoPi / f); }},
-            {1058, false, [](double, double a) { return a * 1000; }},         // counts under f"
+            {IDC_AF_UNIT_NM, false, [](double, double a) { return 1e18 / a; }},  // nm, under f'
+            {IDC_AF_MOTION_F, false, [](double, double a) { return 1e18 / a; }},  // motion alone: no change
+            {IDC_AF_UNIT_NM, false, [](double, double a) { return 1e18 / a; }},  // nm under f: flag off
+            {IDC_AF_MOTION_F2, false, [](double, double a) { return 1e18 / a; }},
+            {IDC_AF_UNIT_NM, true, [](double f, double a) { return 1e18 / a / (kTwoPi * f); }},  // nm under f"
+            {IDC_AF_MOTION_F1, true, [](double, double a) { return 1e18 / a; }},  // velocity: unchanged
+            {IDC_AF_MOTION_F, true, [](double f, double a) { return 1e18 / a * kTwoPi * f; }},
+            // counts under f
+            {IDC_AF_UNIT_COUNTS, true, [](double f, double a) { return a * 1000 * kTwoPi / f; }},
+            {IDC_AF_MOTION_F2, true, [](double f, double a) { return a * 1000 / (kTwoPi / f); }},
+            {IDC_AF_UNIT_COUNTS, false, [](double, double a) { return a * 1000; }},  // counts under f"
         };
         const double table[3][2] = {{1, 200}, {2, 400}, {5, 800}};
         for (const Step& s : steps) {
@@ -167,7 +168,7 @@ TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
             }
         }
         // The flag survives a change of source.
-        dlg.Click(1065);
+        dlg.Click(IDC_AF_FROM_FILE);
         EXPECT_FALSE(dlg.m_bFapMotionConvert);
     });
 }
@@ -177,34 +178,34 @@ TEST_F(AmpFreq, TheSourceRadiosChooseTheTextAndItsFamily) {
         // With the right panel empty, "Из файла" cannot be chosen.
         Show(main, {.stored = kScherbaumSac});
         Repaint(dlg);
-        EXPECT_FALSE(dlg.IsItemEnabled(1065));
-        dlg.Click(1065);
-        EXPECT_TRUE(dlg.IsDlgButtonChecked(1064));
+        EXPECT_FALSE(dlg.IsItemEnabled(IDC_AF_FROM_FILE));
+        dlg.Click(IDC_AF_FROM_FILE);
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_FROM_DB));
 
         // A loaded SAC file is computed as SAC whatever the stored view.
         Show(main, {.stored = kThreePointFap, .viewFap = true, .file = kScherbaumSac,
                     .fileLabel = "Файл(SAC): scherbaum.pz"});
         Repaint(dlg);
-        EXPECT_TRUE(dlg.IsItemEnabled(1065));
+        EXPECT_TRUE(dlg.IsItemEnabled(IDC_AF_FROM_FILE));
         EXPECT_EQ(Listing(dlg).size(), 3u);  // the stored FAP table
-        dlg.SetDlgItemText(1063, "0.001");
-        dlg.SetDlgItemText(1062, "20");
-        dlg.SetDlgItemText(1061, "300");
-        dlg.Click(1065);
+        dlg.SetDlgItemText(IDC_AF_LOW, "0.001");
+        dlg.SetDlgItemText(IDC_AF_HIGH, "20");
+        dlg.SetDlgItemText(IDC_AF_POINTS, "300");
+        dlg.Click(IDC_AF_FROM_FILE);
         EXPECT_EQ(Listing(dlg).size(), 1234u);
-        for (int id : {1061, 1062, 1063}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
 
         // A loaded FAP file: its table, and the grid edits disabled at the next repaint.
         Show(main, {.stored = kScherbaumSac, .file = "0.5 100 0\r\n4 300 0\r\n", .fileLabel = "Файл(FAP): t.fap"});
         Repaint(dlg);
         EXPECT_EQ(Listing(dlg).size(), 2u);
-        EXPECT_EQ(dlg.GetDlgItemText(1063), "0.500000");
-        for (int id : {1061, 1062, 1063}) EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LOW), "0.500000");
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
 
         // Back to the stored SAC record: the grid is what the FAP table left in the edits
         // (0.5 to 4 Hz, 2 points per decade).
-        dlg.Click(1064);
-        for (int id : {1061, 1062, 1063}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+        dlg.Click(IDC_AF_FROM_DB);
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
         const auto lines = Listing(dlg);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().substr(0, 10), " 0.5500000");  // the decade grid from 0.5 with 2 per decade
@@ -227,11 +228,11 @@ TEST_F(AmpFreq, EmptyAndUnusableInputsGiveAnEmptyCurve) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             Show(main, c.panel);
-            dlg.SetDlgItemText(1063, c.low);
-            dlg.SetDlgItemText(1062, c.high);
-            dlg.SetDlgItemText(1061, c.points);
+            dlg.SetDlgItemText(IDC_AF_LOW, c.low);
+            dlg.SetDlgItemText(IDC_AF_HIGH, c.high);
+            dlg.SetDlgItemText(IDC_AF_POINTS, c.points);
             Repaint(dlg);
-            EXPECT_EQ(dlg.GetDlgItemText(1050), "");
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LISTING), "");
             EXPECT_TRUE(dlg.m_arrPoints.empty());
             EXPECT_TRUE(dlg.GraphPoints().empty());
         }
@@ -264,7 +265,7 @@ TEST_F(AmpFreqStored, TheShownRecordIsComputedInEitherView) {
         Put(main, "ARU", MakeTimestamp(2010, 1, 5), "ZEROS 2|POLES 2|-4.44 4.44|-4.44 -4.44|CONSTANT 0.4",
             " 0.5000000  1.0000000e+002  0.0| 8.0000000  4.0000000e+002  0.0|");
         main.FillSelectors();
-        ASSERT_EQ(main.GetDlgItemText(1018), "ARU");
+        ASSERT_EQ(main.GetDlgItemText(IDC_STATION), "ARU");
         main.Click(ID_AMP_FREQ);
         CAmpFreqDlg& dlg = *main.m_pAmpFreqDlg;
         Repaint(dlg);
@@ -273,14 +274,14 @@ TEST_F(AmpFreqStored, TheShownRecordIsComputedInEitherView) {
         EXPECT_EQ(lines.front().substr(0, 10), " 0.0010000");
         EXPECT_EQ(lines.back().substr(0, 10), "19.9000000");
 
-        main.Click(1001);  // the stored FAP view
+        main.Click(IDC_VIEW_FAP);  // the stored FAP view
         Repaint(dlg);
         lines = Listing(dlg);
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_NEAR(Field(lines[0], 1), 1e5, 1e-9);
-        EXPECT_EQ(dlg.GetDlgItemText(1063), "0.500000");
-        EXPECT_EQ(dlg.GetDlgItemText(1062), "8.000000");
-        EXPECT_EQ(dlg.GetDlgItemText(1061), "2");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LOW), "0.500000");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_HIGH), "8.000000");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS), "2");
 
         // The page's title comes from the browser's selectors.
         test::RecordingDevice device(6600, 5100);
@@ -297,7 +298,7 @@ TEST_F(AmpFreqStored, TheShownRecordIsComputedInEitherView) {
 
 // The window as it shows, and the graph rectangle in it.
 QImage Grab(CAmpFreqDlg& dlg, QRect& graph) {
-    QWidget* client = dlg.GetDlgItem(1047)->parentWidget();
+    QWidget* client = dlg.GetDlgItem(IDC_AF_GRAPH)->parentWidget();
     graph = dlg.m_rcGraph;
     return client->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -328,22 +329,22 @@ TEST_F(AmpFreq, TheGraphFollowsTheCurveAndTheAxes) {
         EXPECT_GT(CountIn(image, g, QColor(255, 0, 0)), 100);
 
         // Linear frequency axis: the decade lines go.
-        dlg.Click(1048);
+        dlg.Click(IDC_AF_LOG_X);
         image = Grab(dlg, g);
         EXPECT_EQ(DecadeLines(image, g), 0);
-        dlg.Click(1048);
+        dlg.Click(IDC_AF_LOG_X);
 
         // High / low not above 10: no decade lines.
-        dlg.SetDlgItemText(1063, "2");
-        dlg.SetDlgItemText(1062, "20");
-        dlg.Click(1051);
+        dlg.SetDlgItemText(IDC_AF_LOW, "2");
+        dlg.SetDlgItemText(IDC_AF_HIGH, "20");
+        dlg.Click(IDC_AF_COMPUTE);
         image = Grab(dlg, g);
         EXPECT_EQ(DecadeLines(image, g), 0);
 
         // A two-point FAP table on linear axes: from the low left to the high right corner.
         Show(main, {.stored = "1 200 0\r\n2 400 0\r\n", .viewFap = true});
-        dlg.Click(1048);
-        dlg.Click(1049);
+        dlg.Click(IDC_AF_LOG_X);
+        dlg.Click(IDC_AF_LOG_Y);
         image = Grab(dlg, g);
         const int left = g.left(), top = g.top(), right = g.left() + g.width(), bottom = g.top() + g.height();
         auto redNear = [&](int x, int y) { return CountIn(image, QRect(x - 1, y - 1, 3, 3), QColor(255, 0, 0)) > 0; };
@@ -355,7 +356,7 @@ TEST_F(AmpFreq, TheGraphFollowsTheCurveAndTheAxes) {
         // A flat curve (an empty pole-zero text in the counts form is 0 everywhere): one line
         // across the middle.
         Show(main, {.stored = ""});
-        dlg.Click(1064);
+        dlg.Click(IDC_AF_FROM_DB);
         image = Grab(dlg, g);
         const int ymid = bottom - (bottom - top) / 2;
         EXPECT_TRUE(redNear(left + 1, ymid));
@@ -364,9 +365,9 @@ TEST_F(AmpFreq, TheGraphFollowsTheCurveAndTheAxes) {
 
         // High below low: a white graph.
         Show(main, {.stored = kScherbaumSac});
-        dlg.SetDlgItemText(1063, "20");
-        dlg.SetDlgItemText(1062, "0.001");
-        dlg.Click(1051);
+        dlg.SetDlgItemText(IDC_AF_LOW, "20");
+        dlg.SetDlgItemText(IDC_AF_HIGH, "0.001");
+        dlg.Click(IDC_AF_COMPUTE);
         image = Grab(dlg, g);
         EXPECT_EQ(CountIn(image, g, Qt::white), g.width() * g.height());
     });
@@ -386,7 +387,7 @@ TEST_F(AmpFreq, RecomputingOnRepaintStartsNoRepaintLoop) {
     Run([](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
         Show(main, {.stored = kThreePointFap, .viewFap = true});
         PaintCounter counter;
-        QWidget* client = dlg.GetDlgItem(1047)->parentWidget();
+        QWidget* client = dlg.GetDlgItem(IDC_AF_GRAPH)->parentWidget();
         client->installEventFilter(&counter);
         dlg.Invalidate();
         for (int i = 0; i < 50; ++i) QApplication::processEvents();
@@ -395,7 +396,7 @@ TEST_F(AmpFreq, RecomputingOnRepaintStartsNoRepaintLoop) {
         EXPECT_LE(settled, 4);
         for (int i = 0; i < 50; ++i) QApplication::processEvents();
         EXPECT_EQ(counter.paints, settled);
-        EXPECT_EQ(dlg.GetDlgItemText(1061), "3");
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS), "3");
         client->removeEventFilter(&counter);
     });
 }
@@ -404,23 +405,23 @@ TEST_F(AmpFreq, RecomputingOnRepaintStartsNoRepaintLoop) {
 
 class WriteCurve : public AmpFreq {
 protected:
-    // Writes the window's listing with the layout answer (1047 FAP-KVQ, 1048 FAP-GSE2, 0
-    // Cancel) to `name` in the working folder; the file's bytes.
+    // Writes the window's listing with the layout answer (IDC_FORMAT_FAP_KVQ, IDC_FORMAT_FAP_GSE2,
+    // 0 for Cancel) to `name` in the working folder; the file's bytes.
     std::string Write(CAmpFreqDlg& dlg, int layout, const std::string& name = "curve.fap") {
         const std::string path = work / name;
         script.chooseFile = [path](const FileDialogRequest&) { return std::optional<std::string>(path); };
         on[IDD_FILE_FORMAT] = [layout](Dialog& d) {
-            formatHidden = !d.IsItemVisible(1000);
-            formatPreselected = d.IsDlgButtonChecked(1047);
+            formatHidden = !d.IsItemVisible(IDC_FORMAT_SAC);
+            formatPreselected = d.IsDlgButtonChecked(IDC_FORMAT_FAP_KVQ);
             if (layout == 0) {
                 d.Click(IDCANCEL);
                 return;
             }
-            d.CheckRadioButton(1000, 1048, layout);
+            d.CheckRadioButton(IDC_FORMAT_SAC, IDC_FORMAT_FAP_GSE2, layout);
             d.Click(IDOK);
         };
         script.boxes.boxes.clear();
-        dlg.Click(1052);
+        dlg.Click(IDC_AF_WRITE_FILE);
         return ReadFile(path);
     }
     static inline bool formatHidden = false;
@@ -447,12 +448,12 @@ TEST_F(WriteCurve, EachLayoutAndFormConvertsTheListedAmplitudes) {
         double (*amplitude)(double listed);  // nullptr: the lines as listed
     };
     const Case cases[] = {
-        {1047, 1058, "KVQ", [](double a) { return a * 0.001; }},
-        {1047, 1057, "KVQ", [](double a) { return 1e18 / a; }},
-        {1048, 1058, "GSE2", [](double a) { return 1e21 / a; }},
-        {1048, 1057, "GSE2", nullptr},
-        {0, 1058, "", nullptr},
-        {0, 1057, "", nullptr},
+        {IDC_FORMAT_FAP_KVQ, IDC_AF_UNIT_COUNTS, "KVQ", [](double a) { return a * 0.001; }},
+        {IDC_FORMAT_FAP_KVQ, IDC_AF_UNIT_NM, "KVQ", [](double a) { return 1e18 / a; }},
+        {IDC_FORMAT_FAP_GSE2, IDC_AF_UNIT_COUNTS, "GSE2", [](double a) { return 1e21 / a; }},
+        {IDC_FORMAT_FAP_GSE2, IDC_AF_UNIT_NM, "GSE2", nullptr},
+        {0, IDC_AF_UNIT_COUNTS, "", nullptr},
+        {0, IDC_AF_UNIT_NM, "", nullptr},
     };
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
         Show(main, {.stored = kThreePointFap, .viewFap = true, .station = "ABC", .channel = "BHZ",
@@ -460,7 +461,7 @@ TEST_F(WriteCurve, EachLayoutAndFormConvertsTheListedAmplitudes) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.layout) + " " + std::to_string(c.form));
             dlg.Click(c.form);
-            const std::string listing = dlg.GetDlgItemText(1050);
+            const std::string listing = dlg.GetDlgItemText(IDC_AF_LISTING);
             const std::string file = Write(dlg, c.layout);
             EXPECT_TRUE(formatHidden);
             EXPECT_TRUE(formatPreselected);
@@ -499,10 +500,10 @@ TEST_F(WriteCurve, EachLayoutAndFormConvertsTheListedAmplitudes) {
 TEST_F(WriteCurve, A1234LineListingCountsItsTripletsAndKeepsItsLines) {
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
         Show(main, {.stored = kScherbaumSac, .time = "2013.10.05 12:00:00"});
-        dlg.Click(1057);
-        const std::string listing = dlg.GetDlgItemText(1050);
+        dlg.Click(IDC_AF_UNIT_NM);
+        const std::string listing = dlg.GetDlgItemText(IDC_AF_LISTING);
         ASSERT_EQ(Lines(listing).size(), 1234u);
-        const std::string file = Write(dlg, 1048);
+        const std::string file = Write(dlg, IDC_FORMAT_FAP_GSE2);
         const auto lines = Lines(file);
         ASSERT_EQ(lines.size(), 2u + 1234u);
         EXPECT_EQ(lines[1], "FAP2 0  C               999 GSE2 FAP Triplets 1234");
@@ -517,12 +518,12 @@ TEST_F(WriteCurve, CancelledOrImpossibleWritesLeaveNoFile) {
         // The save dialog cancelled: no file, no box.
         script.chooseFile = [](const FileDialogRequest&) { return std::optional<std::string>(); };
         script.boxes.boxes.clear();
-        dlg.Click(1052);
+        dlg.Click(IDC_AF_WRITE_FILE);
         EXPECT_TRUE(script.boxes.boxes.empty());
         EXPECT_FALSE(std::filesystem::exists(work / "curve.fap"));
 
         // A folder that does not exist: reported, nothing written.
-        Write(dlg, 1047, "no-such-folder/curve.fap");
+        Write(dlg, IDC_FORMAT_FAP_KVQ, "no-such-folder/curve.fap");
         ASSERT_EQ(script.boxes.boxes.size(), 1u);
         EXPECT_EQ(script.boxes.boxes[0].text, "Ошибка при попытке записи в файл");
         EXPECT_EQ(script.boxes.boxes[0].caption, "Запись в файл");
@@ -531,7 +532,7 @@ TEST_F(WriteCurve, CancelledOrImpossibleWritesLeaveNoFile) {
 
         // An existing file is replaced whole; nothing else is left in the folder.
         WriteFile(work / "old.fap", std::string(100000, 'x'));
-        const std::string file = Write(dlg, 1047, "old.fap");
+        const std::string file = Write(dlg, IDC_FORMAT_FAP_KVQ, "old.fap");
         EXPECT_EQ(file.substr(0, 5), "CAL2 ");
         EXPECT_EQ(file.find('x'), std::string::npos);
         // Nothing half-written stays beside it.
@@ -547,7 +548,7 @@ TEST(AmpFreqAlone, WithoutAMainWindowWritingIsRefused) {
     ScriptScope scope(script);
     CAmpFreqDlg dlg;
     dlg.Create();
-    dlg.Click(1052);
+    dlg.Click(IDC_AF_WRITE_FILE);
     ASSERT_EQ(script.boxes.boxes.size(), 1u);
     EXPECT_EQ(script.boxes.boxes[0].text, "Ошибка при попытке записи в файл");
     EXPECT_EQ(script.boxes.boxes[0].caption, "Запись в файл");

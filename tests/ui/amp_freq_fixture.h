@@ -31,30 +31,32 @@ constexpr const char* kThreePointFap = " 1.0000000  200  0.0\r\n 2.0000000  400 
 
 // What the main window shows, set straight into its controls.
 struct Panel {
-    std::string stored = {};   // 1007
-    bool viewFap = false;      // 1001 selected
-    std::string file = {};     // 1008
-    std::string fileLabel = {};  // 1021
-    std::string station = "ABC", channel = "BHZ", time = "2013.05.17 10:00:00";  // 1018, 1019, 1002
-    std::string fileStation = {}, fileChannel = {}, fileTime = {};               // 1029, 1030, 1033
+    std::string stored = {};     // IDC_STORED_TEXT
+    bool viewFap = false;        // IDC_VIEW_FAP selected
+    std::string file = {};       // IDC_FILE_TEXT
+    std::string fileLabel = {};  // IDC_FILE_LABEL
+    // IDC_STATION, IDC_CHANNEL, IDC_TIME
+    std::string station = "ABC", channel = "BHZ", time = "2013.05.17 10:00:00";
+    // IDC_FILE_STATION, IDC_FILE_CHANNEL, IDC_FILE_TIME
+    std::string fileStation = {}, fileChannel = {}, fileTime = {};
 };
 
 inline void Show(CCalibrationDlg& main, const Panel& p) {
     main.m_bViewSac = !p.viewFap;
-    main.CheckDlgButton(1000, !p.viewFap);
-    main.CheckDlgButton(1001, p.viewFap);
-    main.SetDlgItemText(1007, p.stored);
-    main.SetDlgItemText(1008, p.file);
-    main.SetDlgItemText(1021, p.fileLabel);
-    for (auto [id, text] : {std::pair{1018, p.station}, std::pair{1019, p.channel}}) {
+    main.CheckDlgButton(IDC_VIEW_SAC, !p.viewFap);
+    main.CheckDlgButton(IDC_VIEW_FAP, p.viewFap);
+    main.SetDlgItemText(IDC_STORED_TEXT, p.stored);
+    main.SetDlgItemText(IDC_FILE_TEXT, p.file);
+    main.SetDlgItemText(IDC_FILE_LABEL, p.fileLabel);
+    for (auto [id, text] : {std::pair{IDC_STATION, p.station}, std::pair{IDC_CHANNEL, p.channel}}) {
         ComboBox box = main.Combo(id);
         box.ResetContent();
         box.SetCurSel(box.AddString(text));
     }
-    main.SetDlgItemText(1002, p.time);
-    main.SetDlgItemText(1029, p.fileStation);
-    main.SetDlgItemText(1030, p.fileChannel);
-    main.SetDlgItemText(1033, p.fileTime);
+    main.SetDlgItemText(IDC_TIME, p.time);
+    main.SetDlgItemText(IDC_FILE_STATION, p.fileStation);
+    main.SetDlgItemText(IDC_FILE_CHANNEL, p.fileChannel);
+    main.SetDlgItemText(IDC_FILE_TIME, p.fileTime);
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {
@@ -99,7 +101,9 @@ protected:
         dlg.Window()->repaint();
         QApplication::processEvents();
     }
-    static std::vector<std::string> Listing(CAmpFreqDlg& dlg) { return Lines(dlg.GetDlgItemText(1050)); }
+    static std::vector<std::string> Listing(CAmpFreqDlg& dlg) {
+        return Lines(dlg.GetDlgItemText(IDC_AF_LISTING));
+    }
 };
 
 }  // namespace veskarin::test

@@ -26,9 +26,9 @@ struct MainState {
     std::vector<std::string> sensUnits, freqUnits;
     std::string sensSelected, freqSelected;
     bool connected = false;
-    bool checked1000 = false, checked1001 = false, checked1012 = false, checked1013 = false;
-    bool enabled1023 = false;
-    std::string text1024;
+    bool viewSac = false, viewFap = false, networkFirst = false, stationFirst = false;  // checked
+    bool storeEnabled = false;  // IDC_STORE_TO_DB
+    std::string fileFreq;       // the text of IDC_FILE_FREQ
 };
 
 inline std::vector<std::string> Entries(const ComboBox& box) {
@@ -40,17 +40,17 @@ inline std::vector<std::string> Entries(const ComboBox& box) {
 inline MainState Capture(CCalibrationDlg& d) {
     MainState s;
     s.title = d.GetWindowText();
-    s.sensUnits = Entries(d.Combo(1026));
-    s.freqUnits = Entries(d.Combo(1027));
-    s.sensSelected = d.GetDlgItemText(1026);
-    s.freqSelected = d.GetDlgItemText(1027);
+    s.sensUnits = Entries(d.Combo(IDC_FILE_CALIB_UNITS));
+    s.freqUnits = Entries(d.Combo(IDC_FILE_FREQ_UNITS));
+    s.sensSelected = d.GetDlgItemText(IDC_FILE_CALIB_UNITS);
+    s.freqSelected = d.GetDlgItemText(IDC_FILE_FREQ_UNITS);
     s.connected = d.m_hDbc != SQL_NULL_HDBC;
-    s.checked1000 = d.IsDlgButtonChecked(1000);
-    s.checked1001 = d.IsDlgButtonChecked(1001);
-    s.checked1012 = d.IsDlgButtonChecked(1012);
-    s.checked1013 = d.IsDlgButtonChecked(1013);
-    s.enabled1023 = d.IsItemEnabled(1023);
-    s.text1024 = d.GetDlgItemText(1024);
+    s.viewSac = d.IsDlgButtonChecked(IDC_VIEW_SAC);
+    s.viewFap = d.IsDlgButtonChecked(IDC_VIEW_FAP);
+    s.networkFirst = d.IsDlgButtonChecked(IDC_NETWORK_FIRST);
+    s.stationFirst = d.IsDlgButtonChecked(IDC_STATION_FIRST);
+    s.storeEnabled = d.IsItemEnabled(IDC_STORE_TO_DB);
+    s.fileFreq = d.GetDlgItemText(IDC_FILE_FREQ);
     return s;
 }
 

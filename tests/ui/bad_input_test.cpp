@@ -30,20 +30,21 @@ TEST_F(BadInput, EveryFileEndsInATextOrAMessage) {
             WriteFile(path, c.content);
             script.chooseFile = [&](const FileDialogRequest&) { return std::optional(path); };
             on[IDD_FILE_FORMAT] = [&](Dialog& f) {
-                f.CheckRadioButton(1000, 1048, c.asFap ? 1047 : 1000);
+                f.CheckRadioButton(IDC_FORMAT_SAC, IDC_FORMAT_FAP_GSE2,
+                                   c.asFap ? IDC_FORMAT_FAP_KVQ : IDC_FORMAT_SAC);
                 f.Click(IDOK);
             };
-            d.SetDlgItemText(1008, "");
-            d.SetDlgItemText(1021, "");
-            d.Click(1025);
+            d.SetDlgItemText(IDC_FILE_TEXT, "");
+            d.SetDlgItemText(IDC_FILE_LABEL, "");
+            d.Click(IDC_LOAD_FROM_FILE);
             EXPECT_FALSE(d.m_bBusy);
-            EXPECT_EQ(!d.GetDlgItemText(1008).empty(), c.outcome == TEXT);
+            EXPECT_EQ(!d.GetDlgItemText(IDC_FILE_TEXT).empty(), c.outcome == TEXT);
             EXPECT_EQ(!script.boxes.boxes.empty(), c.outcome == MESSAGE);
             if (c.outcome == MESSAGE) {
                 EXPECT_EQ(script.boxes.boxes[0].caption, "Ошибка при загрузке файла");
             }
             if (c.outcome == EMPTY_BODY) {
-                EXPECT_NE(d.GetDlgItemText(1021).find("input.dat"), std::string::npos);
+                EXPECT_NE(d.GetDlgItemText(IDC_FILE_LABEL).find("input.dat"), std::string::npos);
             }
         }
         long rows = -1;

@@ -73,12 +73,12 @@ TEST(DialogControlsTest, BatchIntoASortedListKeepsTheListOrder) {
     ASSERT_TRUE(d.Create());
     DialogControls controls(d);
     const std::vector<std::string> codes = {"bor", "ARU", "Bor", "abc", "ARU", "_X", "a1", "BOR"};
-    controls.AddStrings(1018, codes);
-    for (const std::string& c : codes) d.Combo(1017).AddString(c);
-    EXPECT_EQ(Entries(d.Combo(1018)), Entries(d.Combo(1017)));
+    controls.AddStrings(IDC_STATION, codes);
+    for (const std::string& c : codes) d.Combo(IDC_NETWORK).AddString(c);
+    EXPECT_EQ(Entries(d.Combo(IDC_STATION)), Entries(d.Combo(IDC_NETWORK)));
     // The interval list is not sorted: it keeps the query's order.
-    controls.AddStrings(1002, {"2012", "2010", "2011"});
-    EXPECT_EQ(Entries(d.Combo(1002)), (std::vector<std::string>{"2012", "2010", "2011"}));
+    controls.AddStrings(IDC_TIME, {"2012", "2010", "2011"});
+    EXPECT_EQ(Entries(d.Combo(IDC_TIME)), (std::vector<std::string>{"2012", "2010", "2011"}));
     d.DestroyWindow();
 }
 
@@ -109,8 +109,8 @@ TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
         script.fileRequests.clear();
         std::string shown;
         RunMain({c.argument}, [&](CCalibrationDlg& d) {
-            shown = d.GetDlgItemText(1018) + " " + d.GetDlgItemText(1019) + " " +
-                    d.GetDlgItemText(1002);
+            shown = d.GetDlgItemText(IDC_STATION) + " " + d.GetDlgItemText(IDC_CHANNEL) + " " +
+                    d.GetDlgItemText(IDC_TIME);
             EXPECT_EQ(d.m_bLoadFileAfterFill, c.loads);
             EXPECT_FALSE(d.m_bRestoreSelection) << "a row was shown";
         });
@@ -124,44 +124,44 @@ TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
     RunMain({}, [&](CCalibrationDlg& d) {
         PutRows(d);
         d.FillSelectors();
-        EXPECT_EQ(Entries(d.Combo(1018)), (std::vector<std::string>{"ARU", "OBN"}));
-        EXPECT_EQ(Entries(d.Combo(1002)),
+        EXPECT_EQ(Entries(d.Combo(IDC_STATION)), (std::vector<std::string>{"ARU", "OBN"}));
+        EXPECT_EQ(Entries(d.Combo(IDC_TIME)),
                   (std::vector<std::string>{"2012.03.01 00:00:00",
                                             "2010.01.05 00:00:00 / 2012.03.01 00:00:00"}));
-        EXPECT_EQ(d.GetDlgItemText(1002), "2012.03.01 00:00:00");
-        EXPECT_EQ(d.GetDlgItemText(1003), "1500");
-        EXPECT_EQ(d.GetDlgItemText(1005), "SENS (counts*sec/m)");
-        EXPECT_EQ(d.GetDlgItemText(1006), "FREQ (Hz)");
+        EXPECT_EQ(d.GetDlgItemText(IDC_TIME), "2012.03.01 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SENS), "1500");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SENS_LABEL), "SENS (counts*sec/m)");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FREQ_LABEL), "FREQ (Hz)");
 
-        d.ChooseItem(1002, 1);
-        EXPECT_EQ(d.GetDlgItemText(1007),
+        d.ChooseItem(IDC_TIME, 1);
+        EXPECT_EQ(d.GetDlgItemText(IDC_STORED_TEXT),
                   "ZEROS 2\r\n0 0\r\n0 0\r\nPOLES 1\r\n-4.44 4.44\r\nCONSTANT 0.4");
-        EXPECT_EQ(d.GetDlgItemText(1003), "0.000123");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SENS), "0.000123");
         Shot(d, "main_sac_view.png");
 
-        d.Click(1001);
-        EXPECT_TRUE(d.IsDlgButtonChecked(1001));
-        EXPECT_FALSE(d.IsDlgButtonChecked(1000));
+        d.Click(IDC_VIEW_FAP);
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_VIEW_FAP));
+        EXPECT_FALSE(d.IsDlgButtonChecked(IDC_VIEW_SAC));
         EXPECT_FALSE(d.m_bViewSac);
-        EXPECT_EQ(d.GetDlgItemText(1007),
+        EXPECT_EQ(d.GetDlgItemText(IDC_STORED_TEXT),
                   " 1.0000000  1.2345678e+003  0.0\r\n 2.0000000  2.5000000e+003  0.0\r\n");
         Shot(d, "main_fap_view.png");
-        d.Click(1000);
-        EXPECT_TRUE(d.IsDlgButtonChecked(1000));
-        EXPECT_FALSE(d.IsDlgButtonChecked(1001));
+        d.Click(IDC_VIEW_SAC);
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_VIEW_SAC));
+        EXPECT_FALSE(d.IsDlgButtonChecked(IDC_VIEW_FAP));
 
         // The user's choice of a station runs the cascade below it.
-        d.ChooseItem(1018, 1);
-        EXPECT_EQ(d.GetDlgItemText(1019), "SHZ");
-        EXPECT_EQ(d.GetDlgItemText(1002), "2011.10.02 00:00:00");
+        d.ChooseItem(IDC_STATION, 1);
+        EXPECT_EQ(d.GetDlgItemText(IDC_CHANNEL), "SHZ");
+        EXPECT_EQ(d.GetDlgItemText(IDC_TIME), "2011.10.02 00:00:00");
 
         // Network first: the radio pair changes and the lists refill from the network.
-        d.Click(1012);
-        EXPECT_TRUE(d.IsDlgButtonChecked(1012));
-        EXPECT_FALSE(d.IsDlgButtonChecked(1013));
+        d.Click(IDC_NETWORK_FIRST);
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_NETWORK_FIRST));
+        EXPECT_FALSE(d.IsDlgButtonChecked(IDC_STATION_FIRST));
         EXPECT_FALSE(d.m_bStationFirst);
-        EXPECT_EQ(d.GetDlgItemText(1018), "ARU");
-        d.Click(1013);
+        EXPECT_EQ(d.GetDlgItemText(IDC_STATION), "ARU");
+        d.Click(IDC_STATION_FIRST);
         EXPECT_TRUE(d.m_bStationFirst);
     });
     EXPECT_TRUE(BoxesCaptioned("Неизвестная ошибка").empty());
@@ -174,16 +174,16 @@ TEST_F(BrowseWindow, ExportWritesTheChosenFileAndReportsFailure) {
         return target;
     };
     on[IDD_FILE_FORMAT] = [](Dialog& f) {
-        EXPECT_FALSE(f.IsItemVisible(1000));
-        f.CheckRadioButton(1000, 1048, 1048);
+        EXPECT_FALSE(f.IsItemVisible(IDC_FORMAT_SAC));
+        f.CheckRadioButton(IDC_FORMAT_SAC, IDC_FORMAT_FAP_GSE2, IDC_FORMAT_FAP_GSE2);
         f.Click(IDOK);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
         PutRows(d);
         d.FillSelectors();
-        d.ChooseItem(1002, 1);
-        d.Click(1001);
-        d.Click(1015);
+        d.ChooseItem(IDC_TIME, 1);
+        d.Click(IDC_VIEW_FAP);
+        d.Click(IDC_WRITE_TO_FILE);
         ASSERT_EQ(script.fileRequests.size(), 1u);
         EXPECT_EQ(script.fileRequests[0].initialName, "ARU_BHZ_2010jan05");
         EXPECT_EQ(script.fileRequests[0].filter,
@@ -204,8 +204,8 @@ TEST_F(BrowseWindow, ExportWritesTheChosenFileAndReportsFailure) {
         script.chooseFile = [&](const FileDialogRequest&) -> std::optional<std::string> {
             return work / "missing/out.sac";
         };
-        d.Click(1000);
-        d.Click(1015);
+        d.Click(IDC_VIEW_SAC);
+        d.Click(IDC_WRITE_TO_FILE);
         ASSERT_EQ(script.boxes.boxes.size(), 1u);
         EXPECT_EQ(script.boxes.boxes[0].caption, "Запись в файл");
         EXPECT_EQ(script.boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
@@ -219,18 +219,18 @@ TEST_F(BrowseWindow, DeletionAsksRefillsAndEndsTheWaitCursor) {
         d.FillSelectors();
         script.boxes.Clear();
         script.boxes.answers = {IDNO, IDNO};
-        d.Click(1016);
+        d.Click(IDC_DELETE_FROM_DB);
         EXPECT_EQ(script.boxes.boxes.size(), 2u);
         EXPECT_FALSE(d.m_bBusy);
         EXPECT_FALSE(IsWaitCursorShown());
-        EXPECT_EQ(Entries(d.Combo(1002)).size(), 2u);
+        EXPECT_EQ(Entries(d.Combo(IDC_TIME)).size(), 2u);
 
         script.boxes.Clear();
         script.boxes.answers = {IDYES};
-        d.Click(1016);
+        d.Click(IDC_DELETE_FROM_DB);
         ASSERT_EQ(script.boxes.boxes.size(), 2u);
         EXPECT_EQ(script.boxes.boxes[1].text, "Запись успешно удалена!");
-        EXPECT_EQ(Entries(d.Combo(1002)),
+        EXPECT_EQ(Entries(d.Combo(IDC_TIME)),
                   std::vector<std::string>{"2010.01.05 00:00:00 / 2012.03.01 00:00:00"});
         EXPECT_FALSE(d.m_bBusy);
         EXPECT_FALSE(IsWaitCursorShown());
@@ -240,7 +240,7 @@ TEST_F(BrowseWindow, DeletionAsksRefillsAndEndsTheWaitCursor) {
         ASSERT_TRUE(wipe.ExecDirect("DELETE FROM CALIBRATION"));
         d.FillSelectors();
         script.boxes.Clear();
-        d.Click(1016);
+        d.Click(IDC_DELETE_FROM_DB);
         ASSERT_EQ(script.boxes.boxes.size(), 1u);
         EXPECT_EQ(script.boxes.boxes[0].caption, "Удаление из базы");
         EXPECT_EQ(script.boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
@@ -276,14 +276,14 @@ TEST_F(BrowseWindow, DateEditorAppliesAndTheMainListFollows) {
     RunMain({}, [&](CCalibrationDlg& d) {
         PutRows(d);
         d.FillSelectors();
-        d.Click(1014);
-        EXPECT_EQ(Entries(d.Combo(1002)),
+        d.Click(IDC_DATE_EDITOR);
+        EXPECT_EQ(Entries(d.Combo(IDC_TIME)),
                   (std::vector<std::string>{"2012.03.01 00:00:00",
                                             "2010.01.05 00:00:00 / 2012.03.01 00:00:00"}));
-        d.Click(1014);
-        EXPECT_EQ(Entries(d.Combo(1002)),
+        d.Click(IDC_DATE_EDITOR);
+        EXPECT_EQ(Entries(d.Combo(IDC_TIME)),
                   (std::vector<std::string>{"2012.03.01 00:00:00", "2011.02.03 04:05:06"}));
-        EXPECT_EQ(d.GetDlgItemText(1002), "2012.03.01 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(IDC_TIME), "2012.03.01 00:00:00");
     });
     EXPECT_EQ(opened, 2);
     const auto saved = BoxesCaptioned("Сохранение...");

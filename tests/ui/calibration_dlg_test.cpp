@@ -74,14 +74,14 @@ TEST_F(StartupSources, FollowTheOrderCommandLineLocalFileSystemFileDialog) {
         std::string dialogUser = "?", dialogPassword = "?";
         on[IDD_CONNECT] = [&](Dialog& d) {
             dialogShown = true;
-            dialogUser = d.GetDlgItemText(1018);
-            dialogPassword = d.GetDlgItemText(1021);
+            dialogUser = d.GetDlgItemText(IDC_CONNECT_USER);
+            dialogPassword = d.GetDlgItemText(IDC_CONNECT_PASSWORD);
             if (!c.dialogPick) {
                 d.PressEscape();
                 return;
             }
-            ComboBox list = d.Combo(1020);
-            d.ChooseItem(1020, list.FindStringExact(-1, c.dialogPick));
+            ComboBox list = d.Combo(IDC_CONNECT_SOURCE);
+            d.ChooseItem(IDC_CONNECT_SOURCE, list.FindStringExact(-1, c.dialogPick));
             d.Click(IDOK);
         };
         RunMain(c.args, [&](CCalibrationDlg&) {});
@@ -139,9 +139,9 @@ TEST_F(StartupSources, TheDialogCancelledLeavesTheTemplateState) {
     EXPECT_EQ(state.title, "Veskarin");
     EXPECT_TRUE(state.sensUnits.empty());
     EXPECT_TRUE(state.freqUnits.empty());
-    EXPECT_FALSE(state.checked1000 || state.checked1001 || state.checked1012 || state.checked1013);
-    EXPECT_TRUE(state.enabled1023);
-    EXPECT_EQ(state.text1024, "");
+    EXPECT_FALSE(state.viewSac || state.viewFap || state.networkFirst || state.stationFirst);
+    EXPECT_TRUE(state.storeEnabled);
+    EXPECT_EQ(state.fileFreq, "");
     EXPECT_FALSE(state.connected);
 }
 
@@ -151,12 +151,12 @@ TEST_F(StartupSources, AConnectionFillsTheUnitListsAndSetsTheInitialStates) {
     EXPECT_EQ(state.sensSelected, "nm/counts*sec");
     EXPECT_EQ(state.freqUnits, (std::vector<std::string>{"Hz", "rad/sec"}));
     EXPECT_EQ(state.freqSelected, "Hz");
-    EXPECT_TRUE(state.checked1013);
-    EXPECT_FALSE(state.checked1012);
-    EXPECT_TRUE(state.checked1000);
-    EXPECT_FALSE(state.checked1001);
-    EXPECT_FALSE(state.enabled1023);
-    EXPECT_EQ(state.text1024, "1.0");
+    EXPECT_TRUE(state.stationFirst);
+    EXPECT_FALSE(state.networkFirst);
+    EXPECT_TRUE(state.viewSac);
+    EXPECT_FALSE(state.viewFap);
+    EXPECT_FALSE(state.storeEnabled);
+    EXPECT_EQ(state.fileFreq, "1.0");
     // The empty database: four questions, four tables made.
     int questions = 0;
     for (const RecordedBox& b : script.boxes.boxes) questions += b.icon() == MB_ICONQUESTION;
@@ -192,8 +192,8 @@ TEST_F(StartupSources, AFailingUnitTableIsReportedAndEndsTheStartUp) {
         EXPECT_EQ(boxes[0].icon(), MB_ICONERROR);
         // Nothing after it ran: no positional argument, no initial states.
         EXPECT_FALSE(restore);
-        EXPECT_EQ(state.text1024, "");
-        EXPECT_FALSE(state.checked1013);
+        EXPECT_EQ(state.fileFreq, "");
+        EXPECT_FALSE(state.stationFirst);
         EXPECT_TRUE(state.connected);
     }
 }
@@ -208,7 +208,7 @@ TEST_F(StartupSources, ADeclinedRequiredTableClosesTheConnectionAndTheWindowStil
     EXPECT_TRUE(state.sensUnits.empty());
     EXPECT_TRUE(state.freqUnits.empty());
     EXPECT_EQ(state.title, "Veskarin (v2014.03.03) DSN: ABC, User: u");
-    EXPECT_TRUE(state.checked1013);
+    EXPECT_TRUE(state.stationFirst);
 }
 
 TEST_F(StartupSources, ThePositionalArgumentSetsStationChannelLocation) {
@@ -301,7 +301,7 @@ TEST_F(Closing, OnDestroyClosesTheConnectionBeforeTheSaveOffer) {
     bool connectedAtOffer = true;
     CCalibrationDlg* mainWindow = nullptr;
     on[IDD_CONNECT] = [](Dialog& d) {
-        d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "Local (User DSN)"));
+        d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
         d.Click(IDOK);
     };
     on[IDD_SAVE_SETTINGS] = [&](Dialog& d) {
@@ -322,9 +322,9 @@ TEST_F(Closing, ReconnectionRetitlesAndKeepsTheStartDataSource) {
     std::string titleAfter;
     bool connectedAfter = false;
     on[IDD_CONNECT] = [](Dialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(1020), "abd (System DSN)");  // pre-filled with the current one
-        d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "ABC (System DSN)"));
-        d.SetDlgItemText(1018, "op");
+        EXPECT_EQ(d.GetDlgItemText(IDC_CONNECT_SOURCE), "abd (System DSN)");  // pre-filled with the current one
+        d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "ABC (System DSN)"));
+        d.SetDlgItemText(IDC_CONNECT_USER, "op");
         d.Click(IDOK);
     };
     on[IDD_SAVE_SETTINGS] = [](Dialog& d) { d.Click(IDCANCEL); };

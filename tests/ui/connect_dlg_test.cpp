@@ -43,9 +43,9 @@ TEST_F(ConnectDialog, ListsSystemThenUserSourcesWithTheirSuffixes) {
     std::vector<std::string> entries;
     std::string user, password;
     Run("", [&](CConnectDlg& d) {
-        entries = Entries(d.Combo(1020));
-        user = d.GetDlgItemText(1018);
-        password = d.GetDlgItemText(1021);
+        entries = Entries(d.Combo(IDC_CONNECT_SOURCE));
+        user = d.GetDlgItemText(IDC_CONNECT_USER);
+        password = d.GetDlgItemText(IDC_CONNECT_PASSWORD);
         d.Click(IDCANCEL);
     });
     EXPECT_EQ(entries, kAllEntries);
@@ -68,7 +68,7 @@ TEST_F(ConnectDialog, SelectsByPrefixFromTheSecondEntryOn) {
         SCOPED_TRACE(c.dsn);
         std::string selected;
         Run(c.dsn, [&](CConnectDlg& d) {
-            selected = d.GetDlgItemText(1020);
+            selected = d.GetDlgItemText(IDC_CONNECT_SOURCE);
             d.Click(IDCANCEL);
         });
         EXPECT_EQ(selected, c.selected);
@@ -77,7 +77,8 @@ TEST_F(ConnectDialog, SelectsByPrefixFromTheSecondEntryOn) {
 
 TEST_F(ConnectDialog, ASystemSourceNamedWithTheUserSuffixConnectsUnderItsFullName) {
     const int result = Run("", [](CConnectDlg& d) {
-        d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "Sys (User DSN) (System DSN)"));
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Sys (User DSN) (System DSN)"));
         d.Click(IDOK);
     });
     EXPECT_EQ(result, IDOK);
@@ -91,7 +92,7 @@ TEST_F(ConnectDialog, TestThenOkConnectsTwiceAndRetitlesTheParent) {
     ASSERT_TRUE(title.Create());
     SQLHDBC afterTest = SQL_NULL_HDBC;
     const int result = Run("ABC", [&](CConnectDlg& d) {
-        d.Click(3);
+        d.Click(IDC_CONNECT_TEST);
         afterTest = d.m_hDbc;
         ASSERT_NE(afterTest, nullptr);
         d.Click(IDOK);
@@ -108,10 +109,10 @@ TEST_F(ConnectDialog, ARefusedOkKeepsTheDialogOpenAndCancelLeavesNoConnection) {
     bool openAfterOk = false;
     std::string userAfterOk;
     const int result = Run("Bad", [&](CConnectDlg& d) {
-        d.SetDlgItemText(1018, "typed");
+        d.SetDlgItemText(IDC_CONNECT_USER, "typed");
         d.Click(IDOK);
         openAfterOk = d.IsWindow();
-        userAfterOk = d.GetDlgItemText(1018);
+        userAfterOk = d.GetDlgItemText(IDC_CONNECT_USER);
         d.PressEscape();
     });
     EXPECT_TRUE(openAfterOk);
@@ -138,7 +139,7 @@ TEST_F(ConnectDialog, TheReportCountsTablesNotViews) {
         ASSERT_TRUE(ExecuteOnce(admin, "CREATE VIEW V1 AS SELECT A FROM T1"));
     }
     Run("ABC", [](CConnectDlg& d) {
-        d.Click(3);
+        d.Click(IDC_CONNECT_TEST);
         d.Click(IDCANCEL);
     });
     ASSERT_EQ(Reports().size(), 1u);
@@ -154,29 +155,30 @@ TEST_F(ConnectDialog, TheEditorAddsEditsAndRemovesUserSourcesAndTheListIsRefille
     const std::string systemIniBefore = ReadFile(OdbcSandbox::Get().systemIni());
     std::vector<std::string> afterAdd, afterEdit, afterRemove, connectList;
     on[IDD_DATA_SOURCE] = [](Dialog& d) {
-        if (d.GetDlgItemText(1110).empty()) {
-            d.SetDlgItemText(1110, "New Source");
-            d.SetDlgItemText(1112, "Database=/tmp/new.db\r\n\r\nnot a pair\r\nTimeout = 100\r\n");
+        if (d.GetDlgItemText(IDC_DSN_NAME).empty()) {
+            d.SetDlgItemText(IDC_DSN_NAME, "New Source");
+            d.SetDlgItemText(IDC_DSN_ATTRIBUTES, "Database=/tmp/new.db\r\n\r\nnot a pair\r\nTimeout = 100\r\n");
         } else {
-            EXPECT_EQ(d.GetDlgItemText(1111), "SQLite3");
-            EXPECT_EQ(d.GetDlgItemText(1112), "Database=/tmp/new.db\r\nTimeout=100\r\n");
-            d.SetDlgItemText(1112, "Database=/tmp/other.db\r\n");
+            EXPECT_EQ(d.GetDlgItemText(IDC_DSN_DRIVER), "SQLite3");
+            EXPECT_EQ(d.GetDlgItemText(IDC_DSN_ATTRIBUTES), "Database=/tmp/new.db\r\nTimeout=100\r\n");
+            d.SetDlgItemText(IDC_DSN_ATTRIBUTES, "Database=/tmp/other.db\r\n");
         }
         d.Click(IDOK);
     };
     on[IDD_DATA_SOURCES] = [&](Dialog& dlg) {
         auto& d = static_cast<CDataSourcesDlg&>(dlg);
-        d.Click(1101);
-        for (int i = 0; i < d.List(1100).GetCount(); ++i) afterAdd.push_back(d.List(1100).GetText(i));
-        d.ChooseItem(1100, d.List(1100).FindString(-1, "New Source (User DSN)"));
-        d.Click(1102);
+        d.Click(IDC_DSN_ADD);
+        ListBox list = d.List(IDC_DSN_LIST);
+        for (int i = 0; i < list.GetCount(); ++i) afterAdd.push_back(list.GetText(i));
+        d.ChooseItem(IDC_DSN_LIST, d.List(IDC_DSN_LIST).FindString(-1, "New Source (User DSN)"));
+        d.Click(IDC_DSN_EDIT);
         afterEdit = {GetPrivateProfileString("New Source", "Database", "", OdbcSandbox::Get().userIni()),
                      GetPrivateProfileString("New Source", "Timeout", "<none>", OdbcSandbox::Get().userIni())};
         d.Click(IDCANCEL);
     };
     Run("", [&](CConnectDlg& d) {
-        d.Click(1019);
-        connectList = Entries(d.Combo(1020));
+        d.Click(IDC_CONNECT_ODBC_ADMIN);
+        connectList = Entries(d.Combo(IDC_CONNECT_SOURCE));
         d.Click(IDCANCEL);
     });
     EXPECT_NE(std::find(afterAdd.begin(), afterAdd.end(), "New Source (User DSN) — SQLite3"), afterAdd.end());
@@ -186,16 +188,17 @@ TEST_F(ConnectDialog, TheEditorAddsEditsAndRemovesUserSourcesAndTheListIsRefille
     // Removing asks first; a system source cannot be changed here.
     on[IDD_DATA_SOURCES] = [&](Dialog& dlg) {
         auto& d = static_cast<CDataSourcesDlg&>(dlg);
-        d.ChooseItem(1100, d.List(1100).FindString(-1, "ABC (System DSN)"));
-        d.Click(1103);
-        d.ChooseItem(1100, d.List(1100).FindString(-1, "New Source (User DSN)"));
-        d.Click(1103);
-        for (int i = 0; i < d.List(1100).GetCount(); ++i) afterRemove.push_back(d.List(1100).GetText(i));
+        d.ChooseItem(IDC_DSN_LIST, d.List(IDC_DSN_LIST).FindString(-1, "ABC (System DSN)"));
+        d.Click(IDC_DSN_REMOVE);
+        d.ChooseItem(IDC_DSN_LIST, d.List(IDC_DSN_LIST).FindString(-1, "New Source (User DSN)"));
+        d.Click(IDC_DSN_REMOVE);
+        ListBox list = d.List(IDC_DSN_LIST);
+        for (int i = 0; i < list.GetCount(); ++i) afterRemove.push_back(list.GetText(i));
         d.Click(IDCANCEL);
     };
     script.boxes.boxes.clear();
     Run("", [&](CConnectDlg& d) {
-        d.Click(1019);
+        d.Click(IDC_CONNECT_ODBC_ADMIN);
         d.Click(IDCANCEL);
     });
     const auto boxes = BoxesCaptioned("Источники данных ODBC");
@@ -212,7 +215,7 @@ TEST_F(ConnectDialog, TheEditorRefusesANameWithoutTextOrWithReservedCharacters) 
     std::vector<std::string> refusals;
     on[IDD_DATA_SOURCE] = [&](Dialog& d) {
         for (const char* name : {"", "a=b", "x[1]"}) {
-            d.SetDlgItemText(1110, name);
+            d.SetDlgItemText(IDC_DSN_NAME, name);
             d.Click(IDOK);
             EXPECT_TRUE(d.IsWindow()) << name;
         }

@@ -38,10 +38,11 @@ TEST_P(ConnectReport, CountsAndListsTheTablesOfTheDatabase) {
 
     Script script;
     script.onModal = [&](Dialog& d) {
-        d.ChooseItem(1020, d.Combo(1020).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
-        d.SetDlgItemText(1018, engine().user);
-        d.SetDlgItemText(1021, engine().password);
-        d.Click(3);
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+        d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
+        d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
+        d.Click(IDC_CONNECT_TEST);
         d.Click(IDCANCEL);
     };
     ScriptScope scope(script);
@@ -120,17 +121,18 @@ TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
     long afterTest = -1, afterOk = -1, afterRefused = -1;
     Script script;
     script.onModal = [&](Dialog& d) {
-        d.ChooseItem(1020, d.Combo(1020).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
-        d.SetDlgItemText(1018, engine().user);
-        d.SetDlgItemText(1021, engine().password);
-        d.Click(3);
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+        d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
+        d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
+        d.Click(IDC_CONNECT_TEST);
         afterTest = SessionsWhenSettled(admin, engine().kind, before + 1);
-        d.Click(3);
+        d.Click(IDC_CONNECT_TEST);
         afterOk = SessionsWhenSettled(admin, engine().kind, before + 1);
-        d.SetDlgItemText(1021, "wrong password");
+        d.SetDlgItemText(IDC_CONNECT_PASSWORD, "wrong password");
         d.Click(IDOK);  // refused: the dialog stays, its earlier connection is gone
         afterRefused = SessionsWhenSettled(admin, engine().kind, before);
-        d.SetDlgItemText(1021, engine().password);
+        d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
         d.Click(IDOK);
     };
     ScriptScope scope(script);

@@ -34,8 +34,8 @@ protected:
             auto& main = static_cast<CCalibrationDlg&>(d);
             state = Capture(main);
             opened = true;
-            stations = Entries(main.Combo(1018));
-            shownTime = main.GetDlgItemText(1002);
+            stations = Entries(main.Combo(IDC_STATION));
+            shownTime = main.GetDlgItemText(IDC_TIME);
             main.Click(ID_EXIT);
         };
         CCalibrationApp app(args);

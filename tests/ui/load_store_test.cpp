@@ -58,8 +58,8 @@ protected:
         return work / name;
     }
     // The file dialog chooses `path`; a header-less file is answered with `choice`
-    // (1000 SAC, 1047 FAP-KVQ, 1048 FAP-GSE2, 0 Cancel).
-    void Choose(const std::string& path, int choice = 1000) {
+    // (IDC_FORMAT_SAC, IDC_FORMAT_FAP_KVQ, IDC_FORMAT_FAP_GSE2, or 0 for Cancel).
+    void Choose(const std::string& path, int choice = IDC_FORMAT_SAC) {
         script.chooseFile = [path](const FileDialogRequest& r) -> std::optional<std::string> {
             if (r.save) return std::nullopt;
             return path;
@@ -69,8 +69,8 @@ protected:
                 d.Click(IDCANCEL);
                 return;
             }
-            d.CheckRadioButton(1000, 1048, choice);
-            if (choice != 1000) d.CheckDlgButton(1000, false);
+            d.CheckRadioButton(IDC_FORMAT_SAC, IDC_FORMAT_FAP_GSE2, choice);
+            if (choice != IDC_FORMAT_SAC) d.CheckDlgButton(IDC_FORMAT_SAC, false);
             d.Click(IDOK);
         };
     }
@@ -105,20 +105,20 @@ protected:
 TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
     Choose(Fixture("abc.sac", kAsteriskSac));
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.SetDlgItemText(1031, "07");
-        d.Click(1025);
-        EXPECT_EQ(d.GetDlgItemText(1028), "XX");
-        EXPECT_EQ(d.GetDlgItemText(1029), "ABC");
-        EXPECT_EQ(d.GetDlgItemText(1030), "BHZ");
-        EXPECT_EQ(d.GetDlgItemText(1031), "07") << "no \"* Location\" line";
-        EXPECT_EQ(d.GetDlgItemText(1033), "2005.02.01 10:20:30");
-        EXPECT_EQ(d.GetDlgItemText(1021), "Файл(SAC): abc.sac");
-        EXPECT_TRUE(d.IsItemVisible(1021));
-        EXPECT_TRUE(d.IsItemEnabled(1023));
-        EXPECT_EQ(d.GetDlgItemText(1008),
+        d.SetDlgItemText(IDC_FILE_LOCATION, "07");
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_NETWORK), "XX");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "ABC");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CHANNEL), "BHZ");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LOCATION), "07") << "no \"* Location\" line";
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), "2005.02.01 10:20:30");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(SAC): abc.sac");
+        EXPECT_TRUE(d.IsItemVisible(IDC_FILE_LABEL));
+        EXPECT_TRUE(d.IsItemEnabled(IDC_STORE_TO_DB));
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT),
                   "ZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n");
         EXPECT_EQ(d.m_nFileFormat, 0);
-        EXPECT_FALSE(d.GetDlgItemText(1022).empty()) << "CALIB computed";
+        EXPECT_FALSE(d.GetDlgItemText(IDC_FILE_CALIB).empty()) << "CALIB computed";
         EXPECT_FALSE(d.m_bBusy);
         EXPECT_FALSE(IsWaitCursorShown());
     });
@@ -150,7 +150,7 @@ TEST_F(LoadStore, FileOfSeveralBlocksAsksWhichToLoad) {
     int preselected = -1;
     enum { Pick, Cancel } action = Pick;
     on[IDD_BLOCK_CHOICE] = [&](Dialog& d) {
-        auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(1110));
+        auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(IDC_BLOCK_LIST));
         ASSERT_NE(list, nullptr);
         lines.clear();
         for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
@@ -170,22 +170,22 @@ TEST_F(LoadStore, FileOfSeveralBlocksAsksWhichToLoad) {
         QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.Click(1025);
-        EXPECT_EQ(d.GetDlgItemText(1028), "IU");
-        EXPECT_EQ(d.GetDlgItemText(1029), "ANMO");
-        EXPECT_EQ(d.GetDlgItemText(1030), "BH1");
-        EXPECT_EQ(d.GetDlgItemText(1031), "10");
-        EXPECT_EQ(d.GetDlgItemText(1033), "2008.06.30 00:00:00 / 2012.03.12 20:28:00");
-        EXPECT_EQ(d.GetDlgItemText(1021), "Файл(SAC): anmo.sacpz");
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_NETWORK), "IU");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "ANMO");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CHANNEL), "BH1");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LOCATION), "10");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), "2008.06.30 00:00:00 / 2012.03.12 20:28:00");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(SAC): anmo.sacpz");
         // M/S: a third origin zero added, and velocity takes one away again: 1e9 / |8e9 s^2 / (s + 1)|
         const double w = 8.0 * std::atan(1.0);
-        EXPECT_EQ(d.GetDlgItemText(1022), FormatNumber("%lg", 1e9 / (8e9 * w * w / std::hypot(1.0, w))));
-        EXPECT_NE(d.GetDlgItemText(1008).find("ZEROS 3\r\n"), std::string::npos);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), FormatNumber("%lg", 1e9 / (8e9 * w * w / std::hypot(1.0, w))));
+        EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT).find("ZEROS 3\r\n"), std::string::npos);
 
         action = Cancel;
-        d.SetDlgItemText(1029, "KEPT");
-        d.Click(1025);
-        EXPECT_EQ(d.GetDlgItemText(1029), "KEPT") << "a cancelled choice loads nothing";
+        d.SetDlgItemText(IDC_FILE_STATION, "KEPT");
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "KEPT") << "a cancelled choice loads nothing";
         EXPECT_FALSE(IsWaitCursorShown());
     });
     EXPECT_EQ(preselected, 1) << "the newest start";
@@ -197,9 +197,9 @@ TEST_F(LoadStore, FileOfSeveralBlocksAsksWhichToLoad) {
 TEST_F(LoadStore, BlockOfAnUnknownInputUnitIsRefusedWithItsName) {
     Choose(Fixture("odd.pz", "* NETWORK : XX\n* STATION : ABC\n* INPUT UNIT : FURLONG\nZEROS 0\nPOLES 0\nCONSTANT 1\n"));
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.Click(1025);
-        EXPECT_EQ(d.GetDlgItemText(1029), "");
-        EXPECT_EQ(d.GetDlgItemText(1008), "");
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
         EXPECT_FALSE(IsWaitCursorShown());
     });
     EXPECT_EQ(Texts("Ошибка при загрузке файла"),
@@ -209,10 +209,10 @@ TEST_F(LoadStore, BlockOfAnUnknownInputUnitIsRefusedWithItsName) {
 TEST_F(LoadStore, CancelledFormatQuestionLoadsNothingAndEndsTheWaitCursor) {
     Choose(Fixture("table.fap", kTwoPointFap), 0);
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.Click(1025);
-        EXPECT_EQ(d.GetDlgItemText(1008), "");
-        EXPECT_FALSE(d.IsItemEnabled(1023));
-        EXPECT_FALSE(d.IsItemVisible(1021));
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
+        EXPECT_FALSE(d.IsItemEnabled(IDC_STORE_TO_DB));
+        EXPECT_FALSE(d.IsItemVisible(IDC_FILE_LABEL));
         EXPECT_FALSE(IsWaitCursorShown());
     });
 }
@@ -232,7 +232,7 @@ TEST_F(LoadStore, HeaderlessFileIsCompletedFromSitechan) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lddate) + (c.answer == IDYES ? " Yes" : " No"));
         script.boxes.Clear();
-        Choose(path, 1047);
+        Choose(path, IDC_FORMAT_FAP_KVQ);
         RunMain({}, [&](CCalibrationDlg& d) {
             ASSERT_TRUE(ExecuteOnce(d.m_db, "DELETE FROM SITECHAN"));
             ASSERT_TRUE(ExecuteOnce(
@@ -240,15 +240,15 @@ TEST_F(LoadStore, HeaderlessFileIsCompletedFromSitechan) {
                                     "LCODE) VALUES('ABC','BHZ',1,20,'ABC_BHZ.fap',") +
                             c.lddate + ",'02')"));
             script.boxes.answers = {c.answer};
-            d.Click(1025);
-            EXPECT_EQ(d.GetDlgItemText(1029), "ABC");
-            EXPECT_EQ(d.GetDlgItemText(1030), "BHZ");
-            EXPECT_EQ(d.GetDlgItemText(1031), "02");
-            EXPECT_EQ(d.GetDlgItemText(1021), "Файл(FAP): ABC_BHZ.fap");
+            d.Click(IDC_LOAD_FROM_FILE);
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "ABC");
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CHANNEL), "BHZ");
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LOCATION), "02");
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(FAP): ABC_BHZ.fap");
             const std::string fileTime = *FileTimeText(path);
             EXPECT_EQ(d.m_strTime, fileTime);
-            EXPECT_EQ(d.GetDlgItemText(1033), c.timeFromTable ? "2010.01.05 00:00:00" : fileTime);
-            EXPECT_EQ(d.GetDlgItemText(1022), "5e+015");
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), c.timeFromTable ? "2010.01.05 00:00:00" : fileTime);
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), "5e+015");
         });
         const auto asked = BoxesCaptioned("Выбор даты");
         ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
@@ -262,18 +262,21 @@ TEST_F(LoadStore, WrongFamilyIsRejectedWithThePanelEmptied) {
         const char* content;
         int choice;
     } cases[] = {
-        {"poles.fap", "ZEROS 2\nPOLES 1\n-1 0\nCONSTANT 1\n", 1047},
-        {"table.sac", kTwoPointFap, 1000},
+        {"poles.fap", "ZEROS 2\nPOLES 1\n-1 0\nCONSTANT 1\n", IDC_FORMAT_FAP_KVQ},
+        {"table.sac", kTwoPointFap, IDC_FORMAT_SAC},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         script.boxes.Clear();
         Choose(Fixture(c.name, c.content), c.choice);
         RunMain({}, [&](CCalibrationDlg& d) {
-            d.SetDlgItemText(1028, "NN");
-            d.Click(1025);
-            for (int id : {1022, 1029, 1030, 1028, 1031, 1033, 1008}) EXPECT_EQ(d.GetDlgItemText(id), "") << id;
-            EXPECT_TRUE(d.IsItemEnabled(1023));
+            d.SetDlgItemText(IDC_FILE_NETWORK, "NN");
+            d.Click(IDC_LOAD_FROM_FILE);
+            for (int id : {IDC_FILE_CALIB, IDC_FILE_STATION, IDC_FILE_CHANNEL, IDC_FILE_NETWORK,
+                           IDC_FILE_LOCATION, IDC_FILE_TIME, IDC_FILE_TEXT}) {
+                EXPECT_EQ(d.GetDlgItemText(id), "") << id;
+            }
+            EXPECT_TRUE(d.IsItemEnabled(IDC_STORE_TO_DB));
         });
         EXPECT_EQ(Texts("Ошибка при загрузке файла"),
                   std::vector<std::string>{"Неправильный формат данных"});
@@ -281,9 +284,9 @@ TEST_F(LoadStore, WrongFamilyIsRejectedWithThePanelEmptied) {
 }
 
 TEST_F(LoadStore, CalibFollowsTheTypedFrequency) {
-    Choose(Fixture("table.fap", kTwoPointFap), 1047);
+    Choose(Fixture("table.fap", kTwoPointFap), IDC_FORMAT_FAP_KVQ);
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.Click(1025);
+        d.Click(IDC_LOAD_FROM_FILE);
         const struct {
             const char* freq;
             const char* calib;
@@ -293,32 +296,32 @@ TEST_F(LoadStore, CalibFollowsTheTypedFrequency) {
             {"3", "1e+016"},   {"2", "2.5e+015"},
         };
         for (const auto& s : steps) {
-            d.SetDlgItemText(1024, s.freq);
-            EXPECT_EQ(d.GetDlgItemText(1022), s.calib) << s.freq;
+            d.SetDlgItemText(IDC_FILE_FREQ, s.freq);
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), s.calib) << s.freq;
         }
         // The unit lists do not change a FAP table's value.
-        d.ChooseItem(1026, 0);
-        EXPECT_EQ(d.GetDlgItemText(1022), "2.5e+015");
+        d.ChooseItem(IDC_FILE_CALIB_UNITS, 0);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), "2.5e+015");
     });
 }
 
 TEST_F(LoadStore, SacCalibFollowsTheUnits) {
     Choose(Fixture("abc.sac", kAsteriskSac));
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.Click(1025);
+        d.Click(IDC_LOAD_FROM_FILE);
         auto calibWith = [&](const char* units) {
-            const int i = d.Combo(1026).FindStringExact(-1, units);
+            const int i = d.Combo(IDC_FILE_CALIB_UNITS).FindStringExact(-1, units);
             EXPECT_GE(i, 0) << units;
-            d.ChooseItem(1026, i);
-            return d.GetDlgItemText(1022);
+            d.ChooseItem(IDC_FILE_CALIB_UNITS, i);
+            return d.GetDlgItemText(IDC_FILE_CALIB);
         };
         const std::string velocity = calibWith("nm/counts*sec");
         const std::string displacement = calibWith("nm/counts");
         EXPECT_NE(velocity, displacement);
         // rad/sec with 2 pi f is Hz with f.
-        d.SetDlgItemText(1024, "6.283185307179586");
-        d.ChooseItem(1027, d.Combo(1027).FindStringExact(-1, "rad/sec"));
-        EXPECT_EQ(d.GetDlgItemText(1022), displacement);
+        d.SetDlgItemText(IDC_FILE_FREQ, "6.283185307179586");
+        d.ChooseItem(IDC_FILE_FREQ_UNITS, d.Combo(IDC_FILE_FREQ_UNITS).FindStringExact(-1, "rad/sec"));
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), displacement);
     });
 }
 
@@ -326,29 +329,29 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
     Choose(Fixture("abc.sac", kAsteriskSac));
     std::vector<std::string> listed;
     on[IDD_INTERVAL] = [&](Dialog& d) {
-        ListBox list = d.List(1070);
+        ListBox list = d.List(IDC_INTERVAL_LIST);
         for (int i = 0; i < list.GetCount(); ++i) listed.push_back(list.GetText(i));
-        EXPECT_EQ(d.GetDlgItemText(1071), "2007.01.01 00:00:00");
-        EXPECT_EQ(d.GetDlgItemText(1072), "");
+        EXPECT_EQ(d.GetDlgItemText(IDC_INTERVAL_START), "2007.01.01 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(IDC_INTERVAL_END), "");
         Keep(d, "interval_dialog");
         d.Click(IDOK);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.Click(1025);
+        d.Click(IDC_LOAD_FROM_FILE);
         Keep(d, "main_window_loaded");
-        d.SetDlgItemText(1031, "");
-        d.Click(1023);
+        d.SetDlgItemText(IDC_FILE_LOCATION, "");
+        d.Click(IDC_STORE_TO_DB);
         EXPECT_EQ(Texts("Запись информации в базу данных"),
                   std::vector<std::string>{"Запись прошла успешно!"});
         // The browser is refilled on the stored codes and shows the row.
         EXPECT_EQ(d.m_strLocation, "??");
         EXPECT_EQ(d.m_strStation, "ABC");
-        EXPECT_EQ(d.GetDlgItemText(1018), "ABC");
-        EXPECT_EQ(d.GetDlgItemText(1020), "??");
-        EXPECT_EQ(d.GetDlgItemText(1002).rfind("2005.02.01 10:20:30", 0), 0u);
+        EXPECT_EQ(d.GetDlgItemText(IDC_STATION), "ABC");
+        EXPECT_EQ(d.GetDlgItemText(IDC_LOCATION), "??");
+        EXPECT_EQ(d.GetDlgItemText(IDC_TIME).rfind("2005.02.01 10:20:30", 0), 0u);
 
-        d.SetDlgItemText(1033, "2007.01.01 00:00:00");
-        d.Click(1023);
+        d.SetDlgItemText(IDC_FILE_TIME, "2007.01.01 00:00:00");
+        d.Click(IDC_STORE_TO_DB);
         EXPECT_EQ(listed, std::vector<std::string>{"2005.02.01 10:20:30 / до настоящего времени"});
         EXPECT_EQ(Texts("Запись информации в базу"),
                   std::vector<std::string>{"Запись прошла успешно!"});
@@ -364,10 +367,10 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
 
 TEST_F(LoadStore, EmptyChannelIsRefusedWithTheFillMessage) {
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.SetDlgItemText(1029, "ABC");
-        d.SetDlgItemText(1033, "2005.01.01 00:00:00");
-        d.EnableItem(1023, true);
-        d.Click(1023);
+        d.SetDlgItemText(IDC_FILE_STATION, "ABC");
+        d.SetDlgItemText(IDC_FILE_TIME, "2005.01.01 00:00:00");
+        d.EnableItem(IDC_STORE_TO_DB, true);
+        d.Click(IDC_STORE_TO_DB);
         EXPECT_FALSE(IsWaitCursorShown());
         EXPECT_FALSE(d.m_bBusy);
     });

@@ -69,38 +69,38 @@ TEST_P(LostConnection, EachCommandSaysSoAndReconnectingHelps) {
     script.onModal = [&](Dialog& d) {
         if (d.TemplateId() == IDD_CALIBRATION) {
             auto& main = static_cast<CCalibrationDlg&>(d);
-            ASSERT_EQ(main.GetDlgItemText(1018), "ABC");
+            ASSERT_EQ(main.GetDlgItemText(IDC_STATION), "ABC");
             EndSession(SessionOf(main.m_db));
 
             // the export writes the row the panel shows and needs no database
             const std::filesystem::path exported = work.path() / "ABC.sac";
             script.chooseFile = [exported](const FileDialogRequest&) { return std::optional(exported.string()); };
-            main.Click(1015);
+            main.Click(IDC_WRITE_TO_FILE);
             EXPECT_NE(ReadFile(exported).find("# Station ABC\r\n"), std::string::npos);
             EXPECT_NE(ReadFile(exported).find("ZEROS 0\r\nPOLES 0\r\nCONSTANT 1"), std::string::npos);
             ASSERT_FALSE(script.boxes.boxes.empty());
             EXPECT_EQ(script.boxes.boxes.back().text, "Запись прошла успешно!");
 
             std::size_t from = script.boxes.boxes.size();
-            main.ChooseItem(1018, IndexOf(main, 1018, "DEF"));
+            main.ChooseItem(IDC_STATION, IndexOf(main, IDC_STATION, "DEF"));
             ExpectReported(from, "browsing");
             ASSERT_TRUE(main.IsWindow());
 
-            main.ChooseItem(1018, IndexOf(main, 1018, "ABC"));
+            main.ChooseItem(IDC_STATION, IndexOf(main, IDC_STATION, "ABC"));
             from = script.boxes.boxes.size();
-            main.Click(1016);  // both questions answered Yes
+            main.Click(IDC_DELETE_FROM_DB);  // both questions answered Yes
             ExpectReported(from, "deleting");
 
             from = script.boxes.boxes.size();
-            main.Click(1014);
+            main.Click(IDC_DATE_EDITOR);
             ExpectReported(from, "the date editor");
 
             reconnecting = true;
             main.Click(ID_RECONNECT);
             from = script.boxes.boxes.size();
-            main.ChooseItem(1018, IndexOf(main, 1018, "DEF"));
-            EXPECT_EQ(main.GetDlgItemText(1018), "DEF");
-            EXPECT_EQ(main.GetDlgItemText(1019), "BHN");
+            main.ChooseItem(IDC_STATION, IndexOf(main, IDC_STATION, "DEF"));
+            EXPECT_EQ(main.GetDlgItemText(IDC_STATION), "DEF");
+            EXPECT_EQ(main.GetDlgItemText(IDC_CHANNEL), "BHN");
             for (std::size_t i = from; i < script.boxes.boxes.size(); ++i)
                 ADD_FAILURE() << "after reconnecting: " << script.boxes.boxes[i].text;
             main.Click(ID_EXIT);
@@ -110,9 +110,10 @@ TEST_P(LostConnection, EachCommandSaysSoAndReconnectingHelps) {
             d.Click(IDC_DE_APPLY);
             d.Click(IDCANCEL);
         } else if (d.TemplateId() == IDD_CONNECT && reconnecting) {
-            d.ChooseItem(1020, d.Combo(1020).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
-            d.SetDlgItemText(1018, engine().user);
-            d.SetDlgItemText(1021, engine().password);
+            d.ChooseItem(IDC_CONNECT_SOURCE,
+                         d.Combo(IDC_CONNECT_SOURCE).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+            d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
+            d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
             d.Click(IDOK);
         }
     };

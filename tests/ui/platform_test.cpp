@@ -286,8 +286,8 @@ TEST_F(Dialogs, ControlsSitAtTheirTemplateRectangles) {
                                        (c.dlu.cx * base.x + 2) / 4, (c.dlu.cy * base.y + 4) / 8));
     }
     EXPECT_EQ(dlg.GetWindowText(), "Подключение к базе данных");
-    EXPECT_EQ(dlg.GetDlgItemText(1019), "Вызов ODBC Data Source Administrator");
-    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(1021))->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_CONNECT_ODBC_ADMIN), "Вызов ODBC Data Source Administrator");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_CONNECT_PASSWORD))->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDOK))->isDefault());
     dlg.DestroyWindow();
 }
@@ -298,10 +298,10 @@ TEST_F(Dialogs, TwoLineCaptionsBreakWhereTheTemplateSays) {
     ASSERT_TRUE(main.Create());
     ASSERT_TRUE(amp.Create());
     auto shown = [](Dialog& d, int id) { return qobject_cast<QPushButton*>(d.GetDlgItem(id))->text(); };
-    EXPECT_EQ(shown(main, 1023), QString::fromUtf8("ЗАПИСАТЬ\n   В БАЗУ"));
-    EXPECT_EQ(shown(amp, 1037), QString::fromUtf8("ПОЛНЫЙ\n  ЭКРАН"));    // "\r"
-    EXPECT_EQ(shown(amp, 1051), QString::fromUtf8("РАССЧЕТ \n    АЧХ"));  // "\r\n"
-    EXPECT_FALSE(main.IsItemVisible(1021));
+    EXPECT_EQ(shown(main, IDC_STORE_TO_DB), QString::fromUtf8("ЗАПИСАТЬ\n   В БАЗУ"));
+    EXPECT_EQ(shown(amp, IDC_AF_FULL_SCREEN), QString::fromUtf8("ПОЛНЫЙ\n  ЭКРАН"));    // "\r"
+    EXPECT_EQ(shown(amp, IDC_AF_COMPUTE), QString::fromUtf8("РАССЧЕТ \n    АЧХ"));  // "\r\n"
+    EXPECT_FALSE(main.IsItemVisible(IDC_FILE_LABEL));
     main.DestroyWindow();
     amp.DestroyWindow();
 }
@@ -309,7 +309,7 @@ TEST_F(Dialogs, TwoLineCaptionsBreakWhereTheTemplateSays) {
 TEST_F(Dialogs, ComboFindStringSearchesAfterTheStartAndWraps) {
     Dialog dlg(IDD_CONNECT);
     ASSERT_TRUE(dlg.Create());
-    ComboBox list = dlg.Combo(1020);
+    ComboBox list = dlg.Combo(IDC_CONNECT_SOURCE);
     for (const char* s : {"ABC (System DSN)", "abd (System DSN)", "ab (User DSN)", "X (User DSN)"}) {
         list.AddString(s);
     }
@@ -331,8 +331,8 @@ TEST_F(Dialogs, ComboFindStringSearchesAfterTheStartAndWraps) {
     }
     Dialog one(IDD_CONNECT);
     ASSERT_TRUE(one.Create());
-    one.Combo(1020).AddString("only");
-    EXPECT_EQ(one.Combo(1020).FindString(0, ""), 0);
+    one.Combo(IDC_CONNECT_SOURCE).AddString("only");
+    EXPECT_EQ(one.Combo(IDC_CONNECT_SOURCE).FindString(0, ""), 0);
     dlg.DestroyWindow();
     one.DestroyWindow();
 }
@@ -340,12 +340,12 @@ TEST_F(Dialogs, ComboFindStringSearchesAfterTheStartAndWraps) {
 TEST_F(Dialogs, SortedBoxesInsertInLetterOrder) {
     Dialog dlg(IDD_CALIBRATION);
     ASSERT_TRUE(dlg.Create());
-    ComboBox net = dlg.Combo(1017);
+    ComboBox net = dlg.Combo(IDC_NETWORK);
     for (const char* s : {"KZ", "aa", "KQZ", "AB"}) net.AddString(s);
     std::vector<std::string> entries;
     for (int i = 0; i < net.GetCount(); ++i) entries.push_back(net.GetLBText(i));
     EXPECT_EQ(entries, (std::vector<std::string>{"aa", "AB", "KQZ", "KZ"}));
-    ComboBox time = dlg.Combo(1002);  // unsorted
+    ComboBox time = dlg.Combo(IDC_TIME);  // unsorted
     for (const char* s : {"b", "a"}) time.AddString(s);
     EXPECT_EQ(time.GetLBText(0), "b");
     dlg.DestroyWindow();
@@ -354,24 +354,24 @@ TEST_F(Dialogs, SortedBoxesInsertInLetterOrder) {
 TEST_F(Dialogs, RadioButtonsCheckThemselvesOnlyWhenAutomatic) {
     Dialog main(IDD_CALIBRATION);
     ASSERT_TRUE(main.Create());
-    main.Click(1001);  // a plain radio button: its handler decides
-    EXPECT_FALSE(main.IsDlgButtonChecked(1001));
+    main.Click(IDC_VIEW_FAP);  // a plain radio button: its handler decides
+    EXPECT_FALSE(main.IsDlgButtonChecked(IDC_VIEW_FAP));
     main.DestroyWindow();
 
     Dialog amp(IDD_AMP_FREQ);
     ASSERT_TRUE(amp.Create());
-    amp.CheckDlgButton(1055, true);
-    amp.CheckDlgButton(1058, true);
-    amp.CheckDlgButton(1064, true);
-    amp.Click(1054);  // its own group only
-    EXPECT_TRUE(amp.IsDlgButtonChecked(1054));
-    EXPECT_FALSE(amp.IsDlgButtonChecked(1055));
-    EXPECT_TRUE(amp.IsDlgButtonChecked(1058));
-    EXPECT_TRUE(amp.IsDlgButtonChecked(1064));
-    amp.EnableItem(1065, false);
-    amp.Click(1065);  // disabled: nothing happens
-    EXPECT_TRUE(amp.IsDlgButtonChecked(1064));
-    EXPECT_FALSE(amp.IsDlgButtonChecked(1065));
+    amp.CheckDlgButton(IDC_AF_MOTION_F1, true);
+    amp.CheckDlgButton(IDC_AF_UNIT_COUNTS, true);
+    amp.CheckDlgButton(IDC_AF_FROM_DB, true);
+    amp.Click(IDC_AF_MOTION_F);  // its own group only
+    EXPECT_TRUE(amp.IsDlgButtonChecked(IDC_AF_MOTION_F));
+    EXPECT_FALSE(amp.IsDlgButtonChecked(IDC_AF_MOTION_F1));
+    EXPECT_TRUE(amp.IsDlgButtonChecked(IDC_AF_UNIT_COUNTS));
+    EXPECT_TRUE(amp.IsDlgButtonChecked(IDC_AF_FROM_DB));
+    amp.EnableItem(IDC_AF_FROM_FILE, false);
+    amp.Click(IDC_AF_FROM_FILE);  // disabled: nothing happens
+    EXPECT_TRUE(amp.IsDlgButtonChecked(IDC_AF_FROM_DB));
+    EXPECT_FALSE(amp.IsDlgButtonChecked(IDC_AF_FROM_FILE));
     amp.DestroyWindow();
 }
 
@@ -379,9 +379,9 @@ TEST_F(Dialogs, RadioButtonsCheckThemselvesOnlyWhenAutomatic) {
 class Probe : public Dialog {
 public:
     explicit Probe(int id, bool endAtOnce = false) : Dialog(id), m_endAtOnce(endAtOnce) {
-        OnCommand(3, Event::Click, [this] { log += "test;"; });
-        OnCommand(1018, Event::TextChange, [this] { log += "user;"; });
-        OnCommand(1020, Event::SelChange, [this] { log += "sel;"; });
+        OnCommand(IDC_CONNECT_TEST, Event::Click, [this] { log += "test;"; });
+        OnCommand(IDC_CONNECT_USER, Event::TextChange, [this] { log += "user;"; });
+        OnCommand(IDC_CONNECT_SOURCE, Event::SelChange, [this] { log += "sel;"; });
     }
     std::string log;
 
@@ -404,12 +404,12 @@ private:
 TEST_F(Dialogs, HandlersAreBoundByControlAndEvent) {
     Script script;
     script.onModal = [](Dialog& d) {
-        d.SetDlgItemText(1018, "u");
-        d.Combo(1020).AddString("a");
-        d.Combo(1020).AddString("b");
-        d.Combo(1020).SetCurSel(1);  // the program's own change: no handler
-        d.ChooseItem(1020, 0);       // the user's
-        d.Click(3);
+        d.SetDlgItemText(IDC_CONNECT_USER, "u");
+        d.Combo(IDC_CONNECT_SOURCE).AddString("a");
+        d.Combo(IDC_CONNECT_SOURCE).AddString("b");
+        d.Combo(IDC_CONNECT_SOURCE).SetCurSel(1);  // the program's own change: no handler
+        d.ChooseItem(IDC_CONNECT_SOURCE, 0);       // the user's
+        d.Click(IDC_CONNECT_TEST);
         d.PressEnter();  // the default button, OK
     };
     ScriptScope scope(script);
@@ -531,7 +531,7 @@ TEST(Translation, TheEnglishInterfaceTranslatesTemplatesAndKeepsLineBreaks) {
         std::string title, button, group;
         script.onModal = [&](Dialog& d) {
             title = d.GetWindowText();
-            button = ToBytes(static_cast<QPushButton*>(d.GetDlgItem(1019))->text());
+            button = ToBytes(static_cast<QPushButton*>(d.GetDlgItem(IDC_CONNECT_ODBC_ADMIN))->text());
             d.Click(IDCANCEL);
         };
         Dialog dlg(IDD_CONNECT);

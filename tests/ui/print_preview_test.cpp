@@ -80,7 +80,7 @@ TEST_F(Preview, OpensOnTheCurrentCurveAndRefusesASecondWhileOpen) {
         Show(main, {.stored = kScherbaumSac, .station = "ARU", .channel = "BHZ",
                     .time = "2010.01.05 00:00:00 / 2012.03.01 00:00:00"});
         Repaint(dlg);
-        dlg.Click(1037);
+        dlg.Click(IDC_AF_FULL_SCREEN);
         CViewPrintPreview* view = OpenPreview();
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->isMaximized());
@@ -109,7 +109,7 @@ TEST_F(Preview, OpensOnTheCurrentCurveAndRefusesASecondWhileOpen) {
                   QStringLiteral("Станция: ARU   Канал: BHZ   Время: 2010.01.05 00:00:00 / 2012.03.01 00:00:00"));
 
         // A second preview of this window is refused while the first is open.
-        dlg.Click(1037);
+        dlg.Click(IDC_AF_FULL_SCREEN);
         ASSERT_EQ(script.boxes.boxes.size(), 1u);
         EXPECT_EQ(script.boxes.boxes[0].text, "Невозможно открыть два окна\r\nпредворительного просмотра");
         EXPECT_EQ(script.boxes.boxes[0].caption, "Veskarin");
@@ -117,7 +117,7 @@ TEST_F(Preview, OpensOnTheCurrentCurveAndRefusesASecondWhileOpen) {
         EXPECT_EQ(OpenPreview(), view);
 
         // A new computation leaves the preview as it was; a printout then has the new curve.
-        dlg.Click(1048);
+        dlg.Click(IDC_AF_LOG_X);
         EXPECT_EQ(view->m_arrPoints.size(), 1234u);
         EXPECT_EQ(Record([&](QPainter& p, QRect r) { view->OnPrint(p, r); }).segments, 1233);
         EXPECT_EQ(Record([&](QPainter& p, QRect r) { dlg.PrintPage(p, r); }).segments, 299);
@@ -126,7 +126,7 @@ TEST_F(Preview, OpensOnTheCurrentCurveAndRefusesASecondWhileOpen) {
         view->findChild<QAction*>(QStringLiteral("previewClose"))->trigger();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(OpenPreview(), nullptr);
-        dlg.Click(1037);
+        dlg.Click(IDC_AF_FULL_SCREEN);
         view = OpenPreview();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->m_arrPoints.size(), 300u);
@@ -141,8 +141,8 @@ TEST_F(Preview, TheTitleFollowsTheSourceAndIsCutToItsLengths) {
                     .station = "ARU", .fileStation = "STATION1234", .fileChannel = "CHANNEL89",
                     .fileTime = "2011.02.03 04:05:06 and more text than forty-one characters"});
         Repaint(dlg);
-        dlg.Click(1065);
-        dlg.Click(1037);
+        dlg.Click(IDC_AF_FROM_FILE);
+        dlg.Click(IDC_AF_FULL_SCREEN);
         CViewPrintPreview* view = OpenPreview();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->m_szTitleStation, "STATION12");
@@ -161,7 +161,7 @@ TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
                     .station = "ARU", .channel = "BHZ", .time = "2010.01.05 00:00:00",
                     .fileStation = "KIV", .fileChannel = "SHZ", .fileTime = "2011.02.03 04:05:06"});
         Repaint(first);
-        first.Click(1037);
+        first.Click(IDC_AF_FULL_SCREEN);
         CViewPrintPreview* firstPreview = OpenPreview();
         ASSERT_NE(firstPreview, nullptr);
 
@@ -170,8 +170,8 @@ TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
         CAmpFreqDlg& second = *main.m_pAmpFreqDlg;
         ASSERT_NE(&second, &first);
         Repaint(second);
-        second.Click(1065);
-        second.Click(1037);
+        second.Click(IDC_AF_FROM_FILE);
+        second.Click(IDC_AF_FULL_SCREEN);
         EXPECT_TRUE(script.boxes.boxes.empty());
         int previews = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) previews += w->isVisible() && dynamic_cast<CViewPrintPreview*>(w);

@@ -38,17 +38,17 @@ TEST_F(RealInput, AModalWindowBlocksItsOwnerOnlyAndModelessWindowsStayUsable) {
     WhileModal(main, [&] {
         ASSERT_TRUE(amp.Create());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(amp.Window()));
-        TypeInto(amp, 1061, "42");
-        typed = amp.GetDlgItemText(1061);
+        TypeInto(amp, IDC_AF_POINTS, "42");
+        typed = amp.GetDlgItemText(IDC_AF_POINTS);
 
         Dialog child(IDD_CONNECT, &main);
         WhileModal(child, [&] {
-            TypeInto(amp, 1062, "7");
-            typedUnderChild = amp.GetDlgItemText(1062);
-            TypeInto(main, 1024, "9");
-            mainUnderChild = main.GetDlgItemText(1024);
-            TypeInto(child, 1018, "u");
-            childTyped = child.GetDlgItemText(1018);
+            TypeInto(amp, IDC_AF_HIGH, "7");
+            typedUnderChild = amp.GetDlgItemText(IDC_AF_HIGH);
+            TypeInto(main, IDC_FILE_FREQ, "9");
+            mainUnderChild = main.GetDlgItemText(IDC_FILE_FREQ);
+            TypeInto(child, IDC_CONNECT_USER, "u");
+            childTyped = child.GetDlgItemText(IDC_CONNECT_USER);
         });
         amp.DestroyWindow();
     });
@@ -62,7 +62,8 @@ TEST_F(RealInput, AModalWindowBlocksItsOwnerOnlyAndModelessWindowsStayUsable) {
 class ListProbe : public Dialog {
 public:
     ListProbe() : Dialog(IDD_INTERVAL) {
-        OnCommand(1070, Event::SelChange, [this] { seen.push_back(List(1070).GetCurSel()); });
+        OnCommand(IDC_INTERVAL_LIST, Event::SelChange,
+                  [this] { seen.push_back(List(IDC_INTERVAL_LIST).GetCurSel()); });
     }
     std::vector<int> seen;
 };
@@ -71,13 +72,13 @@ TEST_F(RealInput, AClickInAListBoxIsTheSelectionItsHandlerSees) {
     ListProbe dlg;
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.Window()));
-    for (const char* s : {"a", "b", "c"}) dlg.List(1070).AddString(s);
-    ClickRow(dlg, 1070, 1);
-    ClickRow(dlg, 1070, 2);
-    ClickRow(dlg, 1070, 0);
+    for (const char* s : {"a", "b", "c"}) dlg.List(IDC_INTERVAL_LIST).AddString(s);
+    ClickRow(dlg, IDC_INTERVAL_LIST, 1);
+    ClickRow(dlg, IDC_INTERVAL_LIST, 2);
+    ClickRow(dlg, IDC_INTERVAL_LIST, 0);
     Key(dlg, Qt::Key_Down);
     EXPECT_EQ(dlg.seen, (std::vector<int>{1, 2, 0, 1}));
-    dlg.List(1070).SetCurSel(2);  // the program's own choice raises nothing
+    dlg.List(IDC_INTERVAL_LIST).SetCurSel(2);  // the program's own choice raises nothing
     EXPECT_EQ(dlg.seen.size(), 4u);
     dlg.DestroyWindow();
 }
@@ -86,15 +87,16 @@ TEST_F(RealInput, ArrowKeysMoveTheCheckWithinARadioGroup) {
     CFileFormatDlg dlg(false, nullptr);
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.Window()));
-    ClickControl(dlg, 1000);
+    ClickControl(dlg, IDC_FORMAT_SAC);
     const struct {
         Qt::Key key;
         int checked;
-    } steps[] = {{Qt::Key_Down, 1047}, {Qt::Key_Down, 1048}, {Qt::Key_Down, 1000},
-                 {Qt::Key_Up, 1048},   {Qt::Key_Left, 1047}, {Qt::Key_Right, 1048}};
+    } steps[] = {{Qt::Key_Down, IDC_FORMAT_FAP_KVQ}, {Qt::Key_Down, IDC_FORMAT_FAP_GSE2},
+                 {Qt::Key_Down, IDC_FORMAT_SAC},      {Qt::Key_Up, IDC_FORMAT_FAP_GSE2},
+                 {Qt::Key_Left, IDC_FORMAT_FAP_KVQ},  {Qt::Key_Right, IDC_FORMAT_FAP_GSE2}};
     for (const auto& s : steps) {
         Key(dlg, s.key);
-        for (int id : {1000, 1047, 1048}) {
+        for (int id : {IDC_FORMAT_SAC, IDC_FORMAT_FAP_KVQ, IDC_FORMAT_FAP_GSE2}) {
             EXPECT_EQ(dlg.IsDlgButtonChecked(id), id == s.checked) << s.checked << " " << id;
         }
     }
@@ -108,12 +110,12 @@ TEST_F(RealInput, EnterInAnEditOfTheAmplitudeFrequencyWindowLeavesItOpen) {
     CAmpFreqDlg dlg;
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.Window()));
-    for (int id : {1061, 1062, 1063}) {
-        TypeInto(dlg, id, id == 1063 ? "0.01" : "50");
+    for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) {
+        TypeInto(dlg, id, id == IDC_AF_LOW ? "0.01" : "50");
         Key(dlg, Qt::Key_Return);
         EXPECT_TRUE(dlg.Window()->isVisible()) << id;
     }
-    EXPECT_EQ(dlg.GetDlgItemText(1061), "50");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS), "50");
     dlg.DestroyWindow();
 }
 
@@ -183,11 +185,11 @@ protected:
     }
     // Fills the right panel's codes and time as an operator types them.
     static void TypeCodes(CCalibrationDlg& d, const char* time) {
-        TypeInto(d, 1028, "KQZ");
-        TypeInto(d, 1029, "ABC");
-        TypeInto(d, 1030, "BHZ");
-        TypeInto(d, 1031, "00");
-        TypeInto(d, 1033, time);
+        TypeInto(d, IDC_FILE_NETWORK, "KQZ");
+        TypeInto(d, IDC_FILE_STATION, "ABC");
+        TypeInto(d, IDC_FILE_CHANNEL, "BHZ");
+        TypeInto(d, IDC_FILE_LOCATION, "00");
+        TypeInto(d, IDC_FILE_TIME, time);
     }
 };
 
@@ -197,8 +199,8 @@ TEST_F(RealSession, ClickingAnIntervalFillsTheEditsAndStoresOverThatInterval) {
     on[IDD_FILE_FORMAT] = [](Dialog& f) { ClickControl(f, IDOK); };  // SAC, as checked
     on[IDD_INTERVAL] = [&](Dialog& d) {
         for (int row : {1, 0}) {
-            ClickRow(d, 1070, row);
-            edits.push_back(d.GetDlgItemText(1071) + " | " + d.GetDlgItemText(1072));
+            ClickRow(d, IDC_INTERVAL_LIST, row);
+            edits.push_back(d.GetDlgItemText(IDC_INTERVAL_START) + " | " + d.GetDlgItemText(IDC_INTERVAL_END));
         }
         ClickControl(d, IDOK);
     };
@@ -206,9 +208,9 @@ TEST_F(RealSession, ClickingAnIntervalFillsTheEditsAndStoresOverThatInterval) {
         const auto y2001 = MakeTimestamp(2001, 1, 1), y2003 = MakeTimestamp(2003, 1, 1);
         Put(d, y2001, &y2003, "OLD1");
         Put(d, y2003, nullptr, "OLD2");
-        ClickControl(d, 1025);
+        ClickControl(d, IDC_LOAD_FROM_FILE);
         TypeCodes(d, "2010.01.01 00:00:00");
-        ClickControl(d, 1023);
+        ClickControl(d, IDC_STORE_TO_DB);
         EXPECT_EQ(Rows(d), (std::vector<std::string>{
                                "2001.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
                                "2003.01.01 00:00:00 / NULL ZEROS 2|POLES 1|-4.44 4.44|CONSTANT 0.4|"}));
@@ -234,7 +236,7 @@ TEST_F(RealSession, ClickingAnIntervalInTheDateEditorFillsItsEdits) {
         Put(d, y2001, &y2003, "OLD1");
         Put(d, y2003, nullptr, "OLD2");
         d.FillSelectors();
-        ClickControl(d, 1014);
+        ClickControl(d, IDC_DATE_EDITOR);
         EXPECT_EQ(Rows(d), (std::vector<std::string>{
                                "2000.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
                                "2003.01.01 00:00:00 / NULL OLD2"}));
@@ -246,14 +248,14 @@ TEST_F(RealSession, ClickingAnIntervalInTheDateEditorFillsItsEdits) {
 TEST_F(RealSession, ArrowKeysAndEnterInTheFormatQuestionLoadAFapTable) {
     Choose(Fixture("table.txt", kHeaderlessFap));
     on[IDD_FILE_FORMAT] = [](Dialog& f) {
-        ClickControl(f, 1000);
+        ClickControl(f, IDC_FORMAT_SAC);
         Key(f, Qt::Key_Down);
         Key(f, Qt::Key_Return);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
-        ClickControl(d, 1025);
+        ClickControl(d, IDC_LOAD_FROM_FILE);
         EXPECT_EQ(d.m_nFileFormat, FILE_FAP_KVQ);
-        EXPECT_NE(d.GetDlgItemText(1008), "");
+        EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT), "");
     });
     EXPECT_TRUE(BoxesCaptioned("Ошибка при загрузке файла").empty());
 }
@@ -266,7 +268,7 @@ TEST_F(RealSession, AfterACancelledStartTheMenuConnectionFillsTheUnitListsAndSto
             ClickControl(c, IDCANCEL);
             return;
         }
-        c.ChooseItem(1020, c.Combo(1020).FindStringExact(-1, "ABC (System DSN)"));
+        c.ChooseItem(IDC_CONNECT_SOURCE, c.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "ABC (System DSN)"));
         ClickControl(c, IDOK);
     };
     Choose(Fixture("new.sac", kSac));
@@ -274,21 +276,22 @@ TEST_F(RealSession, AfterACancelledStartTheMenuConnectionFillsTheUnitListsAndSto
     std::string sensUnit;
     RunMain({}, [&](CCalibrationDlg& d) {
         // Without a connection the lists are empty, and storing is refused.
-        ClickControl(d, 1025);
+        ClickControl(d, IDC_LOAD_FROM_FILE);
         TypeCodes(d, "2010.01.01 00:00:00");
-        ClickControl(d, 1023);
+        ClickControl(d, IDC_STORE_TO_DB);
         const auto refused = BoxesCaptioned("Запись информации в базу данных");
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].icon(), MB_ICONEXCLAMATION);
         EXPECT_NE(refused[0].text.find("единиц измерения"), std::string::npos);
 
         d.Click(ID_RECONNECT);
-        sensUnit = d.GetDlgItemText(1026);
-        EXPECT_EQ(d.GetDlgItemText(1027), "Hz");
-        ClickControl(d, 1025);
+        sensUnit = d.GetDlgItemText(IDC_FILE_CALIB_UNITS);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_FREQ_UNITS), "Hz");
+        ClickControl(d, IDC_LOAD_FROM_FILE);
         TypeCodes(d, "2010.01.01 00:00:00");
-        EXPECT_EQ(d.GetDlgItemText(1022).find("nan"), std::string::npos) << d.GetDlgItemText(1022);
-        ClickControl(d, 1023);
+        const std::string calib = d.GetDlgItemText(IDC_FILE_CALIB);
+        EXPECT_EQ(calib.find("nan"), std::string::npos) << calib;
+        ClickControl(d, IDC_STORE_TO_DB);
         Statement stmt(d.m_db);
         DoubleColumn& sens = stmt.BindDoubleColumn(1);
         ShortColumn& unit = stmt.BindShortColumn(2);

@@ -33,25 +33,25 @@ protected:
 
     // Starts the main window with `args`, reconnects to `reconnectTo` (an entry of the
     // connection dialog's list) as `newUser`/`newPassword` unless it is null, and exits; the
-    // save offer, if it shows, is answered by choosing `target` (1032 or 1033) and saving.
-    Offer Run(std::vector<std::string> args, const char* reconnectTo, int target = 1032,
+    // save offer, if it shows, is answered by choosing `target` (IDC_SAVE_LOCAL or IDC_SAVE_SYSTEM) and saving.
+    Offer Run(std::vector<std::string> args, const char* reconnectTo, int target = IDC_SAVE_LOCAL,
               const char* startPick = "ABC (System DSN)") {
         Offer offer;
         bool reconnecting = false;
         on[IDD_CONNECT] = [&](Dialog& d) {
             const char* pick = reconnecting ? reconnectTo : startPick;
-            d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, pick));
+            d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, pick));
             if (reconnecting) {
-                d.SetDlgItemText(1018, "newuser");
-                d.SetDlgItemText(1021, "newpass");
+                d.SetDlgItemText(IDC_CONNECT_USER, "newuser");
+                d.SetDlgItemText(IDC_CONNECT_PASSWORD, "newpass");
             }
             d.Click(IDOK);
         };
         on[IDD_SAVE_SETTINGS] = [&](Dialog& d) {
             offer.shown = true;
-            offer.localChecked = d.IsDlgButtonChecked(1032);
-            offer.systemChecked = d.IsDlgButtonChecked(1033);
-            offer.systemEnabled = d.IsItemEnabled(1033);
+            offer.localChecked = d.IsDlgButtonChecked(IDC_SAVE_LOCAL);
+            offer.systemChecked = d.IsDlgButtonChecked(IDC_SAVE_SYSTEM);
+            offer.systemEnabled = d.IsItemEnabled(IDC_SAVE_SYSTEM);
             d.Click(target);
             d.Click(IDOK);
         };
@@ -99,7 +99,7 @@ TEST_F(SaveSettings, AfterAStartFromVeskarinIniOnlyThatFileCanBeChosen) {
 
 TEST_F(SaveSettings, InTheSystemFileThePasswordIsPlainAsTheKvqSystemReadsIt) {
     WriteSettings(SystemIni(), "abd", "u", "p");
-    const Offer offer = Run({}, "Local (User DSN)", 1033);
+    const Offer offer = Run({}, "Local (User DSN)", IDC_SAVE_SYSTEM);
     ASSERT_TRUE(offer.shown);
     EXPECT_EQ(Value(SystemIni(), "ODBC"), "Local");
     EXPECT_EQ(Value(SystemIni(), "USER"), "newuser");
@@ -142,7 +142,7 @@ TEST_F(SaveSettings, APlainPasswordOfAnOlderFileIsAcceptedAndSavedProtected) {
     WriteSettings(LocalIni(), "ABC", "u", "plainpw");
     std::string passwordAtStart;
     on[IDD_CONNECT] = [](Dialog& d) {
-        d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "Local (User DSN)"));
+        d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
         d.Click(IDOK);  // the password edit keeps what the window had
     };
     on[IDD_SAVE_SETTINGS] = [](Dialog& d) { d.Click(IDOK); };
@@ -238,7 +238,7 @@ TEST_F(SaveSettings, TheLocalFileGoesIntoTheFolderTheProgramStartedIn) {
     TempDir elsewhere;
     WriteFile(elsewhere / "a.txt", "1.0 200 0\n");
     on[IDD_CONNECT] = [](Dialog& d) {
-        d.ChooseItem(1020, d.Combo(1020).FindStringExact(-1, "Local (User DSN)"));
+        d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
         d.Click(IDOK);
     };
     // The file dialog of the load command makes the file's folder current.
@@ -248,7 +248,7 @@ TEST_F(SaveSettings, TheLocalFileGoesIntoTheFolderTheProgramStartedIn) {
     on[IDD_SAVE_SETTINGS] = [](Dialog& d) { Key(d, Qt::Key_Return); };  // "Сохранять"
     RunMain({}, [&](CCalibrationDlg& main) {
         main.Click(ID_RECONNECT);
-        ClickControl(main, 1025);
+        ClickControl(main, IDC_LOAD_FROM_FILE);
         EXPECT_EQ(std::filesystem::path(CurrentDirectory()), std::filesystem::canonical(elsewhere.path()));
     });
     EXPECT_EQ(Value(LocalIni(), "ODBC"), "Local");
@@ -256,7 +256,7 @@ TEST_F(SaveSettings, TheLocalFileGoesIntoTheFolderTheProgramStartedIn) {
 }
 
 TEST_F(SaveSettings, SettingsTypedAtStartAreOfferedForVeskarinIniAndServeTheNextStart) {
-    const Offer offer = Run({}, nullptr, 1032, "Local (User DSN)");
+    const Offer offer = Run({}, nullptr, IDC_SAVE_LOCAL, "Local (User DSN)");
     ASSERT_TRUE(offer.shown);
     EXPECT_TRUE(offer.localChecked);
     EXPECT_FALSE(offer.systemEnabled) << "the file shared with the KVQ system is not offered";

@@ -44,7 +44,7 @@ protected:
     // `pick`.  With VESKARIN_SCREENSHOT_DIR set and a picture name, the choice is kept as a PNG.
     void PickBlock(int pick, std::string picture = {}) {
         on[IDD_BLOCK_CHOICE] = [this, pick, picture](Dialog& d) {
-            auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(1110));
+            auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(IDC_BLOCK_LIST));
             ASSERT_NE(list, nullptr);
             lines.clear();
             for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
@@ -72,18 +72,19 @@ TEST_F(StationXmlWindow, ChosenEpochLoadsAndIsStoredWithItsInterval) {
     Choose("IU_ANMO_BH.xml");
     PickBlock(3, "stationxml_block_choice");
     RunMain({}, [&](CCalibrationDlg& d) {
-        d.Click(1025);
-        EXPECT_EQ(d.GetDlgItemText(1028), "IU");
-        EXPECT_EQ(d.GetDlgItemText(1029), "ANMO");
-        EXPECT_EQ(d.GetDlgItemText(1030), "BH1");
-        EXPECT_EQ(d.GetDlgItemText(1031), "10");
-        EXPECT_EQ(d.GetDlgItemText(1033), "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
-        EXPECT_EQ(d.GetDlgItemText(1021), "Файл(SAC): IU_ANMO_BH.xml");
-        EXPECT_NE(d.GetDlgItemText(1008).find("ZEROS 3\r\n0 0\r\n0 0\r\n0 0\r\nPOLES 5\r\n"), std::string::npos);
-        EXPECT_NE(d.GetDlgItemText(1008).find("CONSTANT 2.43728552924e+018\r\n"), std::string::npos);
-        EXPECT_FALSE(d.GetDlgItemText(1022).empty()) << "CALIB computed";
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_NETWORK), "IU");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "ANMO");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CHANNEL), "BH1");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LOCATION), "10");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(SAC): IU_ANMO_BH.xml");
+        EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT).find("ZEROS 3\r\n0 0\r\n0 0\r\n0 0\r\nPOLES 5\r\n"),
+                  std::string::npos);
+        EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT).find("CONSTANT 2.43728552924e+018\r\n"), std::string::npos);
+        EXPECT_FALSE(d.GetDlgItemText(IDC_FILE_CALIB).empty()) << "CALIB computed";
 
-        d.Click(1023);
+        d.Click(IDC_STORE_TO_DB);
         EXPECT_EQ(Texts("Запись информации в базу данных"), std::vector<std::string>{"Запись прошла успешно!"});
         Statement stmt(d.m_db);
         TextColumn& chan = stmt.BindTextColumn(1, 8);
@@ -109,25 +110,25 @@ TEST_F(StationXmlWindow, EpochThatIsNotGroundMotionAndBrokenFileAreRefused) {
     PickBlock(1);
     RunMain({}, [&](CCalibrationDlg& d) {
         // station and channel filled, so the closing step of the command leaves them alone
-        d.SetDlgItemText(1029, "KEPT");
-        d.SetDlgItemText(1030, "HHZ");
-        d.Click(1025);
+        d.SetDlgItemText(IDC_FILE_STATION, "KEPT");
+        d.SetDlgItemText(IDC_FILE_CHANNEL, "HHZ");
+        d.Click(IDC_LOAD_FROM_FILE);
         EXPECT_EQ(Texts("Ошибка при загрузке файла"),
                   std::vector<std::string>{"Эпоха канала не записывается в базу: вход «COUNTS» (отсчёты) — не "
                                            "смещение, скорость или ускорение грунта:\r\nonly_soh.xml"});
-        EXPECT_EQ(d.GetDlgItemText(1029), "KEPT") << "nothing loaded";
-        EXPECT_EQ(d.GetDlgItemText(1008), "");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "KEPT") << "nothing loaded";
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
 
         script.boxes.Clear();
         WriteFile(work / "broken.xml", "<?xml version=\"1.0\"?>\n<FDSNStationXML><Network code=\"XX\">");
         script.chooseFile = [this](const FileDialogRequest&) -> std::optional<std::string> {
             return std::string(work / "broken.xml");
         };
-        d.Click(1025);
+        d.Click(IDC_LOAD_FROM_FILE);
         EXPECT_EQ(Texts("Ошибка при загрузке файла"),
                   std::vector<std::string>{"Файл StationXML повреждён или обрезан: теги не закрыты или не совпадают "
                                            "(файл обрезан?) (байт 56):\r\nbroken.xml"});
-        EXPECT_EQ(d.GetDlgItemText(1029), "KEPT");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "KEPT");
     });
     ASSERT_EQ(lines.size(), 2u);
 }

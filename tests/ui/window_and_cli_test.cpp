@@ -31,7 +31,7 @@ const Sample kSamples[] = {
     {"broadband_asterisk.sac", 0, nullptr, nullptr},
     {"scherbaum_hash.sac", 0, nullptr, nullptr},
     {"cal2_gse2.fap", 0, nullptr, nullptr},
-    {"headerless_kvq.fap", 1047, "fap-kvq", "HLS"},
+    {"headerless_kvq.fap", IDC_FORMAT_FAP_KVQ, "fap-kvq", "HLS"},
 };
 
 std::string Fixture(const char* name) { return std::string(VESKARIN_FIXTURES) + "/" + name; }
@@ -69,17 +69,20 @@ protected:
     // Loads the sample into a panel emptied first (the window keeps what a file does not
     // supply), then types the station and channel a header-less file lacks.
     void Load(CCalibrationDlg& d, const Sample& s) {
-        for (int id : {1028, 1029, 1030, 1031, 1033}) d.SetDlgItemText(id, "");
+        for (int id : {IDC_FILE_NETWORK, IDC_FILE_STATION, IDC_FILE_CHANNEL, IDC_FILE_LOCATION,
+                       IDC_FILE_TIME}) {
+            d.SetDlgItemText(id, "");
+        }
         const std::string path = Fixture(s.file);
         script.chooseFile = [path](const FileDialogRequest&) { return std::optional(path); };
         on[IDD_FILE_FORMAT] = [&s](Dialog& f) {
-            f.CheckRadioButton(1000, 1048, s.formatButton);
+            f.CheckRadioButton(IDC_FORMAT_SAC, IDC_FORMAT_FAP_GSE2, s.formatButton);
             f.Click(IDOK);
         };
-        d.Click(1025);
+        d.Click(IDC_LOAD_FROM_FILE);
         if (s.station) {
-            d.SetDlgItemText(1029, s.station);
-            d.SetDlgItemText(1030, "BHZ");
+            d.SetDlgItemText(IDC_FILE_STATION, s.station);
+            d.SetDlgItemText(IDC_FILE_CHANNEL, "BHZ");
         }
     }
     // The companion's answer to the format question, and for store the typing too.
@@ -115,19 +118,20 @@ TEST_F(WindowAndCli, LoadAndCurveGiveTheSameTextFieldsAndListing) {
             if (!s.station) {  // typed fields are the store's business
                 const std::string loaded = Cli("load " + Quoted(Fixture(s.file)) + FormatOption(s));
                 const std::string expected =
-                    "network=" + d.GetDlgItemText(1028) + "\nstation=" + d.GetDlgItemText(1029) +
-                    "\nchannel=" + d.GetDlgItemText(1030) + "\n";
+                    "network=" + d.GetDlgItemText(IDC_FILE_NETWORK) +
+                    "\nstation=" + d.GetDlgItemText(IDC_FILE_STATION) +
+                    "\nchannel=" + d.GetDlgItemText(IDC_FILE_CHANNEL) + "\n";
                 EXPECT_EQ(loaded.substr(0, expected.size()), expected);
-                EXPECT_NE(loaded.find("time=" + d.GetDlgItemText(1033) + "\n"), std::string::npos);
+                EXPECT_NE(loaded.find("time=" + d.GetDlgItemText(IDC_FILE_TIME) + "\n"), std::string::npos);
                 const std::string text = loaded.substr(loaded.find("text:\n") + 6);
-                EXPECT_EQ(text, WithLf(d.GetDlgItemText(1008)));
+                EXPECT_EQ(text, WithLf(d.GetDlgItemText(IDC_FILE_TEXT)));
             }
 
             d.Click(ID_AMP_FREQ);
             CAmpFreqDlg& amp = *d.m_pAmpFreqDlg;
-            amp.Click(1065);  // "Из файла"
+            amp.Click(IDC_AF_FROM_FILE);  // "Из файла"
             amp.Window()->repaint();
-            const std::string listing = WithLf(amp.GetDlgItemText(1050));
+            const std::string listing = WithLf(amp.GetDlgItemText(IDC_AF_LISTING));
             EXPECT_FALSE(listing.empty());
             EXPECT_EQ(Cli("curve " + Quoted(Fixture(s.file)) + FormatOption(s)), listing);
         }
@@ -142,13 +146,13 @@ TEST_F(WindowAndCli, StoreAndExportGiveTheSameRowsAndFile) {
         for (const Sample& s : kSamples) {
             SCOPED_TRACE(s.file);
             Load(d, s);
-            d.Click(1023);
+            d.Click(IDC_STORE_TO_DB);
         }
         byWindow = Stored(d);
         // The last row stored (ABC, BHZ, 00 of the broadband file's channel) as the left panel
         // shows it, exported in SAC view.
         script.chooseFile = [&](const FileDialogRequest&) { return std::optional(exported); };
-        d.Click(1015);
+        d.Click(IDC_WRITE_TO_FILE);
         windowExport = ReadFile(exported);
 
         ASSERT_TRUE(ExecuteOnce(d.m_db, "DELETE FROM CALIBRATION"));
@@ -158,9 +162,9 @@ TEST_F(WindowAndCli, StoreAndExportGiveTheSameRowsAndFile) {
             EXPECT_EQ(status, 0) << s.file;
         }
         byCli = Stored(d);
-        const std::string net = d.GetDlgItemText(1017), sta = d.GetDlgItemText(1018),
-                          chan = d.GetDlgItemText(1019), loc = d.GetDlgItemText(1020),
-                          time = d.GetDlgItemText(1002);
+        const std::string net = d.GetDlgItemText(IDC_NETWORK), sta = d.GetDlgItemText(IDC_STATION),
+                          chan = d.GetDlgItemText(IDC_CHANNEL), loc = d.GetDlgItemText(IDC_LOCATION),
+                          time = d.GetDlgItemText(IDC_TIME);
         int status = -1;
         Cli("export --dsn ABC --user u --network " + Quoted(net) + " --station " + Quoted(sta) +
                 " --channel " + Quoted(chan) + " --location " + Quoted(loc) + " --start " +
