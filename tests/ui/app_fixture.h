@@ -44,7 +44,7 @@ inline MainState Capture(CCalibrationDlg& d) {
     s.freqUnits = Entries(d.Combo(1027));
     s.sensSelected = d.GetDlgItemText(1026);
     s.freqSelected = d.GetDlgItemText(1027);
-    s.connected = d.m_hDbc != SQL_NULL_HDBC;
+    s.connected = d.m_db.IsOpen();
     s.checked1000 = d.IsDlgButtonChecked(1000);
     s.checked1001 = d.IsDlgButtonChecked(1001);
     s.checked1012 = d.IsDlgButtonChecked(1012);
