@@ -105,7 +105,6 @@ bool CCalibrationDlg::OnInitDialog() {
             g_nSettingsSource = SRC_ARGS_OR_DIALOG;
             outcome = Outcome::Connected;
         } else {
-            Disconnect();
             outcome = Outcome::Failed;
         }
     }
@@ -142,8 +141,6 @@ bool CCalibrationDlg::OnInitDialog() {
             if (Connect()) {
                 g_nSettingsSource = SRC_SYSTEM_FILE;
                 connected = true;
-            } else {
-                Disconnect();
             }
         }
     }
@@ -152,7 +149,7 @@ bool CCalibrationDlg::OnInitDialog() {
         g_bSettingsFromDialog = true;
         CConnectDlg dlg("", "", "", nullptr);
         if (dlg.DoModal() != IDOK) return true;  // no connection: the template's state
-        m_db.Adopt(dlg.m_hEnv, dlg.m_hDbc);
+        m_db.Adopt(dlg.TakeConnection());
         m_db.SetSettings(dlg.m_szDSN, dlg.m_szUser, dlg.m_szPassword);
         g_nSettingsSource = SRC_ARGS_OR_DIALOG;
     }
@@ -221,7 +218,7 @@ bool CCalibrationDlg::FillUnitList(const char* table, const char* query, int lis
 void CCalibrationDlg::OnReconnect() {
     CConnectDlg dlg(m_szDSN, m_szUser, m_szPassword.c_str(), this);
     if (dlg.DoModal() != IDOK) return;
-    m_db.Adopt(dlg.m_hEnv, dlg.m_hDbc);
+    m_db.Adopt(dlg.TakeConnection());
     m_db.SetSettings(dlg.m_szDSN, dlg.m_szUser, dlg.m_szPassword);
     if (!CheckSchema()) return;
     // As at start-up: a start without a connection left the lists empty and the controls

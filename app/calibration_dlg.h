@@ -44,8 +44,6 @@ public:
     std::string m_strStation;
     bool m_bStationFirst = true;
     bool m_bSysCommandSeen = false;
-    SQLHENV& m_hEnv = m_db.m_hEnv;
-    SQLHDBC& m_hDbc = m_db.m_hDbc;
     char (&m_szDSN)[kSettingSize] = m_db.m_szDSN;
     char (&m_szUser)[kSettingSize] = m_db.m_szUser;
     std::string& m_szPassword = m_db.m_szPassword;

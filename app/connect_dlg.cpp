@@ -6,7 +6,6 @@
 
 #include "app/data_source_editor.h"
 #include "db/connection.h"
-#include "db/diagnostics.h"
 #include "db/handle.h"
 #include "db/statement.h"
 #include "formats/translate.h"
@@ -29,11 +28,6 @@ CConnectDlg::CConnectDlg(const char* dsn, const char* user, const char* password
     OnCommand(IDC_CONNECT_TEST, Event::Click, [this] { OnTest(); });
 }
 
-CConnectDlg::~CConnectDlg() {
-    // A connection that was never handed over is the dialog's own to close.
-    if (!m_bHandedOver) CloseOdbcConnection(m_hEnv, m_hDbc);
-}
-
 bool CConnectDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     FillDataSourceList();
@@ -43,11 +37,7 @@ bool CConnectDlg::OnInitDialog() {
 void CConnectDlg::FillDataSourceList() {
     // An environment of its own, never the dialog's connection.
     OdbcHandle<SQL_HANDLE_ENV> env;
-    if (!env.allocate(SQL_NULL_HANDLE)) return;
-    if (SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                      SQL_IS_INTEGER) == SQL_ERROR) {
-        return;
-    }
+    if (AllocateOdbc3Environment(env) != OpenResult::Opened) return;
     ComboBox list = Combo(IDC_CONNECT_SOURCE);
     list.ResetContent();
     auto enumerate = [&](SQLUSMALLINT first, std::string_view suffix) {
@@ -90,13 +80,14 @@ bool CConnectDlg::ConnectFromFields() {
     CopySetting(m_szUser, GetDlgItemText(IDC_CONNECT_USER));
     m_szPassword = GetDlgItemText(IDC_CONNECT_PASSWORD);
 
-    // At most one connection belongs to the dialog: an earlier Test's is closed first.
-    CloseOdbcConnection(m_hEnv, m_hDbc);
-    const SQLRETURN rc = OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword.c_str(), m_hEnv, m_hDbc);
-    if (rc == SQL_ERROR && m_hDbc == SQL_NULL_HDBC) return false;
-    if (rc == SQL_ERROR) {
+    // An earlier Test's connection is closed first; a failed attempt leaves none.
+    std::string diagnostic;
+    const OpenResult opened =
+        m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), diagnostic);
+    if (opened == OpenResult::NoHandle) return false;
+    if (opened == OpenResult::Refused) {
         MessageBox(Tr("При попытке подключения к базе данных произошла ошибка:") + "\r\n" +
-                       DiagnosticText(SQL_HANDLE_DBC, m_hDbc),
+                       diagnostic,
                    Tr("Ошибка при подключении к базе данных"), MB_ICONERROR);
         return false;
     }
@@ -104,7 +95,7 @@ bool CConnectDlg::ConnectFromFields() {
     std::string report = Tr("Успешное подключение к DSN: ") + m_szDSN + "\t\r\n" +
                          Tr("Пользователь: ") + m_szUser + "\r\n\r\n";
     {
-        Statement statement(m_hDbc);
+        Statement statement(m_connection.Dbc());
         if (statement.ok()) {
             TextColumn& tableName = statement.BindTextColumn(3, kNameSize);
             static SQLCHAR tableType[] = "'TABLE'";
@@ -138,12 +129,11 @@ void CConnectDlg::OnOK() {
         m_pTitleWnd->SetWindowText("Veskarin   " + Tr("Источник данных: ") + m_szDSN + ", " +
                                    Tr("Пользователь: ") + m_szUser);
     }
-    m_bHandedOver = true;
     EndDialog(IDOK);
 }
 
 void CConnectDlg::OnCancel() {
-    CloseOdbcConnection(m_hEnv, m_hDbc);
+    m_connection.Close();
     EndDialog(IDCANCEL);
 }
 

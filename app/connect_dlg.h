@@ -1,12 +1,12 @@
 #pragma once
 // The connection dialog: the user picks an ODBC data source, enters a user name and password,
 // tests the connection and confirms it.  The dialog opens the connection itself; after OK the
-// open connection (m_hEnv, m_hDbc) and its three texts belong to the caller.
-
-#include <sql.h>
+// caller takes the open connection (TakeConnection) and its three texts.  Whatever the dialog
+// still holds when it goes is closed with it.
 
 #include <string>
 
+#include "db/connection.h"
 #include "platform/dialog.h"
 
 namespace veskarin {
@@ -14,17 +14,20 @@ namespace veskarin {
 class CConnectDlg : public Dialog {
 public:
     CConnectDlg(const char* dsn, const char* user, const char* password, Dialog* parent = nullptr);
-    ~CConnectDlg() override;
 
     Dialog* m_pTitleWnd;  // retitled after a successful OK; none at start-up
-    SQLHENV m_hEnv = SQL_NULL_HENV;
-    SQLHDBC m_hDbc = SQL_NULL_HDBC;
     char m_szDSN[64] = {};
     char m_szUser[64] = {};
     std::string m_szPassword;
 
     void FillDataSourceList();
     bool ConnectFromFields();
+
+    // The connection of the last successful Test or OK (once the members m_hEnv and m_hDbc);
+    // closed while there is none.
+    const OdbcConnection& Connection() const { return m_connection; }
+    // Hands the connection over; the dialog holds none afterwards.
+    OdbcConnection TakeConnection() { return std::move(m_connection); }
 
 protected:
     bool OnInitDialog() override;
@@ -34,7 +37,8 @@ protected:
     void OnTest();
 
 private:
-    bool m_bHandedOver = false;
+    // At most one connection belongs to the dialog: each attempt closes the one before.
+    OdbcConnection m_connection;
 };
 
 }  // namespace veskarin

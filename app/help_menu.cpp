@@ -42,11 +42,11 @@ void CCalibrationDlg::OnAbout() {
                        "\r\n" + Tr("Отклики сейсмических каналов в базе данных ODBC") + "\r\n\r\n" +
                        Tr("Дата сборки: ") + BuildDate() + "\r\n" + "Qt: " + qVersion() + "\r\n";
     if (m_db.IsOpen()) {
-        const std::string driver = ConnectionInfo(m_hDbc, SQL_DRIVER_NAME);
-        const std::string driverVersion = ConnectionInfo(m_hDbc, SQL_DRIVER_VER);
-        const std::string dbms = ConnectionInfo(m_hDbc, SQL_DBMS_NAME);
-        const std::string dbmsVersion = ConnectionInfo(m_hDbc, SQL_DBMS_VER);
-        const std::string database = ConnectionInfo(m_hDbc, SQL_DATABASE_NAME);
+        const std::string driver = ConnectionInfo(m_db.Dbc(), SQL_DRIVER_NAME);
+        const std::string driverVersion = ConnectionInfo(m_db.Dbc(), SQL_DRIVER_VER);
+        const std::string dbms = ConnectionInfo(m_db.Dbc(), SQL_DBMS_NAME);
+        const std::string dbmsVersion = ConnectionInfo(m_db.Dbc(), SQL_DBMS_VER);
+        const std::string database = ConnectionInfo(m_db.Dbc(), SQL_DATABASE_NAME);
         text += Tr("Источник данных: ") + m_szDSN + "\r\n" +
                 Tr("Драйвер ODBC: ") + driver + " " + driverVersion + "\r\n" +
                 Tr("База данных: ") + dbms + " " + dbmsVersion +

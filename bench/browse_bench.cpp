@@ -256,7 +256,7 @@ void BM_Cascade(benchmark::State& state) {
 
 void BM_CascadeFloor(benchmark::State& state) {
     if (!Ready(state)) return;
-    const SQLHDBC dbc = Db().db.m_hDbc;
+    const SQLHDBC dbc = Db().db.Dbc();
     for (auto _ : state) {
         const std::string station = RawCodes(dbc, "SELECT DISTINCT STA FROM CALIBRATION", {});
         RawBelowStation(dbc, station);
@@ -276,7 +276,7 @@ void BM_StationChange(benchmark::State& state) {
 
 void BM_StationChangeFloor(benchmark::State& state) {
     if (!Ready(state)) return;
-    const SQLHDBC dbc = Db().db.m_hDbc;
+    const SQLHDBC dbc = Db().db.Dbc();
     int i = 0;
     for (auto _ : state) RawBelowStation(dbc, StationCode((i += 37) % kStations));
 }

@@ -250,9 +250,7 @@ int RunStore(const std::vector<std::string>& args) {
         // so); the batch connects once more and goes on with the next file.
         if (failed && !reconnected && db.ConnectionLost()) {
             reconnected = true;
-            db.Disconnect();
             const bool back = db.Connect();
-            if (!back) db.Disconnect();
             std::fprintf(stderr, "%s\n",
                          (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
                                : Tr("Соединение с базой данных потеряно; подключиться снова не удалось"))
@@ -457,10 +455,7 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
     }
     db.SetSettings(dsn, user, password);
     db.m_bNoSettingsFile = true;
-    if (!db.Connect()) {
-        db.Disconnect();
-        return kExitDatabase;
-    }
+    if (!db.Connect()) return kExitDatabase;
     return kExitOk;
 }
 

@@ -17,56 +17,80 @@ void CopySetting(char (&buffer)[kSettingSize], std::string_view value) {
     buffer[n] = 0;
 }
 
-SQLRETURN OpenOdbcConnection(const char* dsn, const char* user, const char* password,
-                             SQLHENV& env, SQLHDBC& dbc) {
-    if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) == SQL_ERROR) {
-        env = SQL_NULL_HENV;
-        return SQL_ERROR;
+OpenResult AllocateOdbc3Environment(OdbcHandle<SQL_HANDLE_ENV>& env, std::string* diagnostic) {
+    if (!env.allocate(SQL_NULL_HANDLE)) return OpenResult::NoHandle;
+    if (SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                      SQL_IS_INTEGER) == SQL_ERROR) {
+        if (diagnostic) *diagnostic = DiagnosticText(SQL_HANDLE_ENV, env.get());
+        env.reset();
+        return OpenResult::Refused;
     }
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                  SQL_IS_INTEGER);
-    if (SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc) == SQL_ERROR) {
-        dbc = SQL_NULL_HDBC;
-        return SQL_ERROR;
-    }
-    auto text = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
-    return SQLConnect(dbc, text(dsn), SQL_NTS, text(user),
-                      static_cast<SQLSMALLINT>(std::strlen(user)), text(password),
-                      static_cast<SQLSMALLINT>(std::strlen(password)));
+    return OpenResult::Opened;
 }
 
-void CloseOdbcConnection(SQLHENV& env, SQLHDBC& dbc) {
-    if (dbc != SQL_NULL_HDBC) {
-        // May fail harmlessly on a handle that never connected.
-        SQLDisconnect(dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        dbc = SQL_NULL_HDBC;
+OdbcConnection& OdbcConnection::operator=(OdbcConnection&& o) noexcept {
+    if (this != &o) {
+        // Not member by member: the environment must outlive its connection handle.
+        Close();
+        m_env = std::move(o.m_env);
+        m_dbc = std::move(o.m_dbc);
     }
-    if (env != SQL_NULL_HENV) {
-        SQLFreeHandle(SQL_HANDLE_ENV, env);
-        env = SQL_NULL_HENV;
+    return *this;
+}
+
+void OdbcConnection::Close() noexcept {
+    // A connection handle is held only while connected, so the disconnect is always due.
+    if (m_dbc) SQLDisconnect(m_dbc.get());
+    m_dbc.reset();
+    m_env.reset();
+}
+
+OpenResult OdbcConnection::Open(const char* dsn, const char* user, const char* password,
+                                std::string& diagnostic) {
+    Close();
+    diagnostic.clear();
+    // Built in locals and moved in only once connected, so every failure frees what it
+    // allocated, the connection handle before the environment.
+    OdbcHandle<SQL_HANDLE_ENV> env;
+    if (const OpenResult r = AllocateOdbc3Environment(env, &diagnostic); r != OpenResult::Opened) {
+        return r;
     }
+    OdbcHandle<SQL_HANDLE_DBC> dbc;
+    if (!dbc.allocate(env.get())) return OpenResult::NoHandle;
+    auto text = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
+    if (SQLConnect(dbc.get(), text(dsn), SQL_NTS, text(user),
+                   static_cast<SQLSMALLINT>(std::strlen(user)), text(password),
+                   static_cast<SQLSMALLINT>(std::strlen(password))) == SQL_ERROR) {
+        diagnostic = DiagnosticText(SQL_HANDLE_DBC, dbc.get());
+        return OpenResult::Refused;
+    }
+    m_env = std::move(env);
+    m_dbc = std::move(dbc);
+    return OpenResult::Opened;
 }
 
 std::string DiagnosticOf(const DbConnection& db) {
-    return DiagnosticText(SQL_HANDLE_DBC, db.m_hDbc);
+    return DiagnosticText(SQL_HANDLE_DBC, db.Dbc());
 }
 
 DiagnosticRecord FailureOf(const DbConnection& db) {
-    return FirstDiagnostic(SQL_HANDLE_DBC, db.m_hDbc);
+    return FirstDiagnostic(SQL_HANDLE_DBC, db.Dbc());
 }
 
 bool DbConnection::Connect() {
-    const SQLRETURN rc =
-        OpenOdbcConnection(m_szDSN, m_szUser, m_szPassword.c_str(), m_hEnv, m_hDbc);
-    if (rc != SQL_ERROR) {
+    std::string diagnostic;
+    switch (m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), diagnostic)) {
+    case OpenResult::Opened:
         DetectKind();
         SpeakUnicode();
         return true;
+    case OpenResult::NoHandle:
+        return false;
+    case OpenResult::Refused:
+        break;
     }
-    if (m_hDbc == SQL_NULL_HDBC) return false;  // a handle could not be allocated: no message
-    const std::string text = Tr("При попытке подключения к базе данных произошла ошибка:") +
-                             "\r\n" + DiagnosticText(SQL_HANDLE_DBC, m_hDbc);
+    const std::string text =
+        Tr("При попытке подключения к базе данных произошла ошибка:") + "\r\n" + diagnostic;
     m_boxes->MessageBox(text,
                         m_bNoSettingsFile ? Tr("Ошибка при подключении к базе данных")
                         : m_bLocalSettingsFile
@@ -76,12 +100,8 @@ bool DbConnection::Connect() {
     return false;
 }
 
-void DbConnection::Disconnect() { CloseOdbcConnection(m_hEnv, m_hDbc); }
-
-void DbConnection::Adopt(SQLHENV env, SQLHDBC dbc) {
-    Disconnect();
-    m_hEnv = env;
-    m_hDbc = dbc;
+void DbConnection::Adopt(OdbcConnection connection) {
+    m_connection = std::move(connection);
     if (IsOpen()) {
         DetectKind();
         SpeakUnicode();
@@ -97,7 +117,7 @@ bool ConnectionDead(SQLHDBC dbc) {
 
 bool DbConnection::ConnectionLost() const {
     return ClassifyFailure(m_lastFailure, m_nDbmsKind) == FailureKind::ConnectionLost ||
-           ConnectionDead(m_hDbc);
+           ConnectionDead(Dbc());
 }
 
 void DbConnection::SpeakUnicode() {
@@ -110,7 +130,7 @@ bool DbConnection::DetectKind() {
     if (!IsOpen()) return false;
     SQLCHAR name[128] = {};
     SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetInfo(m_hDbc, SQL_DBMS_NAME, name, sizeof name, &length);
+    const SQLRETURN rc = SQLGetInfo(Dbc(), SQL_DBMS_NAME, name, sizeof name, &length);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
     name[sizeof name - 1] = 0;
     return DbmsKindFromName(reinterpret_cast<const char*>(name), m_nDbmsKind);
@@ -142,13 +162,13 @@ SQLCHAR* Name(const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char
 }  // namespace
 
 bool DbConnection::TableExists(const char* table) const {
-    return CatalogListsRow(m_hDbc, [&](SQLHSTMT s) {
+    return CatalogListsRow(Dbc(), [&](SQLHSTMT s) {
         return SQLTables(s, nullptr, 0, nullptr, 0, Name(table), SQL_NTS, nullptr, 0);
     });
 }
 
 bool DbConnection::ColumnExists(const char* table, const char* column) const {
-    return CatalogListsRow(m_hDbc, [&](SQLHSTMT s) {
+    return CatalogListsRow(Dbc(), [&](SQLHSTMT s) {
         return SQLColumns(s, nullptr, 0, nullptr, 0, Name(table), SQL_NTS, Name(column),
                           SQL_NTS);
     });

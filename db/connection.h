@@ -10,6 +10,7 @@
 
 #include "db/diagnostics.h"
 #include "db/dialect.h"
+#include "db/handle.h"
 #include "platform/message_box.h"
 
 namespace veskarin {
@@ -21,14 +22,49 @@ inline constexpr std::size_t kSettingSize = 64;
 // Copies `value` into a settings buffer, cut to what the buffer holds.
 void CopySetting(char (&buffer)[kSettingSize], std::string_view value);
 
-// Allocates an environment (ODBC 3) and a connection handle into `env` and `dbc` and connects
-// to `dsn` as `user`.  Returns the result of SQLConnect, or SQL_ERROR when a handle cannot be
-// allocated.  Whatever was allocated stays in `env` and `dbc` for the caller to release.
-SQLRETURN OpenOdbcConnection(const char* dsn, const char* user, const char* password,
-                             SQLHENV& env, SQLHDBC& dbc);
+// How an attempt to open ODBC handles ended.
+enum class OpenResult {
+    Opened,
+    NoHandle,  // a handle could not be allocated: there is no message to show
+    Refused,   // the ODBC version or the connection was refused; the diagnostic says why
+};
 
-// Closes and frees what `env` and `dbc` hold and sets both to null.
-void CloseOdbcConnection(SQLHENV& env, SQLHDBC& dbc);
+// Allocates an environment handle into `env` and sets it to ODBC 3.  On failure no handle
+// stays; when the version is refused, `diagnostic` (if given) gets the driver manager's message.
+OpenResult AllocateOdbc3Environment(OdbcHandle<SQL_HANDLE_ENV>& env,
+                                    std::string* diagnostic = nullptr);
+
+// An environment and the connection handle under it, owned together and moved together (the
+// connection dialog opens one and hands it to the main window's DbConnection).  Either both are
+// null, or the connection handle is connected: an attempt that fails leaves nothing allocated.
+// Closing disconnects before the connection handle is freed, and frees it before the
+// environment.
+class OdbcConnection {
+public:
+    OdbcConnection() noexcept = default;
+    OdbcConnection(const OdbcConnection&) = delete;
+    OdbcConnection& operator=(const OdbcConnection&) = delete;
+    OdbcConnection(OdbcConnection&& o) noexcept = default;
+    OdbcConnection& operator=(OdbcConnection&& o) noexcept;
+    ~OdbcConnection() { Close(); }
+
+    // Closes what is open, then allocates an environment (ODBC 3) and a connection handle and
+    // connects to `dsn` as `user`; Opened means connected (any result of SQLConnect but
+    // SQL_ERROR).  On Refused `diagnostic` gets the first diagnostic record's message.
+    OpenResult Open(const char* dsn, const char* user, const char* password,
+                    std::string& diagnostic);
+    // SQLDisconnect and both handles freed; a second call does nothing.
+    void Close() noexcept;
+
+    bool IsOpen() const noexcept { return static_cast<bool>(m_dbc); }
+    SQLHENV Env() const noexcept { return m_env.get(); }
+    SQLHDBC Dbc() const noexcept { return m_dbc.get(); }
+
+private:
+    // The environment first: members are destroyed in reverse, the connection handle first.
+    OdbcHandle<SQL_HANDLE_ENV> m_env;
+    OdbcHandle<SQL_HANDLE_DBC> m_dbc;
+};
 
 // The driver says the connection's server has gone (SQL_ATTR_CONNECTION_DEAD).
 bool ConnectionDead(SQLHDBC dbc);
@@ -48,16 +84,20 @@ public:
     explicit DbConnection(MessageBoxes& boxes) : m_boxes(&boxes) {}
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
-    ~DbConnection() { Disconnect(); }
 
-    // Opens the connection with m_szDSN, m_szUser and m_szPassword.  A refusal by the driver
-    // is reported in a box; on false the caller calls Disconnect.
+    // Opens the connection with m_szDSN, m_szUser and m_szPassword, closing the one open
+    // before.  A refusal by the driver is reported in a box; on false nothing stays open.
     bool Connect();
     // Closes and releases both handles; a second call does nothing.
-    void Disconnect();
-    // Takes over handles connected elsewhere (the connection dialog's), after Disconnect.
-    void Adopt(SQLHENV env, SQLHDBC dbc);
-    bool IsOpen() const { return m_hDbc != SQL_NULL_HDBC; }
+    void Disconnect() { m_connection.Close(); }
+    // Takes over a connection opened elsewhere (the connection dialog's), closing the one open
+    // before.
+    void Adopt(OdbcConnection connection);
+    bool IsOpen() const { return m_connection.IsOpen(); }
+    // The environment and connection handles (once the members m_hEnv and m_hDbc); null while
+    // no connection is open.  Borrowed: they stay this object's.
+    SQLHENV Env() const { return m_connection.Env(); }
+    SQLHDBC Dbc() const { return m_connection.Dbc(); }
     // Reads SQL_DBMS_NAME and sets m_nDbmsKind; false when the name is not recognised.  Runs
     // after every connection, so the dialect of every statement is the server's.
     bool DetectKind();
@@ -77,8 +117,6 @@ public:
     MessageBoxes& Boxes() const { return *m_boxes; }
     void SetMessageBoxes(MessageBoxes& boxes) { m_boxes = &boxes; }
 
-    SQLHENV m_hEnv = SQL_NULL_HENV;
-    SQLHDBC m_hDbc = SQL_NULL_HDBC;
     char m_szDSN[kSettingSize] = {};
     char m_szUser[kSettingSize] = {};
     std::string m_szPassword;  // never cut: a server may take passwords of any length
@@ -93,6 +131,7 @@ public:
 
 private:
     MessageBoxes* m_boxes;
+    OdbcConnection m_connection;
 };
 
 }  // namespace veskarin

@@ -17,7 +17,7 @@ bool Succeeded(SQLRETURN rc) { return rc != SQL_ERROR && rc != SQL_INVALID_HANDL
 
 }  // namespace
 
-Statement::Statement(const DbConnection& db) : Statement(db.m_hDbc) {}
+Statement::Statement(const DbConnection& db) : Statement(db.Dbc()) {}
 
 Statement::Statement(SQLHDBC dbc) {
     if (dbc != SQL_NULL_HDBC) m_stmt.allocate(dbc);
@@ -193,7 +193,7 @@ DiagnosticRecord Statement::Failure() const {
 bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* error) {
     Statement stmt(db);
     if (!stmt.ok()) {
-        if (error) *error = DiagnosticText(SQL_HANDLE_DBC, db.m_hDbc);
+        if (error) *error = DiagnosticText(SQL_HANDLE_DBC, db.Dbc());
         return false;
     }
     if (stmt.ExecDirect(sql)) return true;

@@ -18,7 +18,7 @@ SQLRETURN SetAutocommit(SQLHDBC dbc, SQLULEN mode) {
 
 }  // namespace
 
-Transaction::Transaction(const DbConnection& db) : m_dbc(db.m_hDbc) {
+Transaction::Transaction(const DbConnection& db) : m_dbc(db.Dbc()) {
     m_started = m_dbc != SQL_NULL_HDBC && SetAutocommit(m_dbc, SQL_AUTOCOMMIT_OFF) != SQL_ERROR;
 }
 

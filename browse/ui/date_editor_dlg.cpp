@@ -9,8 +9,8 @@ CDateEditorDlg::CDateEditorDlg(std::string station, std::string channel, std::st
     : Dialog(IDD_DATE_EDITOR, nullptr),
       DateEditor(db, std::move(station), std::move(channel), std::move(network),
                  std::move(location)),
-      m_hEnv(db.m_hEnv),
-      m_hDbc(db.m_hDbc) {
+      m_hEnv(db.Env()),
+      m_hDbc(db.Dbc()) {
     OnCommand(IDC_DE_STATION, Event::SelChange, [this] { OnSelchangeStation(); });
     OnCommand(IDC_DE_NETWORK, Event::SelChange, [this] { OnSelchangeNetwork(); });
     OnCommand(IDC_DE_CHANNEL, Event::SelChange, [this] { OnSelchangeChannel(); });

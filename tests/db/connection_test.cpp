@@ -27,10 +27,12 @@ TEST(Connection, UnknownDataSourceIsReportedWithTheDriverManagersMessage) {
     db.SetSettings("no_such_source", "u", "p");
     EXPECT_FALSE(db.Connect());
     ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
-    db.Disconnect();
-    db.Disconnect();  // harmless the second time
-    EXPECT_TRUE(db.m_hDbc == SQL_NULL_HDBC);
-    EXPECT_TRUE(db.m_hEnv == SQL_NULL_HENV);
+    // The refusal released what the attempt had allocated.
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(db.Dbc() == SQL_NULL_HDBC);
+    EXPECT_TRUE(db.Env() == SQL_NULL_HENV);
+    db.Disconnect();  // harmless without a connection
+    EXPECT_FALSE(db.IsOpen());
 }
 
 TEST(Connection, SettingsAreCutTo63Characters) {
@@ -66,7 +68,8 @@ TEST_P(ConnectionTest, ConnectsAndAnswersCatalogQuestions) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_P(ConnectionTest, ConnectAfterAFailedConnectWorksOnceDisconnected) {
+TEST_P(ConnectionTest, AFailedConnectClosesTheConnectionAndTheNextConnectWorks) {
+    ConnectUnderTest();
     if (engine().kind == DBMS_SQLITE) {
         // A file database has no password to refuse; an unknown source stands in.
         db.SetSettings("no_such_source", "", "");
@@ -76,9 +79,15 @@ TEST_P(ConnectionTest, ConnectAfterAFailedConnectWorksOnceDisconnected) {
     db.m_bLocalSettingsFile = true;
     EXPECT_FALSE(db.Connect());
     ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл Veskarin.ini)");
-    db.Disconnect();
+    // Neither the refused attempt nor the connection open before it is left.
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(db.Env() == SQL_NULL_HENV);
+    Statement stmt(db);
+    EXPECT_FALSE(stmt.ok());
     ConnectUnderTest();
-    EXPECT_TRUE(db.IsOpen());
+    long one = 0;
+    EXPECT_TRUE(QueryLong(db, "SELECT 1", one));
+    EXPECT_EQ(one, 1);
 }
 
 TEST_P(ConnectionTest, LongDiagnosticIsCutTo1023Characters) {
@@ -114,7 +123,7 @@ TEST(Connection, StoppedServerIsReported) {
         db.SetSettings(dsn, "veskarin", "veskarin");
         EXPECT_FALSE(db.Connect());
         ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
-        db.Disconnect();
+        EXPECT_FALSE(db.IsOpen());
     }
 }
 

@@ -62,12 +62,7 @@ protected:
         RecordingMessageBoxes b;
         DbConnection fresh(b);
         EXPECT_TRUE(ConnectTo(fresh, engine()));
-        std::swap(admin.m_hEnv, fresh.m_hEnv);
-        std::swap(admin.m_hDbc, fresh.m_hDbc);
-        auto rows = Rows(sql);
-        std::swap(admin.m_hEnv, fresh.m_hEnv);
-        std::swap(admin.m_hDbc, fresh.m_hDbc);
-        return rows;
+        return Rows(fresh, sql);
     }
 
     // Cuts the connection under test when the write reaches `cut`; `done` says it did.
@@ -85,7 +80,7 @@ protected:
     void HoldReadLock() {
         reader = std::make_unique<DbConnection>(adminBoxes);
         ASSERT_TRUE(ConnectTo(*reader, engine()));
-        SQLSetConnectAttr(reader->m_hDbc, SQL_ATTR_AUTOCOMMIT,
+        SQLSetConnectAttr(reader->Dbc(), SQL_ATTR_AUTOCOMMIT,
                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
         readerStmt = std::make_unique<Statement>(*reader);
         ASSERT_TRUE(readerStmt->ExecDirect("SELECT * FROM ID_SENS"));
@@ -238,7 +233,7 @@ TEST_P(SqliteFaultTest, RebuildRefusedAtEachStatementLeavesTheOldTable) {
             }
             // straight through ODBC, past the hook
             OdbcHandle<SQL_HANDLE_STMT> readOnly;
-            ASSERT_TRUE(readOnly.allocate(db.m_hDbc));
+            ASSERT_TRUE(readOnly.allocate(db.Dbc()));
             ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(
                 readOnly.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>("PRAGMA query_only=1")), SQL_NTS)));
         });

@@ -23,11 +23,8 @@ const std::vector<Engine>& ServerEngines() {
 }
 
 bool ConnectTo(DbConnection& db, const Engine& engine) {
-    db.Disconnect();
     db.SetSettings(engine.dsn, engine.user, engine.password);
-    if (db.Connect()) return true;
-    db.Disconnect();
-    return false;
+    return db.Connect();
 }
 
 void DropProgramTables(DbConnection& admin) {
@@ -89,9 +86,9 @@ long EngineTest::Count(const std::string& sql) {
     return n;
 }
 
-std::vector<std::string> EngineTest::Rows(const std::string& sql) {
+std::vector<std::string> EngineTest::Rows(const DbConnection& on, const std::string& sql) {
     std::vector<std::string> rows;
-    Statement stmt(admin);
+    Statement stmt(on);
     EXPECT_TRUE(stmt.ok());
     EXPECT_TRUE(stmt.ExecDirect(sql)) << sql << "\n" << stmt.Diagnostic();
     SQLSMALLINT columns = 0;

@@ -51,7 +51,9 @@ protected:
     // The first column of the first row as a number (COUNT(*) and such).
     long Count(const std::string& sql);
     // Every row of a query as text columns joined by '|', for comparing table contents.
-    std::vector<std::string> Rows(const std::string& sql);
+    std::vector<std::string> Rows(const std::string& sql) { return Rows(admin, sql); }
+    // The same on another connection.
+    std::vector<std::string> Rows(const DbConnection& on, const std::string& sql);
     // Creates the program's four tables as the schema check does, answering Yes.
     void CreateSchema();
     // The server's number for the session of `connection` (PostgreSQL, MariaDB).

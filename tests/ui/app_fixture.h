@@ -44,7 +44,7 @@ inline MainState Capture(CCalibrationDlg& d) {
     s.freqUnits = Entries(d.Combo(IDC_FILE_FREQ_UNITS));
     s.sensSelected = d.GetDlgItemText(IDC_FILE_CALIB_UNITS);
     s.freqSelected = d.GetDlgItemText(IDC_FILE_FREQ_UNITS);
-    s.connected = d.m_hDbc != SQL_NULL_HDBC;
+    s.connected = d.m_db.IsOpen();
     s.viewSac = d.IsDlgButtonChecked(IDC_VIEW_SAC);
     s.viewFap = d.IsDlgButtonChecked(IDC_VIEW_FAP);
     s.networkFirst = d.IsDlgButtonChecked(IDC_NETWORK_FIRST);

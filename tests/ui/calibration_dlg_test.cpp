@@ -305,7 +305,7 @@ TEST_F(Closing, OnDestroyClosesTheConnectionBeforeTheSaveOffer) {
         d.Click(IDOK);
     };
     on[IDD_SAVE_SETTINGS] = [&](Dialog& d) {
-        connectedAtOffer = mainWindow->m_hDbc != SQL_NULL_HDBC;
+        connectedAtOffer = mainWindow->m_db.IsOpen();
         d.Click(IDCANCEL);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
@@ -331,7 +331,7 @@ TEST_F(Closing, ReconnectionRetitlesAndKeepsTheStartDataSource) {
     RunMain({}, [&](CCalibrationDlg& d) {
         d.Click(ID_RECONNECT);
         titleAfter = d.GetWindowText();
-        connectedAfter = d.m_hDbc != SQL_NULL_HDBC;
+        connectedAfter = d.m_db.IsOpen();
     });
     EXPECT_EQ(titleAfter, "Veskarin   Источник данных: ABC, Пользователь: op");
     EXPECT_TRUE(connectedAfter);

@@ -23,13 +23,11 @@ protected:
         on[IDD_CONNECT] = [&](Dialog& d) { inside(static_cast<CConnectDlg&>(d)); };
         CConnectDlg dlg(dsn, "user", "pw", parent);
         const int result = dlg.DoModal();
-        env = dlg.m_hEnv;
-        dbc = dlg.m_hDbc;
+        env = dlg.Connection().Env();
+        dbc = dlg.Connection().Dbc();
         handedDsn = dlg.m_szDSN;
-        if (result == IDOK) {
-            // The caller owns the connection now.
-            CloseOdbcConnection(dlg.m_hEnv, dlg.m_hDbc);
-        }
+        // After OK the connection is the caller's, and outlives the dialog.
+        if (result == IDOK) handed.Adopt(dlg.TakeConnection());
         return result;
     }
     std::vector<RecordedBox> Reports() const { return BoxesCaptioned("Подключение к источнику данных!"); }
@@ -37,6 +35,8 @@ protected:
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     std::string handedDsn;
+    RecordingMessageBoxes handedBoxes;
+    DbConnection handed{handedBoxes};
 };
 
 TEST_F(ConnectDialog, ListsSystemThenUserSourcesWithTheirSuffixes) {
@@ -93,12 +93,16 @@ TEST_F(ConnectDialog, TestThenOkConnectsTwiceAndRetitlesTheParent) {
     SQLHDBC afterTest = SQL_NULL_HDBC;
     const int result = Run("ABC", [&](CConnectDlg& d) {
         d.Click(IDC_CONNECT_TEST);
-        afterTest = d.m_hDbc;
+        afterTest = d.Connection().Dbc();
         ASSERT_NE(afterTest, nullptr);
         d.Click(IDOK);
     }, &title);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(Reports().size(), 2u);
+    // The dialog is gone; the connection it handed over still answers.
+    long one = 0;
+    EXPECT_TRUE(QueryLong(handed, "SELECT 1", one));
+    EXPECT_EQ(one, 1);
     // That only one connection is left is seen from the servers' side (connect_engines_test).
     EXPECT_EQ(title.GetWindowText(), "Veskarin   Источник данных: ABC, Пользователь: user");
     for (const RecordedBox& b : script.boxes.boxes) EXPECT_EQ(b.text.find("pw"), std::string::npos);

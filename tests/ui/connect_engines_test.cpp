@@ -136,13 +136,20 @@ TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
         d.Click(IDOK);
     };
     ScriptScope scope(script);
-    CConnectDlg dlg("", "", "");
-    ASSERT_EQ(dlg.DoModal(), IDOK);
+    {
+        CConnectDlg dlg("", "", "");
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        db.Adopt(dlg.TakeConnection());
+    }
     EXPECT_EQ(afterTest, before + 1);
     EXPECT_EQ(afterOk, before + 1);
     EXPECT_EQ(afterRefused, before);
-    EXPECT_EQ(SessionsWhenSettled(admin, engine().kind, before + 1), before + 1);  // handed over
-    CloseOdbcConnection(dlg.m_hEnv, dlg.m_hDbc);
+    // Handed over: the session outlives the dialog and serves its new owner.
+    EXPECT_EQ(SessionsWhenSettled(admin, engine().kind, before + 1), before + 1);
+    long one = 0;
+    EXPECT_TRUE(QueryLong(db, "SELECT 1", one));
+    EXPECT_EQ(one, 1);
+    db.Disconnect();
     EXPECT_EQ(SessionsWhenSettled(admin, engine().kind, before), before);
 }
 
