@@ -40,7 +40,7 @@ struct Panel {
 };
 
 inline void Show(CCalibrationDlg& main, const Panel& p) {
-    main.m_bViewSac = !p.viewFap;
+    main.m_browse.m_memory.m_bViewSac = !p.viewFap;
     main.CheckDlgButton(1000, !p.viewFap);
     main.CheckDlgButton(1001, p.viewFap);
     main.SetDlgItemText(1007, p.stored);

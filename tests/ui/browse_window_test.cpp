@@ -111,8 +111,8 @@ TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
         RunMain({c.argument}, [&](CCalibrationDlg& d) {
             shown = d.GetDlgItemText(1018) + " " + d.GetDlgItemText(1019) + " " +
                     d.GetDlgItemText(1002);
-            EXPECT_EQ(d.m_bLoadFileAfterFill, c.loads);
-            EXPECT_FALSE(d.m_bRestoreSelection) << "a row was shown";
+            EXPECT_EQ(d.m_browse.m_memory.m_bLoadFileAfterFill, c.loads);
+            EXPECT_FALSE(d.m_browse.m_memory.m_bRestoreSelection) << "a row was shown";
         });
         EXPECT_EQ(shown, c.shown);
         // The load asks for a file (and is cancelled by the script).
@@ -142,7 +142,7 @@ TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
         d.Click(1001);
         EXPECT_TRUE(d.IsDlgButtonChecked(1001));
         EXPECT_FALSE(d.IsDlgButtonChecked(1000));
-        EXPECT_FALSE(d.m_bViewSac);
+        EXPECT_FALSE(d.m_browse.m_memory.m_bViewSac);
         EXPECT_EQ(d.GetDlgItemText(1007),
                   " 1.0000000  1.2345678e+003  0.0\r\n 2.0000000  2.5000000e+003  0.0\r\n");
         Shot(d, "main_fap_view.png");
@@ -159,10 +159,10 @@ TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
         d.Click(1012);
         EXPECT_TRUE(d.IsDlgButtonChecked(1012));
         EXPECT_FALSE(d.IsDlgButtonChecked(1013));
-        EXPECT_FALSE(d.m_bStationFirst);
+        EXPECT_FALSE(d.m_browse.m_memory.m_bStationFirst);
         EXPECT_EQ(d.GetDlgItemText(1018), "ARU");
         d.Click(1013);
-        EXPECT_TRUE(d.m_bStationFirst);
+        EXPECT_TRUE(d.m_browse.m_memory.m_bStationFirst);
     });
     EXPECT_TRUE(BoxesCaptioned("Неизвестная ошибка").empty());
 }

@@ -117,7 +117,7 @@ TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
         EXPECT_TRUE(d.IsItemEnabled(1023));
         EXPECT_EQ(d.GetDlgItemText(1008),
                   "ZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n");
-        EXPECT_EQ(d.m_nFileFormat, 0);
+        EXPECT_EQ(d.m_loadStore.m_nFileFormat, 0);
         EXPECT_FALSE(d.GetDlgItemText(1022).empty()) << "CALIB computed";
         EXPECT_FALSE(d.m_bBusy);
         EXPECT_FALSE(IsWaitCursorShown());
@@ -246,7 +246,7 @@ TEST_F(LoadStore, HeaderlessFileIsCompletedFromSitechan) {
             EXPECT_EQ(d.GetDlgItemText(1031), "02");
             EXPECT_EQ(d.GetDlgItemText(1021), "Файл(FAP): ABC_BHZ.fap");
             const std::string fileTime = *FileTimeText(path);
-            EXPECT_EQ(d.m_strTime, fileTime);
+            EXPECT_EQ(d.m_browse.m_memory.m_strTime, fileTime);
             EXPECT_EQ(d.GetDlgItemText(1033), c.timeFromTable ? "2010.01.05 00:00:00" : fileTime);
             EXPECT_EQ(d.GetDlgItemText(1022), "5e+015");
         });
@@ -341,8 +341,8 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
         EXPECT_EQ(Texts("Запись информации в базу данных"),
                   std::vector<std::string>{"Запись прошла успешно!"});
         // The browser is refilled on the stored codes and shows the row.
-        EXPECT_EQ(d.m_strLocation, "??");
-        EXPECT_EQ(d.m_strStation, "ABC");
+        EXPECT_EQ(d.m_browse.m_memory.m_strLocation, "??");
+        EXPECT_EQ(d.m_browse.m_memory.m_strStation, "ABC");
         EXPECT_EQ(d.GetDlgItemText(1018), "ABC");
         EXPECT_EQ(d.GetDlgItemText(1020), "??");
         EXPECT_EQ(d.GetDlgItemText(1002).rfind("2005.02.01 10:20:30", 0), 0u);

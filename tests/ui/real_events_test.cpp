@@ -252,7 +252,7 @@ TEST_F(RealSession, ArrowKeysAndEnterInTheFormatQuestionLoadAFapTable) {
     };
     RunMain({}, [&](CCalibrationDlg& d) {
         ClickControl(d, 1025);
-        EXPECT_EQ(d.m_nFileFormat, FILE_FAP_KVQ);
+        EXPECT_EQ(d.m_loadStore.m_nFileFormat, FILE_FAP_KVQ);
         EXPECT_NE(d.GetDlgItemText(1008), "");
     });
     EXPECT_TRUE(BoxesCaptioned("Ошибка при загрузке файла").empty());
