@@ -85,10 +85,8 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(IDC_DELETE_FROM_DB, Event::Click, [this] { m_browse.OnDeleteFromDb(); });
 }
 
-CCalibrationDlg::~CCalibrationDlg() {
-    // The program ends: the windows opened before the last one go with it.
-    for (CAmpFreqDlg* dlg : m_ampFreqWindows) delete dlg;
-}
+// The program ends: the amplitude-frequency windows opened before the last one go with it.
+CCalibrationDlg::~CCalibrationDlg() = default;
 
 bool CCalibrationDlg::Connect() { return m_db.Connect(); }
 void CCalibrationDlg::Disconnect() { m_db.Disconnect(); }
@@ -251,11 +249,16 @@ void CCalibrationDlg::OnReconnect() {
 }
 
 void CCalibrationDlg::OnAmpFreq() {
-    auto* dlg = new CAmpFreqDlg();
-    m_ampFreqWindows.push_back(dlg);
+    CAmpFreqDlg* dlg = m_ampFreqWindows.emplace_back(std::make_unique<CAmpFreqDlg>()).get();
     dlg->Create();
     m_pAmpFreqDlg = dlg;
     dlg->m_pMainDlg = this;
+}
+
+std::vector<CAmpFreqDlg*> CCalibrationDlg::AmpFreqWindows() const {
+    std::vector<CAmpFreqDlg*> windows;
+    for (const auto& dlg : m_ampFreqWindows) windows.push_back(dlg.get());
+    return windows;
 }
 
 PagePainter CCalibrationDlg::LastAmpFreqPage() const {
@@ -296,10 +299,9 @@ void CCalibrationDlg::OnDestroy() {
     Dialog::OnDestroy();
     if (m_pAmpFreqDlg) {
         m_pAmpFreqDlg->DestroyWindow();
-        m_ampFreqWindows.erase(std::remove(m_ampFreqWindows.begin(), m_ampFreqWindows.end(),
-                                           m_pAmpFreqDlg),
-                               m_ampFreqWindows.end());
-        delete m_pAmpFreqDlg;
+        std::erase_if(m_ampFreqWindows, [this](const std::unique_ptr<CAmpFreqDlg>& dlg) {
+            return dlg.get() == m_pAmpFreqDlg;
+        });
         m_pAmpFreqDlg = nullptr;
     }
     Disconnect();

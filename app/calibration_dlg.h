@@ -6,6 +6,7 @@
 
 #include <QIcon>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
 
     QIcon m_hIcon;
     bool m_bBusy = false;
+    // The amplitude-frequency window opened last, one of m_ampFreqWindows; null when none.
     CAmpFreqDlg* m_pAmpFreqDlg = nullptr;
     bool m_bSysCommandSeen = false;
     SQLHENV& m_hEnv = m_db.m_hEnv;
@@ -78,7 +80,7 @@ public:
     void OnAmpFreq();
 
     // Every amplitude-frequency window opened, the last one included.
-    const std::vector<CAmpFreqDlg*>& AmpFreqWindows() const { return m_ampFreqWindows; }
+    std::vector<CAmpFreqDlg*> AmpFreqWindows() const;
 
 protected:
     bool OnInitDialog() override;
@@ -101,7 +103,9 @@ private:
     bool m_bInitialStatesSet = false;
 
     std::vector<std::string> m_args;
-    std::vector<CAmpFreqDlg*> m_ampFreqWindows;
+    // Modeless, several at once; the one opened last is destroyed when this window closes,
+    // the others go with this object.
+    std::vector<std::unique_ptr<CAmpFreqDlg>> m_ampFreqWindows;
 };
 
 }  // namespace veskarin
