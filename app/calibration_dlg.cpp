@@ -52,6 +52,10 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
       m_hIcon(ProgramIcon()),
       m_szLocalIniPath(LocalIniPath()),
       m_szSystemIniPath(SystemIniPath()),
+      m_browse(*this, m_db, m_bBusy),
+      m_loadStore(*this, m_db, m_bBusy, m_browse.m_memory.m_strTime,
+                  [this](const ChannelCodes& codes) { m_browse.ShowRow(codes); }),
+      m_print(*this),
       m_args(std::move(args)) {
     m_bLocalSettingsFile = true;
     OnCommand(ID_RECONNECT, Event::Click, [this] { OnReconnect(); });
@@ -59,19 +63,30 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(ID_EXIT, Event::Click, [this] { OnExit(); });
     OnCommand(ID_HELP_GUIDE, Event::Click, [this] { OnHelpGuide(); });
     OnCommand(ID_ABOUT, Event::Click, [this] { OnAbout(); });
-    OnCommand(ID_FILE_PRINT, Event::Click, [this] { OnFilePrint(); });
-    OnCommand(IDC_LOAD_FROM_FILE, Event::Click, [this] { OnLoadFromFile(); });
-    OnCommand(IDC_STORE_TO_DB, Event::Click, [this] { OnStoreToDb(); });
-    OnCommand(IDC_FILE_FREQ, Event::TextChange, [this] { OnFreqChange(); });
-    OnCommand(IDC_FILE_CALIB_UNITS, Event::SelChange, [this] { OnCalibUnitsChange(); });
-    OnCommand(IDC_FILE_FREQ_UNITS, Event::SelChange, [this] { OnFreqUnitsChange(); });
-    BindRecordBrowserCommands();
+    OnCommand(ID_FILE_PRINT, Event::Click, [this] { m_print.OnFilePrint(LastAmpFreqPage()); });
+    // The right panel.
+    OnCommand(IDC_LOAD_FROM_FILE, Event::Click, [this] { m_loadStore.OnLoadFromFile(); });
+    OnCommand(IDC_STORE_TO_DB, Event::Click, [this] { m_loadStore.OnStoreToDb(); });
+    OnCommand(IDC_FILE_FREQ, Event::TextChange, [this] { m_loadStore.OnFreqChange(); });
+    OnCommand(IDC_FILE_CALIB_UNITS, Event::SelChange, [this] { m_loadStore.OnCalibUnitsChange(); });
+    OnCommand(IDC_FILE_FREQ_UNITS, Event::SelChange, [this] { m_loadStore.OnFreqUnitsChange(); });
+    // The left panel.
+    OnCommand(IDC_NETWORK, Event::SelChange, [this] { m_browse.OnSelchangeNetwork(); });
+    OnCommand(IDC_STATION, Event::SelChange, [this] { m_browse.OnSelchangeStation(); });
+    OnCommand(IDC_CHANNEL, Event::SelChange, [this] { m_browse.OnSelchangeChannel(); });
+    OnCommand(IDC_LOCATION, Event::SelChange, [this] { m_browse.OnSelchangeLocation(); });
+    OnCommand(IDC_TIME, Event::SelChange, [this] { m_browse.OnSelchangeTime(); });
+    OnCommand(IDC_VIEW_SAC, Event::Click, [this] { m_browse.OnViewSac(); });
+    OnCommand(IDC_VIEW_FAP, Event::Click, [this] { m_browse.OnViewFap(); });
+    OnCommand(IDC_NETWORK_FIRST, Event::Click, [this] { m_browse.OnNetworkFirst(); });
+    OnCommand(IDC_STATION_FIRST, Event::Click, [this] { m_browse.OnStationFirst(); });
+    OnCommand(IDC_DATE_EDITOR, Event::Click, [this] { m_browse.OnOpenDateEditor(); });
+    OnCommand(IDC_WRITE_TO_FILE, Event::Click, [this] { m_browse.OnWriteToFile(); });
+    OnCommand(IDC_DELETE_FROM_DB, Event::Click, [this] { m_browse.OnDeleteFromDb(); });
 }
 
-CCalibrationDlg::~CCalibrationDlg() {
-    // The program ends: the windows opened before the last one go with it.
-    for (CAmpFreqDlg* dlg : m_ampFreqWindows) delete dlg;
-}
+// The program ends: the amplitude-frequency windows opened before the last one go with it.
+CCalibrationDlg::~CCalibrationDlg() = default;
 
 bool CCalibrationDlg::Connect() { return m_db.Connect(); }
 void CCalibrationDlg::Disconnect() { m_db.Disconnect(); }
@@ -80,6 +95,7 @@ bool CCalibrationDlg::ColumnExists(const char* table, const char* column) const 
     return m_db.ColumnExists(table, column);
 }
 bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db); }
+void CCalibrationDlg::FillSelectors() { m_browse.FillSelectors(); }
 
 bool CCalibrationDlg::OnInitDialog() {
     Dialog::OnInitDialog();
@@ -163,19 +179,20 @@ bool CCalibrationDlg::OnInitDialog() {
     if (!FillUnitLists()) return true;
 
     // The positional argument station:channel:location; the last one wins field by field.
+    BrowserMemoryValues& remembered = m_browse.m_memory;
     for (std::size_t i = 1; i < m_args.size(); ++i) {
         if (IsSettingArgument(m_args[i])) continue;
         const std::vector<std::string> fields = PositionalFields(m_args[i]);
         if (fields.size() > 0) {
-            m_bRestoreSelection = true;
-            m_strStation = m_strArgStation = fields[0];
+            remembered.m_bRestoreSelection = true;
+            remembered.m_strStation = m_loadStore.m_strArgStation = fields[0];
         }
-        if (fields.size() > 1) m_strChannel = m_strArgChannel = fields[1];
-        if (fields.size() > 2) m_strLocation = m_strArgLocation = fields[2];
+        if (fields.size() > 1) remembered.m_strChannel = m_loadStore.m_strArgChannel = fields[1];
+        if (fields.size() > 2) remembered.m_strLocation = m_loadStore.m_strArgLocation = fields[2];
     }
 
     FillSelectors();
-    if (m_bLoadFileAfterFill) OnLoadFromFile();
+    if (remembered.m_bLoadFileAfterFill) m_loadStore.OnLoadFromFile();
     SetInitialStates();
     return true;
 }
@@ -229,11 +246,21 @@ void CCalibrationDlg::OnReconnect() {
 }
 
 void CCalibrationDlg::OnAmpFreq() {
-    auto* dlg = new CAmpFreqDlg();
-    m_ampFreqWindows.push_back(dlg);
+    CAmpFreqDlg* dlg = m_ampFreqWindows.emplace_back(std::make_unique<CAmpFreqDlg>()).get();
     dlg->Create();
     m_pAmpFreqDlg = dlg;
     dlg->m_pMainDlg = this;
+}
+
+std::vector<CAmpFreqDlg*> CCalibrationDlg::AmpFreqWindows() const {
+    std::vector<CAmpFreqDlg*> windows;
+    for (const auto& dlg : m_ampFreqWindows) windows.push_back(dlg.get());
+    return windows;
+}
+
+PagePainter CCalibrationDlg::LastAmpFreqPage() const {
+    if (!m_pAmpFreqDlg) return {};
+    return [dlg = m_pAmpFreqDlg](QPainter& painter, QRect page) { dlg->PrintPage(painter, page); };
 }
 
 void CCalibrationDlg::OnOK() {}
@@ -269,10 +296,9 @@ void CCalibrationDlg::OnDestroy() {
     Dialog::OnDestroy();
     if (m_pAmpFreqDlg) {
         m_pAmpFreqDlg->DestroyWindow();
-        m_ampFreqWindows.erase(std::remove(m_ampFreqWindows.begin(), m_ampFreqWindows.end(),
-                                           m_pAmpFreqDlg),
-                               m_ampFreqWindows.end());
-        delete m_pAmpFreqDlg;
+        std::erase_if(m_ampFreqWindows, [this](const std::unique_ptr<CAmpFreqDlg>& dlg) {
+            return dlg.get() == m_pAmpFreqDlg;
+        });
         m_pAmpFreqDlg = nullptr;
     }
     Disconnect();

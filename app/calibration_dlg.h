@@ -1,17 +1,20 @@
 #pragma once
 // The main window: start-up (command line, settings files, connection, schema check, unit
 // lists, positional argument, initial states), the menu, closing, and the members the other
-// commands of the program share.
+// commands of the program share.  The left panel, the right panel and the print command are
+// classes of their own folders; the window owns them and binds their handlers.
 
 #include <QIcon>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "browse/record_browser.h"
+#include "browse/ui/record_browser.h"
 #include "db/connection.h"
+#include "import/ui/load_store.h"
 #include "platform/dialog.h"
-#include "response/pole_zero.h"
+#include "print/print_command.h"
 
 namespace veskarin {
 
@@ -30,19 +33,10 @@ public:
     // The connection; the members below name its parts.
     DbConnection m_db;
 
-    int m_nFileFormat = 0;
     QIcon m_hIcon;
-    PoleZeroSet m_poleZero;
     bool m_bBusy = false;
+    // The amplitude-frequency window opened last, one of m_ampFreqWindows; null when none.
     CAmpFreqDlg* m_pAmpFreqDlg = nullptr;
-    bool m_bViewSac = true;
-    std::string m_strTime;
-    bool m_bRestoreSelection = false;
-    std::string m_strChannel;
-    std::string m_strLocation;
-    std::string m_strNetwork;
-    std::string m_strStation;
-    bool m_bStationFirst = true;
     bool m_bSysCommandSeen = false;
     char (&m_szDSN)[kSettingSize] = m_db.m_szDSN;
     char (&m_szUser)[kSettingSize] = m_db.m_szUser;
@@ -51,10 +45,13 @@ public:
     std::string m_szSystemIniPath;
     DbmsKind& m_nDbmsKind = m_db.m_nDbmsKind;
     bool& m_bLocalSettingsFile = m_db.m_bLocalSettingsFile;
-    bool m_bLoadFileAfterFill = false;
-    std::string m_strArgStation;
-    std::string m_strArgChannel;
-    std::string m_strArgLocation;
+
+    // The left panel: record browser, export, deletion, date editor (browse/ui).
+    BrowsePanel m_browse;
+    // The right panel: loading, CALIB, storing (import/ui).
+    LoadStorePanel m_loadStore;
+    // Printing (print/).
+    PrintCommand m_print;
 
     // The database layer's operations on this window's connection.
     bool Connect();
@@ -65,43 +62,6 @@ public:
 
     // The record selectors of the left panel; the browser fills them.
     void FillSelectors();
-    // Loading a response file into the right panel.
-    void OnLoadFromFile();
-
-    // ---- the left panel: record browser, export, deletion, date editor (browse/ui) ----
-    void OnSelchangeNetwork();
-    void OnSelchangeStation();
-    void OnSelchangeChannel();
-    void OnSelchangeLocation();
-    void OnSelchangeTime();
-    void OnViewSac();
-    void OnViewFap();
-    void OnNetworkFirst();
-    void OnStationFirst();
-    void ClearBrowser();
-    void OnWriteToFile();
-    void OnDeleteFromDb();
-    void OnOpenDateEditor();
-    // The panel's handlers, bound by the constructor.
-    void BindRecordBrowserCommands();
-    // The members the browser reads and sets.
-    BrowserMemory BrowserMemoryRefs();
-    // ---- end of the left panel ----
-
-    // ---- the right panel: loading, CALIB, storing (import/ui/load_store.cpp) ----
-    void OnStoreToDb();
-    void UpdateCalib();
-    void OnFreqChange();
-    void OnCalibUnitsChange();
-    void OnFreqUnitsChange();
-    // Empties the panel's seven fields and says the text is of the wrong family.
-    void RejectPanelText();
-    // ---- end of the right panel ----
-
-    // ---- printing (print/print_command.cpp) ----
-    // The print command: one page drawn by the amplitude-frequency window opened last.
-    void OnFilePrint();
-    // ---- end of printing ----
 
     void OnReconnect();
     void OnExit();
@@ -114,7 +74,7 @@ public:
     void OnAmpFreq();
 
     // Every amplitude-frequency window opened, the last one included.
-    const std::vector<CAmpFreqDlg*>& AmpFreqWindows() const { return m_ampFreqWindows; }
+    std::vector<CAmpFreqDlg*> AmpFreqWindows() const;
 
 protected:
     bool OnInitDialog() override;
@@ -126,8 +86,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The load itself, without the closing step.
-    void LoadFromFile();
+    // The page of the amplitude-frequency window opened last; empty when there is none.
+    PagePainter LastAmpFreqPage() const;
     // Fills a unit list from its table; false when the query failed (reported here).
     bool FillUnitList(const char* table, const char* query, int listId, const char* preferred);
     // Both unit lists of the right panel, from ID_SENS and ID_FREQ.
@@ -137,7 +97,9 @@ private:
     bool m_bInitialStatesSet = false;
 
     std::vector<std::string> m_args;
-    std::vector<CAmpFreqDlg*> m_ampFreqWindows;
+    // Modeless, several at once; the one opened last is destroyed when this window closes,
+    // the others go with this object.
+    std::vector<std::unique_ptr<CAmpFreqDlg>> m_ampFreqWindows;
 };
 
 }  // namespace veskarin

@@ -1,10 +1,8 @@
-// The main window's left panel: the record browser's handlers, export to a file, deletion
-// and the date editor, on the window's own controls and connection.
+#include "browse/ui/record_browser.h"
 
 #include <optional>
 #include <string>
 
-#include "app/calibration_dlg.h"
 #include "browse/delete_row.h"
 #include "browse/export.h"
 #include "browse/record_browser.h"
@@ -16,145 +14,133 @@
 
 namespace veskarin {
 
-BrowserMemory CCalibrationDlg::BrowserMemoryRefs() {
-    return {m_bViewSac,   m_bStationFirst, m_bRestoreSelection, m_bLoadFileAfterFill,
-            m_strNetwork, m_strStation,    m_strChannel,        m_strLocation,
-            m_strTime};
-}
-
-void CCalibrationDlg::BindRecordBrowserCommands() {
-    OnCommand(IDC_NETWORK, Event::SelChange, [this] { OnSelchangeNetwork(); });
-    OnCommand(IDC_STATION, Event::SelChange, [this] { OnSelchangeStation(); });
-    OnCommand(IDC_CHANNEL, Event::SelChange, [this] { OnSelchangeChannel(); });
-    OnCommand(IDC_LOCATION, Event::SelChange, [this] { OnSelchangeLocation(); });
-    OnCommand(IDC_TIME, Event::SelChange, [this] { OnSelchangeTime(); });
-    OnCommand(IDC_VIEW_SAC, Event::Click, [this] { OnViewSac(); });
-    OnCommand(IDC_VIEW_FAP, Event::Click, [this] { OnViewFap(); });
-    OnCommand(IDC_NETWORK_FIRST, Event::Click, [this] { OnNetworkFirst(); });
-    OnCommand(IDC_STATION_FIRST, Event::Click, [this] { OnStationFirst(); });
-    OnCommand(IDC_DATE_EDITOR, Event::Click, [this] { OnOpenDateEditor(); });
-    OnCommand(IDC_WRITE_TO_FILE, Event::Click, [this] { OnWriteToFile(); });
-    OnCommand(IDC_DELETE_FROM_DB, Event::Click, [this] { OnDeleteFromDb(); });
-}
-
 // ---- the record browser ----
 
-void CCalibrationDlg::FillSelectors() {
-    DialogControls controls(*this);
-    RecordBrowser(m_db, controls, BrowserMemoryRefs()).FillSelectors();
+void BrowsePanel::FillSelectors() {
+    DialogControls controls(m_dlg);
+    RecordBrowser(m_db, controls, m_memory.Refs()).FillSelectors();
 }
 
-void CCalibrationDlg::OnSelchangeNetwork() {
-    DialogControls controls(*this);
-    RecordBrowser(m_db, controls, BrowserMemoryRefs()).OnSelchangeNetwork();
+void BrowsePanel::OnSelchangeNetwork() {
+    DialogControls controls(m_dlg);
+    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeNetwork();
 }
 
-void CCalibrationDlg::OnSelchangeStation() {
-    DialogControls controls(*this);
-    RecordBrowser(m_db, controls, BrowserMemoryRefs()).OnSelchangeStation();
+void BrowsePanel::OnSelchangeStation() {
+    DialogControls controls(m_dlg);
+    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeStation();
 }
 
-void CCalibrationDlg::OnSelchangeChannel() {
-    DialogControls controls(*this);
-    RecordBrowser(m_db, controls, BrowserMemoryRefs()).OnSelchangeChannel();
+void BrowsePanel::OnSelchangeChannel() {
+    DialogControls controls(m_dlg);
+    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeChannel();
 }
 
-void CCalibrationDlg::OnSelchangeLocation() {
-    DialogControls controls(*this);
-    RecordBrowser(m_db, controls, BrowserMemoryRefs()).OnSelchangeLocation();
+void BrowsePanel::OnSelchangeLocation() {
+    DialogControls controls(m_dlg);
+    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeLocation();
 }
 
-void CCalibrationDlg::OnSelchangeTime() {
-    DialogControls controls(*this);
-    RecordBrowser(m_db, controls, BrowserMemoryRefs()).OnSelchangeTime();
+void BrowsePanel::OnSelchangeTime() {
+    DialogControls controls(m_dlg);
+    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeTime();
 }
 
-void CCalibrationDlg::ClearBrowser() {
-    DialogControls controls(*this);
-    RecordBrowser(m_db, controls, BrowserMemoryRefs()).ClearBrowser();
+void BrowsePanel::ClearBrowser() {
+    DialogControls controls(m_dlg);
+    RecordBrowser(m_db, controls, m_memory.Refs()).ClearBrowser();
 }
 
 // The radio buttons are not automatic: each handler sets both of its pair.
-void CCalibrationDlg::OnViewSac() {
-    CheckDlgButton(IDC_VIEW_SAC, true);
-    CheckDlgButton(IDC_VIEW_FAP, false);
-    m_bViewSac = true;
+void BrowsePanel::OnViewSac() {
+    m_dlg.CheckDlgButton(IDC_VIEW_SAC, true);
+    m_dlg.CheckDlgButton(IDC_VIEW_FAP, false);
+    m_memory.m_bViewSac = true;
     OnSelchangeTime();
 }
 
-void CCalibrationDlg::OnViewFap() {
-    CheckDlgButton(IDC_VIEW_FAP, true);
-    CheckDlgButton(IDC_VIEW_SAC, false);
-    m_bViewSac = false;
+void BrowsePanel::OnViewFap() {
+    m_dlg.CheckDlgButton(IDC_VIEW_FAP, true);
+    m_dlg.CheckDlgButton(IDC_VIEW_SAC, false);
+    m_memory.m_bViewSac = false;
     OnSelchangeTime();
 }
 
-void CCalibrationDlg::OnNetworkFirst() {
-    CheckDlgButton(IDC_NETWORK_FIRST, true);
-    CheckDlgButton(IDC_STATION_FIRST, false);
-    if (m_bStationFirst) {
-        m_bStationFirst = false;
+void BrowsePanel::OnNetworkFirst() {
+    m_dlg.CheckDlgButton(IDC_NETWORK_FIRST, true);
+    m_dlg.CheckDlgButton(IDC_STATION_FIRST, false);
+    if (m_memory.m_bStationFirst) {
+        m_memory.m_bStationFirst = false;
         FillSelectors();
     }
 }
 
-void CCalibrationDlg::OnStationFirst() {
-    CheckDlgButton(IDC_STATION_FIRST, true);
-    CheckDlgButton(IDC_NETWORK_FIRST, false);
-    if (!m_bStationFirst) {
-        m_bStationFirst = true;
+void BrowsePanel::OnStationFirst() {
+    m_dlg.CheckDlgButton(IDC_STATION_FIRST, true);
+    m_dlg.CheckDlgButton(IDC_NETWORK_FIRST, false);
+    if (!m_memory.m_bStationFirst) {
+        m_memory.m_bStationFirst = true;
         FillSelectors();
     }
+}
+
+void BrowsePanel::ShowRow(const ChannelCodes& codes) {
+    m_memory.m_strStation = codes.station;
+    m_memory.m_strChannel = codes.channel;
+    m_memory.m_strNetwork = codes.network;
+    m_memory.m_strLocation = codes.location;
+    m_memory.m_bRestoreSelection = true;
+    FillSelectors();
 }
 
 // ---- export ----
 
-void CCalibrationDlg::OnWriteToFile() {
+void BrowsePanel::OnWriteToFile() {
     ExportInputs in;
-    in.station = GetDlgItemText(IDC_STATION);
-    in.channel = GetDlgItemText(IDC_CHANNEL);
-    in.location = GetDlgItemText(IDC_LOCATION);
-    in.network = GetDlgItemText(IDC_NETWORK);
-    in.intervalText = GetDlgItemText(IDC_TIME);
-    in.text = GetDlgItemText(IDC_STORED_TEXT);
-    in.viewSac = m_bViewSac;
+    in.station = m_dlg.GetDlgItemText(IDC_STATION);
+    in.channel = m_dlg.GetDlgItemText(IDC_CHANNEL);
+    in.location = m_dlg.GetDlgItemText(IDC_LOCATION);
+    in.network = m_dlg.GetDlgItemText(IDC_NETWORK);
+    in.intervalText = m_dlg.GetDlgItemText(IDC_TIME);
+    in.text = m_dlg.GetDlgItemText(IDC_STORED_TEXT);
+    in.viewSac = m_memory.m_bViewSac;
 
     FileDialogRequest request;
     request.save = true;
-    request.filter = ExportFileFilter(m_bViewSac);
+    request.filter = ExportFileFilter(m_memory.m_bViewSac);
     request.filterIndex = 1;
     request.initialName = ExportDefaultFileName(in.station, in.channel, in.intervalText);
     request.defaultExt = "";
     request.overwritePrompt = true;
     request.hideReadOnly = true;
-    const std::optional<std::string> path = RunFileDialog(request, Window());
+    const std::optional<std::string> path = RunFileDialog(request, m_dlg.Window());
     if (!path) return;
 
     std::string error;
     const bool written = WriteExportFile(*path, in, [this] {
-        CFileFormatDlg dlg(true, this);
+        CFileFormatDlg dlg(true, &m_dlg);
         if (dlg.DoModal() != IDOK) return FapLayout::Unchosen;
         return dlg.m_nChoice == 2 ? FapLayout::Gse2 : FapLayout::Kvq;
     }, error);
     if (!written) {
-        MessageBox(error, kExportFailedCaption, MB_ICONEXCLAMATION);
+        m_dlg.MessageBox(error, kExportFailedCaption, MB_ICONEXCLAMATION);
         return;
     }
-    MessageBox(kExportDoneText, {}, MB_OK);
+    m_dlg.MessageBox(kExportDoneText, {}, MB_OK);
 }
 
 // ---- deletion ----
 
-void CCalibrationDlg::OnDeleteFromDb() {
+void BrowsePanel::OnDeleteFromDb() {
     BusyCommand busy(m_bBusy);
-    DialogControls controls(*this);
-    DeleteShownRow(m_db, controls, BrowserMemoryRefs());
+    DialogControls controls(m_dlg);
+    DeleteShownRow(m_db, controls, m_memory.Refs());
 }
 
 // ---- the date editor ----
 
-void CCalibrationDlg::OnOpenDateEditor() {
-    DialogControls controls(*this);
+void BrowsePanel::OnOpenDateEditor() {
+    DialogControls controls(m_dlg);
     CDateEditorDlg dlg(SelectedText(controls, IDC_STATION, kMaxCodeLength),
                        SelectedText(controls, IDC_CHANNEL, kMaxCodeLength),
                        SelectedText(controls, IDC_NETWORK, kMaxCodeLength),

@@ -1,10 +1,8 @@
-// The right panel of the main window: loading a response file, keeping its CALIB value up to
-// date, and storing it with its validity interval.
+#include "import/ui/load_store.h"
 
 #include <optional>
 #include <string>
 
-#include "app/calibration_dlg.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
 #include "import/file_loader.h"
@@ -42,53 +40,53 @@ constexpr const char* kNoUnitListsText =
 
 }  // namespace
 
-void CCalibrationDlg::RejectPanelText() {
-    for (int id : kPanelEdits) SetDlgItemText(id, "");
-    MessageBox(kWrongFormatText, kLoadErrorCaption, MB_ICONEXCLAMATION);
+void LoadStorePanel::RejectPanelText() {
+    for (int id : kPanelEdits) m_dlg.SetDlgItemText(id, "");
+    m_dlg.MessageBox(kWrongFormatText, kLoadErrorCaption, MB_ICONEXCLAMATION);
 }
 
-void CCalibrationDlg::OnLoadFromFile() {
+void LoadStorePanel::OnLoadFromFile() {
     {
         BusyCommand busy(m_bBusy);
         LoadFromFile();
         // Closing step of every way out: fields the file left empty take the command line's.
-        if (GetDlgItemText(IDC_FILE_STATION).empty() || GetDlgItemText(IDC_FILE_CHANNEL).empty()) {
-            SetDlgItemText(IDC_FILE_STATION, m_strArgStation);
-            SetDlgItemText(IDC_FILE_CHANNEL, m_strArgChannel);
-            SetDlgItemText(IDC_FILE_LOCATION, m_strArgLocation);
+        if (m_dlg.GetDlgItemText(IDC_FILE_STATION).empty() || m_dlg.GetDlgItemText(IDC_FILE_CHANNEL).empty()) {
+            m_dlg.SetDlgItemText(IDC_FILE_STATION, m_strArgStation);
+            m_dlg.SetDlgItemText(IDC_FILE_CHANNEL, m_strArgChannel);
+            m_dlg.SetDlgItemText(IDC_FILE_LOCATION, m_strArgLocation);
         }
     }
 }
 
-void CCalibrationDlg::LoadFromFile() {
+void LoadStorePanel::LoadFromFile() {
     FileDialogRequest request;
     // One filter per family; every file is shown at first.
     request.filter = kOpenResponseFilter;
     request.filterIndex = 5;
     request.defaultExt = "*";
     request.hideReadOnly = true;
-    const std::optional<std::string> path = RunFileDialog(request, Window());
+    const std::optional<std::string> path = RunFileDialog(request, m_dlg.Window());
     if (!path) return;
 
     // The dialog made the file's folder the current directory; the file is opened by name.
     const std::string fileName = FileNameOf(*path);
     const ResponseFile file = ReadResponseFile(fileName, [this]() -> std::optional<int> {
-        CFileFormatDlg dlg(false, this);
+        CFileFormatDlg dlg(false, &m_dlg);
         if (dlg.DoModal() != IDOK) return std::nullopt;
         return dlg.m_nChoice;
     });
     switch (file.status) {
     case LOAD_CANCELLED: return;
     case LOAD_CANNOT_READ:
-        MessageBox(Tr(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
+        m_dlg.MessageBox(Tr(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
                    MB_ICONEXCLAMATION);
         return;
     case LOAD_TOO_LONG:
-        MessageBox(Tr(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
+        m_dlg.MessageBox(Tr(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
                    MB_ICONEXCLAMATION);
         return;
     case LOAD_INVALID:
-        MessageBox(file.message + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
+        m_dlg.MessageBox(file.message + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
         return;
     case LOAD_OK: break;
     }
@@ -96,92 +94,92 @@ void CCalibrationDlg::LoadFromFile() {
     // file does.
     std::size_t index = 0;
     if (file.blocks.size() > 1) {
-        CBlockChoiceDlg choice(file.blocks, this);
+        CBlockChoiceDlg choice(file.blocks, &m_dlg);
         if (choice.DoModal() != IDOK) return;
         index = choice.m_nChoice;
     }
     if (!file.blocks[index].notStorable.empty()) {
-        MessageBox(file.blocks[index].notStorable + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
+        m_dlg.MessageBox(file.blocks[index].notStorable + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
         return;
     }
     const LoadedResponse loaded = LoadedFromBlock(file, index);
 
     const HeaderFields& f = loaded.fields;
-    if (f.network) SetDlgItemText(IDC_FILE_NETWORK, *f.network);
-    if (f.station) SetDlgItemText(IDC_FILE_STATION, *f.station);
-    if (f.channel) SetDlgItemText(IDC_FILE_CHANNEL, *f.channel);
-    if (f.location) SetDlgItemText(IDC_FILE_LOCATION, *f.location);
-    if (f.time) SetDlgItemText(IDC_FILE_TIME, *f.time);
-    SetDlgItemText(IDC_FILE_LABEL, loaded.label);
-    ShowItem(IDC_FILE_LABEL, true);
+    if (f.network) m_dlg.SetDlgItemText(IDC_FILE_NETWORK, *f.network);
+    if (f.station) m_dlg.SetDlgItemText(IDC_FILE_STATION, *f.station);
+    if (f.channel) m_dlg.SetDlgItemText(IDC_FILE_CHANNEL, *f.channel);
+    if (f.location) m_dlg.SetDlgItemText(IDC_FILE_LOCATION, *f.location);
+    if (f.time) m_dlg.SetDlgItemText(IDC_FILE_TIME, *f.time);
+    m_dlg.SetDlgItemText(IDC_FILE_LABEL, loaded.label);
+    m_dlg.ShowItem(IDC_FILE_LABEL, true);
 
     if (loaded.layout == LAYOUT_NONE) {
         // A file without header: its time, completed from SITECHAN where it lists the file.
         std::string time = f.time.value_or(std::string());
         m_strTime = time;
         if (const auto row = LookupSitechan(m_db, fileName)) {
-            SetDlgItemText(IDC_FILE_STATION, row->station);
-            SetDlgItemText(IDC_FILE_CHANNEL, row->channel);
-            if (row->location) SetDlgItemText(IDC_FILE_LOCATION, *row->location);
+            m_dlg.SetDlgItemText(IDC_FILE_STATION, row->station);
+            m_dlg.SetDlgItemText(IDC_FILE_CHANNEL, row->channel);
+            if (row->location) m_dlg.SetDlgItemText(IDC_FILE_LOCATION, *row->location);
             if (row->loadDate && row->loadDate->year > 0) {
                 const std::string loadDate = FormatTimestamp(*row->loadDate);
-                if (MessageBox(SitechanDateQuestion(loadDate, time), kSitechanDateCaption,
+                if (m_dlg.MessageBox(SitechanDateQuestion(loadDate, time), kSitechanDateCaption,
                                MB_YESNO | MB_ICONQUESTION) == IDYES)
                     time = loadDate;
             }
         }
-        SetDlgItemText(IDC_FILE_TIME, time);
+        m_dlg.SetDlgItemText(IDC_FILE_TIME, time);
     }
 
     m_nFileFormat = loaded.fileFormat;
-    EnableItem(IDC_STORE_TO_DB, true);
-    SetDlgItemText(IDC_FILE_TEXT, loaded.text);
+    m_dlg.EnableItem(IDC_STORE_TO_DB, true);
+    m_dlg.SetDlgItemText(IDC_FILE_TEXT, loaded.text);
     if (loaded.rejected)
         RejectPanelText();
     else
         UpdateCalib();
 }
 
-void CCalibrationDlg::UpdateCalib() {
+void LoadStorePanel::UpdateCalib() {
     const CalibResult r =
-        veskarin::UpdateCalib(m_nFileFormat, GetDlgItemText(IDC_FILE_TEXT), GetDlgItemText(IDC_FILE_FREQ),
-                              GetDlgItemText(IDC_FILE_CALIB_UNITS), GetDlgItemText(IDC_FILE_FREQ_UNITS),
+        veskarin::UpdateCalib(m_nFileFormat, m_dlg.GetDlgItemText(IDC_FILE_TEXT), m_dlg.GetDlgItemText(IDC_FILE_FREQ),
+                              m_dlg.GetDlgItemText(IDC_FILE_CALIB_UNITS), m_dlg.GetDlgItemText(IDC_FILE_FREQ_UNITS),
                               &m_poleZero);
     if (r.outcome == CALIB_REJECTED)
         RejectPanelText();
     else if (r.outcome == CALIB_VALUE)
-        SetDlgItemText(IDC_FILE_CALIB, r.text);
+        m_dlg.SetDlgItemText(IDC_FILE_CALIB, r.text);
 }
 
-void CCalibrationDlg::OnFreqChange() {
-    if (FreqTextStartsRecalc(GetDlgItemText(IDC_FILE_FREQ))) UpdateCalib();
+void LoadStorePanel::OnFreqChange() {
+    if (FreqTextStartsRecalc(m_dlg.GetDlgItemText(IDC_FILE_FREQ))) UpdateCalib();
 }
 
-void CCalibrationDlg::OnCalibUnitsChange() {
+void LoadStorePanel::OnCalibUnitsChange() {
     // The units matter to pole-zero text only; a FAP table is read as it is.
-    if (m_nFileFormat == FILE_SAC && !GetDlgItemText(IDC_FILE_TEXT).empty()) UpdateCalib();
+    if (m_nFileFormat == FILE_SAC && !m_dlg.GetDlgItemText(IDC_FILE_TEXT).empty()) UpdateCalib();
 }
 
-void CCalibrationDlg::OnFreqUnitsChange() { OnCalibUnitsChange(); }
+void LoadStorePanel::OnFreqUnitsChange() { OnCalibUnitsChange(); }
 
-void CCalibrationDlg::OnStoreToDb() {
+void LoadStorePanel::OnStoreToDb() {
     // Without the unit lists (no connection gave them) the row would get no units.
-    if (Combo(IDC_FILE_CALIB_UNITS).GetCurSel() < 0 || Combo(IDC_FILE_FREQ_UNITS).GetCurSel() < 0) {
-        MessageBox(kNoUnitListsText, kStoreCaption, MB_ICONEXCLAMATION);
+    if (m_dlg.Combo(IDC_FILE_CALIB_UNITS).GetCurSel() < 0 || m_dlg.Combo(IDC_FILE_FREQ_UNITS).GetCurSel() < 0) {
+        m_dlg.MessageBox(kNoUnitListsText, kStoreCaption, MB_ICONEXCLAMATION);
         return;
     }
     BusyCommand busy(m_bBusy);
     PanelValues panel;
-    panel.network = GetDlgItemText(IDC_FILE_NETWORK);
-    panel.station = GetDlgItemText(IDC_FILE_STATION);
-    panel.channel = GetDlgItemText(IDC_FILE_CHANNEL);
-    panel.location = GetDlgItemText(IDC_FILE_LOCATION);
-    panel.time = GetDlgItemText(IDC_FILE_TIME);
-    panel.calib = GetDlgItemText(IDC_FILE_CALIB);
-    panel.freq = GetDlgItemText(IDC_FILE_FREQ);
-    panel.calibUnits = GetDlgItemText(IDC_FILE_CALIB_UNITS);
-    panel.freqUnits = GetDlgItemText(IDC_FILE_FREQ_UNITS);
-    panel.text = GetDlgItemText(IDC_FILE_TEXT);
+    panel.network = m_dlg.GetDlgItemText(IDC_FILE_NETWORK);
+    panel.station = m_dlg.GetDlgItemText(IDC_FILE_STATION);
+    panel.channel = m_dlg.GetDlgItemText(IDC_FILE_CHANNEL);
+    panel.location = m_dlg.GetDlgItemText(IDC_FILE_LOCATION);
+    panel.time = m_dlg.GetDlgItemText(IDC_FILE_TIME);
+    panel.calib = m_dlg.GetDlgItemText(IDC_FILE_CALIB);
+    panel.freq = m_dlg.GetDlgItemText(IDC_FILE_FREQ);
+    panel.calibUnits = m_dlg.GetDlgItemText(IDC_FILE_CALIB_UNITS);
+    panel.freqUnits = m_dlg.GetDlgItemText(IDC_FILE_FREQ_UNITS);
+    panel.text = m_dlg.GetDlgItemText(IDC_FILE_TEXT);
     panel.fileFormat = m_nFileFormat;
     const StoreOutcome stored =
         StoreResponse(m_db, panel, [this](const ResponseRow& row, const StoredInterval& interval)
@@ -191,12 +189,7 @@ void CCalibrationDlg::OnStoreToDb() {
             return dlg.m_result;
         });
     if (stored.step != StoreStep::Inserted && stored.step != StoreStep::Written) return;
-    m_strStation = stored.codes.station;
-    m_strChannel = stored.codes.channel;
-    m_strNetwork = stored.codes.network;
-    m_strLocation = stored.codes.location;
-    m_bRestoreSelection = true;
-    FillSelectors();
+    m_showStored(stored.codes);
 }
 
 }  // namespace veskarin

@@ -92,13 +92,13 @@ protected:
         dsn = dlg.m_szDSN;
         user = dlg.m_szUser;
         password = dlg.m_szPassword;
-        restore = dlg.m_bRestoreSelection;
-        station = dlg.m_strStation;
-        channel = dlg.m_strChannel;
-        location = dlg.m_strLocation;
-        argStation = dlg.m_strArgStation;
-        argChannel = dlg.m_strArgChannel;
-        argLocation = dlg.m_strArgLocation;
+        restore = dlg.m_browse.m_memory.m_bRestoreSelection;
+        station = dlg.m_browse.m_memory.m_strStation;
+        channel = dlg.m_browse.m_memory.m_strChannel;
+        location = dlg.m_browse.m_memory.m_strLocation;
+        argStation = dlg.m_loadStore.m_strArgStation;
+        argChannel = dlg.m_loadStore.m_strArgChannel;
+        argLocation = dlg.m_loadStore.m_strArgLocation;
         localSettingsFile = dlg.m_bLocalSettingsFile;
         return result;
     }

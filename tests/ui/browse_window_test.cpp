@@ -111,8 +111,8 @@ TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
         RunMain({c.argument}, [&](CCalibrationDlg& d) {
             shown = d.GetDlgItemText(IDC_STATION) + " " + d.GetDlgItemText(IDC_CHANNEL) + " " +
                     d.GetDlgItemText(IDC_TIME);
-            EXPECT_EQ(d.m_bLoadFileAfterFill, c.loads);
-            EXPECT_FALSE(d.m_bRestoreSelection) << "a row was shown";
+            EXPECT_EQ(d.m_browse.m_memory.m_bLoadFileAfterFill, c.loads);
+            EXPECT_FALSE(d.m_browse.m_memory.m_bRestoreSelection) << "a row was shown";
         });
         EXPECT_EQ(shown, c.shown);
         // The load asks for a file (and is cancelled by the script).
@@ -142,7 +142,7 @@ TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
         d.Click(IDC_VIEW_FAP);
         EXPECT_TRUE(d.IsDlgButtonChecked(IDC_VIEW_FAP));
         EXPECT_FALSE(d.IsDlgButtonChecked(IDC_VIEW_SAC));
-        EXPECT_FALSE(d.m_bViewSac);
+        EXPECT_FALSE(d.m_browse.m_memory.m_bViewSac);
         EXPECT_EQ(d.GetDlgItemText(IDC_STORED_TEXT),
                   " 1.0000000  1.2345678e+003  0.0\r\n 2.0000000  2.5000000e+003  0.0\r\n");
         Shot(d, "main_fap_view.png");
@@ -159,10 +159,10 @@ TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
         d.Click(IDC_NETWORK_FIRST);
         EXPECT_TRUE(d.IsDlgButtonChecked(IDC_NETWORK_FIRST));
         EXPECT_FALSE(d.IsDlgButtonChecked(IDC_STATION_FIRST));
-        EXPECT_FALSE(d.m_bStationFirst);
+        EXPECT_FALSE(d.m_browse.m_memory.m_bStationFirst);
         EXPECT_EQ(d.GetDlgItemText(IDC_STATION), "ARU");
         d.Click(IDC_STATION_FIRST);
-        EXPECT_TRUE(d.m_bStationFirst);
+        EXPECT_TRUE(d.m_browse.m_memory.m_bStationFirst);
     });
     EXPECT_TRUE(BoxesCaptioned("Неизвестная ошибка").empty());
 }

@@ -117,7 +117,7 @@ TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
         EXPECT_TRUE(d.IsItemEnabled(IDC_STORE_TO_DB));
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT),
                   "ZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n");
-        EXPECT_EQ(d.m_nFileFormat, 0);
+        EXPECT_EQ(d.m_loadStore.m_nFileFormat, 0);
         EXPECT_FALSE(d.GetDlgItemText(IDC_FILE_CALIB).empty()) << "CALIB computed";
         EXPECT_FALSE(d.m_bBusy);
         EXPECT_FALSE(IsWaitCursorShown());
@@ -246,7 +246,7 @@ TEST_F(LoadStore, HeaderlessFileIsCompletedFromSitechan) {
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LOCATION), "02");
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(FAP): ABC_BHZ.fap");
             const std::string fileTime = *FileTimeText(path);
-            EXPECT_EQ(d.m_strTime, fileTime);
+            EXPECT_EQ(d.m_browse.m_memory.m_strTime, fileTime);
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), c.timeFromTable ? "2010.01.05 00:00:00" : fileTime);
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), "5e+015");
         });
@@ -344,8 +344,8 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
         EXPECT_EQ(Texts("Запись информации в базу данных"),
                   std::vector<std::string>{"Запись прошла успешно!"});
         // The browser is refilled on the stored codes and shows the row.
-        EXPECT_EQ(d.m_strLocation, "??");
-        EXPECT_EQ(d.m_strStation, "ABC");
+        EXPECT_EQ(d.m_browse.m_memory.m_strLocation, "??");
+        EXPECT_EQ(d.m_browse.m_memory.m_strStation, "ABC");
         EXPECT_EQ(d.GetDlgItemText(IDC_STATION), "ABC");
         EXPECT_EQ(d.GetDlgItemText(IDC_LOCATION), "??");
         EXPECT_EQ(d.GetDlgItemText(IDC_TIME).rfind("2005.02.01 10:20:30", 0), 0u);

@@ -1,0 +1,55 @@
+#pragma once
+// The right panel of the main window: loading a response file, keeping its CALIB value up to
+// date, and storing it with its validity interval.  The panel keeps the loaded file's family,
+// the last pole-zero set and the command line's codes; the window, the connection and the
+// busy flag are the main window's.
+
+#include <functional>
+#include <string>
+
+#include "db/connection.h"
+#include "import/store.h"
+#include "platform/dialog.h"
+#include "response/pole_zero.h"
+
+namespace veskarin {
+
+class LoadStorePanel {
+public:
+    // `dialog` is the main window, whose controls the panel reads and writes; `busy` is its
+    // flag of a command under way; `rememberedTime` is the interval the record browser selects
+    // when it refills; `showStored` shows a row just stored in the record browser.
+    LoadStorePanel(Dialog& dialog, DbConnection& db, bool& busy, std::string& rememberedTime,
+                   std::function<void(const ChannelCodes&)> showStored)
+        : m_dlg(dialog), m_db(db), m_bBusy(busy), m_strTime(rememberedTime),
+          m_showStored(std::move(showStored)) {}
+
+    int m_nFileFormat = 0;
+    PoleZeroSet m_poleZero;
+    // The codes of the command line's station:channel:location, for fields a file leaves empty.
+    std::string m_strArgStation;
+    std::string m_strArgChannel;
+    std::string m_strArgLocation;
+
+    // Loading a response file into the panel.
+    void OnLoadFromFile();
+    void OnStoreToDb();
+    void UpdateCalib();
+    void OnFreqChange();
+    void OnCalibUnitsChange();
+    void OnFreqUnitsChange();
+    // Empties the panel's seven fields and says the text is of the wrong family.
+    void RejectPanelText();
+
+private:
+    // The load itself, without the closing step.
+    void LoadFromFile();
+
+    Dialog& m_dlg;
+    DbConnection& m_db;
+    bool& m_bBusy;
+    std::string& m_strTime;
+    std::function<void(const ChannelCodes&)> m_showStored;
+};
+
+}  // namespace veskarin
