@@ -23,6 +23,7 @@
 #include "db/transaction.h"
 #include "formats/timestamp.h"
 #include "platform/recording_message_boxes.h"
+#include "tests/support/db_query.h"
 
 namespace veskarin {
 namespace {
@@ -51,7 +52,7 @@ struct Database {
             return;
         }
         long rows = 0;
-        if (QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) && rows == kRows) {
+        if (test::QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) && rows == kRows) {
             ok = true;
         } else {
             for (const char* t :

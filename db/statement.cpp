@@ -201,17 +201,6 @@ bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* erro
     return false;
 }
 
-bool QueryLong(const DbConnection& db, std::string_view sql, long& value) {
-    Statement stmt(db);
-    if (!stmt.ok()) return false;
-    SQLINTEGER result = 0;
-    SQLLEN indicator = 0;
-    SQLBindCol(stmt.handle(), 1, SQL_C_SLONG, &result, 0, &indicator);
-    if (!stmt.ExecDirect(sql) || !stmt.Fetch() || indicator == SQL_NULL_DATA) return false;
-    value = result;
-    return true;
-}
-
 bool CalibrationRowExists(const DbConnection& db, std::string_view network,
                           std::string_view station, std::string_view channel,
                           std::string_view location, const SQL_TIMESTAMP_STRUCT& start) {

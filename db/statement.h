@@ -148,9 +148,6 @@ private:
 // (when given) receives the driver's message.
 bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* error = nullptr);
 
-// Runs one SELECT COUNT(*)-like statement and reads its first column of the first row.
-bool QueryLong(const DbConnection& db, std::string_view sql, long& value);
-
 // The text of the system's own message for a command that found no row to change.
 inline constexpr const char* kNoSuchRowText = TrNoop("Нет такой записи");
 
