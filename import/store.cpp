@@ -221,7 +221,7 @@ std::vector<std::string> IntervalEntries(DbConnection& db, const ChannelCodes& c
 IntervalEdits EditsForIntervalEntry(std::string_view entry) {
     const IntervalText parts = SplitIntervalText(entry);
     IntervalEdits edits{parts.start, {}};
-    if (entry.find("до") == std::string_view::npos && parts.end) edits.end = *parts.end;
+    if (parts.end && !entry.ends_with(kOpenIntervalSuffix)) edits.end = *parts.end;
     return edits;
 }
 
