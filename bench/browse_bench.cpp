@@ -23,6 +23,7 @@
 #include "db/transaction.h"
 #include "formats/timestamp.h"
 #include "platform/recording_message_boxes.h"
+#include "tests/support/db_query.h"
 
 namespace veskarin {
 namespace {
@@ -51,7 +52,7 @@ struct Database {
             return;
         }
         long rows = 0;
-        if (QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) && rows == kRows) {
+        if (test::QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) && rows == kRows) {
             ok = true;
         } else {
             for (const char* t :
@@ -86,16 +87,12 @@ struct Database {
                 for (int l = 0; l < nloc; ++l, ++combo) {
                     const int intervals = combo < 4024 ? 9 : 8;  // 11,997 combinations
                     for (int k = 0; k < intervals; ++k) {
-                        insert.BindCode(1, s % 2 ? "KZ" : "KQZ");
-                        insert.BindCode(2, locations[l]);
-                        insert.BindCode(3, StationCode(s));
-                        insert.BindCode(4, chan);
-                        insert.BindTimestamp(5, MakeTimestamp(2000 + k, 1 + s % 12, 1));
-                        insert.BindTimestamp(6, MakeTimestamp(2001 + k, 1 + s % 12, 1));
-                        insert.BindDouble(7, 1e-3 * (k + 1));
-                        insert.BindResponseText(8, sac);
-                        insert.BindTimestamp(9, MakeTimestamp(2020, 1, 1));
-                        if (!insert.Execute()) {
+                        if (!insert.Execute({Code(s % 2 ? "KZ" : "KQZ"), Code(locations[l]),
+                                             Code(StationCode(s)), Code(chan),
+                                             Timestamp(MakeTimestamp(2000 + k, 1 + s % 12, 1)),
+                                             Timestamp(MakeTimestamp(2001 + k, 1 + s % 12, 1)),
+                                             Double(1e-3 * (k + 1)), ResponseText(sac),
+                                             Timestamp(MakeTimestamp(2020, 1, 1))})) {
                             why = insert.Diagnostic();
                             return false;
                         }
@@ -128,6 +125,16 @@ struct Raw {
         SQLCloseCursor(h);
         SQLFreeHandle(SQL_HANDLE_STMT, h);
     }
+    // Prepares `sql` and binds `codes` as VARCHAR(8) parameters 1, 2, ...; the codes stay
+    // alive until the execution.
+    void PrepareWithCodes(const char* sql, const std::vector<std::string>& codes) {
+        SQLPrepare(h, (SQLCHAR*)sql, SQL_NTS);
+        nts.assign(codes.size(), SQL_NTS);
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            SQLBindParameter(h, i + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
+                             (SQLPOINTER)codes[i].c_str(), 0, &nts[i]);
+    }
+    std::vector<SQLLEN> nts;
 };
 
 // Runs a code query and returns its first row.
@@ -136,14 +143,10 @@ std::string RawCodes(SQLHDBC dbc, const char* sql, const std::vector<std::string
     char code[8] = {}, first[8] = {};
     SQLLEN ind = 0;
     SQLBindCol(s.h, 1, SQL_C_CHAR, code, sizeof code, &ind);
-    std::vector<SQLLEN> nts(params.size(), SQL_NTS);
     if (params.empty()) {
         SQLExecDirect(s.h, (SQLCHAR*)sql, SQL_NTS);
     } else {
-        SQLPrepare(s.h, (SQLCHAR*)sql, SQL_NTS);
-        for (std::size_t i = 0; i < params.size(); ++i)
-            SQLBindParameter(s.h, i + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
-                             (SQLPOINTER)params[i].c_str(), 0, &nts[i]);
+        s.PrepareWithCodes(sql, params);
         SQLExecute(s.h);
     }
     bool any = false;
@@ -162,13 +165,9 @@ void RawShow(SQLHDBC dbc, const std::vector<std::string>& codes) {
         SQLLEN i1 = 0, i2 = 0;
         SQLBindCol(s.h, 1, SQL_C_TYPE_TIMESTAMP, &start, sizeof start, &i1);
         SQLBindCol(s.h, 2, SQL_C_TYPE_TIMESTAMP, &end, sizeof end, &i2);
-        SQLPrepare(s.h, (SQLCHAR*)"SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND "
-                                  "NETWORK=? AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
-                   SQL_NTS);
-        SQLLEN nts[4] = {SQL_NTS, SQL_NTS, SQL_NTS, SQL_NTS};
-        for (int i = 0; i < 4; ++i)
-            SQLBindParameter(s.h, i + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
-                             (SQLPOINTER)codes[i].c_str(), 0, &nts[i]);
+        s.PrepareWithCodes("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? "
+                           "AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+                           codes);
         SQLExecute(s.h);
         bool any = false;
         while (SQL_SUCCEEDED(SQLFetch(s.h)))
@@ -188,13 +187,9 @@ void RawShow(SQLHDBC dbc, const std::vector<std::string>& codes) {
         SQLBindCol(s.h, 3, SQL_C_SSHORT, &idSens, 0, &ind[2]);
         SQLBindCol(s.h, 4, SQL_C_DOUBLE, &freq, 0, &ind[3]);
         SQLBindCol(s.h, 5, SQL_C_SSHORT, &idFreq, 0, &ind[4]);
-        SQLPrepare(s.h, (SQLCHAR*)"SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
-                                  "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
-                   SQL_NTS);
-        SQLLEN nts[4] = {SQL_NTS, SQL_NTS, SQL_NTS, SQL_NTS};
-        for (int i = 0; i < 4; ++i)
-            SQLBindParameter(s.h, i + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
-                             (SQLPOINTER)codes[i].c_str(), 0, &nts[i]);
+        s.PrepareWithCodes("SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
+                           "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
+                           codes);
         SQLBindParameter(s.h, 5, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19,
                          0, &first, 0, nullptr);
         SQLExecute(s.h);

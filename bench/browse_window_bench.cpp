@@ -10,10 +10,10 @@
 #include "browse/record_browser.h"
 #include "browse/ui/dialog_controls.h"
 #include "db/connection.h"
-#include "db/statement.h"
 #include "platform/dialog.h"
 #include "platform/recording_message_boxes.h"
 #include "resources/templates.h"
+#include "tests/support/db_query.h"
 
 namespace veskarin {
 
@@ -27,7 +27,7 @@ struct Window {
         const char* dsn = std::getenv("VESKARIN_BENCH_DSN");
         db.SetSettings(dsn ? dsn : "veskarin_pg", "veskarin", "veskarin");
         long rows = 0;
-        ok = db.Connect() && QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) &&
+        ok = db.Connect() && test::QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) &&
              rows == 100000 && dialog.Create();
     }
 };

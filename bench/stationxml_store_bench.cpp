@@ -96,20 +96,16 @@ void InsertFloor(benchmark::State& state, const char* dsn, const char* user) {
             const IntervalText t = BlockInterval(b);
             const bool hasEnd = t.end && !t.end->empty();
             Statement& stmt = hasEnd ? closed : open;
-            SQLUSMALLINT n = 1;
-            stmt.BindCode(n++, b.fields.network.value_or(""));
-            stmt.BindCode(n++, b.fields.location.value_or(""));
-            stmt.BindCode(n++, b.fields.station.value_or(""));
-            stmt.BindCode(n++, b.fields.channel.value_or(""));
-            stmt.BindTimestamp(n++, ParseTimestamp(t.start));
-            if (hasEnd) stmt.BindTimestamp(n++, ParseTimestamp(*t.end));
-            stmt.BindDouble(n++, 1.0);
-            stmt.BindShort(n++, 1);
-            stmt.BindDouble(n++, 1.0);
-            stmt.BindShort(n++, 1);
-            stmt.BindResponseText(n++, texts[i]);
-            stmt.BindTimestamp(n++, ParseTimestamp("2024.01.01 00:00:00"));
-            if (!stmt.Execute()) state.SkipWithError(stmt.Diagnostic().c_str());
+            std::vector<Param> values{Code(b.fields.network.value_or("")),
+                                      Code(b.fields.location.value_or("")),
+                                      Code(b.fields.station.value_or("")),
+                                      Code(b.fields.channel.value_or("")),
+                                      Timestamp(ParseTimestamp(t.start))};
+            if (hasEnd) values.push_back(Timestamp(ParseTimestamp(*t.end)));
+            values.insert(values.end(), {Double(1.0), Short(1), Double(1.0), Short(1),
+                                         ResponseText(texts[i]),
+                                         Timestamp(ParseTimestamp("2024.01.01 00:00:00"))});
+            if (!stmt.Execute(values)) state.SkipWithError(stmt.Diagnostic().c_str());
         }
     }
     state.counters["epochs"] = static_cast<double>(file.blocks.size());

@@ -62,22 +62,17 @@ ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network,
         db.Boxes().MessageBox(refusal, kDateSavingCaption, MB_ICONEXCLAMATION);
         return ApplyOutcome::Refused;
     }
-    bool executed = stmt.Prepare(
+    std::vector<Param> values{Timestamp(*start)};
+    if (withEnd) values.push_back(Timestamp(*end));
+    for (std::string_view code : {station, channel, network, location})
+        values.push_back(Code(code));
+    values.push_back(Timestamp(*old));
+    const bool executed = stmt.Run(
         withEnd ? "UPDATE CALIBRATION SET STARTDATE=?,ENDDATE=? WHERE STA=? AND CHAN=? AND "
                   "NETWORK=? AND LOCATION=? AND STARTDATE=?;"
                 : "UPDATE CALIBRATION SET STARTDATE=?,ENDDATE=NULL WHERE STA=? AND CHAN=? AND "
-                  "NETWORK=? AND LOCATION=? AND STARTDATE=?;");
-    if (executed) {
-        SQLUSMALLINT n = 1;
-        stmt.BindTimestamp(n++, *start);
-        if (withEnd) stmt.BindTimestamp(n++, *end);
-        stmt.BindCode(n++, station);
-        stmt.BindCode(n++, channel);
-        stmt.BindCode(n++, network);
-        stmt.BindCode(n++, location);
-        stmt.BindTimestamp(n++, *old);
-        executed = stmt.Execute();
-    }
+                  "NETWORK=? AND LOCATION=? AND STARTDATE=?;",
+        values);
     const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
     if (!executed) {
         db.Boxes().MessageBox(std::string(kApplyExecuteError) + diagnostic,
@@ -111,8 +106,9 @@ bool DateEditor::FillCodes(int target, const char* sql,
     Statement stmt(m_db);
     if (!stmt.ok()) return false;
     TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
-    const std::vector<std::string> values(params);
-    const bool executed = stmt.ExecuteWithCodes(sql, values);
+    std::vector<Param> values;
+    for (const std::string& value : params) values.push_back(Code(value));
+    const bool executed = stmt.Run(sql, values);
     c.ResetContent(target);
     // A failed statement is not reported here: it leaves the list empty.
     m_lastFailure = executed ? std::string() : stmt.Diagnostic();
@@ -181,14 +177,10 @@ void DateEditor::OnSelchangeLocation() {
     if (!stmt.ok()) return;
     TimestampColumn& start = stmt.BindTimestampColumn(1);
     TimestampColumn& end = stmt.BindTimestampColumn(2);
-    bool executed = stmt.Prepare(
-        "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
-        "LOCATION=? ORDER BY STARTDATE DESC;");
-    stmt.BindCode(1, m_strNetwork);
-    stmt.BindCode(2, m_strStation);
-    stmt.BindCode(3, m_strChannel);
-    stmt.BindCode(4, m_strLocation);
-    executed = executed && stmt.Execute();
+    const bool executed =
+        stmt.Run("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND "
+                 "CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+                 {Code(m_strNetwork), Code(m_strStation), Code(m_strChannel), Code(m_strLocation)});
     c.ResetContent(IDC_DE_INTERVALS);
     if (executed) {
         while (stmt.Fetch()) {

@@ -52,15 +52,10 @@ DeleteOutcome DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
     }
     Statement stmt(db);
     if (!stmt.ok()) return DeleteOutcome::NotAllocated;
-    bool executed = stmt.Prepare(DeleteStatement(choice));
-    if (executed) {
-        stmt.BindCode(1, target.station);
-        stmt.BindCode(2, target.network);
-        stmt.BindCode(3, target.channel);
-        stmt.BindCode(4, target.location);
-        stmt.BindTimestamp(5, *target.start);
-        executed = stmt.Execute();
-    }
+    const bool executed =
+        stmt.Run(DeleteStatement(choice), {Code(target.station), Code(target.network),
+                                           Code(target.channel), Code(target.location),
+                                           Timestamp(*target.start)});
     const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
     if (!executed) {
         db.Boxes().MessageBox(std::string(kDeleteFailed) + "\r\n" + diagnostic, kDeleteCaption,

@@ -53,15 +53,19 @@ void RecordBrowser::Select(int target, const Choice& choice) {
     if (choice.flagWhenMissing) m_m.m_bLoadFileAfterFill = true;
 }
 
+std::vector<Param> RecordBrowser::SelectedCodes(std::initializer_list<int> ids) const {
+    std::vector<Param> codes;
+    for (int id : ids) codes.push_back(Code(SelectedText(m_c, id, kMaxCodeLength)));
+    return codes;
+}
+
 bool RecordBrowser::FillList(int target, const char* sql, std::initializer_list<int> params,
                              const Choice& choice) {
     Statement stmt(m_db);
     if (!stmt.ok()) return false;
     m_c.ResetContent(target);
     TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
-    std::vector<std::string> values;
-    for (int id : params) values.push_back(SelectedText(m_c, id, kMaxCodeLength));
-    const bool executed = stmt.ExecuteWithCodes(sql, values);
+    const bool executed = stmt.Run(sql, SelectedCodes(params));
     std::vector<std::string> codes;
     if (!executed) {
         ReportError(stmt.Diagnostic());
@@ -131,15 +135,10 @@ void RecordBrowser::OnSelchangeLocation() {
     m_c.ResetContent(IDC_TIME);
     TimestampColumn& start = stmt.BindTimestampColumn(1);
     TimestampColumn& end = stmt.BindTimestampColumn(2);
-    bool executed = stmt.Prepare(
-        "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? AND CHAN=? AND "
-        "LOCATION=? ORDER BY STARTDATE DESC;");
-    if (executed) {
-        SQLUSMALLINT n = 1;
-        for (int id : {IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION})
-            stmt.BindCode(n++, SelectedText(m_c, id, kMaxCodeLength));
-        executed = stmt.Execute();
-    }
+    const bool executed =
+        stmt.Run("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? AND "
+                 "CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+                 SelectedCodes({IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION}));
     int added = 0;
     if (!executed) {
         ReportError(stmt.Diagnostic());
@@ -171,19 +170,16 @@ void RecordBrowser::OnSelchangeTime() {
         ShortColumn& idSens = stmt.BindShortColumn(3);
         DoubleColumn& freq = stmt.BindDoubleColumn(4);
         ShortColumn& idFreq = stmt.BindShortColumn(5);
-        bool executed = stmt.Prepare(
-            m_m.m_bViewSac
-                ? "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
-                  "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;"
-                : "SELECT FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
-                  "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;");
-        if (executed) {
-            SQLUSMALLINT n = 1;
-            for (int id : {IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION})
-                stmt.BindCode(n++, SelectedText(m_c, id, kMaxCodeLength));
-            stmt.BindTimestamp(n, ParseTimestamp(SelectedText(m_c, IDC_TIME, std::string::npos)));
-            executed = stmt.Execute();
-        }
+        std::vector<Param> values =
+            SelectedCodes({IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION});
+        values.push_back(Timestamp(ParseTimestamp(SelectedText(m_c, IDC_TIME, std::string::npos))));
+        const bool executed =
+            stmt.Run(m_m.m_bViewSac
+                         ? "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
+                           "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;"
+                         : "SELECT FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
+                           "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
+                     values);
         bool shown = false;
         if (!executed) {
             ReportError(stmt.Diagnostic());
@@ -215,12 +211,7 @@ void RecordBrowser::LookUpUnit(const char* table, const char* sql, SQLSMALLINT c
     Statement stmt(m_db);
     if (!stmt.ok()) return;
     TextColumn& unit = stmt.BindTextColumn(1, kNameSize);
-    bool executed = stmt.Prepare(sql);
-    if (executed) {
-        stmt.BindShort(1, code);
-        executed = stmt.Execute();
-    }
-    if (!executed) {
+    if (!stmt.Run(sql, {Short(code)})) {
         ReportError(stmt.Diagnostic());
     } else if (stmt.Fetch()) {
         m_c.SetDlgItemText(label, std::string(name) + " (" + unit.str() + ")");

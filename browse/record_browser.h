@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browse/selector_controls.h"
 #include "db/connection.h"
@@ -88,6 +89,8 @@ private:
     bool FillList(int target, const char* sql, std::initializer_list<int> params,
                   const Choice& choice);
     void Select(int target, const Choice& choice);
+    // The selected codes of the lists `ids`, in order, as statement parameters.
+    std::vector<Param> SelectedCodes(std::initializer_list<int> ids) const;
     void LookUpUnit(const char* table, const char* sql, SQLSMALLINT code, int label,
                     const char* name);
     void ReportError(const std::string& diagnostic) const;

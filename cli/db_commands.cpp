@@ -126,14 +126,14 @@ int RunList(const std::vector<std::string>& args) {
     std::string sql =
         "SELECT NETWORK,STA,CHAN,LOCATION,STARTDATE,ENDDATE,CASE WHEN SAC IS NULL THEN 0 ELSE 1 "
         "END,CASE WHEN FAP IS NULL THEN 0 ELSE 1 END,SENS,FREQ FROM CALIBRATION";
-    std::vector<std::string> values;
+    std::vector<Param> values;
     const char* where = " WHERE ";
     for (const auto& [option, column] : {std::pair{"--network", "NETWORK"}, {"--station", "STA"},
                                          {"--channel", "CHAN"}, {"--location", "LOCATION"}}) {
         if (!Has(p, option)) continue;
         sql += std::string(where) + column + "=?";
         where = " AND ";
-        values.push_back(Value(p, option, ""));
+        values.push_back(Code(Value(p, option, "")));
     }
     sql += " ORDER BY NETWORK,STA,CHAN,LOCATION,STARTDATE";
 
@@ -148,10 +148,7 @@ int RunList(const std::vector<std::string>& args) {
     ShortColumn& hasFap = stmt.BindShortColumn(8);
     DoubleColumn& sens = stmt.BindDoubleColumn(9);
     DoubleColumn& freq = stmt.BindDoubleColumn(10);
-    bool ok = stmt.Prepare(sql);
-    for (std::size_t i = 0; ok && i < values.size(); ++i)
-        ok = stmt.BindCode(static_cast<SQLUSMALLINT>(i + 1), values[i]);
-    if (!ok || !stmt.Execute()) {
+    if (!stmt.Prepare(sql) || !stmt.Execute(values)) {
         std::fprintf(stderr, "%s\n", WithLf(stmt.Diagnostic()).c_str());
         return kExitDatabase;
     }

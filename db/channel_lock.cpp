@@ -28,13 +28,12 @@ bool RunSql(const DbConnection& db, const std::string& sql, DiagnosticRecord& fa
     return stmt.ExecDirect(sql) || Fail(stmt, failure);
 }
 
-// Prepares `sql`, binds the four codes and runs it.
+// Runs `sql` with the four codes as its parameters.
 bool RunWithChannel(Statement& stmt, const char* sql, const ChannelKey& channel,
                     DiagnosticRecord& failure) {
-    if (!stmt.Prepare(sql)) return Fail(stmt, failure);
-    SQLUSMALLINT n = 1;
-    for (std::string_view code : channel) stmt.BindCode(n++, code);
-    return stmt.Execute() || Fail(stmt, failure);
+    return stmt.Run(sql,
+                    {Code(channel[0]), Code(channel[1]), Code(channel[2]), Code(channel[3])}) ||
+           Fail(stmt, failure);
 }
 
 constexpr const char* kNamedLock =

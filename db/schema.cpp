@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "db/diagnostics.h"
 #include "db/statement.h"
@@ -111,37 +112,38 @@ bool CreateSitechanTable(DbConnection& db) {
     return CreateTable(db, SitechanStatement(db.m_nDbmsKind), kSitechan, MB_ICONEXCLAMATION);
 }
 
+namespace {
+
+// Runs `sql`, prepared once, for each row of values.  The rows' own results are not
+// examined: a row that fails is simply missing.  False only when no statement can be made.
+bool RunForRows(const DbConnection& db, const char* sql,
+                const std::vector<std::vector<Param>>& rows) {
+    Statement stmt(db);
+    if (!stmt.ok()) return false;
+    if (stmt.Prepare(sql))
+        for (const std::vector<Param>& row : rows) stmt.Execute(row);
+    return true;
+}
+
+}  // namespace
+
 bool PrepareIdSensTable(DbConnection& db, bool create) {
+    std::vector<std::vector<Param>> rows;
     if (create) {
         if (!CreateTable(db,
                          "CREATE TABLE ID_SENS(ID_SENS INT NOT NULL,SENS_UNITS VARCHAR(50) NOT "
                          "NULL,CALIB_UNITS VARCHAR(50) NOT NULL,PRIMARY KEY(ID_SENS));",
                          kIdSens, MB_ICONERROR))
             return false;
-        Statement insert(db);
-        if (!insert.ok()) return true;
-        // The rows' own results are not examined: a row that fails is simply missing.
-        if (insert.Prepare("INSERT INTO ID_SENS VALUES(?,?,?);")) {
-            for (const UnitRow& row : kIdSensRows) {
-                insert.BindShort(1, row.code);
-                insert.BindUnitName(2, row.sensUnits);
-                insert.BindUnitName(3, row.calibUnits);
-                insert.Execute();
-            }
-        }
+        for (const UnitRow& row : kIdSensRows)
+            rows.push_back({Short(row.code), UnitName(row.sensUnits), UnitName(row.calibUnits)});
+        RunForRows(db, "INSERT INTO ID_SENS VALUES(?,?,?);", rows);
         return true;
     }
-    Statement update(db);
-    if (!update.ok()) return false;
     // Older tables named the first three units differently; bring them to today's names.
-    if (update.Prepare("UPDATE ID_SENS SET CALIB_UNITS=? WHERE ID_SENS=?;")) {
-        for (int i = 0; i < 3; ++i) {
-            update.BindUnitName(1, kIdSensRows[i].calibUnits);
-            update.BindShort(2, kIdSensRows[i].code);
-            update.Execute();
-        }
-    }
-    return true;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back({UnitName(kIdSensRows[i].calibUnits), Short(kIdSensRows[i].code)});
+    return RunForRows(db, "UPDATE ID_SENS SET CALIB_UNITS=? WHERE ID_SENS=?;", rows);
 }
 
 bool CreateIdFreqTable(DbConnection& db) {
@@ -150,20 +152,8 @@ bool CreateIdFreqTable(DbConnection& db) {
                      "NULL,PRIMARY KEY(ID_FREQ));",
                      kIdFreq, MB_ICONERROR))
         return false;
-    Statement insert(db);
-    if (!insert.ok()) return false;
-    static constexpr struct {
-        SQLSMALLINT code;
-        const char* units;
-    } kRows[] = {{0, "Hz"}, {1, "rad/sec"}};
-    if (insert.Prepare("INSERT INTO ID_FREQ VALUES(?,?);")) {
-        for (const auto& row : kRows) {
-            insert.BindShort(1, row.code);
-            insert.BindUnitName(2, row.units);
-            insert.Execute();
-        }
-    }
-    return true;
+    return RunForRows(db, "INSERT INTO ID_FREQ VALUES(?,?);",
+                      {{Short(0), UnitName("Hz")}, {Short(1), UnitName("rad/sec")}});
 }
 
 bool CreateCalibrationTable(DbConnection& db) {

@@ -66,75 +66,109 @@ bool Statement::Execute() {
     return Succeeded(rc);
 }
 
-bool Statement::ExecuteWithCodes(std::string_view sql, std::span<const std::string> codes) {
-    if (codes.empty()) return ExecDirect(sql);
-    if (!Prepare(sql)) return false;
-    SQLUSMALLINT n = 1;
-    for (const std::string& code : codes) BindCode(n++, code);
+bool Statement::Execute(std::initializer_list<Param> values) {
+    return Execute(std::span<const Param>(values.begin(), values.size()));
+}
+
+bool Statement::Execute(std::span<const Param> values) {
+    if (!ok()) return false;
+    SQLUSMALLINT number = 1;
+    for (const Param& value : values) {
+        if (!Bind(number++, value)) {
+            m_lastResult = SQL_ERROR;
+            return false;
+        }
+    }
     return Execute();
 }
 
-Statement::Param& Statement::ParamSlot(SQLUSMALLINT number) { return m_params[number]; }
+bool Statement::Run(std::string_view sql, std::initializer_list<Param> values) {
+    return Run(sql, std::span<const Param>(values.begin(), values.size()));
+}
 
-bool Statement::BindTextParam(SQLUSMALLINT number, std::string_view value,
-                              std::size_t bufferSize, SQLSMALLINT sqlType, SQLULEN columnSize,
-                              bool lengthIsTextLength) {
-    if (!ok()) return false;
-    Param& p = ParamSlot(number);
+bool Statement::Run(std::string_view sql, std::span<const Param> values) {
+    if (values.empty()) return ExecDirect(sql);
+    return Prepare(sql) && Execute(values);
+}
+
+Param Code(std::string_view code) { return Param(Param::Kind::Code, std::string(code)); }
+
+Param UnitName(std::string_view name) { return Param(Param::Kind::UnitName, std::string(name)); }
+
+Param FileName(std::string_view name) { return Param(Param::Kind::FileName, std::string(name)); }
+
+Param ResponseText(std::string text) { return Param(Param::Kind::ResponseText, std::move(text)); }
+
+Param Double(double value) {
+    Param p(Param::Kind::Double);
+    p.d = value;
+    return p;
+}
+
+Param Short(SQLSMALLINT value) {
+    Param p(Param::Kind::Short);
+    p.s = value;
+    return p;
+}
+
+Param Timestamp(const SQL_TIMESTAMP_STRUCT& value, TimestampCType cType) {
+    Param p(Param::Kind::Timestamp);
+    p.ts = value;
+    p.cType = cType;
+    return p;
+}
+
+namespace {
+
+bool BindInput(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMALLINT sqlType,
+               SQLULEN columnSize, SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator) {
+    return Succeeded(SQLBindParameter(stmt, number, SQL_PARAM_INPUT, cType, sqlType, columnSize,
+                                      0, value, bufferLength, indicator));
+}
+
+}  // namespace
+
+bool Statement::BindText(ParamBuffer& p, SQLUSMALLINT number, std::string_view value,
+                         std::size_t bufferSize, SQLSMALLINT sqlType, SQLULEN columnSize,
+                         bool lengthIsTextLength) {
     // The value is cut to what the program's buffer of that kind holds.
     const std::size_t n = std::min(value.size(), bufferSize - 1);
     p.text.assign(value.data(), value.data() + n);
     p.text.push_back(0);
     p.indicator = SQL_NTS;
     const SQLLEN bufferLength = lengthIsTextLength ? static_cast<SQLLEN>(n) : 0;
-    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT, SQL_C_CHAR,
-                                      sqlType, columnSize, 0, p.text.data(), bufferLength,
-                                      &p.indicator));
+    return BindInput(m_stmt.get(), number, SQL_C_CHAR, sqlType, columnSize, p.text.data(),
+                     bufferLength, &p.indicator);
 }
 
-bool Statement::BindCode(SQLUSMALLINT number, std::string_view code) {
-    return BindTextParam(number, code, kCodeSize, SQL_VARCHAR, 8, false);
-}
-
-bool Statement::BindUnitName(SQLUSMALLINT number, std::string_view name) {
-    return BindTextParam(number, name, kNameSize, SQL_VARCHAR, 50, false);
-}
-
-bool Statement::BindFileName(SQLUSMALLINT number, std::string_view name) {
-    return BindTextParam(number, name, kNameSize, SQL_VARCHAR, 64, false);
-}
-
-bool Statement::BindResponseText(SQLUSMALLINT number, std::string_view text) {
-    return BindTextParam(number, text, kResponseTextSize, SQL_LONGVARCHAR, kResponseTextSize,
-                         true);
-}
-
-bool Statement::BindDouble(SQLUSMALLINT number, double value) {
-    if (!ok()) return false;
-    Param& p = ParamSlot(number);
-    p.d = value;
+bool Statement::Bind(SQLUSMALLINT number, const Param& value) {
+    ParamBuffer& p = m_params[number];
     p.indicator = 0;
-    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT, SQL_C_DOUBLE,
-                                      SQL_DOUBLE, 0, 0, &p.d, 0, &p.indicator));
-}
-
-bool Statement::BindShort(SQLUSMALLINT number, SQLSMALLINT value) {
-    if (!ok()) return false;
-    Param& p = ParamSlot(number);
-    p.s = value;
-    p.indicator = 0;
-    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT, SQL_C_SSHORT,
-                                      SQL_INTEGER, 0, 0, &p.s, 0, &p.indicator));
-}
-
-bool Statement::BindTimestamp(SQLUSMALLINT number, const SQL_TIMESTAMP_STRUCT& value,
-                              TimestampCType cType) {
-    if (!ok()) return false;
-    Param& p = ParamSlot(number);
-    p.ts = value;
-    const SQLSMALLINT c = cType == TimestampCType::Older ? SQL_C_TIMESTAMP : SQL_C_TYPE_TIMESTAMP;
-    return Succeeded(SQLBindParameter(m_stmt.get(), number, SQL_PARAM_INPUT, c,
-                                      SQL_TYPE_TIMESTAMP, 19, 0, &p.ts, 0, nullptr));
+    switch (value.kind) {
+    case Param::Kind::Code:
+        return BindText(p, number, value.text, kCodeSize, SQL_VARCHAR, 8, false);
+    case Param::Kind::UnitName:
+        return BindText(p, number, value.text, kNameSize, SQL_VARCHAR, 50, false);
+    case Param::Kind::FileName:
+        return BindText(p, number, value.text, kNameSize, SQL_VARCHAR, 64, false);
+    case Param::Kind::ResponseText:
+        return BindText(p, number, value.text, kResponseTextSize, SQL_LONGVARCHAR,
+                        kResponseTextSize, true);
+    case Param::Kind::Double:
+        p.d = value.d;
+        return BindInput(m_stmt.get(), number, SQL_C_DOUBLE, SQL_DOUBLE, 0, &p.d, 0, &p.indicator);
+    case Param::Kind::Short:
+        p.s = value.s;
+        return BindInput(m_stmt.get(), number, SQL_C_SSHORT, SQL_INTEGER, 0, &p.s, 0,
+                         &p.indicator);
+    case Param::Kind::Timestamp:
+        p.ts = value.ts;
+        return BindInput(m_stmt.get(), number,
+                         value.cType == TimestampCType::Older ? SQL_C_TIMESTAMP
+                                                              : SQL_C_TYPE_TIMESTAMP,
+                         SQL_TYPE_TIMESTAMP, 19, &p.ts, 0, nullptr);
+    }
+    return false;
 }
 
 TextColumn& Statement::BindTextColumn(SQLUSMALLINT number, std::size_t size) {
@@ -201,30 +235,16 @@ bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* erro
     return false;
 }
 
-bool QueryLong(const DbConnection& db, std::string_view sql, long& value) {
-    Statement stmt(db);
-    if (!stmt.ok()) return false;
-    SQLINTEGER result = 0;
-    SQLLEN indicator = 0;
-    SQLBindCol(stmt.handle(), 1, SQL_C_SLONG, &result, 0, &indicator);
-    if (!stmt.ExecDirect(sql) || !stmt.Fetch() || indicator == SQL_NULL_DATA) return false;
-    value = result;
-    return true;
-}
-
 bool CalibrationRowExists(const DbConnection& db, std::string_view network,
                           std::string_view station, std::string_view channel,
                           std::string_view location, const SQL_TIMESTAMP_STRUCT& start) {
     Statement stmt(db);
-    if (!stmt.Prepare("SELECT STARTDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? "
-                      "AND LOCATION=? AND STARTDATE=?;"))
-        return true;  // cannot tell: not reported as missing
-    stmt.BindCode(1, network);
-    stmt.BindCode(2, station);
-    stmt.BindCode(3, channel);
-    stmt.BindCode(4, location);
-    stmt.BindTimestamp(5, start);
-    return !stmt.Execute() || stmt.Fetch();
+    // A statement that fails cannot tell: the row is not reported as missing.
+    return !stmt.Run("SELECT STARTDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? "
+                     "AND LOCATION=? AND STARTDATE=?;",
+                     {Code(network), Code(station), Code(channel), Code(location),
+                      Timestamp(start)}) ||
+           stmt.Fetch();
 }
 
 }  // namespace veskarin

@@ -2,19 +2,31 @@
 // One statement on a connection, following the program's conventions: allocated for one
 // operation and closed (SQLCloseCursor, SQLFreeHandle) on every path out of it; only
 // SQL_ERROR counts as a failure; parameters and result columns bound by the binding rules
-// below.  Parameter values are copied into buffers the statement owns, so a caller never
-// keeps a pointer alive for the driver; a value bound again to the same number refills its
-// buffer, which is how several rows are inserted with one prepared statement.
+// below.
+//
+// A statement with parameters is run in one call with its values listed in order:
+//
+//     stmt.Run("DELETE FROM CALIBRATION WHERE STA=? AND STARTDATE=?;",
+//              {Code(station), Timestamp(start)});
+//
+// Run prepares, binds the values only once the prepare succeeded, checks every bind and
+// executes; whatever step fails, Failure() holds the driver's own record of it (message and
+// SQLSTATE), never one a later step wrote over.  To run one text many times (rows of an
+// insert) it is prepared once with Prepare and executed with Execute(values) per row: an
+// execution binds its values anew and never prepares again.  Parameter values are copied
+// into buffers the statement owns, so a caller never keeps a pointer alive for the driver.
 
 #include <sql.h>
 #include <sqlext.h>
 #include <sqltypes.h>
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/diagnostics.h"
@@ -65,6 +77,29 @@ struct TimestampColumn {
 // few statements have always used.
 enum class TimestampCType { Current, Older };
 
+// One parameter value and the binding rule of its kind.  A value owns a copy of its text, so a
+// list of values may be built up before the call that binds it.
+struct Param {
+    enum class Kind { Code, UnitName, FileName, ResponseText, Double, Short, Timestamp };
+    explicit Param(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
+    Kind kind;
+    std::string text;
+    double d = 0;
+    SQLSMALLINT s = 0;
+    SQL_TIMESTAMP_STRUCT ts{};
+    TimestampCType cType = TimestampCType::Current;
+};
+
+// The values of the binding rules; a text longer than its kind's buffer holds is cut to it.
+Param Code(std::string_view code);          // VARCHAR(8)
+Param UnitName(std::string_view name);      // VARCHAR(50)
+Param FileName(std::string_view name);      // VARCHAR(64)
+Param ResponseText(std::string text);       // LONGVARCHAR(131072)
+Param Double(double value);                 // DOUBLE
+Param Short(SQLSMALLINT value);             // INTEGER from 16 bits
+Param Timestamp(const SQL_TIMESTAMP_STRUCT& value,
+                TimestampCType cType = TimestampCType::Current);  // TIMESTAMP(19)
+
 class Statement {
 public:
     // Allocates a statement on the connection.  Without an open connection no call is made
@@ -82,24 +117,22 @@ public:
 
     // A statement without parameters.  False on SQL_ERROR (or when not ok()).
     bool ExecDirect(std::string_view sql);
-    // A statement with parameters: prepared once, executed once per row.
+
+    // Runs `sql` once: prepared, `values` bound in order as parameters 1, 2, ..., executed.
+    // Nothing is bound after a failed prepare and nothing executed after a failed bind.
+    // Without values the text is executed directly (ExecDirect).  False on the first step
+    // that fails; Failure() and Diagnostic() then tell that step's failure.
+    bool Run(std::string_view sql, std::initializer_list<Param> values);
+    bool Run(std::string_view sql, std::span<const Param> values);
+
+    // One text executed many times: Prepare once, then Execute with each row's values.  An
+    // execution binds its values as parameters 1, 2, ... (each bind checked, nothing executed
+    // after a failed one) and runs the prepared text without preparing it again.
     bool Prepare(std::string_view sql);
+    bool Execute(std::initializer_list<Param> values);
+    bool Execute(std::span<const Param> values);
+    // Runs the prepared text with the parameters as they are bound (through handle(), say).
     bool Execute();
-
-    // Runs `sql` directly without codes, or prepared with the codes bound in order as
-    // parameters (VARCHAR(8)); the codes are bound only once the prepare succeeded, so a
-    // failure keeps the driver's own message.
-    bool ExecuteWithCodes(std::string_view sql, std::span<const std::string> codes);
-
-    // Parameters (number from 1), bound as input with the types of the binding rules.
-    bool BindCode(SQLUSMALLINT number, std::string_view code);          // VARCHAR(8)
-    bool BindUnitName(SQLUSMALLINT number, std::string_view name);      // VARCHAR(50)
-    bool BindFileName(SQLUSMALLINT number, std::string_view name);      // VARCHAR(64)
-    bool BindResponseText(SQLUSMALLINT number, std::string_view text);  // LONGVARCHAR(131072)
-    bool BindDouble(SQLUSMALLINT number, double value);                 // DOUBLE
-    bool BindShort(SQLUSMALLINT number, SQLSMALLINT value);             // INTEGER from 16 bits
-    bool BindTimestamp(SQLUSMALLINT number, const SQL_TIMESTAMP_STRUCT& value,
-                       TimestampCType cType = TimestampCType::Current);  // TIMESTAMP(19)
 
     // Result columns (number from 1), bound before execution.
     TextColumn& BindTextColumn(SQLUSMALLINT number, std::size_t size);
@@ -123,21 +156,25 @@ public:
     bool ExecutedWithInfo() const { return m_lastResult == SQL_SUCCESS_WITH_INFO; }
 
 private:
-    struct Param {
+    // A parameter's buffers, kept while the statement lives: the driver reads them at each
+    // execution.
+    struct ParamBuffer {
         std::vector<char> text;
         double d = 0;
         SQLSMALLINT s = 0;
         SQL_TIMESTAMP_STRUCT ts{};
         SQLLEN indicator = 0;
     };
-    Param& ParamSlot(SQLUSMALLINT number);
-    bool BindTextParam(SQLUSMALLINT number, std::string_view value, std::size_t bufferSize,
-                       SQLSMALLINT sqlType, SQLULEN columnSize, bool lengthIsTextLength);
+    // Binds parameter `number` (from 1) as input with the type of the value's rule.
+    bool Bind(SQLUSMALLINT number, const Param& value);
+    bool BindText(ParamBuffer& p, SQLUSMALLINT number, std::string_view value,
+                  std::size_t bufferSize, SQLSMALLINT sqlType, SQLULEN columnSize,
+                  bool lengthIsTextLength);
 
     OdbcHandle<SQL_HANDLE_STMT> m_stmt;
     std::string m_sql;  // the text prepared or executed last
     SQLRETURN m_lastResult = SQL_SUCCESS;  // of the last execution
-    std::map<SQLUSMALLINT, Param> m_params;  // node-based: buffers keep their addresses
+    std::map<SQLUSMALLINT, ParamBuffer> m_params;  // node-based: buffers keep their addresses
     std::deque<TextColumn> m_textColumns;
     std::deque<DoubleColumn> m_doubleColumns;
     std::deque<ShortColumn> m_shortColumns;
@@ -147,9 +184,6 @@ private:
 // Runs one statement without parameters on a statement of its own.  On failure `error`
 // (when given) receives the driver's message.
 bool ExecuteOnce(const DbConnection& db, std::string_view sql, std::string* error = nullptr);
-
-// Runs one SELECT COUNT(*)-like statement and reads its first column of the first row.
-bool QueryLong(const DbConnection& db, std::string_view sql, long& value);
 
 // The text of the system's own message for a command that found no row to change.
 inline constexpr const char* kNoSuchRowText = TrNoop("Нет такой записи");

@@ -14,9 +14,10 @@ std::optional<SitechanRow> LookupSitechan(const DbConnection& db, std::string_vi
     TimestampColumn& loadDate = stmt.BindTimestampColumn(3);
     const bool hasLcode = db.ColumnExists("SITECHAN", "LCODE");
     TextColumn* location = hasLcode ? &stmt.BindTextColumn(4, kCodeSize) : nullptr;
-    if (!stmt.Prepare(hasLcode ? "SELECT STA,CHAN,LDDATE,LCODE FROM SITECHAN WHERE CALIBFILE=?;"
-                               : "SELECT STA,CHAN,LDDATE FROM SITECHAN WHERE CALIBFILE=?;") ||
-        !stmt.BindFileName(1, fileName) || !stmt.Execute() || !stmt.Fetch())
+    if (!stmt.Run(hasLcode ? "SELECT STA,CHAN,LDDATE,LCODE FROM SITECHAN WHERE CALIBFILE=?;"
+                           : "SELECT STA,CHAN,LDDATE FROM SITECHAN WHERE CALIBFILE=?;",
+                  {FileName(fileName)}) ||
+        !stmt.Fetch())
         return std::nullopt;
     SitechanRow row{station.str(), channel.str(), std::nullopt, std::nullopt};
     if (location) row.location = location->str();

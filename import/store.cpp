@@ -40,38 +40,20 @@ const char* InsertStatement(bool sac, bool withEnd) {
                      "ID_SENS,FREQ,ID_FREQ,FAP,LDDATE) VALUES(?,?,?,?,?,NULL,?,?,?,?,?,?);";
 }
 
-// Prepares and binds the insert of `row`; the caller executes it.
-bool PrepareInsert(Statement& stmt, const ResponseRow& row, const StoredInterval& interval,
-                   const SQL_TIMESTAMP_STRUCT& loadDate) {
-    if (!stmt.Prepare(InsertStatement(row.sac, interval.end.has_value()))) return false;
-    SQLUSMALLINT n = 1;
-    stmt.BindCode(n++, row.codes.network);
-    stmt.BindCode(n++, row.codes.location);
-    stmt.BindCode(n++, row.codes.station);
-    stmt.BindCode(n++, row.codes.channel);
-    stmt.BindTimestamp(n++, interval.start);
-    if (interval.end) stmt.BindTimestamp(n++, *interval.end);
-    stmt.BindDouble(n++, row.sens);
-    stmt.BindShort(n++, row.sensUnit);
-    stmt.BindDouble(n++, row.freq);
-    stmt.BindShort(n++, row.freqUnit);
-    stmt.BindResponseText(n++, ToStoredForm(row.text));
-    stmt.BindTimestamp(n++, loadDate);
-    return true;
-}
-
-void BindCodesNscl(Statement& stmt, const ChannelCodes& c, SQLUSMALLINT first) {
-    stmt.BindCode(first, c.network);
-    stmt.BindCode(first + 1, c.station);
-    stmt.BindCode(first + 2, c.channel);
-    stmt.BindCode(first + 3, c.location);
-}
-
-void BindCodesNlsc(Statement& stmt, const ChannelCodes& c, SQLUSMALLINT first) {
-    stmt.BindCode(first, c.network);
-    stmt.BindCode(first + 1, c.location);
-    stmt.BindCode(first + 2, c.station);
-    stmt.BindCode(first + 3, c.channel);
+// The values of the insert of `row`, in the order of InsertStatement's parameters.
+std::vector<Param> InsertValues(const ResponseRow& row, const StoredInterval& interval,
+                                const SQL_TIMESTAMP_STRUCT& loadDate) {
+    const ChannelCodes& c = row.codes;
+    std::vector<Param> values{Code(c.network), Code(c.location), Code(c.station),
+                              Code(c.channel), Timestamp(interval.start)};
+    if (interval.end) values.push_back(Timestamp(*interval.end));
+    values.push_back(Double(row.sens));
+    values.push_back(Short(row.sensUnit));
+    values.push_back(Double(row.freq));
+    values.push_back(Short(row.freqUnit));
+    values.push_back(ResponseText(ToStoredForm(row.text)));
+    values.push_back(Timestamp(loadDate));
+    return values;
 }
 
 }  // namespace
@@ -142,16 +124,11 @@ bool WrittenWhole(const DbConnection& db, const Statement& stmt, DiagnosticRecor
 bool HasRows(const DbConnection& db, const ChannelCodes& codes, bool& some,
              DiagnosticRecord& failure) {
     Statement stmt(db);
-    bool executed = stmt.Prepare("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND "
-                                 "CHAN=? AND NETWORK=? AND LOCATION=?;");
-    if (executed) {
-        stmt.BindCode(1, codes.station);
-        stmt.BindCode(2, codes.channel);
-        stmt.BindCode(3, codes.network);
-        stmt.BindCode(4, codes.location);
-        executed = stmt.Execute();
-    }
-    if (!executed) return Fail(db, stmt, failure);
+    if (!stmt.Run("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND CHAN=? AND "
+                  "NETWORK=? AND LOCATION=?;",
+                  {Code(codes.station), Code(codes.channel), Code(codes.network),
+                   Code(codes.location)}))
+        return Fail(db, stmt, failure);
     some = stmt.Fetch();
     return true;
 }
@@ -159,7 +136,8 @@ bool HasRows(const DbConnection& db, const ChannelCodes& codes, bool& some,
 bool InsertRow(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
                const SQL_TIMESTAMP_STRUCT& loadDate, DiagnosticRecord& failure) {
     Statement insert(db);
-    if (!PrepareInsert(insert, row, interval, loadDate) || !insert.Execute())
+    if (!insert.Run(InsertStatement(row.sac, interval.end.has_value()),
+                    InsertValues(row, interval, loadDate)))
         return Fail(db, insert, failure);
     return WrittenWhole(db, insert, failure);
 }
@@ -225,14 +203,10 @@ std::vector<std::string> IntervalEntries(DbConnection& db, const ChannelCodes& c
     if (!stmt.ok()) return entries;
     TimestampColumn& start = stmt.BindTimestampColumn(1);
     TimestampColumn& end = stmt.BindTimestampColumn(2);
-    bool executed = stmt.Prepare("SELECT DISTINCT STARTDATE,ENDDATE FROM CALIBRATION WHERE "
-                                 "NETWORK=? AND STA=? AND CHAN=? AND LOCATION=? ORDER BY "
-                                 "STARTDATE DESC;");
-    if (executed) {
-        BindCodesNscl(stmt, codes, 1);
-        executed = stmt.Execute();
-    }
-    if (!executed) {
+    if (!stmt.Run("SELECT DISTINCT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND "
+                  "STA=? AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+                  {Code(codes.network), Code(codes.station), Code(codes.channel),
+                   Code(codes.location)})) {
         db.Boxes().MessageBox(stmt.Diagnostic(), kUnknownError, MB_ICONEXCLAMATION);
         return entries;
     }
@@ -247,7 +221,7 @@ std::vector<std::string> IntervalEntries(DbConnection& db, const ChannelCodes& c
 IntervalEdits EditsForIntervalEntry(std::string_view entry) {
     const IntervalText parts = SplitIntervalText(entry);
     IntervalEdits edits{parts.start, {}};
-    if (entry.find("до") == std::string_view::npos && parts.end) edits.end = *parts.end;
+    if (parts.end && !entry.ends_with(kOpenIntervalSuffix)) edits.end = *parts.end;
     return edits;
 }
 
@@ -259,17 +233,13 @@ bool QueryFillable(const DbConnection& db, const ChannelCodes& codes,
                    const SQL_TIMESTAMP_STRUCT& start, bool sac, bool& fillable,
                    DiagnosticRecord& failure) {
     Statement stmt(db);
-    bool executed = stmt.Prepare(
-        sac ? "SELECT SAC FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND LOCATION=? "
-              "AND STARTDATE=? AND SAC IS NULL;"
-            : "SELECT FAP FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND LOCATION=? "
-              "AND STARTDATE=? AND FAP IS NULL;");
-    if (executed) {
-        BindCodesNscl(stmt, codes, 1);
-        stmt.BindTimestamp(5, start, TimestampCType::Older);
-        executed = stmt.Execute();
-    }
-    if (!executed) return Fail(db, stmt, failure);
+    if (!stmt.Run(sac ? "SELECT SAC FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
+                        "LOCATION=? AND STARTDATE=? AND SAC IS NULL;"
+                      : "SELECT FAP FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
+                        "LOCATION=? AND STARTDATE=? AND FAP IS NULL;",
+                  {Code(codes.network), Code(codes.station), Code(codes.channel),
+                   Code(codes.location), Timestamp(start, TimestampCType::Older)}))
+        return Fail(db, stmt, failure);
     fillable = stmt.Fetch();
     return true;
 }
@@ -279,19 +249,14 @@ bool QueryFillable(const DbConnection& db, const ChannelCodes& codes,
 bool FillRow(const DbConnection& db, const ResponseRow& row, const SQL_TIMESTAMP_STRUCT& start,
              DiagnosticRecord& failure) {
     Statement fill(db);
-    bool done = fill.Prepare(row.sac ? "UPDATE CALIBRATION SET SAC=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
-                                       "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;"
-                                     : "UPDATE CALIBRATION SET FAP=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
-                                       "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;");
-    if (done) {
-        fill.BindResponseText(1, row.text);
-        fill.BindDouble(2, row.sens);
-        fill.BindDouble(3, row.freq);
-        BindCodesNlsc(fill, row.codes, 4);
-        fill.BindTimestamp(8, start);
-        done = fill.Execute();
-    }
-    if (!done) return Fail(db, fill, failure);
+    const ChannelCodes& c = row.codes;
+    if (!fill.Run(row.sac ? "UPDATE CALIBRATION SET SAC=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
+                            "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;"
+                          : "UPDATE CALIBRATION SET FAP=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
+                            "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;",
+                  {ResponseText(row.text), Double(row.sens), Double(row.freq), Code(c.network),
+                   Code(c.location), Code(c.station), Code(c.channel), Timestamp(start)}))
+        return Fail(db, fill, failure);
     return WrittenWhole(db, fill, failure);
 }
 
@@ -299,28 +264,22 @@ bool FillRow(const DbConnection& db, const ResponseRow& row, const SQL_TIMESTAMP
 bool DeleteCovered(const DbConnection& db, const ChannelCodes& c, const StoredInterval& interval,
                    const SQL_TIMESTAMP_STRUCT& now, long& deleted, DiagnosticRecord& failure) {
     Statement remove(db);
-    bool done;
+    std::vector<Param> values{Code(c.network), Code(c.location), Code(c.station),
+                              Code(c.channel), Timestamp(interval.start)};
     if (interval.end) {
-        done = remove.Prepare("DELETE FROM CALIBRATION WHERE NETWORK=? AND LOCATION=? AND "
-                              "STA=? AND CHAN=? AND (STARTDATE BETWEEN ? AND ?) AND "
-                              "(ENDDATE BETWEEN ? AND ?);");
-        if (done) {
-            BindCodesNlsc(remove, c, 1);
-            remove.BindTimestamp(5, interval.start);
-            remove.BindTimestamp(6, *interval.end);
-            remove.BindTimestamp(7, interval.start);
-            remove.BindTimestamp(8, *interval.end);
-        }
+        values.push_back(Timestamp(*interval.end));
+        values.push_back(Timestamp(interval.start));
+        values.push_back(Timestamp(*interval.end));
     } else {
-        done = remove.Prepare("DELETE FROM CALIBRATION WHERE NETWORK=? AND LOCATION=? AND "
-                              "STA=? AND CHAN=? AND (STARTDATE BETWEEN ? AND ?);");
-        if (done) {
-            BindCodesNlsc(remove, c, 1);
-            remove.BindTimestamp(5, interval.start);
-            remove.BindTimestamp(6, now);
-        }
+        values.push_back(Timestamp(now));
     }
-    if (!done || !remove.Execute()) return Fail(db, remove, failure);
+    if (!remove.Run(interval.end ? "DELETE FROM CALIBRATION WHERE NETWORK=? AND LOCATION=? AND "
+                                   "STA=? AND CHAN=? AND (STARTDATE BETWEEN ? AND ?) AND "
+                                   "(ENDDATE BETWEEN ? AND ?);"
+                                 : "DELETE FROM CALIBRATION WHERE NETWORK=? AND LOCATION=? AND "
+                                   "STA=? AND CHAN=? AND (STARTDATE BETWEEN ? AND ?);",
+                    values))
+        return Fail(db, remove, failure);
     deleted = remove.RowCount();
     return true;
 }
@@ -329,17 +288,11 @@ bool DeleteCovered(const DbConnection& db, const ChannelCodes& c, const StoredIn
 bool CloseEarlier(const DbConnection& db, const ChannelCodes& c, const SQL_TIMESTAMP_STRUCT& start,
                   long& closed, DiagnosticRecord& failure) {
     Statement close(db);
-    bool done = close.Prepare("UPDATE CALIBRATION SET ENDDATE=? WHERE NETWORK=? AND LOCATION=? "
-                              "AND STA=? AND CHAN=? AND STARTDATE<? AND (ENDDATE>? OR ENDDATE "
-                              "IS NULL)");
-    if (done) {
-        close.BindTimestamp(1, start);
-        BindCodesNlsc(close, c, 2);
-        close.BindTimestamp(6, start);
-        close.BindTimestamp(7, start);
-        done = close.Execute();
-    }
-    if (!done) return Fail(db, close, failure);
+    if (!close.Run("UPDATE CALIBRATION SET ENDDATE=? WHERE NETWORK=? AND LOCATION=? AND STA=? "
+                   "AND CHAN=? AND STARTDATE<? AND (ENDDATE>? OR ENDDATE IS NULL)",
+                   {Timestamp(start), Code(c.network), Code(c.location), Code(c.station),
+                    Code(c.channel), Timestamp(start), Timestamp(start)}))
+        return Fail(db, close, failure);
     closed = close.RowCount();
     return true;
 }
@@ -357,22 +310,17 @@ bool QueryTouchable(const DbConnection& db, const ChannelCodes& c, const StoredI
     sql += interval.end ? " OR ((STARTDATE BETWEEN ? AND ?) AND (ENDDATE BETWEEN ? AND ?))"
                         : " OR (STARTDATE BETWEEN ? AND ?)";
     sql += " OR (STARTDATE<? AND (ENDDATE>? OR ENDDATE IS NULL)));";
-    bool executed = stmt.Prepare(sql);
-    if (executed) {
-        BindCodesNscl(stmt, c, 1);
-        SQLUSMALLINT n = 5;
-        stmt.BindTimestamp(n++, interval.start, TimestampCType::Older);
-        stmt.BindTimestamp(n++, interval.start);
-        stmt.BindTimestamp(n++, interval.end ? *interval.end : now);
-        if (interval.end) {
-            stmt.BindTimestamp(n++, interval.start);
-            stmt.BindTimestamp(n++, *interval.end);
-        }
-        stmt.BindTimestamp(n++, interval.start);
-        stmt.BindTimestamp(n++, interval.start);
-        executed = stmt.Execute();
+    std::vector<Param> values{Code(c.network), Code(c.station), Code(c.channel), Code(c.location),
+                              Timestamp(interval.start, TimestampCType::Older),
+                              Timestamp(interval.start),
+                              Timestamp(interval.end ? *interval.end : now)};
+    if (interval.end) {
+        values.push_back(Timestamp(interval.start));
+        values.push_back(Timestamp(*interval.end));
     }
-    if (!executed) return Fail(db, stmt, failure);
+    values.push_back(Timestamp(interval.start));
+    values.push_back(Timestamp(interval.start));
+    if (!stmt.Run(sql, values)) return Fail(db, stmt, failure);
     touchable = stmt.Fetch();
     return true;
 }

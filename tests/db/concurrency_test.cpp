@@ -24,6 +24,7 @@
 #include "formats/timestamp.h"
 #include "import/store.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/calibration_row.h"
 
 extern char** environ;
 
@@ -115,13 +116,11 @@ protected:
     }
 
     void Seed(const Interval& r) {
-        Statement stmt(admin);
-        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
-                                             "STARTDATE,ENDDATE,SAC) VALUES('XX','00','CNC','BHZ',?,") +
-                                 (r.end.empty() ? "NULL" : "?") + ",'ZEROS 0')"));
-        stmt.BindTimestamp(1, ParseTimestamp(r.start));
-        if (!r.end.empty()) stmt.BindTimestamp(2, ParseTimestamp(r.end));
-        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+        CalibrationRow row{.network = "XX", .location = "00", .station = "CNC", .channel = "BHZ",
+                           .start = ParseTimestamp(r.start), .sac = "ZEROS 0"};
+        if (!r.end.empty()) row.end = ParseTimestamp(r.end);
+        std::string error;
+        ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
     }
 
     std::vector<Interval> Channel() {

@@ -15,6 +15,7 @@
 #include "formats/timestamp.h"
 #include "import/store.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -46,15 +47,11 @@ protected:
     }
 
     void PutRow(int startYear, std::optional<int> endYear, const char* sac) {
-        Statement stmt(admin);
-        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
-                                             "STARTDATE,ENDDATE,SAC) VALUES('XX','00','ABC',"
-                                             "'BHZ',?,") +
-                                 (endYear ? "?" : "NULL") + ",?)"));
-        stmt.BindTimestamp(1, MakeTimestamp(startYear, 1, 1));
-        if (endYear) stmt.BindTimestamp(2, MakeTimestamp(*endYear, 1, 1));
-        stmt.BindResponseText(endYear ? 3 : 2, sac);
-        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+        CalibrationRow row{.network = "XX", .location = "00", .station = "ABC", .channel = "BHZ",
+                           .start = MakeTimestamp(startYear, 1, 1), .sac = sac};
+        if (endYear) row.end = MakeTimestamp(*endYear, 1, 1);
+        std::string error;
+        ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
     }
 
     // The table as another, fresh connection reads it.

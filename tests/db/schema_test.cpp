@@ -263,10 +263,9 @@ TEST_P(SqliteSchemaTest, ADateOnlyStartOfAnOldTableIsFoundByItsStart) {
     ASSERT_TRUE(CheckSchema(db));
     ASSERT_TRUE(CalibrationRowExists(db, "KQZ", "ARU", "BHZ", "00", MakeTimestamp(2001, 2, 3)));
     Statement remove(db);
-    ASSERT_TRUE(remove.Prepare("DELETE FROM CALIBRATION WHERE STARTDATE=? AND ENDDATE=?"));
-    remove.BindTimestamp(1, MakeTimestamp(2001, 2, 3));
-    remove.BindTimestamp(2, MakeTimestamp(2002, 1, 1));
-    ASSERT_TRUE(remove.Execute());
+    ASSERT_TRUE(remove.Run("DELETE FROM CALIBRATION WHERE STARTDATE=? AND ENDDATE=?",
+                           {Timestamp(MakeTimestamp(2001, 2, 3)),
+                            Timestamp(MakeTimestamp(2002, 1, 1))}));
     EXPECT_EQ(remove.RowCount(), 1);
 }
 

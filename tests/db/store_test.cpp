@@ -8,6 +8,7 @@
 #include "formats/timestamp.h"
 #include "import/store.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -34,19 +35,13 @@ protected:
     // A stored row made through the program's own binding of timestamps, so every engine
     // holds it in the form the program writes.
     void Put(int startYear, std::optional<int> endYear, const char* sac, const char* fap) {
-        Statement stmt(admin);
-        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
-                                             "STARTDATE,ENDDATE,SENS,SAC,FAP,LDDATE) VALUES("
-                                             "'XX','00','ABC','BHZ',?,") +
-                                 (endYear ? "?" : "NULL") + ",7," + (sac ? "?" : "NULL") + "," +
-                                 (fap ? "?" : "NULL") + ",?)"));
-        SQLUSMALLINT n = 1;
-        stmt.BindTimestamp(n++, Ts(startYear));
-        if (endYear) stmt.BindTimestamp(n++, Ts(*endYear));
-        if (sac) stmt.BindResponseText(n++, sac);
-        if (fap) stmt.BindResponseText(n++, fap);
-        stmt.BindTimestamp(n++, Ts(1999));
-        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+        CalibrationRow row{.network = "XX", .location = "00", .station = "ABC", .channel = "BHZ",
+                           .start = Ts(startYear), .sens = 7, .loadDate = Ts(1999)};
+        if (endYear) row.end = Ts(*endYear);
+        if (sac) row.sac = sac;
+        if (fap) row.fap = fap;
+        std::string error;
+        ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
     }
     void PutAB(const char* aSac = "A", const char* aFap = nullptr) {
         Put(2000, 2005, aSac, aFap);   // A

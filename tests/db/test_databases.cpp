@@ -5,6 +5,7 @@
 
 #include "db/schema.h"
 #include "db/statement.h"
+#include "tests/support/db_query.h"
 
 namespace veskarin::test {
 

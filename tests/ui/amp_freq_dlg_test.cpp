@@ -20,6 +20,7 @@
 #include "response/ui/amp_freq_dlg.h"
 #include "tests/ui/amp_freq_fixture.h"
 #include "tests/ui/print_recording_device.h"
+#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -248,15 +249,13 @@ protected:
     }
     static void Put(CCalibrationDlg& d, const char* station, const SQL_TIMESTAMP_STRUCT& start, const char* sac,
                     const char* fap) {
-        Statement stmt(d.m_db);
-        ASSERT_TRUE(stmt.Prepare("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,"
-                                 "ID_SENS,FREQ,ID_FREQ,SAC,FAP) VALUES('KQZ','00',?,'BHZ',?,NULL,1,1,1.0,0,?,?)"));
-        SQLUSMALLINT n = 1;
-        stmt.BindCode(n++, station);
-        stmt.BindTimestamp(n++, start);
-        stmt.BindResponseText(n++, sac);
-        stmt.BindResponseText(n++, fap);
-        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+        std::string error;
+        ASSERT_TRUE(PutCalibrationRow(d.m_db,
+                                      {.network = "KQZ", .location = "00", .station = station,
+                                       .channel = "BHZ", .start = start, .sens = 1, .idSens = 1,
+                                       .freq = 1.0, .idFreq = 0, .sac = sac, .fap = fap},
+                                      error))
+            << error;
     }
 };
 

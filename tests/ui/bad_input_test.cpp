@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "db/statement.h"
 #include "resources/templates.h"
+#include "tests/support/db_query.h"
 #include "tests/core/bad_files.h"
 #include "tests/ui/app_fixture.h"
 

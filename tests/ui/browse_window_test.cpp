@@ -18,6 +18,7 @@
 #include "platform/busy_cursor.h"
 #include "resources/templates.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -33,20 +34,12 @@ protected:
     static void Put(CCalibrationDlg& d, const char* station, const char* channel,
                     const SQL_TIMESTAMP_STRUCT& start, const char* sac, const char* fap,
                     double sens, bool withEnd = false) {
-        Statement stmt(d.m_db);
-        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
-                                             "STARTDATE,ENDDATE,SENS,ID_SENS,FREQ,ID_FREQ,SAC,"
-                                             "FAP) VALUES('KQZ','00',?,?,?,") +
-                                 (withEnd ? "?" : "NULL") + ",?,1,1.0,0,?,?)"));
-        SQLUSMALLINT n = 1;
-        stmt.BindCode(n++, station);
-        stmt.BindCode(n++, channel);
-        stmt.BindTimestamp(n++, start);
-        if (withEnd) stmt.BindTimestamp(n++, MakeTimestamp(2012, 3, 1));
-        stmt.BindDouble(n++, sens);
-        stmt.BindResponseText(n++, sac);
-        stmt.BindResponseText(n++, fap);
-        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+        CalibrationRow row{.network = "KQZ", .location = "00", .station = station,
+                           .channel = channel, .start = start, .sens = sens, .idSens = 1,
+                           .freq = 1.0, .idFreq = 0, .sac = sac, .fap = fap};
+        if (withEnd) row.end = MakeTimestamp(2012, 3, 1);
+        std::string error;
+        ASSERT_TRUE(PutCalibrationRow(d.m_db, row, error)) << error;
     }
 
     static void PutRows(CCalibrationDlg& d) {

@@ -10,6 +10,7 @@
 #include "db/statement.h"
 #include "platform/test_script.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/db_query.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace veskarin::test {

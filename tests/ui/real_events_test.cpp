@@ -22,6 +22,7 @@
 #include "response/ui/amp_freq_dlg.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/real_input.h"
+#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -158,16 +159,12 @@ protected:
     }
     static void Put(CCalibrationDlg& d, const SQL_TIMESTAMP_STRUCT& start,
                     const SQL_TIMESTAMP_STRUCT* end, const char* sac) {
-        Statement stmt(d.m_db);
-        ASSERT_TRUE(stmt.Prepare(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,"
-                                             "STARTDATE,ENDDATE,SENS,ID_SENS,FREQ,ID_FREQ,SAC,"
-                                             "FAP) VALUES('KQZ','00','ABC','BHZ',?,") +
-                                 (end ? "?" : "NULL") + ",1.0,1,1.0,0,?,'')"));
-        SQLUSMALLINT n = 1;
-        stmt.BindTimestamp(n++, start);
-        if (end) stmt.BindTimestamp(n++, *end);
-        stmt.BindResponseText(n++, sac);
-        ASSERT_TRUE(stmt.Execute()) << stmt.Diagnostic();
+        CalibrationRow row{.network = "KQZ", .location = "00", .station = "ABC", .channel = "BHZ",
+                           .start = start, .sens = 1.0, .idSens = 1, .freq = 1.0, .idFreq = 0,
+                           .sac = sac, .fap = std::string()};
+        if (end) row.end = *end;
+        std::string error;
+        ASSERT_TRUE(PutCalibrationRow(d.m_db, row, error)) << error;
     }
     // "start / end text" of every row, by start.
     static std::vector<std::string> Rows(CCalibrationDlg& d) {
