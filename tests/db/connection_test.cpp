@@ -5,6 +5,7 @@
 #include "db/diagnostics.h"
 #include "db/statement.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/db_query.h"
 
 namespace veskarin::test {
 namespace {
