@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 #include "response/amplitude_kernel.h"
 #include "response/vector_path.h"
 

@@ -1,4 +1,5 @@
-#include "formats/numbers.h"
+#include "formats/c_format.h"
+#include "formats/number_reading.h"
 
 #include <gtest/gtest.h>
 
