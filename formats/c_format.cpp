@@ -226,6 +226,8 @@ std::string FormatNumber(std::string_view format, int value) {
     return out;
 }
 
+// The reference of the decimal writer (WriteNumber, formats/decimal_writer.cpp), which must
+// equal it; NumberFormatting.FastWriterEqualsSnprintf in tests/core/numbers_test.cpp compares them.
 std::string FormatNumberWithSnprintf(std::string_view format, double value) {
     NumberFormat f = ParseNumberFormat(format);
     std::string out = f.prefix;

@@ -112,7 +112,9 @@ bool ExactScaled(double x, int k, std::uint64_t& out) {
 // (|k| <= 22) the computed y is the exact product rounded once, and as rounding is monotone
 // and every halfway point below 2^53 is a double, y can only mislead when it lands on a tie.
 // Whatever lies within an ulp of one (a margin to spare), and everything beyond 2^53, is left
-// to the integer path (false).
+// to the integer path (false).  Wherever it answers it must give what ExactScaled gives, its
+// reference; NumberFormatting.FastWriterEqualsSnprintf checks them through the writer at the
+// doubles nearest to halfway points, where a rounded product can mislead.
 bool FastScaled(double x, int k, std::uint64_t& out) {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -285,6 +287,11 @@ std::size_t FastGeneral(double x, int precision, char* out) {
 
 }  // namespace
 
+// The fast path of every floating conversion.  Its reference is FormatNumberWithSnprintf
+// (formats/c_format.cpp), the C library's text with the exponent widened, and it must give
+// that text to the character for every value and format it takes;
+// NumberFormatting.FastWriterEqualsSnprintf (tests/core/numbers_test.cpp) compares the two over
+// edge values and a fixed-seed sweep of a million doubles.
 std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
     const char conv = f.conversion;
     const int precision = f.precision < 0 ? 6 : f.precision;
