@@ -1,7 +1,9 @@
 #pragma once
 // The field of one written number: its sign, its text and the padding to the field width,
-// put in place.  Shared by the decimal writer and the integer conversions of the C formats;
-// inline, as it sits on the listing's path.
+// put in place.  Shared by the decimal writer and the integer conversions of the C formats.
+// Everything here has internal linkage, as it had when it lived in one file: each translation
+// unit gets its own copy, inlined where the compiler finds it pays (PutField always, as it sits
+// on the listing's path).
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +12,11 @@
 #include "formats/c_format.h"
 
 namespace veskarin::number_field {
+namespace {
 
 // Short copies and fills of a number's field, done in place: a field is mostly ten
 // characters, for which a library call costs more than the copy.
-inline char* Put(char* p, const char* s, std::size_t n) {
+char* Put(char* p, const char* s, std::size_t n) {
     if (n >= 8 && n <= 16) {  // two overlapping words
         std::uint64_t head, tail;
         std::memcpy(&head, s, 8);
@@ -28,7 +31,7 @@ inline char* Put(char* p, const char* s, std::size_t n) {
     return p + n;
 }
 
-inline char* Fill(char* p, char c, std::size_t n) {
+char* Fill(char* p, char c, std::size_t n) {
     if (n > 32) {
         std::memset(p, c, n);
         return p + n;
@@ -60,4 +63,5 @@ inline char* Fill(char* p, char c, std::size_t n) {
     return Put(p, body, length);
 }
 
+}  // namespace
 }  // namespace veskarin::number_field
