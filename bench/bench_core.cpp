@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/numbers.h"
+#include "formats/c_format.h"
+#include "formats/decimal_writer.h"
 #include "response/curve.h"
 #include "response/fap_lookup.h"
 #include "response/grids.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "db/statement.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "formats/stored_form.h"
 #include "formats/timestamp.h"
 #include "platform/message_box.h"

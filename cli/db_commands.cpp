@@ -14,7 +14,7 @@
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/file_header.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "formats/timestamp.h"
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"

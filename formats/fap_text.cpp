@@ -1,6 +1,7 @@
 #include "formats/fap_text.h"
 
-#include "formats/numbers.h"
+#include "formats/c_format.h"
+#include "formats/number_reading.h"
 
 namespace veskarin {
 

@@ -1,82 +1,8 @@
 #pragma once
-// Numbers as the program reads and writes them.
-//
-// Reading is lenient, as the C library's atof and atoi read: leading blanks are skipped, the
-// longest valid prefix is taken, trailing text is ignored and text that is no number reads as 0.
-// The reading never depends on the process locale (the window layer may set one).
-//
-// Writing applies a C format ("%lg", "%lf", "%d", "%10.7lf", "%10.7le", "%10.7lg", "%f", ...)
-// and widens every exponent to at least three digits, as the program's first platform wrote
-// them: 1.2345678e+003, 5e+015.  The field width applies to the text with its widened exponent,
-// so "%10.7lg" of 1e-5 is "    1e-005" (ten characters).  Infinities and undefined values are
-// written as this C library writes them ("inf", "-inf", "nan", "-nan").  Every number text the
-// program writes goes through these functions.
+// Numbers as the program reads and writes them, all at once: lenient reading
+// (formats/number_reading.h), the C formats with three-digit exponents (formats/c_format.h)
+// and the exact decimal writer (formats/decimal_writer.h).  New code includes the one it uses.
 
-#include <cstddef>
-#include <string>
-#include <string_view>
-
-namespace veskarin {
-
-// ---- reading ----------------------------------------------------------------------------
-
-// The number at the front of text, as atof reads it (decimal and hexadecimal forms, "inf",
-// "nan"; out-of-range values become infinities or zero as strtod makes them).
-double LenientAtof(std::string_view text);
-
-// The integer at the front of text, as this C library's atoi reads it: strtol's saturation at
-// the 64-bit range, then truncation to int.
-int LenientAtoi(std::string_view text);
-
-// ---- writing ----------------------------------------------------------------------------
-
-// One parsed C format: literal text before and after one conversion.
-struct NumberFormat {
-    std::string prefix;   // literal text before the conversion ("%%" already reduced to "%")
-    std::string suffix;   // literal text after it
-    char conversion = 'g';  // d i f F e E g G (a A are handed to the C library)
-    bool leftJustify = false;   // '-'
-    bool forceSign = false;     // '+'
-    bool spaceSign = false;     // ' '
-    bool zeroPad = false;       // '0'
-    bool alternate = false;     // '#'
-    int width = 0;              // minimum field width, 0 for none
-    int precision = -1;         // -1 when the format gives none
-};
-
-// Parses a format holding exactly one conversion ("%10.7le  " has the suffix "  ").  Length
-// modifiers (l, h, L) are accepted and ignored.  A text without a conversion gives a format
-// that writes only its literal text.
-NumberFormat ParseNumberFormat(std::string_view format);
-
-// Appends value written by format to out.  For an integer conversion the value is truncated
-// to int first.
-void AppendNumber(std::string& out, const NumberFormat& format, double value);
-void AppendNumber(std::string& out, const NumberFormat& format, int value);
-
-// The room WriteNumber needs.
-inline constexpr std::size_t kNumberFieldCapacity = 512;
-
-// Writes value by format (a floating conversion) into out, which holds kNumberFieldCapacity
-// characters, and returns the length; 0 when this format needs the slower route of
-// AppendNumber (integer conversions, '#', a precision above 40, a very wide field).
-std::size_t WriteNumber(char* out, const NumberFormat& format, double value);
-
-// Convenience forms that parse the format on each call.
-std::string FormatNumber(std::string_view format, double value);
-std::string FormatNumber(std::string_view format, int value);
-
-// The same text made with the C library's snprintf and a widening pass over its result.
-// Slow; the fast writer above is checked against it.
-std::string FormatNumberWithSnprintf(std::string_view format, double value);
-std::string FormatNumberWithSnprintf(std::string_view format, int value);
-
-// Often used formats, parsed once.
-const NumberFormat& FormatLg();        // "%lg"
-const NumberFormat& FormatLf();        // "%lf"
-const NumberFormat& FormatD();         // "%d"
-const NumberFormat& Format10_7lf();    // "%10.7lf"
-const NumberFormat& Format10_7le();    // "%10.7le"
-const NumberFormat& Format10_7lg();    // "%10.7lg"
-
-}  // namespace veskarin
+#include "formats/c_format.h"
+#include "formats/decimal_writer.h"
+#include "formats/number_reading.h"

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <ctime>
 
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 
 namespace veskarin {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 #include "response/curve.h"
 #include "response/grids.h"
 

@@ -8,7 +8,8 @@
 #include <locale.h>
 #include <string>
 
-#include "formats/numbers.h"
+#include "formats/c_format.h"
+#include "formats/number_reading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace veskarin;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 #include "formats/sac_text.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"

@@ -12,7 +12,7 @@
 #include <new>
 #include <numbers>
 
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "formats/timestamp.h"
 #include "import/data_centre_files.h"
 #include "import/file_loader.h"

@@ -163,6 +163,15 @@ public:
     std::vector<std::unique_ptr<std::vector<RadioButton*>>> radioGroups;
     int defaultButtonId = 0;
 
+    // Sends every `signal` of sender to the dialog as (id, event); after the dialog has gone,
+    // to nowhere.
+    template <typename Sender, typename Signal>
+    void Forward(Sender* sender, Signal signal, int id, Event event) {
+        QObject::connect(sender, signal, this, [this, id, event] {
+            if (m_owner) m_owner->Dispatch(id, event);
+        });
+    }
+
     void accept() override {
         if (m_owner) m_owner->Dispatch(IDOK, Event::Click);
     }
@@ -425,6 +434,186 @@ QWidget* Dialog::Control(int id) const {
 
 QWidget* Dialog::GetDlgItem(int id) const { return Control(id); }
 
+namespace {
+
+// Dialog units to pixels: a quarter of the average character width across, an eighth of the
+// line height down.
+struct DluScale {
+    DialogBaseUnits base;
+    int X(int v) const { return MulDiv(v, base.x, 4); }
+    int Y(int v) const { return MulDiv(v, base.y, 8); }
+};
+
+// The template's menu as the window's menu bar across the top; returns the bar's height, 0
+// when the template has no menu.
+int BuildMenu(DialogWindow* w, const DialogTemplate& t, const DluScale& dlu) {
+    const MenuTemplate* menu = t.menuId ? FindMenuTemplate(t.menuId) : nullptr;
+    if (!menu) return 0;
+    auto* bar = new QMenuBar(w);
+    bar->setObjectName(QStringLiteral("menu%1").arg(menu->id));
+    auto addAction = [&](auto* target, const MenuItem& item) {
+        QAction* action = target->addAction(FromBytes(TrLines(item.text)));
+        action->setObjectName(QStringLiteral("m%1").arg(item.commandId));
+        w->Forward(action, &QAction::triggered, item.commandId, Event::Click);
+    };
+    for (const MenuItem& item : menu->items) {
+        if (item.popup.empty()) {
+            addAction(bar, item);
+            continue;
+        }
+        QMenu* popup = bar->addMenu(FromBytes(TrLines(item.text)));
+        for (const MenuItem& sub : item.popup) addAction(popup, sub);
+    }
+    const int top = bar->sizeHint().height();
+    bar->setGeometry(0, 0, dlu.X(t.cx), top);
+    return top;
+}
+
+// What the controls of one window are made with.
+struct ControlMaker {
+    DialogWindow* w;
+    QWidget* client;
+    DluScale dlu;
+    std::vector<RadioButton*>* radioGroup = nullptr;  // the group the next radio button joins
+};
+
+QWidget* MakePushButton(const ControlTemplate& c, const std::string& translated, ControlMaker& m) {
+    auto* b = new QPushButton(ButtonCaption(translated), m.client);
+    b->setAutoDefault(false);
+    if (c.style & cs::Default) {
+        b->setDefault(true);
+        m.w->defaultButtonId = c.id;
+    }
+    m.w->Forward(b, &QPushButton::clicked, c.id, Event::Click);
+    return b;
+}
+
+QWidget* MakeGroupBox(const ControlTemplate& c, const QString& caption, ControlMaker& m) {
+    auto* g = new QGroupBox(caption, m.client);
+    if (c.style & cs::Centre) g->setAlignment(Qt::AlignHCenter);
+    return g;
+}
+
+QWidget* MakeLabel(const ControlTemplate& c, const QString& caption, ControlMaker& m) {
+    auto* l = new QLabel(m.client);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(ToControlLines(caption));
+    l->setWordWrap(true);
+    l->setAlignment((c.style & cs::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    return l;
+}
+
+QWidget* MakeFrame(const ControlTemplate& c, ControlMaker& m) {
+    auto* f = new QFrame(m.client);
+    if (c.style & cs::Sunken) f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (c.style & cs::WhiteRect) {
+        f->setAutoFillBackground(true);
+        QPalette pal = f->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        f->setPalette(pal);
+    }
+    return f;
+}
+
+QWidget* MakeEdit(const ControlTemplate& c, ControlMaker& m) {
+    if (c.style & cs::MultiLine) {
+        auto* e = new QPlainTextEdit(m.client);
+        e->setReadOnly(c.style & cs::ReadOnly);
+        e->setVerticalScrollBarPolicy(c.style & cs::VScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        e->setLineWrapMode(QPlainTextEdit::NoWrap);
+        e->setTabChangesFocus(true);
+        m.w->Forward(e, &QPlainTextEdit::textChanged, c.id, Event::TextChange);
+        return e;
+    }
+    auto* e = new QLineEdit(m.client);
+    e->setReadOnly(c.style & cs::ReadOnly);
+    if (c.style & cs::Password) e->setEchoMode(QLineEdit::Password);
+    m.w->Forward(e, &QLineEdit::textChanged, c.id, Event::TextChange);
+    return e;
+}
+
+// What a combo box and a list box share: a box of entries, kept in letter order when the
+// template says so (Dialog::Combo and Dialog::List read the mark back).
+template <typename Box>
+Box* NewEntryBox(const ControlTemplate& c, ControlMaker& m) {
+    auto* box = new Box(m.client);
+    box->setProperty("sorted", bool(c.style & cs::Sorted));
+    return box;
+}
+
+// rect: the template's rectangle, which for a combo box includes its drop-down list; it
+// leaves as the box's own, one line high.
+QWidget* MakeComboBox(const ControlTemplate& c, ControlMaker& m, QRect& rect) {
+    auto* b = NewEntryBox<QComboBox>(c, m);
+    const bool editable = !(c.style & cs::DropDownList);
+    b->setEditable(editable);
+    if (editable) b->setInsertPolicy(QComboBox::NoInsert);
+    const int boxHeight = std::max(m.dlu.Y(13), b->minimumSizeHint().height());
+    const int itemHeight = std::max(1, m.dlu.Y(8));
+    b->setMaxVisibleItems(std::max(1, (rect.height() - boxHeight) / itemHeight));
+    rect.setHeight(boxHeight);
+    m.w->Forward(b, &QComboBox::activated, c.id, Event::SelChange);
+    if (editable) m.w->Forward(b->lineEdit(), &QLineEdit::textEdited, c.id, Event::EditChange);
+    return b;
+}
+
+QWidget* MakeListBox(const ControlTemplate& c, ControlMaker& m) {
+    auto* l = NewEntryBox<QListWidget>(c, m);
+    l->setVerticalScrollBarPolicy(c.style & cs::VScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (c.style & cs::Notify) {
+        // After the selection has moved: a click makes the row current before it selects it,
+        // and the handler asks for the selected row.
+        m.w->Forward(l, &QListWidget::itemSelectionChanged, c.id, Event::SelChange);
+        m.w->Forward(l, &QListWidget::itemDoubleClicked, c.id, Event::DoubleClick);
+    }
+    return l;
+}
+
+// A radio button joins the group of the radio buttons just before it, or begins one.
+QWidget* MakeRadioButton(const ControlTemplate& c, const QString& caption, ControlMaker& m) {
+    auto* r = new RadioButton(caption, m.client, c.style & cs::Auto);
+    if (c.style & cs::TextLeft) r->setLayoutDirection(Qt::RightToLeft);
+    if (!m.radioGroup) {
+        m.w->radioGroups.push_back(std::make_unique<std::vector<RadioButton*>>());
+        m.radioGroup = m.w->radioGroups.back().get();
+    }
+    m.radioGroup->push_back(r);
+    r->group = m.radioGroup;
+    m.w->Forward(r, &QAbstractButton::clicked, c.id, Event::Click);
+    return r;
+}
+
+QWidget* MakeCheckBox(const ControlTemplate& c, const QString& caption, ControlMaker& m) {
+    auto* b = new QCheckBox(caption, m.client);
+    if (c.style & cs::TextLeft) b->setLayoutDirection(Qt::RightToLeft);
+    m.w->Forward(b, &QAbstractButton::clicked, c.id, Event::Click);
+    return b;
+}
+
+// The widget of one control of the template, by its kind; rect as for MakeComboBox.
+QWidget* MakeControl(const ControlTemplate& c, ControlMaker& m, QRect& rect) {
+    if (c.style & cs::Group) m.radioGroup = nullptr;
+    const std::string translated = TrLines(c.caption);
+    const QString caption = FromBytes(translated);
+    QWidget* widget = nullptr;
+    switch (c.kind) {
+    case ControlKind::PushButton: widget = MakePushButton(c, translated, m); break;
+    case ControlKind::GroupBox: widget = MakeGroupBox(c, caption, m); break;
+    case ControlKind::Label: widget = MakeLabel(c, caption, m); break;
+    case ControlKind::Frame: widget = MakeFrame(c, m); break;
+    case ControlKind::Edit: widget = MakeEdit(c, m); break;
+    case ControlKind::ComboBox: widget = MakeComboBox(c, m, rect); break;
+    case ControlKind::ListBox: widget = MakeListBox(c, m); break;
+    case ControlKind::RadioButton: widget = MakeRadioButton(c, caption, m); break;
+    case ControlKind::CheckBox: widget = MakeCheckBox(c, caption, m); break;
+    }
+    if (c.kind != ControlKind::RadioButton) m.radioGroup = nullptr;
+    return widget;
+}
+
+}  // namespace
+
 void Dialog::BuildWindow(bool modal) {
     m_modal = modal;
     m_ended = false;
@@ -450,195 +639,40 @@ void Dialog::BuildWindow(bool modal) {
     w->setWindowFlags(flags);
     w->setWindowTitle(FromBytes(TrLines(t.title)));
     w->setObjectName(QStringLiteral("d%1").arg(t.id));
-    const QFont font = DialogFont(t);
-    w->setFont(font);
-    const DialogBaseUnits base = BaseUnitsOf(t);
-    auto px = [&](int v) { return MulDiv(v, base.x, 4); };
-    auto py = [&](int v) { return MulDiv(v, base.y, 8); };
+    w->setFont(DialogFont(t));
+    const DluScale dlu{BaseUnitsOf(t)};
+    BuildClientArea(BuildMenu(w, t, dlu), dlu.base);
+}
 
-    int top = 0;
-    if (const MenuTemplate* menu = t.menuId ? FindMenuTemplate(t.menuId) : nullptr) {
-        auto* bar = new QMenuBar(w);
-        bar->setObjectName(QStringLiteral("menu%1").arg(menu->id));
-        auto addAction = [&](auto* target, const MenuItem& item) {
-            QAction* action = target->addAction(FromBytes(TrLines(item.text)));
-            action->setObjectName(QStringLiteral("m%1").arg(item.commandId));
-            const int id = item.commandId;
-            QObject::connect(action, &QAction::triggered, w, [w, id] {
-                if (w->m_owner) w->m_owner->Dispatch(id, Event::Click);
-            });
-        };
-        for (const MenuItem& item : menu->items) {
-            if (item.popup.empty()) {
-                addAction(bar, item);
-                continue;
-            }
-            QMenu* popup = bar->addMenu(FromBytes(TrLines(item.text)));
-            for (const MenuItem& sub : item.popup) addAction(popup, sub);
-        }
-        top = bar->sizeHint().height();
-        bar->setGeometry(0, 0, px(t.cx), top);
-    }
-
+// The surface under the menu, then the template's controls on it in template order.
+void Dialog::BuildClientArea(int top, const DialogBaseUnits& base) {
+    const DialogTemplate& t = *m_template;
+    DialogWindow* w = m_wnd.get();
+    const DluScale dlu{base};
     auto* client = new ClientArea(w);
     w->client = client;
-    client->setGeometry(0, top, px(t.cx), py(t.cy));
+    client->setGeometry(0, top, dlu.X(t.cx), dlu.Y(t.cy));
     client->setMouseTracking(true);
     client->installEventFilter(w);
     client->paint = [w](QPainter& p) {
         if (w->m_owner) w->m_owner->OnPaint(p);
     };
-    w->setFixedSize(px(t.cx), top + py(t.cy));
+    w->setFixedSize(dlu.X(t.cx), top + dlu.Y(t.cy));
 
-    std::vector<RadioButton*>* group = nullptr;
+    ControlMaker maker{w, client, dlu};
     std::vector<QWidget*> groupBoxes;
     for (const ControlTemplate& c : t.controls) {
-        if (c.style & cs::Group) group = nullptr;
-        const std::string translated = TrLines(c.caption);
-        const QString caption = FromBytes(translated);
-        const int id = c.id;
-        QWidget* widget = nullptr;
-        QRect rect(px(c.dlu.x), py(c.dlu.y), px(c.dlu.cx), py(c.dlu.cy));
-        switch (c.kind) {
-        case ControlKind::PushButton: {
-            auto* b = new QPushButton(ButtonCaption(translated), client);
-            b->setAutoDefault(false);
-            if (c.style & cs::Default) {
-                b->setDefault(true);
-                w->defaultButtonId = id;
-            }
-            QObject::connect(b, &QPushButton::clicked, w, [w, id] {
-                if (w->m_owner) w->m_owner->Dispatch(id, Event::Click);
-            });
-            widget = b;
-            break;
-        }
-        case ControlKind::GroupBox: {
-            auto* g = new QGroupBox(caption, client);
-            if (c.style & cs::Centre) g->setAlignment(Qt::AlignHCenter);
-            groupBoxes.push_back(g);
-            widget = g;
-            break;
-        }
-        case ControlKind::Label: {
-            auto* l = new QLabel(client);
-            l->setTextFormat(Qt::PlainText);
-            l->setText(ToControlLines(caption));
-            l->setWordWrap(true);
-            l->setAlignment((c.style & cs::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-            widget = l;
-            break;
-        }
-        case ControlKind::Frame: {
-            auto* f = new QFrame(client);
-            if (c.style & cs::Sunken) f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            if (c.style & cs::WhiteRect) {
-                f->setAutoFillBackground(true);
-                QPalette pal = f->palette();
-                pal.setColor(QPalette::Window, Qt::white);
-                f->setPalette(pal);
-            }
-            widget = f;
-            break;
-        }
-        case ControlKind::Edit: {
-            if (c.style & cs::MultiLine) {
-                auto* e = new QPlainTextEdit(client);
-                e->setReadOnly(c.style & cs::ReadOnly);
-                e->setVerticalScrollBarPolicy(c.style & cs::VScroll ? Qt::ScrollBarAlwaysOn
-                                                                    : Qt::ScrollBarAsNeeded);
-                e->setLineWrapMode(QPlainTextEdit::NoWrap);
-                e->setTabChangesFocus(true);
-                QObject::connect(e, &QPlainTextEdit::textChanged, w, [w, id] {
-                    if (w->m_owner) w->m_owner->Dispatch(id, Event::TextChange);
-                });
-                widget = e;
-            } else {
-                auto* e = new QLineEdit(client);
-                e->setReadOnly(c.style & cs::ReadOnly);
-                if (c.style & cs::Password) e->setEchoMode(QLineEdit::Password);
-                QObject::connect(e, &QLineEdit::textChanged, w, [w, id] {
-                    if (w->m_owner) w->m_owner->Dispatch(id, Event::TextChange);
-                });
-                widget = e;
-            }
-            break;
-        }
-        case ControlKind::ComboBox: {
-            auto* b = new QComboBox(client);
-            const bool editable = !(c.style & cs::DropDownList);
-            b->setEditable(editable);
-            if (editable) b->setInsertPolicy(QComboBox::NoInsert);
-            b->setProperty("sorted", bool(c.style & cs::Sorted));
-            // The template's height includes the drop-down list; the box itself is one line.
-            const int boxHeight = std::max(py(13), b->minimumSizeHint().height());
-            const int itemHeight = std::max(1, py(8));
-            b->setMaxVisibleItems(std::max(1, (rect.height() - boxHeight) / itemHeight));
-            rect.setHeight(boxHeight);
-            QObject::connect(b, &QComboBox::activated, w, [w, id] {
-                if (w->m_owner) w->m_owner->Dispatch(id, Event::SelChange);
-            });
-            if (editable) {
-                QObject::connect(b->lineEdit(), &QLineEdit::textEdited, w, [w, id] {
-                    if (w->m_owner) w->m_owner->Dispatch(id, Event::EditChange);
-                });
-            }
-            widget = b;
-            break;
-        }
-        case ControlKind::ListBox: {
-            auto* l = new QListWidget(client);
-            l->setProperty("sorted", bool(c.style & cs::Sorted));
-            l->setVerticalScrollBarPolicy(c.style & cs::VScroll ? Qt::ScrollBarAsNeeded
-                                                                : Qt::ScrollBarAlwaysOff);
-            l->setSelectionMode(QAbstractItemView::SingleSelection);
-            if (c.style & cs::Notify) {
-                // After the selection has moved: a click makes the row current before it
-                // selects it, and the handler asks for the selected row.
-                QObject::connect(l, &QListWidget::itemSelectionChanged, w, [w, id] {
-                    if (w->m_owner) w->m_owner->Dispatch(id, Event::SelChange);
-                });
-                QObject::connect(l, &QListWidget::itemDoubleClicked, w, [w, id] {
-                    if (w->m_owner) w->m_owner->Dispatch(id, Event::DoubleClick);
-                });
-            }
-            widget = l;
-            break;
-        }
-        case ControlKind::RadioButton: {
-            auto* r = new RadioButton(caption, client, c.style & cs::Auto);
-            if (c.style & cs::TextLeft) r->setLayoutDirection(Qt::RightToLeft);
-            if (!group) {
-                w->radioGroups.push_back(std::make_unique<std::vector<RadioButton*>>());
-                group = w->radioGroups.back().get();
-            }
-            group->push_back(r);
-            r->group = group;
-            QObject::connect(r, &QAbstractButton::clicked, w, [w, id] {
-                if (w->m_owner) w->m_owner->Dispatch(id, Event::Click);
-            });
-            widget = r;
-            break;
-        }
-        case ControlKind::CheckBox: {
-            auto* b = new QCheckBox(caption, client);
-            if (c.style & cs::TextLeft) b->setLayoutDirection(Qt::RightToLeft);
-            QObject::connect(b, &QAbstractButton::clicked, w, [w, id] {
-                if (w->m_owner) w->m_owner->Dispatch(id, Event::Click);
-            });
-            widget = b;
-            break;
-        }
-        }
-        if (c.kind != ControlKind::RadioButton) group = nullptr;
+        QRect rect(dlu.X(c.dlu.x), dlu.Y(c.dlu.y), dlu.X(c.dlu.cx), dlu.Y(c.dlu.cy));
+        QWidget* widget = MakeControl(c, maker, rect);
+        if (c.kind == ControlKind::GroupBox) groupBoxes.push_back(widget);
         widget->setGeometry(rect);
         widget->setMouseTracking(true);
         widget->installEventFilter(w);
         if (c.style & cs::Disabled) widget->setEnabled(false);
         if (c.style & cs::Hidden) widget->hide();
-        if (id != IDC_STATIC) {
-            widget->setObjectName(QStringLiteral("c%1").arg(id));
-            m_controls.emplace(id, widget);
+        if (c.id != IDC_STATIC) {
+            widget->setObjectName(QStringLiteral("c%1").arg(c.id));
+            m_controls.emplace(c.id, widget);
         }
     }
     // Group boxes frame the controls drawn over them.

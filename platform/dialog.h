@@ -34,6 +34,7 @@ class QWidget;
 namespace veskarin {
 
 class DialogWindow;
+struct DialogBaseUnits;
 
 enum class Event {
     Click,       // button click, menu command
@@ -180,6 +181,7 @@ private:
     friend class DialogWindow;
     void Dispatch(int id, Event event);
     void BuildWindow(bool modal);
+    void BuildClientArea(int top, const DialogBaseUnits& base);
     void FinishWindow();
     QWidget* Control(int id) const;
 

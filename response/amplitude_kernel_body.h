@@ -9,6 +9,10 @@
 // -ffp-contract=off), so every lane gives the bits of the per-point formula.  The speed comes
 // from keeping the running products of a group of points in registers for the whole list of
 // zeros, then of poles: each factor costs four multiplications and three additions a lane.
+//
+// This is the fast path of ResponseAmplitude (response/pole_zero.cpp), its reference: every
+// lane must equal it bit for bit.  PoleZero.BlockEvaluationIsBitIdenticalOnEveryPath in
+// tests/core/response_test.cpp checks that for every copy of the kernel this machine can run.
 
 #include <cstring>
 

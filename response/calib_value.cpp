@@ -4,7 +4,8 @@
 
 #include "formats/fap_text.h"
 #include "formats/file_header.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
+#include "formats/number_reading.h"
 #include "response/fap_lookup.h"
 
 namespace veskarin {

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "formats/file_header.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
+#include "formats/decimal_writer.h"
+#include "formats/number_reading.h"
 #include "response/fap_lookup.h"
 #include "response/grids.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 
 namespace veskarin {
 

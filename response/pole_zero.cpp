@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 #include "response/amplitude_kernel.h"
 #include "response/vector_path.h"
 
@@ -104,6 +104,10 @@ std::size_t UsedZeros(const PoleZeroSet& set, int zeroCount) {
 
 }  // namespace
 
+// The per-point formula, the reference of the vector kernel (response/amplitude_kernel_body.h):
+// ResponseAmplitudes must give the bits of ResponseAmplitude at every point, so a change of the
+// arithmetic here is a change there too.  PoleZero.BlockEvaluationIsBitIdenticalOnEveryPath in
+// tests/core/response_test.cpp compares every copy of the kernel this machine can run with it.
 Complex EvaluateResponse(const PoleZeroSet& set, double frequencyHz, int zeroCount, ResponseForm form) {
     const Complex s{0.0, TwoPi() * frequencyHz};
     Complex n{1.0, 0.0};

@@ -15,7 +15,7 @@
 #include "app/calibration_dlg.h"
 #include "browse/export.h"
 #include "formats/file_header.h"
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 #include "import/ui/file_format_dlg.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/calibration_dlg.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "platform/test_script.h"
 #include "print/view_print_preview.h"
 #include "response/ui/amp_freq_dlg.h"

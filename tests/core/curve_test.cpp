@@ -7,7 +7,7 @@
 
 #include "formats/fap_text.h"
 #include "formats/file_header.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "formats/timestamp.h"
 #include "response/fap_lookup.h"
 #include "import/file_loader.h"

@@ -1,4 +1,6 @@
-#include "formats/numbers.h"
+#include "formats/c_format.h"
+#include "formats/decimal_writer.h"
+#include "formats/number_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +74,10 @@ TEST(NumberFormatting, WritesThreeDigitExponentsWithinTheFieldWidth) {
     EXPECT_EQ(FormatNumber("%d", std::numeric_limits<int>::min()), "-2147483648");
 }
 
-// The fast writer must give exactly the C library's text for every value: random bit
-// patterns (subnormals, NaNs and infinities among them), decimal values with exact ties,
-// powers of ten and their neighbours, and values that round up into the next decade.
+// The decimal writer, the fast path, must give exactly the text of its reference, the C
+// library's, for every value: random bit patterns (subnormals, NaNs and infinities among them),
+// decimal values with exact ties, powers of ten and their neighbours, and values that round up
+// into the next decade.
 TEST(NumberFormatting, FastWriterEqualsSnprintf) {
     const std::vector<std::string> formats = {"%lg",    "%lf",    "%10.7lf", "%10.7le", "%10.7lg", "%f",
                                               "%e",     "%.0e",   "%.0f",    "%.17g",   "%.1g",    "%+10.3e",
@@ -133,6 +136,7 @@ TEST(NumberFormatting, FastWriterEqualsSnprintf) {
     }
     std::size_t mismatches = 0;
     std::string fast;
+    char field[kNumberFieldCapacity];
     for (std::size_t i = 0; i < values.size(); ++i) {
         // every edge value in every format; each random one in one format
         std::size_t first = i < values.size() - kRandom ? 0 : (i * 7) % formats.size();
@@ -142,10 +146,12 @@ TEST(NumberFormatting, FastWriterEqualsSnprintf) {
             // fixed notation of huge values costs the C library microseconds each; the edge
             // values cover it, the random ones take the exponent forms instead
             if (first != 0 && std::fabs(values[i]) > 1e30 && formats[f].find('f') != std::string::npos) f = 3;
-            fast.clear();
-            AppendNumber(fast, parsed[f], values[i]);
+            // the writer itself, as the listing calls it: it must take every one of these
+            // formats, not leave it to the snprintf route
+            const std::size_t n = WriteNumber(field, parsed[f], values[i]);
+            fast.assign(field, n);
             std::string slow = FormatNumberWithSnprintf(formats[f], values[i]);
-            if (fast != slow && ++mismatches < 10)
+            if ((n == 0 || fast != slow) && ++mismatches < 10)
                 ADD_FAILURE() << formats[f] << " of " << std::hexfloat << values[i] << ": fast \"" << fast
                               << "\", snprintf \"" << slow << "\"";
         }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/file_header.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "response/calib_value.h"
 #include "response/fap_lookup.h"
 #include "response/grids.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "formats/file_header.h"
-#include "formats/numbers.h"
 #include "formats/timestamp.h"
 #include "import/data_centre_files.h"
 #include "import/response_blocks.h"

@@ -10,7 +10,7 @@
 
 #include "browse/export.h"
 #include "formats/fap_text.h"
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 #include "formats/stored_form.h"
 #include "import/file_loader.h"
 #include "tests/db/browse_fixture.h"
