@@ -7,7 +7,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "formats/file_header.h"
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 #include "formats/stored_form.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"

@@ -4,7 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "platform/text.h"
 #include "formats/translate.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "db/statement.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "formats/timestamp.h"
 #include "tests/db/test_databases.h"
 

@@ -15,7 +15,6 @@
 
 #include "formats/fap_text.h"
 #include "db/statement.h"
-#include "formats/numbers.h"
 #include "formats/timestamp.h"
 #include "response/ui/amp_freq_dlg.h"
 #include "tests/ui/amp_freq_fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/numbers.h"
+#include "formats/number_reading.h"
 #include "response/ui/amp_freq_dlg.h"
 #include "tests/ui/app_fixture.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "db/statement.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "formats/timestamp.h"
 #include "import/ui/interval_dlg.h"
 #include "platform/busy_cursor.h"

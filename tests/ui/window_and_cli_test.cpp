@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "db/statement.h"
-#include "formats/numbers.h"
+#include "formats/c_format.h"
 #include "formats/timestamp.h"
 #include "resources/templates.h"
 #include "response/ui/amp_freq_dlg.h"
