@@ -3,9 +3,7 @@
 #include "cli/options.h"
 
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <span>
 
 #include "formats/file_header.h"
 #include "formats/file_writer.h"

@@ -3,12 +3,9 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include <strings.h>
 
-#include <cstring>
 
 #include "cli/core_commands.h"
 #include "cli/db_commands.h"

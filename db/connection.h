@@ -3,7 +3,6 @@
 // settings they were opened with.  The main window owns it; every other object borrows it.
 
 #include <sql.h>
-#include <sqlext.h>
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,5 @@
 #include "db/diagnostics.h"
 
-#include <sqlext.h>
 
 #include <string_view>
 

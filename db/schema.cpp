@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "db/diagnostics.h"
 #include "db/statement.h"
 #include "formats/translate.h"
 

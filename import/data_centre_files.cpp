@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cctype>
-#include <cmath>
 #include <optional>
 
 #include "formats/number_reading.h"

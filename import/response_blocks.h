@@ -8,7 +8,6 @@
 // same paths: make it with MakeSacBlock and hand it over in a ResponseFile.
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
