@@ -13,6 +13,7 @@
 #include "cli/options.h"
 #include "db/schema.h"
 #include "db/statement.h"
+#include "db/statement_pool.h"
 #include "formats/file_header.h"
 #include "formats/numbers.h"
 #include "formats/timestamp.h"
@@ -482,6 +483,8 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes
     if (block && *block >= file.blocks.size())
         return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
     std::vector<StoreFileResult> results;
+    // The blocks run the same few statements over and over: each is prepared once.
+    StatementPool prepared(db);
     for (std::size_t i = 0; i < file.blocks.size(); ++i) {
         if (block && i != *block) continue;
         StoreFileResult r = StoreBlock(db, boxes, file, i, o);

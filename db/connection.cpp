@@ -7,6 +7,7 @@
 #include "db/diagnostics.h"
 #include "db/handle.h"
 #include "db/statement.h"
+#include "db/statement_pool.h"
 #include "formats/translate.h"
 
 namespace veskarin {
@@ -76,7 +77,11 @@ bool DbConnection::Connect() {
     return false;
 }
 
-void DbConnection::Disconnect() { CloseOdbcConnection(m_hEnv, m_hDbc); }
+void DbConnection::Disconnect() {
+    // Kept statements belong to the handle about to be freed.
+    if (m_statementPool) m_statementPool->Clear();
+    CloseOdbcConnection(m_hEnv, m_hDbc);
+}
 
 void DbConnection::Adopt(SQLHENV env, SQLHDBC dbc) {
     Disconnect();

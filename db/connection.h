@@ -34,6 +34,7 @@ void CloseOdbcConnection(SQLHENV& env, SQLHDBC& dbc);
 bool ConnectionDead(SQLHDBC dbc);
 
 class DbConnection;
+class StatementPool;
 
 // The driver's message on the connection handle (after a failed allocation or transaction).
 std::string DiagnosticOf(const DbConnection& db);
@@ -90,6 +91,8 @@ public:
     DiagnosticRecord m_lastFailure;
     // The longest a write waits for a lock held by another session, in seconds.
     int m_nLockWaitSeconds = kDefaultLockWaitSeconds;
+    // The prepared statements kept for a run of like writes, while one is installed.
+    StatementPool* m_statementPool = nullptr;
 
 private:
     MessageBoxes* m_boxes;

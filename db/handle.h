@@ -16,11 +16,11 @@ public:
     explicit OdbcHandle(SQLHANDLE h) noexcept : m_h(h) {}
     OdbcHandle(const OdbcHandle&) = delete;
     OdbcHandle& operator=(const OdbcHandle&) = delete;
-    OdbcHandle(OdbcHandle&& o) noexcept : m_h(std::exchange(o.m_h, SQL_NULL_HANDLE)) {}
+    OdbcHandle(OdbcHandle&& o) noexcept : m_h(std::exchange(o.m_h, SQLHANDLE{})) {}
     OdbcHandle& operator=(OdbcHandle&& o) noexcept {
         if (this != &o) {
             reset();
-            m_h = std::exchange(o.m_h, SQL_NULL_HANDLE);
+            m_h = std::exchange(o.m_h, SQLHANDLE{});
         }
         return *this;
     }
@@ -40,7 +40,7 @@ public:
             m_h = SQL_NULL_HANDLE;
         }
     }
-    SQLHANDLE release() noexcept { return std::exchange(m_h, SQL_NULL_HANDLE); }
+    SQLHANDLE release() noexcept { return std::exchange(m_h, SQLHANDLE{}); }
     SQLHANDLE get() const noexcept { return m_h; }
     explicit operator bool() const noexcept { return m_h != SQL_NULL_HANDLE; }
 

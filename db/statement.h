@@ -4,7 +4,9 @@
 // SQL_ERROR counts as a failure; parameters and result columns bound by the binding rules
 // below.  Parameter values are copied into buffers the statement owns, so a caller never
 // keeps a pointer alive for the driver; a value bound again to the same number refills its
-// buffer, which is how several rows are inserted with one prepared statement.
+// buffer, which is how several rows are inserted with one prepared statement.  While a
+// StatementPool is installed on the connection, a prepared text is taken from and given
+// back to it instead (db/statement_pool.h).
 
 #include <sql.h>
 #include <sqlext.h>
@@ -24,6 +26,7 @@
 namespace veskarin {
 
 class DbConnection;
+class StatementPool;
 
 // Text buffer sizes of the binding rules.
 inline constexpr std::size_t kCodeSize = 8;          // network, location, station, channel
@@ -136,6 +139,8 @@ private:
 
     OdbcHandle<SQL_HANDLE_STMT> m_stmt;
     std::string m_sql;  // the text prepared or executed last
+    StatementPool* m_pool = nullptr;  // the connection's, when one was installed
+    bool m_prepared = false;  // the handle holds m_sql prepared and nothing of it failed
     SQLRETURN m_lastResult = SQL_SUCCESS;  // of the last execution
     std::map<SQLUSMALLINT, Param> m_params;  // node-based: buffers keep their addresses
     std::deque<TextColumn> m_textColumns;
