@@ -19,9 +19,9 @@ StatementPool::~StatementPool() {
 
 OdbcHandle<SQL_HANDLE_STMT> StatementPool::Take(std::string_view sql) {
     const auto it = m_kept.find(sql);
-    if (it == m_kept.end() || it->second.empty()) return {};
-    OdbcHandle<SQL_HANDLE_STMT> handle = std::move(it->second.back());
-    it->second.pop_back();
+    if (it == m_kept.end()) return {};
+    OdbcHandle<SQL_HANDLE_STMT> handle = std::move(it->second);
+    m_kept.erase(it);
     return handle;
 }
 
@@ -30,9 +30,9 @@ void StatementPool::Give(std::string_view sql, OdbcHandle<SQL_HANDLE_STMT> handl
     if (SQLFreeStmt(h, SQL_CLOSE) == SQL_ERROR || SQLFreeStmt(h, SQL_UNBIND) == SQL_ERROR ||
         SQLFreeStmt(h, SQL_RESET_PARAMS) == SQL_ERROR)
         return;  // freed on the way out
-    auto it = m_kept.find(sql);
-    if (it == m_kept.end()) it = m_kept.emplace(std::string(sql), std::vector<OdbcHandle<SQL_HANDLE_STMT>>{}).first;
-    it->second.push_back(std::move(handle));
+    // One handle a text: the next statement of it takes that one, and a handle given while
+    // one is kept is freed, so a run never gathers handles.
+    m_kept.try_emplace(std::string(sql), std::move(handle));
 }
 
 void StatementPool::Clear() { m_kept.clear(); }

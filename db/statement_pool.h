@@ -15,7 +15,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "db/handle.h"
 
@@ -41,7 +40,7 @@ public:
 private:
     DbConnection& m_db;
     bool m_installed = false;
-    std::map<std::string, std::vector<OdbcHandle<SQL_HANDLE_STMT>>, std::less<>> m_kept;
+    std::map<std::string, OdbcHandle<SQL_HANDLE_STMT>, std::less<>> m_kept;
 };
 
 }  // namespace veskarin

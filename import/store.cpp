@@ -344,6 +344,29 @@ bool CloseEarlier(const DbConnection& db, const ChannelCodes& c, const SQL_TIMES
     return true;
 }
 
+// The conditions of the fill, the delete and the close of this interval as one, and their
+// values bound from parameter `n` on.
+std::string TouchableCondition(bool sac, bool withEnd) {
+    std::string sql = sac ? "(STARTDATE=? AND SAC IS NULL)" : "(STARTDATE=? AND FAP IS NULL)";
+    sql += withEnd ? " OR ((STARTDATE BETWEEN ? AND ?) AND (ENDDATE BETWEEN ? AND ?))"
+                   : " OR (STARTDATE BETWEEN ? AND ?)";
+    sql += " OR (STARTDATE<? AND (ENDDATE>? OR ENDDATE IS NULL))";
+    return sql;
+}
+
+void BindTouchable(Statement& stmt, SQLUSMALLINT n, const StoredInterval& interval,
+                   const SQL_TIMESTAMP_STRUCT& now) {
+    stmt.BindTimestamp(n++, interval.start, TimestampCType::Older);
+    stmt.BindTimestamp(n++, interval.start);
+    stmt.BindTimestamp(n++, interval.end ? *interval.end : now);
+    if (interval.end) {
+        stmt.BindTimestamp(n++, interval.start);
+        stmt.BindTimestamp(n++, *interval.end);
+    }
+    stmt.BindTimestamp(n++, interval.start);
+    stmt.BindTimestamp(n++, interval.start);
+}
+
 // Whether any row of the channel is one the fill, the delete or the close of this interval
 // would touch: the three conditions of those statements in one query, so a write over rows
 // it leaves alone runs only its insert.  False with the failure when the query fails.
@@ -351,29 +374,45 @@ bool QueryTouchable(const DbConnection& db, const ChannelCodes& c, const StoredI
                     bool sac, const SQL_TIMESTAMP_STRUCT& now, bool& touchable,
                     DiagnosticRecord& failure) {
     Statement stmt(db);
-    std::string sql = "SELECT 1 FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
-                      "LOCATION=? AND ((STARTDATE=? AND ";
-    sql += sac ? "SAC IS NULL)" : "FAP IS NULL)";
-    sql += interval.end ? " OR ((STARTDATE BETWEEN ? AND ?) AND (ENDDATE BETWEEN ? AND ?))"
-                        : " OR (STARTDATE BETWEEN ? AND ?)";
-    sql += " OR (STARTDATE<? AND (ENDDATE>? OR ENDDATE IS NULL)));";
-    bool executed = stmt.Prepare(sql);
+    bool executed = stmt.Prepare("SELECT 1 FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
+                                 "LOCATION=? AND (" +
+                                 TouchableCondition(sac, interval.end.has_value()) + ");");
     if (executed) {
         BindCodesNscl(stmt, c, 1);
-        SQLUSMALLINT n = 5;
-        stmt.BindTimestamp(n++, interval.start, TimestampCType::Older);
-        stmt.BindTimestamp(n++, interval.start);
-        stmt.BindTimestamp(n++, interval.end ? *interval.end : now);
-        if (interval.end) {
-            stmt.BindTimestamp(n++, interval.start);
-            stmt.BindTimestamp(n++, *interval.end);
-        }
-        stmt.BindTimestamp(n++, interval.start);
-        stmt.BindTimestamp(n++, interval.start);
+        BindTouchable(stmt, 5, interval, now);
         executed = stmt.Execute();
     }
     if (!executed) return Fail(db, stmt, failure);
     touchable = stmt.Fetch();
+    return true;
+}
+
+// The existence query and QueryTouchable in one: how many rows the channel has, and how many
+// of them the write of this interval would touch.  False with the failure when it fails.
+bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c,
+                      const StoredInterval& interval, bool sac, const SQL_TIMESTAMP_STRUCT& now,
+                      bool& some, bool& touchable, DiagnosticRecord& failure) {
+    Statement stmt(db);
+    bool executed = stmt.Prepare("SELECT COUNT(*),COUNT(CASE WHEN " +
+                                 TouchableCondition(sac, interval.end.has_value()) +
+                                 " THEN 1 END) FROM CALIBRATION WHERE STA=? AND CHAN=? AND "
+                                 "NETWORK=? AND LOCATION=?;");
+    // The columns are bound once prepared, so a kept statement of this text can serve.
+    DoubleColumn& rows = stmt.BindDoubleColumn(1);
+    DoubleColumn& touched = stmt.BindDoubleColumn(2);
+    if (executed) {
+        const SQLUSMALLINT n = interval.end ? 8 : 6;
+        BindTouchable(stmt, 1, interval, now);
+        stmt.BindCode(n, c.station);
+        stmt.BindCode(n + 1, c.channel);
+        stmt.BindCode(n + 2, c.network);
+        stmt.BindCode(n + 3, c.location);
+        executed = stmt.Execute();
+    }
+    if (!executed) return Fail(db, stmt, failure);
+    const bool fetched = stmt.Fetch();
+    some = fetched && !rows.isNull() && rows.value > 0;
+    touchable = fetched && !touched.isNull() && touched.value > 0;
     return true;
 }
 
@@ -398,14 +437,13 @@ StoredInterval IntervalFromEdits(std::string_view startText, std::string_view en
     return interval;
 }
 
-// The statements of the interval write inside the locked unit.
-bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
-                   IntervalWriteResult& result, DiagnosticRecord& f) {
+// The statements of the interval write after the query that found whether a row of the
+// channel is one it touches.
+bool WriteTouching(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                   bool touchable, const SQL_TIMESTAMP_STRUCT& now, IntervalWriteResult& result,
+                   DiagnosticRecord& f) {
     const ChannelCodes& c = row.codes;
     result = {};
-    const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
-    bool touchable = false;
-    if (!QueryTouchable(db, c, interval, row.sac, now, touchable, f)) return false;
     if (!touchable) return InsertRow(db, row, interval, now, f);
     bool fillable = false;
     if (!QueryFillable(db, c, interval.start, row.sac, fillable, f)) return false;
@@ -413,6 +451,16 @@ bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredI
     return DeleteCovered(db, c, interval, now, result.deleted, f) &&
            CloseEarlier(db, c, interval.start, result.closed, f) &&
            InsertRow(db, row, interval, now, f);
+}
+
+// The statements of the interval write inside the locked unit.
+bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                   IntervalWriteResult& result, DiagnosticRecord& f) {
+    result = {};
+    const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
+    bool touchable = false;
+    if (!QueryTouchable(db, row.codes, interval, row.sac, now, touchable, f)) return false;
+    return WriteTouching(db, row, interval, touchable, now, result, f);
 }
 
 // The interval write's box once its unit ended.
@@ -445,30 +493,35 @@ IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
 
 namespace {
 
-// The row and interval of the panel; false, with the outcome set and the refusal shown, when
-// there is nothing to write.
-bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
-                StoredInterval& interval) {
-
+// The row and interval of the panel, without a word; false when the panel lacks its station,
+// channel or time.
+bool PanelRow(const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
+              StoredInterval& interval) {
     row.sensUnit = SensUnitCode(panel.calibUnits);
     row.freqUnit = FreqUnitCode(panel.freqUnits);
     row.codes = StoredCodes(panel.network, panel.station, panel.channel, panel.location);
     outcome.codes = row.codes;
     const std::string timeText = panel.time.substr(0, kTimeTextLength);
-    if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) {
-        db.Boxes().MessageBox(TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
-                              {}, MB_ICONINFORMATION | MB_OK);
-        outcome.step = StoreStep::Refused;
-        return false;
-    }
-    if (!db.IsOpen()) return false;
-
+    if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) return false;
     interval = IntervalFromTimeText(timeText);
     row.freq = LenientAtof(panel.freq);
     row.sens = 1e9 / LenientAtof(panel.calib);
     row.text = panel.text.substr(0, kResponseTextSize - 1);
     row.sac = panel.fileFormat == FILE_SAC;
     return true;
+}
+
+// The row and interval of the panel; false, with the outcome set and the refusal shown, when
+// there is nothing to write.
+bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
+                StoredInterval& interval) {
+    if (!PanelRow(panel, outcome, row, interval)) {
+        db.Boxes().MessageBox(TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
+                              {}, MB_ICONINFORMATION | MB_OK);
+        outcome.step = StoreStep::Refused;
+        return false;
+    }
+    return db.IsOpen();
 }
 
 }  // namespace
@@ -501,34 +554,102 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const Int
     return outcome;
 }
 
-StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
-                                 const IntervalProposal& propose) {
+namespace {
+
+// One panel of a store with the interval proposed beforehand, and what its part of the
+// locked unit found and did.
+struct PlannedStore {
     StoreOutcome outcome;
     ResponseRow row;
-    StoredInterval interval;
-    if (!RowOfPanel(db, panel, outcome, row, interval)) return outcome;
-    const auto [startText, endText] = propose(row, interval);
-    const StoredInterval chosen = IntervalFromEdits(startText, endText);
-
-    // The existence query and the first row's insert or the interval write are one unit.
-    bool queried = false, some = false;
+    StoredInterval interval;  // the panel's, for a first row
+    StoredInterval chosen;    // the proposed one, over existing rows
+    bool queried = false;     // the existence query answered
+    bool some = false;        // and found rows
     IntervalWriteResult written;
-    DiagnosticRecord failure;
-    const bool ok = RunLockedWrite(db, KeyOf(row.codes), [&](DiagnosticRecord& f) {
-        queried = some = false;
-        if (!HasRows(db, row.codes, some, f)) return false;
-        queried = true;
-        if (!some) return InsertRow(db, row, interval, NowTimestamp(), f);
-        return WriteOverRows(db, row, chosen, written, f);
-    }, failure);
-    if (queried && some) {
-        outcome.written = ReportIntervalWrite(db, ok, failure, written);
+};
+
+void Propose(PlannedStore& p, const IntervalProposal& propose) {
+    const auto [startText, endText] = propose(p.row, p.interval);
+    p.chosen = IntervalFromEdits(startText, endText);
+}
+
+// The panel's statements inside the locked unit: the existence query (with the question
+// which rows the proposed interval touches), then the first row's insert or the interval
+// write.
+bool StoreInUnit(const DbConnection& db, PlannedStore& p, DiagnosticRecord& f) {
+    p.queried = p.some = false;
+    p.written = {};
+    const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
+    bool touchable = false;
+    if (!QueryChannelRows(db, p.row.codes, p.chosen, p.row.sac, now, p.some, touchable, f))
+        return false;
+    p.queried = true;
+    if (!p.some) return InsertRow(db, p.row, p.interval, now, f);
+    return WriteTouching(db, p.row, p.chosen, touchable, now, p.written, f);
+}
+
+// The panel's box once its unit ended, and its outcome.
+StoreOutcome ReportStore(DbConnection& db, bool ok, const DiagnosticRecord& failure,
+                         const PlannedStore& p) {
+    StoreOutcome outcome = p.outcome;
+    if (p.queried && p.some) {
+        outcome.written = ReportIntervalWrite(db, ok, failure, p.written);
         outcome.step = StoreStep::Written;
         return outcome;
     }
-    if (ReportFirstRow(db, ok, queried, false, failure) == FirstRow::Inserted)
+    if (ReportFirstRow(db, ok, p.queried, false, failure) == FirstRow::Inserted)
         outcome.step = StoreStep::Inserted;
     return outcome;
+}
+
+}  // namespace
+
+StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
+                                 const IntervalProposal& propose) {
+    PlannedStore p;
+    if (!RowOfPanel(db, panel, p.outcome, p.row, p.interval)) return p.outcome;
+    Propose(p, propose);
+
+    // The existence query and the first row's insert or the interval write are one unit.
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, KeyOf(p.row.codes), [&](DiagnosticRecord& f) {
+        return StoreInUnit(db, p, f);
+    }, failure);
+    return ReportStore(db, ok, failure, p);
+}
+
+std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db, std::span<const PanelValues> panels,
+                                             const IntervalProposal& propose) {
+    if (panels.size() < 2 || !db.IsOpen()) return {};
+    std::vector<PlannedStore> planned(panels.size());
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        PlannedStore& p = planned[i];
+        // A refusal, and its box, is left to the store of that panel alone.
+        if (!PanelRow(panels[i], p.outcome, p.row, p.interval)) return {};
+        if (p.row.codes != planned[0].row.codes) return {};
+        Propose(p, propose);
+    }
+
+    // Every panel's statements in one unit under the channel's lock, in the panels' order:
+    // each sees the rows the panels before it left, as it would one unit after another.
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, KeyOf(planned[0].row.codes), [&](DiagnosticRecord& f) {
+        for (PlannedStore& p : planned) {
+            p.queried = false;
+            if (!StoreInUnit(db, p, f)) return false;
+        }
+        return true;
+    }, failure);
+    if (!ok) {
+        // Failed before the first panel's rows were known (the lock, the unit, the query):
+        // that is the first panel's own failure, as its unit alone would have met it.  A
+        // later failure left nothing written and nothing said: the panels go one by one.
+        if (planned[0].queried) return {};
+        return {ReportStore(db, false, failure, planned[0])};
+    }
+    std::vector<StoreOutcome> outcomes;
+    for (const PlannedStore& p : planned) outcomes.push_back(ReportStore(db, true, {}, p));
+    return outcomes;
 }
 
 }  // namespace veskarin

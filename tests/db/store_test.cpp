@@ -2,9 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "db/statement.h"
+#include "formats/file_header.h"
 #include "formats/timestamp.h"
 #include "import/store.h"
 #include "tests/db/test_databases.h"
@@ -257,6 +260,91 @@ TEST_P(StoreTest, TheWholeLongestTextIsStored) {
     ASSERT_TRUE(InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
     // stored with its three CR LF written as "|"
     EXPECT_EQ(Count("SELECT LENGTH(SAC) FROM CALIBRATION"), 131071 - 3);
+}
+
+// ---- the epochs of one channel in one unit ---------------------------------------------------
+
+// A panel of the channel the fixture's rows are on: "start" or "start / end", SAC or FAP.
+PanelValues Epoch(std::string time, bool sac = true, std::string text = "ZEROS 0") {
+    PanelValues p;
+    p.network = "XX";
+    p.station = "ABC";
+    p.channel = "BHZ";
+    p.location = "00";
+    p.time = std::move(time);
+    p.calib = "400000000";  // SENS 2.5
+    p.freq = "1";
+    p.calibUnits = "nm/counts*sec";
+    p.freqUnits = "Hz";
+    p.text = std::move(text);
+    p.fileFormat = sac ? FILE_SAC : FILE_FAP_KVQ;
+    return p;
+}
+
+// The interval the companion proposes over existing rows: the panel's own.
+std::pair<std::string, std::string> OwnInterval(const ResponseRow&, const StoredInterval& i) {
+    return {FormatTimestamp(i.start), i.end ? FormatTimestamp(*i.end) : std::string()};
+}
+
+std::string Described(const StoreOutcome& o) {
+    return std::to_string(static_cast<int>(o.step)) + " ok=" + std::to_string(o.written.ok) +
+           " filled=" + std::to_string(o.written.filled) + " deleted=" +
+           std::to_string(o.written.deleted) + " closed=" + std::to_string(o.written.closed);
+}
+
+struct EpochCase {
+    const char* name;
+    std::vector<std::tuple<int, std::optional<int>, const char*, const char*>> rows;  // Put
+    std::vector<PanelValues> panels;
+    bool oneUnit;  // the unit commits (else it leaves every panel to the store one by one)
+};
+
+TEST_P(StoreTest, TheEpochsOfAChannelInOneUnitLeaveWhatTheyLeaveOneByOne) {
+    const std::vector<EpochCase> cases = {
+        {"a new channel",
+         {},
+         {Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "E1"),
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", true, "E2"),
+          Epoch("2010.01.01 00:00:00", true, "E3")},
+         true},
+        {"over rows it deletes, closes and fills",
+         {{2000, 2005, "A", nullptr}, {2005, std::nullopt, "B", nullptr}, {2008, std::nullopt, nullptr, "F"}},
+         {Epoch("2003.01.01 00:00:00", true, "S1"), Epoch("2008.01.01 00:00:00", true, "S2"),
+          Epoch("2009.01.01 00:00:00 / 2012.01.01 00:00:00", false, "F2"),
+          Epoch("2009.01.01 00:00:00 / 2012.01.01 00:00:00", true, "S3")},
+         true},
+        // The second epoch collides with the first on the key: it fails alone.
+        {"with an epoch that fails",
+         {},
+         {Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "E1"),
+          Epoch("2000.01.01 00:00:00 / 2003.01.01 00:00:00", true, "E2"),
+          Epoch("2010.01.01 00:00:00", true, "E3")},
+         false},
+    };
+    for (const EpochCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&](bool together) {
+            Exec("DELETE FROM CALIBRATION");
+            for (const auto& [start, end, sac, fap] : c.rows) Put(start, end, sac, fap);
+            boxes.Clear();
+            std::vector<std::string> outcomes;
+            std::size_t settled = 0;
+            if (together)
+                for (const StoreOutcome& o : StoreChannelAtOnce(db, c.panels, OwnInterval)) {
+                    outcomes.push_back(Described(o));
+                    ++settled;
+                }
+            EXPECT_EQ(settled, together && c.oneUnit ? c.panels.size() : 0u);
+            for (std::size_t i = settled; i < c.panels.size(); ++i)
+                outcomes.push_back(Described(StoreResponseAtOnce(db, c.panels[i], OwnInterval)));
+            std::vector<std::string> said;
+            for (const auto& b : boxes.boxes) said.push_back(b.caption + ": " + b.text);
+            return std::tuple{Table(), outcomes, said};
+        };
+        const auto oneByOne = run(false);
+        EXPECT_EQ(run(true), oneByOne);
+        EXPECT_EQ(std::get<1>(oneByOne).size(), c.panels.size());
+    }
 }
 
 VESKARIN_ON_ALL_ENGINES(StoreTest);
