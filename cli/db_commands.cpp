@@ -558,19 +558,20 @@ StoreFileResult ResultOfStore(const StoreOutcome& stored, const CliMessageBoxes&
     return result;
 }
 
-// The panels of the blocks from `first` on that can be stored in one unit: consecutive, of one
-// channel, loaded whole and needing no SITECHAN row.
-std::vector<PanelValues> ChannelRun(const ResponseFile& file, std::size_t first,
-                                    const StoreOptions& o) {
+// The panels of the blocks from `first` on that can be stored in one unit: consecutive, loaded
+// whole, needing no SITECHAN row, at most `most` of them and, with `oneChannel`, of the first
+// one's channel.
+std::vector<PanelValues> PanelRun(const ResponseFile& file, std::size_t first,
+                                  const StoreOptions& o, std::size_t most, bool oneChannel) {
+    auto codes = [](const PanelValues& p) {
+        return StoredCodes(p.network, p.station, p.channel, p.location);
+    };
     std::vector<PanelValues> run;
-    for (std::size_t i = first; i < file.blocks.size(); ++i) {
+    for (std::size_t i = first; i < file.blocks.size() && run.size() < most; ++i) {
         PanelValues panel;
         StoreFileResult ignored;
         if (!PanelOfBlock(nullptr, file, i, o, panel, ignored)) break;
-        auto codes = [](const PanelValues& p) {
-            return StoredCodes(p.network, p.station, p.channel, p.location);
-        };
-        if (!run.empty() && codes(panel) != codes(run[0])) break;
+        if (oneChannel && !run.empty() && codes(panel) != codes(run[0])) break;
         run.push_back(std::move(panel));
     }
     return run;
@@ -607,10 +608,25 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes
         return results;
     }
     const IntervalProposal propose = ProposalOf(o);
+    // Blocks are stored a few dozen at a time in one unit holding all their channels' locks;
+    // where such a unit fails, those blocks go a channel at a time: the epochs of a channel
+    // follow one another and are stored in one unit of their own.  Either way with the same
+    // rows, boxes and lines as one block after another.
+    constexpr std::size_t kBlocksAUnit = 64;
+    std::size_t aChannelAtATime = 0;  // the blocks before this go a channel at a time
     for (std::size_t i = 0; i < file.blocks.size();) {
-        // The epochs of a channel follow one another: they are stored in one locked unit,
-        // with the same rows, boxes and lines as one block after another.
-        const std::vector<PanelValues> run = ChannelRun(file, i, o);
+        if (i >= aChannelAtATime) {
+            const std::vector<PanelValues> run = PanelRun(file, i, o, kBlocksAUnit, false);
+            const std::vector<StoreOutcome> stored = StoreChannelsAtOnce(db, run, propose);
+            for (std::size_t k = 0; k < stored.size(); ++k) add(ResultOfStore(stored[k], boxes), i + k);
+            if (!stored.empty()) {
+                i += stored.size();
+                continue;
+            }
+            aChannelAtATime = i + std::max<std::size_t>(run.size(), 1);
+        }
+        const std::vector<PanelValues> run =
+            PanelRun(file, i, o, aChannelAtATime - i, true);
         std::size_t settled = 0;
         if (run.size() > 1) {
             boxes.lastError.clear();

@@ -3,6 +3,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 #include "db/channel_lock.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -40,11 +44,9 @@ const char* InsertStatement(bool sac, bool withEnd) {
                      "ID_SENS,FREQ,ID_FREQ,FAP,LDDATE) VALUES(?,?,?,?,?,NULL,?,?,?,?,?,?);";
 }
 
-// Prepares and binds the insert of `row`; the caller executes it.
-bool PrepareInsert(Statement& stmt, const ResponseRow& row, const StoredInterval& interval,
-                   const SQL_TIMESTAMP_STRUCT& loadDate) {
-    if (!stmt.Prepare(InsertStatement(row.sac, interval.end.has_value()))) return false;
-    SQLUSMALLINT n = 1;
+// Binds the values of `row` to the insert's parameters from `n` on; the number after them.
+SQLUSMALLINT BindInsertValues(Statement& stmt, SQLUSMALLINT n, const ResponseRow& row,
+                              const StoredInterval& interval, const SQL_TIMESTAMP_STRUCT& loadDate) {
     stmt.BindCode(n++, row.codes.network);
     stmt.BindCode(n++, row.codes.location);
     stmt.BindCode(n++, row.codes.station);
@@ -57,7 +59,26 @@ bool PrepareInsert(Statement& stmt, const ResponseRow& row, const StoredInterval
     stmt.BindShort(n++, row.freqUnit);
     stmt.BindResponseText(n++, ToStoredForm(row.text));
     stmt.BindTimestamp(n++, loadDate);
+    return n;
+}
+
+// Prepares and binds the insert of `row`; the caller executes it.
+bool PrepareInsert(Statement& stmt, const ResponseRow& row, const StoredInterval& interval,
+                   const SQL_TIMESTAMP_STRUCT& loadDate) {
+    if (!stmt.Prepare(InsertStatement(row.sac, interval.end.has_value()))) return false;
+    BindInsertValues(stmt, 1, row, interval, loadDate);
     return true;
+}
+
+// The insert of `count` rows of one form in one statement: InsertStatement with its list of
+// values repeated.
+std::string InsertRowsStatement(bool sac, bool withEnd, std::size_t count) {
+    const std::string one = InsertStatement(sac, withEnd);
+    const std::size_t values = one.find("VALUES") + 6;
+    const std::string row = one.substr(values, one.size() - values - 1);  // "(?,...)"
+    std::string sql = one.substr(0, values);
+    for (std::size_t i = 0; i < count; ++i) sql += (i ? "," : "") + row;
+    return sql + ";";
 }
 
 void BindCodesNscl(Statement& stmt, const ChannelCodes& c, SQLUSMALLINT first) {
@@ -573,10 +594,18 @@ void Propose(PlannedStore& p, const IntervalProposal& propose) {
     p.chosen = IntervalFromEdits(startText, endText);
 }
 
+// A first row's insert, or an insert over rows it leaves alone, waiting to be written.
+struct PendingInsert {
+    const ResponseRow* row;
+    StoredInterval interval;
+    SQL_TIMESTAMP_STRUCT loadDate;
+};
+
 // The panel's statements inside the locked unit: the existence query (with the question
-// which rows the proposed interval touches), then the first row's insert or the interval
-// write.
-bool StoreInUnit(const DbConnection& db, PlannedStore& p, DiagnosticRecord& f) {
+// which rows the proposed interval touches), then the first row's insert (into `pending`,
+// when given, to be written later) or the interval write.
+bool StoreInUnit(const DbConnection& db, PlannedStore& p, DiagnosticRecord& f,
+                 std::vector<PendingInsert>* pending = nullptr) {
     p.queried = p.some = false;
     p.written = {};
     const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
@@ -584,6 +613,10 @@ bool StoreInUnit(const DbConnection& db, PlannedStore& p, DiagnosticRecord& f) {
     if (!QueryChannelRows(db, p.row.codes, p.chosen, p.row.sac, now, p.some, touchable, f))
         return false;
     p.queried = true;
+    if (!p.some && pending) {
+        pending->push_back({&p.row, p.interval, now});
+        return true;
+    }
     if (!p.some) return InsertRow(db, p.row, p.interval, now, f);
     return WriteTouching(db, p.row, p.chosen, touchable, now, p.written, f);
 }
@@ -647,6 +680,158 @@ std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db, std::span<const P
         if (planned[0].queried) return {};
         return {ReportStore(db, false, failure, planned[0])};
     }
+    std::vector<StoreOutcome> outcomes;
+    for (const PlannedStore& p : planned) outcomes.push_back(ReportStore(db, true, {}, p));
+    return outcomes;
+}
+
+namespace {
+
+// ---- several channels in one unit -------------------------------------------------------------
+
+// A row this unit inserted into a channel that had none.
+struct KnownRow {
+    SQL_TIMESTAMP_STRUCT start{};
+    std::optional<SQL_TIMESTAMP_STRUCT> end;
+    bool sac = true;
+};
+
+int Compare(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
+    const auto key = [](const SQL_TIMESTAMP_STRUCT& t) {
+        return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction);
+    };
+    return key(a) < key(b) ? -1 : key(b) < key(a) ? 1 : 0;
+}
+
+// TouchableCondition over rows this unit inserted: whether the fill, the delete or the close
+// of `interval` would touch one.  None when a value has a part below the second, which a
+// server may round as it stores it.
+std::optional<bool> TouchesKnownRows(const std::vector<KnownRow>& rows,
+                                     const StoredInterval& interval, bool sac,
+                                     const SQL_TIMESTAMP_STRUCT& now) {
+    const SQL_TIMESTAMP_STRUCT& s = interval.start;
+    const SQL_TIMESTAMP_STRUCT& last = interval.end ? *interval.end : now;
+    bool whole = s.fraction == 0 && last.fraction == 0;
+    for (const KnownRow& r : rows)
+        whole = whole && r.start.fraction == 0 && (!r.end || r.end->fraction == 0);
+    if (!whole) return std::nullopt;
+    const auto between = [](const SQL_TIMESTAMP_STRUCT& v, const SQL_TIMESTAMP_STRUCT& lo,
+                            const SQL_TIMESTAMP_STRUCT& hi) {
+        return Compare(lo, v) <= 0 && Compare(v, hi) <= 0;
+    };
+    for (const KnownRow& r : rows) {
+        // This family's column is NULL in a row of the other family.
+        if (Compare(r.start, s) == 0 && r.sac != sac) return true;
+        if (between(r.start, s, last) && (!interval.end || (r.end && between(*r.end, s, last))))
+            return true;
+        if (Compare(r.start, s) < 0 && (!r.end || Compare(*r.end, s) > 0)) return true;
+    }
+    return false;
+}
+
+// Whether STARTDATE and ENDDATE are PostgreSQL's TIMESTAMP without time zone, which keeps a
+// whole second as it was bound and compares as TouchesKnownRows does (a zone would move the
+// hours a change of clocks skips).
+bool TimestampsKeptAsBound(const DbConnection& db) {
+    if (db.m_nDbmsKind != DBMS_POSTGRESQL) return false;
+    long columns = 0;
+    return QueryLong(db,
+                     "SELECT COUNT(*) FROM pg_attribute WHERE attrelid = "
+                     "CAST('calibration' AS regclass) AND attname IN ('startdate','enddate') "
+                     "AND atttypid = CAST('timestamp' AS regtype) AND NOT attisdropped;",
+                     columns) &&
+           columns == 2;
+}
+
+// The waiting inserts, those of one form together, a few dozen rows a statement.
+bool WritePending(const DbConnection& db, std::vector<PendingInsert>& pending,
+                  DiagnosticRecord& failure) {
+    constexpr std::size_t kRowsAStatement = 32;
+    for (const bool sac : {true, false}) {
+        for (const bool withEnd : {true, false}) {
+            std::vector<const PendingInsert*> form;
+            for (const PendingInsert& p : pending)
+                if (p.row->sac == sac && p.interval.end.has_value() == withEnd) form.push_back(&p);
+            for (std::size_t first = 0; first < form.size(); first += kRowsAStatement) {
+                const std::size_t count = std::min(kRowsAStatement, form.size() - first);
+                Statement insert(db);
+                if (!insert.Prepare(InsertRowsStatement(sac, withEnd, count)))
+                    return Fail(db, insert, failure);
+                SQLUSMALLINT n = 1;
+                for (std::size_t i = first; i < first + count; ++i)
+                    n = BindInsertValues(insert, n, *form[i]->row, form[i]->interval, form[i]->loadDate);
+                if (!insert.Execute()) return Fail(db, insert, failure);
+                if (!WrittenWhole(db, insert, failure)) return false;
+            }
+        }
+    }
+    pending.clear();
+    return true;
+}
+
+// The panels' statements in one unit.  Where the server keeps timestamps as bound, a
+// channel's first panel asks its query, and when the channel had no rows, the rows each later
+// panel of it meets are the ones the panels before it inserted: whether its interval touches
+// one is decided on them, without a query.  The inserts wait and are written together, before
+// any other statement that writes.  A panel whose interval touches a row (or cannot be
+// decided), and every later one of its channel, runs its own statements as StoreInUnit.
+bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planned,
+                       bool decideHere, DiagnosticRecord& f) {
+    std::map<ChannelKey, std::optional<std::vector<KnownRow>>> known;  // none: not decided here
+    std::vector<PendingInsert> pending;
+    for (PlannedStore& p : planned) {
+        const ChannelKey key = KeyOf(p.row.codes);
+        const auto it = known.find(key);
+        // An empty text might be stored as NULL: the rows' columns would no longer be known.
+        if (!decideHere || p.row.text.empty() || (it != known.end() && !it->second)) {
+            known[key] = std::nullopt;
+            if (!WritePending(db, pending, f) || !StoreInUnit(db, p, f)) return false;
+            continue;
+        }
+        if (it == known.end()) {
+            if (!StoreInUnit(db, p, f, &pending)) return false;
+            if (p.some) known[key] = std::nullopt;
+            else known[key] = std::vector<KnownRow>{{p.interval.start, p.interval.end, p.row.sac}};
+            continue;
+        }
+        std::vector<KnownRow>& rows = *it->second;
+        const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
+        const std::optional<bool> touches = TouchesKnownRows(rows, p.chosen, p.row.sac, now);
+        if (!touches || *touches) {
+            it->second = std::nullopt;
+            if (!WritePending(db, pending, f) || !StoreInUnit(db, p, f)) return false;
+            continue;
+        }
+        p.queried = p.some = true;
+        p.written = {};
+        pending.push_back({&p.row, p.chosen, now});
+        rows.push_back({p.chosen.start, p.chosen.end, p.row.sac});
+    }
+    return WritePending(db, pending, f);
+}
+
+}  // namespace
+
+std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db, std::span<const PanelValues> panels,
+                                              const IntervalProposal& propose) {
+    if (panels.size() < 2 || !db.IsOpen()) return {};
+    std::vector<PlannedStore> planned(panels.size());
+    std::vector<ChannelKey> channels;
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        PlannedStore& p = planned[i];
+        if (!PanelRow(panels[i], p.outcome, p.row, p.interval)) return {};
+        Propose(p, propose);
+    }
+    for (const PlannedStore& p : planned) {
+        const ChannelKey key = KeyOf(p.row.codes);
+        if (std::find(channels.begin(), channels.end(), key) == channels.end()) channels.push_back(key);
+    }
+    const bool decideHere = TimestampsKeptAsBound(db);
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, channels, [&](DiagnosticRecord& f) {
+        return StorePanelsInUnit(db, planned, decideHere, f);
+    }, failure);
+    if (!ok) return {};
     std::vector<StoreOutcome> outcomes;
     for (const PlannedStore& p : planned) outcomes.push_back(ReportStore(db, true, {}, p));
     return outcomes;

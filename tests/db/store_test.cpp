@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -262,14 +263,15 @@ TEST_P(StoreTest, TheWholeLongestTextIsStored) {
     EXPECT_EQ(Count("SELECT LENGTH(SAC) FROM CALIBRATION"), 131071 - 3);
 }
 
-// ---- the epochs of one channel in one unit ---------------------------------------------------
+// ---- several blocks in one unit ---------------------------------------------------------------
 
-// A panel of the channel the fixture's rows are on: "start" or "start / end", SAC or FAP.
-PanelValues Epoch(std::string time, bool sac = true, std::string text = "ZEROS 0") {
+// A panel of station ABC: "start" or "start / end", SAC or FAP, channel BHZ unless given.
+PanelValues Epoch(std::string time, bool sac = true, std::string text = "ZEROS 0",
+                  std::string channel = "BHZ") {
     PanelValues p;
     p.network = "XX";
     p.station = "ABC";
-    p.channel = "BHZ";
+    p.channel = std::move(channel);
     p.location = "00";
     p.time = std::move(time);
     p.calib = "400000000";  // SENS 2.5
@@ -292,15 +294,17 @@ std::string Described(const StoreOutcome& o) {
            std::to_string(o.written.deleted) + " closed=" + std::to_string(o.written.closed);
 }
 
-struct EpochCase {
+struct UnitCase {
     const char* name;
-    std::vector<std::tuple<int, std::optional<int>, const char*, const char*>> rows;  // Put
+    std::vector<std::tuple<int, std::optional<int>, const char*, const char*>> rows;  // Put, BHZ
     std::vector<PanelValues> panels;
-    bool oneUnit;  // the unit commits (else it leaves every panel to the store one by one)
+    bool commits;  // the unit commits (else it leaves every panel to the store one by one)
 };
 
-TEST_P(StoreTest, TheEpochsOfAChannelInOneUnitLeaveWhatTheyLeaveOneByOne) {
-    const std::vector<EpochCase> cases = {
+enum class Together { No, OneChannel, Channels };
+
+TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
+    const std::vector<UnitCase> cases = {
         {"a new channel",
          {},
          {Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "E1"),
@@ -313,6 +317,43 @@ TEST_P(StoreTest, TheEpochsOfAChannelInOneUnitLeaveWhatTheyLeaveOneByOne) {
           Epoch("2009.01.01 00:00:00 / 2012.01.01 00:00:00", false, "F2"),
           Epoch("2009.01.01 00:00:00 / 2012.01.01 00:00:00", true, "S3")},
          true},
+        // Epochs of a new channel that close, delete and fill what the ones before inserted.
+        {"a new channel over its own epochs",
+         {},
+         {Epoch("2000.01.01 00:00:00", true, "O1"),
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", true, "O2"),
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", false, "F2"),
+          Epoch("2004.01.01 00:00:00 / 2011.01.01 00:00:00", true, "O3"),
+          Epoch("2011.01.01 00:00:00", true, "O4"),
+          Epoch("2011.01.01 00:00:00", true, "O5")},
+         true},
+        // In each channel the second epoch touches the first in one way, or just does not.
+        {"new channels whose second epoch meets the first",
+         {},
+         {Epoch("2000.01.01 00:00:00 / 2010.01.01 00:00:00", true, "C1", "BH1"),  // closed
+          Epoch("2005.01.01 00:00:00 / 2012.01.01 00:00:00", true, "C2", "BH1"),
+          Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00", true, "D1", "BH2"),  // deleted
+          Epoch("2004.01.01 00:00:00 / 2010.01.01 00:00:00", true, "D2", "BH2"),
+          Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00", true, "D3", "BH3"),  // deleted
+          Epoch("2004.01.01 00:00:00", true, "D4", "BH3"),
+          Epoch("2005.01.01 00:00:00 / 2012.01.01 00:00:00", true, "F1", "BH4"),  // filled
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", false, "F2", "BH4"),
+          Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00", true, "R1", "BH5"),  // replaced
+          Epoch("2005.01.01 00:00:00 / 2007.01.01 00:00:00", true, "R2", "BH5"),
+          Epoch("2000.01.01 00:00:00", true, "O1", "BH6"),  // an open one closed
+          Epoch("2005.01.01 00:00:00", true, "O2", "BH6"),
+          Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "U1", "BH7"),  // untouched
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", true, "U2", "BH7"),
+          Epoch("2010.01.01 00:00:00", true, "U3", "BH7"),
+          Epoch("2004.01.01 00:00:00 / 2005.01.01 00:00:00", true, "B1", "BH8"),  // before it
+          Epoch("2000.01.01 00:00:00 / 2004.01.01 00:00:00", true, "B2", "BH8")},
+         true},
+        {"an epoch of an empty text",
+         {},
+         {Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, ""),
+          Epoch("2005.01.01 00:00:00", false, "F"),
+          Epoch("2005.01.01 00:00:00", true, "")},
+         true},
         // The second epoch collides with the first on the key: it fails alone.
         {"with an epoch that fails",
          {},
@@ -320,30 +361,49 @@ TEST_P(StoreTest, TheEpochsOfAChannelInOneUnitLeaveWhatTheyLeaveOneByOne) {
           Epoch("2000.01.01 00:00:00 / 2003.01.01 00:00:00", true, "E2"),
           Epoch("2010.01.01 00:00:00", true, "E3")},
          false},
+        {"channels one after another and between each other",
+         {{2000, std::nullopt, "A", nullptr}},
+         {Epoch("2001.01.01 00:00:00 / 2002.01.01 00:00:00", true, "Z1"),
+          Epoch("2001.01.01 00:00:00 / 2002.01.01 00:00:00", true, "N1", "BHN"),
+          Epoch("2002.01.01 00:00:00", true, "Z2"),
+          Epoch("2002.01.01 00:00:00", true, "N2", "BHN"),
+          Epoch("2002.01.01 00:00:00", true, "E1", "BHE"),
+          Epoch("2001.06.01 00:00:00", true, "N3", "BHN")},
+         true},
+        {"channels with an epoch that fails",
+         {},
+         {Epoch("2001.01.01 00:00:00", true, "N1", "BHN"),
+          Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "Z1"),
+          Epoch("2000.01.01 00:00:00 / 2003.01.01 00:00:00", true, "Z2")},
+         false},
     };
-    for (const EpochCase& c : cases) {
+    for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto run = [&](bool together) {
+        const bool oneChannel = std::all_of(c.panels.begin(), c.panels.end(), [&](const PanelValues& p) {
+            return p.channel == c.panels[0].channel;
+        });
+        auto run = [&](Together together) {
             Exec("DELETE FROM CALIBRATION");
             for (const auto& [start, end, sac, fap] : c.rows) Put(start, end, sac, fap);
             boxes.Clear();
             std::vector<std::string> outcomes;
-            std::size_t settled = 0;
-            if (together)
-                for (const StoreOutcome& o : StoreChannelAtOnce(db, c.panels, OwnInterval)) {
-                    outcomes.push_back(Described(o));
-                    ++settled;
-                }
-            EXPECT_EQ(settled, together && c.oneUnit ? c.panels.size() : 0u);
-            for (std::size_t i = settled; i < c.panels.size(); ++i)
+            std::vector<StoreOutcome> settled;
+            if (together == Together::OneChannel) settled = StoreChannelAtOnce(db, c.panels, OwnInterval);
+            if (together == Together::Channels) settled = StoreChannelsAtOnce(db, c.panels, OwnInterval);
+            EXPECT_EQ(settled.size(), together != Together::No && c.commits ? c.panels.size() : 0u);
+            for (const StoreOutcome& o : settled) outcomes.push_back(Described(o));
+            for (std::size_t i = settled.size(); i < c.panels.size(); ++i)
                 outcomes.push_back(Described(StoreResponseAtOnce(db, c.panels[i], OwnInterval)));
             std::vector<std::string> said;
             for (const auto& b : boxes.boxes) said.push_back(b.caption + ": " + b.text);
-            return std::tuple{Table(), outcomes, said};
+            return std::tuple{Rows("SELECT CHAN,STARTDATE,ENDDATE,SAC,FAP,SENS FROM CALIBRATION "
+                                   "ORDER BY CHAN,STARTDATE"),
+                              outcomes, said};
         };
-        const auto oneByOne = run(false);
-        EXPECT_EQ(run(true), oneByOne);
+        const auto oneByOne = run(Together::No);
         EXPECT_EQ(std::get<1>(oneByOne).size(), c.panels.size());
+        if (oneChannel) EXPECT_EQ(run(Together::OneChannel), oneByOne);
+        EXPECT_EQ(run(Together::Channels), oneByOne);
     }
 }
 
