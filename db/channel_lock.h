@@ -41,7 +41,8 @@ bool RunLockedWrite(DbConnection& db, const ChannelKey& channel, const LockedWor
 
 // The same unit holding the locks of several channels (a file's stations stored at once),
 // taken in one order every writer shares, so two such units wait for each other rather than
-// for ever; a cycle the server still finds is a deadlock, and the unit runs again.
+// for ever; a cycle the server still finds is a deadlock, and the unit runs again.  On MySQL
+// the server must hold several named locks a session (5.7, MariaDB 10.0.2 and later).
 bool RunLockedWrite(DbConnection& db, std::span<const ChannelKey> channels, const LockedWork& work,
                     DiagnosticRecord& failure);
 

@@ -814,7 +814,9 @@ bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planne
 
 std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db, std::span<const PanelValues> panels,
                                               const IntervalProposal& propose) {
-    if (panels.size() < 2 || !db.IsOpen()) return {};
+    // A MySQL server before 5.7 (MariaDB before 10.0.2) holds one named lock a session: a
+    // second GET_LOCK would give back the first.
+    if (panels.size() < 2 || !db.IsOpen() || db.m_nDbmsKind == DBMS_MYSQL) return {};
     std::vector<PlannedStore> planned(panels.size());
     std::vector<ChannelKey> channels;
     for (std::size_t i = 0; i < panels.size(); ++i) {

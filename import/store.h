@@ -168,8 +168,9 @@ std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db, std::span<const P
 // Panels of several channels (a file's stations) stored as StoreResponseAtOnce stores each,
 // one after another, in a single unit holding every channel's lock: the same rows, boxes and
 // outcomes.  All the outcomes once the unit committed; none, with nothing written or shown,
-// when the panels are fewer than two, one lacks its station, channel or time, or the unit
-// failed (a lock included): the caller then stores them as before, a channel at a time.
+// when the panels are fewer than two, one lacks its station, channel or time, the server is
+// MySQL (which may hold only one named lock a session), or the unit failed (a lock
+// included): the caller then stores them as before, a channel at a time.
 std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db, std::span<const PanelValues> panels,
                                               const IntervalProposal& propose);
 

@@ -390,7 +390,9 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
             std::vector<StoreOutcome> settled;
             if (together == Together::OneChannel) settled = StoreChannelAtOnce(db, c.panels, OwnInterval);
             if (together == Together::Channels) settled = StoreChannelsAtOnce(db, c.panels, OwnInterval);
-            EXPECT_EQ(settled.size(), together != Together::No && c.commits ? c.panels.size() : 0u);
+            const bool unit = together == Together::OneChannel ||
+                              (together == Together::Channels && engine().kind != DBMS_MYSQL);
+            EXPECT_EQ(settled.size(), unit && c.commits ? c.panels.size() : 0u);
             for (const StoreOutcome& o : settled) outcomes.push_back(Described(o));
             for (std::size_t i = settled.size(); i < c.panels.size(); ++i)
                 outcomes.push_back(Described(StoreResponseAtOnce(db, c.panels[i], OwnInterval)));
