@@ -8,7 +8,8 @@
 //
 // A handle goes back only when nothing of it failed; its cursor is closed and its parameters
 // and columns unbound first, so the next statement binds its own buffers.  The pool frees
-// what it holds when it ends and when the connection is closed.
+// what it holds when it ends and when the connection is closed.  Every statement made while
+// a pool is installed ends before the pool does (they are the locals of the run's calls).
 
 #include <sql.h>
 
