@@ -1,6 +1,8 @@
 #include "db/channel_lock.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -39,30 +41,55 @@ bool RunWithChannel(Statement& stmt, const char* sql, const ChannelKey& channel,
 constexpr const char* kNamedLock =
     "CONCAT('veskarin CALIBRATION ',?,' ',?,' ',?,' ',?)";
 
-// Takes the channel's lock inside the unit that has just begun.
-bool TakeLock(const DbConnection& db, const ChannelKey& channel, DiagnosticRecord& failure) {
+constexpr const char* kChannelHash =
+    "hashtext(CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || "
+    "CAST(? AS TEXT))";
+
+// The PostgreSQL locks of the channels, in the order of their keys, under the unit's
+// lock_timeout, in one statement.
+bool TakeAdvisoryLocks(const DbConnection& db, std::span<const ChannelKey> channels,
+                       DiagnosticRecord& failure) {
+    // The unit's lock_timeout and the locks in one round trip: the volatile set_config of
+    // the WITH query runs first, then the locks wait under it.
+    std::string sql = "WITH timeout AS (SELECT set_config('lock_timeout', '" +
+                      std::to_string(db.m_nLockWaitSeconds) + "s', true) AS t) ";
+    if (channels.size() == 1) {
+        sql += std::string("SELECT pg_advisory_xact_lock(") + kChannelHash + ") FROM timeout;";
+    } else {
+        std::string keys;
+        for (std::size_t i = 0; i < channels.size(); ++i)
+            keys += std::string(i ? ",(" : "(") + kChannelHash + ")";
+        sql += "SELECT pg_advisory_xact_lock(k) FROM timeout, (SELECT k FROM (VALUES " + keys +
+               ") AS keys(k) ORDER BY k OFFSET 0) AS ordered;";
+    }
+    std::vector<Param> codes;
+    for (const ChannelKey& channel : channels)
+        for (std::string_view code : channel) codes.push_back(Code(code));
+    Statement lock(db);
+    return lock.Run(sql, codes) || Fail(lock, failure);
+}
+
+// Takes the channels' locks inside the unit that has just begun.
+bool TakeLocks(const DbConnection& db, std::span<const ChannelKey> channels,
+               DiagnosticRecord& failure) {
     const std::string wait = std::to_string(db.m_nLockWaitSeconds);
     switch (db.m_nDbmsKind) {
-    case DBMS_POSTGRESQL: {
-        // The unit's lock_timeout and the lock in one round trip: the volatile set_config of
-        // the WITH query runs first, then the lock waits under it.
-        Statement lock(db);
-        const std::string sql =
-            "WITH timeout AS (SELECT set_config('lock_timeout', '" + wait + "s', true) AS t) "
-            "SELECT pg_advisory_xact_lock(hashtext(CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || "
-            "' ' || CAST(? AS TEXT) || ' ' || CAST(? AS TEXT))) FROM timeout;";
-        return RunWithChannel(lock, sql.c_str(), channel, failure);
-    }
+    case DBMS_POSTGRESQL:
+        return TakeAdvisoryLocks(db, channels, failure);
     case DBMS_MYSQL: {
         if (!RunSql(db, "SET SESSION innodb_lock_wait_timeout = " + wait + ";", failure))
             return false;
-        Statement lock(db);
-        ShortColumn& granted = lock.BindShortColumn(1);
-        const std::string sql = std::string("SELECT GET_LOCK(") + kNamedLock + "," + wait + ");";
-        if (!RunWithChannel(lock, sql.c_str(), channel, failure)) return false;
-        if (lock.Fetch() && !granted.isNull() && granted.value == 1) return true;
-        failure = {kLockNotGrantedState, 0, "GET_LOCK: lock wait timeout"};
-        return false;
+        // The caller gives the channels in the shared order.
+        for (const ChannelKey& channel : channels) {
+            Statement lock(db);
+            ShortColumn& granted = lock.BindShortColumn(1);
+            const std::string sql = std::string("SELECT GET_LOCK(") + kNamedLock + "," + wait + ");";
+            if (!RunWithChannel(lock, sql.c_str(), channel, failure)) return false;
+            if (lock.Fetch() && !granted.isNull() && granted.value == 1) continue;
+            failure = {kLockNotGrantedState, 0, "GET_LOCK: lock wait timeout"};
+            return false;
+        }
+        return true;
     }
     case DBMS_SQLITE:
         // A write as the unit's first statement takes the database's write lock at once,
@@ -77,17 +104,19 @@ bool TakeLock(const DbConnection& db, const ChannelKey& channel, DiagnosticRecor
     }
 }
 
-// The named lock outlives the unit of work on MySQL; it is given back once the unit ended.
-void GiveBackLock(const DbConnection& db, const ChannelKey& channel) {
+// The named locks outlive the unit of work on MySQL; they are given back once the unit ended.
+void GiveBackLocks(const DbConnection& db, std::span<const ChannelKey> channels) {
     if (db.m_nDbmsKind != DBMS_MYSQL) return;
-    Statement release(db);
-    DiagnosticRecord ignored;
-    const std::string sql = std::string("SELECT RELEASE_LOCK(") + kNamedLock + ");";
-    RunWithChannel(release, sql.c_str(), channel, ignored);
+    for (const ChannelKey& channel : channels) {
+        Statement release(db);
+        DiagnosticRecord ignored;
+        const std::string sql = std::string("SELECT RELEASE_LOCK(") + kNamedLock + ");";
+        RunWithChannel(release, sql.c_str(), channel, ignored);
+    }
 }
 
-// One run of the unit: lock, work, commit.
-bool RunOnce(DbConnection& db, const ChannelKey& channel, const LockedWork& work,
+// One run of the unit: locks, work, commit.
+bool RunOnce(DbConnection& db, std::span<const ChannelKey> channels, const LockedWork& work,
              DiagnosticRecord& failure) {
     bool ok;
     {
@@ -96,9 +125,9 @@ bool RunOnce(DbConnection& db, const ChannelKey& channel, const LockedWork& work
             failure = FailureOf(db);
             return false;
         }
-        ok = TakeLock(db, channel, failure) && work(failure) && unit.Commit(&failure);
+        ok = TakeLocks(db, channels, failure) && work(failure) && unit.Commit(&failure);
     }
-    GiveBackLock(db, channel);
+    GiveBackLocks(db, channels);
     return ok;
 }
 
@@ -106,9 +135,18 @@ bool RunOnce(DbConnection& db, const ChannelKey& channel, const LockedWork& work
 
 bool RunLockedWrite(DbConnection& db, const ChannelKey& channel, const LockedWork& work,
                     DiagnosticRecord& failure) {
+    return RunLockedWrite(db, std::span<const ChannelKey>(&channel, 1), work, failure);
+}
+
+bool RunLockedWrite(DbConnection& db, std::span<const ChannelKey> channels, const LockedWork& work,
+                    DiagnosticRecord& failure) {
+    // Each channel once, in the order of their codes.
+    std::vector<ChannelKey> ordered(channels.begin(), channels.end());
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
     for (int attempt = 1;; ++attempt) {
         failure = {};
-        if (RunOnce(db, channel, work, failure)) return true;
+        if (RunOnce(db, ordered, work, failure)) return true;
         if (attempt == kLockedWriteAttempts ||
             ClassifyFailure(failure, db.m_nDbmsKind) != FailureKind::Conflict) {
             db.m_lastFailure = failure;

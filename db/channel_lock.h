@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,13 @@ using LockedWork = std::function<bool(DiagnosticRecord& failure)>;
 // diagnostic of the failure that ended it in `failure`, when the lock, a statement or the
 // commit failed; everything is then rolled back.  Autocommit is on again on every way out.
 bool RunLockedWrite(DbConnection& db, const ChannelKey& channel, const LockedWork& work,
+                    DiagnosticRecord& failure);
+
+// The same unit holding the locks of several channels (a file's stations stored at once),
+// taken in one order every writer shares, so two such units wait for each other rather than
+// for ever; a cycle the server still finds is a deadlock, and the unit runs again.  On MySQL
+// the server must hold several named locks a session (5.7, MariaDB 10.0.2 and later).
+bool RunLockedWrite(DbConnection& db, std::span<const ChannelKey> channels, const LockedWork& work,
                     DiagnosticRecord& failure);
 
 // The operator's text for a failure of a locked write: the driver's message, or for a lock

@@ -7,6 +7,7 @@
 #include "db/diagnostics.h"
 #include "db/handle.h"
 #include "db/statement.h"
+#include "db/statement_pool.h"
 #include "formats/translate.h"
 
 namespace veskarin {
@@ -78,6 +79,7 @@ DiagnosticRecord FailureOf(const DbConnection& db) {
 }
 
 bool DbConnection::Connect() {
+    DropKeptStatements();
     std::string diagnostic;
     switch (m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), diagnostic)) {
     case OpenResult::Opened:
@@ -100,7 +102,18 @@ bool DbConnection::Connect() {
     return false;
 }
 
+void DbConnection::Disconnect() {
+    DropKeptStatements();
+    m_connection.Close();
+}
+
+void DbConnection::DropKeptStatements() {
+    // Kept statements belong to the handle about to be freed.
+    if (m_statementPool) m_statementPool->Clear();
+}
+
 void DbConnection::Adopt(OdbcConnection connection) {
+    DropKeptStatements();
     m_connection = std::move(connection);
     if (IsOpen()) {
         DetectKind();

@@ -69,6 +69,7 @@ private:
 bool ConnectionDead(SQLHDBC dbc);
 
 class DbConnection;
+class StatementPool;
 
 // The driver's message on the connection handle (after a failed allocation or transaction).
 std::string DiagnosticOf(const DbConnection& db);
@@ -88,7 +89,7 @@ public:
     // before.  A refusal by the driver is reported in a box; on false nothing stays open.
     bool Connect();
     // Closes and releases both handles; a second call does nothing.
-    void Disconnect() { m_connection.Close(); }
+    void Disconnect();
     // Takes over a connection opened elsewhere (the connection dialog's), closing the one open
     // before.
     void Adopt(OdbcConnection connection);
@@ -127,8 +128,13 @@ public:
     DiagnosticRecord m_lastFailure;
     // The longest a write waits for a lock held by another session, in seconds.
     int m_nLockWaitSeconds = kDefaultLockWaitSeconds;
+    // The prepared statements kept for a run of like writes, while one is installed.
+    StatementPool* m_statementPool = nullptr;
 
 private:
+    // Empties the statement pool, whose handles belong to the connection about to go.
+    void DropKeptStatements();
+
     MessageBoxes* m_boxes;
     OdbcConnection m_connection;
 };

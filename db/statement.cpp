@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/diagnostics.h"
 #include "db/statement_hook.h"
+#include "db/statement_pool.h"
 
 namespace veskarin {
 
@@ -17,14 +18,21 @@ bool Succeeded(SQLRETURN rc) { return rc != SQL_ERROR && rc != SQL_INVALID_HANDL
 
 }  // namespace
 
-Statement::Statement(const DbConnection& db) : Statement(db.Dbc()) {}
+Statement::Statement(const DbConnection& db) : Statement(db.Dbc()) {
+    m_pool = db.m_statementPool;
+}
 
 Statement::Statement(SQLHDBC dbc) {
     if (dbc != SQL_NULL_HDBC) m_stmt.allocate(dbc);
 }
 
 Statement::~Statement() {
-    if (m_stmt) SQLCloseCursor(m_stmt.get());
+    if (!m_stmt) return;
+    if (m_pool && m_prepared) {
+        m_pool->Give(m_sql, std::move(m_stmt));
+        return;
+    }
+    SQLCloseCursor(m_stmt.get());
 }
 
 namespace {
@@ -44,6 +52,7 @@ void RunStatementHook(HookPoint point, std::string_view sql) {
 
 bool Statement::ExecDirect(std::string_view sql) {
     if (!ok()) return false;
+    m_prepared = false;
     m_sql.assign(sql);
     RunStatementHook(HookPoint::Before, m_sql);
     const SQLRETURN rc = m_lastResult = SQLExecDirect(m_stmt.get(), Sql(m_sql), SQL_NTS);
@@ -53,8 +62,20 @@ bool Statement::ExecDirect(std::string_view sql) {
 
 bool Statement::Prepare(std::string_view sql) {
     if (!ok()) return false;
+    // A kept handle serves a statement that has bound nothing to its own handle yet.
+    const bool fresh = !m_prepared && m_params.empty() && m_textColumns.empty() &&
+                       m_doubleColumns.empty() && m_shortColumns.empty() &&
+                       m_timestampColumns.empty();
+    if (m_pool && fresh) {
+        if (OdbcHandle<SQL_HANDLE_STMT> kept = m_pool->Take(sql)) {
+            m_stmt = std::move(kept);
+            m_sql.assign(sql);
+            return m_prepared = true;
+        }
+    }
     m_sql.assign(sql);
-    return Succeeded(SQLPrepare(m_stmt.get(), Sql(m_sql), SQL_NTS));
+    m_prepared = Succeeded(SQLPrepare(m_stmt.get(), Sql(m_sql), SQL_NTS));
+    return m_prepared;
 }
 
 bool Statement::Execute() {
@@ -62,6 +83,7 @@ bool Statement::Execute() {
     RunStatementHook(HookPoint::Before, m_sql);
     const SQLRETURN rc = m_lastResult = SQLExecute(m_stmt.get());
     RunStatementHook(HookPoint::After, m_sql);
+    if (!Succeeded(rc)) m_prepared = false;
     // A searched UPDATE or DELETE that touches no row answers SQL_NO_DATA: not a failure.
     return Succeeded(rc);
 }
@@ -76,6 +98,7 @@ bool Statement::Execute(std::span<const Param> values) {
     for (const Param& value : values) {
         if (!Bind(number++, value)) {
             m_lastResult = SQL_ERROR;
+            m_prepared = false;  // a handle whose bind failed is not kept
             return false;
         }
     }

@@ -15,6 +15,8 @@
 // insert) it is prepared once with Prepare and executed with Execute(values) per row: an
 // execution binds its values anew and never prepares again.  Parameter values are copied
 // into buffers the statement owns, so a caller never keeps a pointer alive for the driver.
+// While a StatementPool is installed on the connection, a prepared text is taken from and
+// given back to it instead of being prepared and freed (db/statement_pool.h).
 
 #include <sql.h>
 #include <sqlext.h>
@@ -36,6 +38,7 @@
 namespace veskarin {
 
 class DbConnection;
+class StatementPool;
 
 // Text buffer sizes of the binding rules.
 inline constexpr std::size_t kCodeSize = 8;          // network, location, station, channel
@@ -173,6 +176,8 @@ private:
 
     OdbcHandle<SQL_HANDLE_STMT> m_stmt;
     std::string m_sql;  // the text prepared or executed last
+    StatementPool* m_pool = nullptr;  // the connection's, when one was installed
+    bool m_prepared = false;  // the handle holds m_sql prepared and nothing of it failed
     SQLRETURN m_lastResult = SQL_SUCCESS;  // of the last execution
     std::map<SQLUSMALLINT, ParamBuffer> m_params;  // node-based: buffers keep their addresses
     std::deque<TextColumn> m_textColumns;

@@ -3,6 +3,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 #include "db/channel_lock.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -54,6 +58,17 @@ std::vector<Param> InsertValues(const ResponseRow& row, const StoredInterval& in
     values.push_back(ResponseText(ToStoredForm(row.text)));
     values.push_back(Timestamp(loadDate));
     return values;
+}
+
+// The insert of `count` rows of one form in one statement: InsertStatement with its list of
+// values repeated.
+std::string InsertRowsStatement(bool sac, bool withEnd, std::size_t count) {
+    const std::string one = InsertStatement(sac, withEnd);
+    const std::size_t values = one.find("VALUES") + 6;
+    const std::string row = one.substr(values, one.size() - values - 1);  // "(?,...)"
+    std::string sql = one.substr(0, values);
+    for (std::size_t i = 0; i < count; ++i) sql += (i ? "," : "") + row;
+    return sql + ";";
 }
 
 }  // namespace
@@ -297,6 +312,30 @@ bool CloseEarlier(const DbConnection& db, const ChannelCodes& c, const SQL_TIMES
     return true;
 }
 
+// The conditions of the fill, the delete and the close of this interval as one; their values
+// are AppendTouchable's.
+std::string TouchableCondition(bool sac, bool withEnd) {
+    std::string sql = sac ? "(STARTDATE=? AND SAC IS NULL)" : "(STARTDATE=? AND FAP IS NULL)";
+    sql += withEnd ? " OR ((STARTDATE BETWEEN ? AND ?) AND (ENDDATE BETWEEN ? AND ?))"
+                   : " OR (STARTDATE BETWEEN ? AND ?)";
+    sql += " OR (STARTDATE<? AND (ENDDATE>? OR ENDDATE IS NULL))";
+    return sql;
+}
+
+// The values of TouchableCondition, in its order, after those already in `values`.
+void AppendTouchable(std::vector<Param>& values, const StoredInterval& interval,
+                     const SQL_TIMESTAMP_STRUCT& now) {
+    values.push_back(Timestamp(interval.start, TimestampCType::Older));
+    values.push_back(Timestamp(interval.start));
+    values.push_back(Timestamp(interval.end ? *interval.end : now));
+    if (interval.end) {
+        values.push_back(Timestamp(interval.start));
+        values.push_back(Timestamp(*interval.end));
+    }
+    values.push_back(Timestamp(interval.start));
+    values.push_back(Timestamp(interval.start));
+}
+
 // Whether any row of the channel is one the fill, the delete or the close of this interval
 // would touch: the three conditions of those statements in one query, so a write over rows
 // it leaves alone runs only its insert.  False with the failure when the query fails.
@@ -304,24 +343,38 @@ bool QueryTouchable(const DbConnection& db, const ChannelCodes& c, const StoredI
                     bool sac, const SQL_TIMESTAMP_STRUCT& now, bool& touchable,
                     DiagnosticRecord& failure) {
     Statement stmt(db);
-    std::string sql = "SELECT 1 FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
-                      "LOCATION=? AND ((STARTDATE=? AND ";
-    sql += sac ? "SAC IS NULL)" : "FAP IS NULL)";
-    sql += interval.end ? " OR ((STARTDATE BETWEEN ? AND ?) AND (ENDDATE BETWEEN ? AND ?))"
-                        : " OR (STARTDATE BETWEEN ? AND ?)";
-    sql += " OR (STARTDATE<? AND (ENDDATE>? OR ENDDATE IS NULL)));";
-    std::vector<Param> values{Code(c.network), Code(c.station), Code(c.channel), Code(c.location),
-                              Timestamp(interval.start, TimestampCType::Older),
-                              Timestamp(interval.start),
-                              Timestamp(interval.end ? *interval.end : now)};
-    if (interval.end) {
-        values.push_back(Timestamp(interval.start));
-        values.push_back(Timestamp(*interval.end));
-    }
-    values.push_back(Timestamp(interval.start));
-    values.push_back(Timestamp(interval.start));
-    if (!stmt.Run(sql, values)) return Fail(db, stmt, failure);
+    std::vector<Param> values{Code(c.network), Code(c.station), Code(c.channel),
+                              Code(c.location)};
+    AppendTouchable(values, interval, now);
+    if (!stmt.Run("SELECT 1 FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
+                  "LOCATION=? AND (" + TouchableCondition(sac, interval.end.has_value()) + ");",
+                  values))
+        return Fail(db, stmt, failure);
     touchable = stmt.Fetch();
+    return true;
+}
+
+// The existence query and QueryTouchable in one: how many rows the channel has, and how many
+// of them the write of this interval would touch.  False with the failure when it fails.
+bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c,
+                      const StoredInterval& interval, bool sac, const SQL_TIMESTAMP_STRUCT& now,
+                      bool& some, bool& touchable, DiagnosticRecord& failure) {
+    Statement stmt(db);
+    bool executed = stmt.Prepare("SELECT COUNT(*),COUNT(CASE WHEN " +
+                                 TouchableCondition(sac, interval.end.has_value()) +
+                                 " THEN 1 END) FROM CALIBRATION WHERE STA=? AND CHAN=? AND "
+                                 "NETWORK=? AND LOCATION=?;");
+    // The columns are bound once prepared, so a kept statement of this text can serve.
+    DoubleColumn& rows = stmt.BindDoubleColumn(1);
+    DoubleColumn& touched = stmt.BindDoubleColumn(2);
+    std::vector<Param> values;
+    AppendTouchable(values, interval, now);
+    for (const std::string* code : {&c.station, &c.channel, &c.network, &c.location})
+        values.push_back(Code(*code));
+    if (!executed || !stmt.Execute(values)) return Fail(db, stmt, failure);
+    const bool fetched = stmt.Fetch();
+    some = fetched && !rows.isNull() && rows.value > 0;
+    touchable = fetched && !touched.isNull() && touched.value > 0;
     return true;
 }
 
@@ -346,14 +399,13 @@ StoredInterval IntervalFromEdits(std::string_view startText, std::string_view en
     return interval;
 }
 
-// The statements of the interval write inside the locked unit.
-bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
-                   IntervalWriteResult& result, DiagnosticRecord& f) {
+// The statements of the interval write after the query that found whether a row of the
+// channel is one it touches.
+bool WriteTouching(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                   bool touchable, const SQL_TIMESTAMP_STRUCT& now, IntervalWriteResult& result,
+                   DiagnosticRecord& f) {
     const ChannelCodes& c = row.codes;
     result = {};
-    const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
-    bool touchable = false;
-    if (!QueryTouchable(db, c, interval, row.sac, now, touchable, f)) return false;
     if (!touchable) return InsertRow(db, row, interval, now, f);
     bool fillable = false;
     if (!QueryFillable(db, c, interval.start, row.sac, fillable, f)) return false;
@@ -361,6 +413,16 @@ bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredI
     return DeleteCovered(db, c, interval, now, result.deleted, f) &&
            CloseEarlier(db, c, interval.start, result.closed, f) &&
            InsertRow(db, row, interval, now, f);
+}
+
+// The statements of the interval write inside the locked unit.
+bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                   IntervalWriteResult& result, DiagnosticRecord& f) {
+    result = {};
+    const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
+    bool touchable = false;
+    if (!QueryTouchable(db, row.codes, interval, row.sac, now, touchable, f)) return false;
+    return WriteTouching(db, row, interval, touchable, now, result, f);
 }
 
 // The interval write's box once its unit ended.
@@ -393,30 +455,35 @@ IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
 
 namespace {
 
-// The row and interval of the panel; false, with the outcome set and the refusal shown, when
-// there is nothing to write.
-bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
-                StoredInterval& interval) {
-
+// The row and interval of the panel, without a word; false when the panel lacks its station,
+// channel or time.
+bool PanelRow(const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
+              StoredInterval& interval) {
     row.sensUnit = SensUnitCode(panel.calibUnits);
     row.freqUnit = FreqUnitCode(panel.freqUnits);
     row.codes = StoredCodes(panel.network, panel.station, panel.channel, panel.location);
     outcome.codes = row.codes;
     const std::string timeText = panel.time.substr(0, kTimeTextLength);
-    if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) {
-        db.Boxes().MessageBox(TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
-                              {}, MB_ICONINFORMATION | MB_OK);
-        outcome.step = StoreStep::Refused;
-        return false;
-    }
-    if (!db.IsOpen()) return false;
-
+    if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) return false;
     interval = IntervalFromTimeText(timeText);
     row.freq = LenientAtof(panel.freq);
     row.sens = 1e9 / LenientAtof(panel.calib);
     row.text = panel.text.substr(0, kResponseTextSize - 1);
     row.sac = panel.fileFormat == FILE_SAC;
     return true;
+}
+
+// The row and interval of the panel; false, with the outcome set and the refusal shown, when
+// there is nothing to write.
+bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
+                StoredInterval& interval) {
+    if (!PanelRow(panel, outcome, row, interval)) {
+        db.Boxes().MessageBox(TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
+                              {}, MB_ICONINFORMATION | MB_OK);
+        outcome.step = StoreStep::Refused;
+        return false;
+    }
+    return db.IsOpen();
 }
 
 }  // namespace
@@ -449,34 +516,268 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const Int
     return outcome;
 }
 
-StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
-                                 const IntervalProposal& propose) {
+namespace {
+
+// One panel of a store with the interval proposed beforehand, and what its part of the
+// locked unit found and did.
+struct PlannedStore {
     StoreOutcome outcome;
     ResponseRow row;
-    StoredInterval interval;
-    if (!RowOfPanel(db, panel, outcome, row, interval)) return outcome;
-    const auto [startText, endText] = propose(row, interval);
-    const StoredInterval chosen = IntervalFromEdits(startText, endText);
-
-    // The existence query and the first row's insert or the interval write are one unit.
-    bool queried = false, some = false;
+    StoredInterval interval;  // the panel's, for a first row
+    StoredInterval chosen;    // the proposed one, over existing rows
+    bool queried = false;     // the existence query answered
+    bool some = false;        // and found rows
     IntervalWriteResult written;
-    DiagnosticRecord failure;
-    const bool ok = RunLockedWrite(db, KeyOf(row.codes), [&](DiagnosticRecord& f) {
-        queried = some = false;
-        if (!HasRows(db, row.codes, some, f)) return false;
-        queried = true;
-        if (!some) return InsertRow(db, row, interval, NowTimestamp(), f);
-        return WriteOverRows(db, row, chosen, written, f);
-    }, failure);
-    if (queried && some) {
-        outcome.written = ReportIntervalWrite(db, ok, failure, written);
+};
+
+void Propose(PlannedStore& p, const IntervalProposal& propose) {
+    const auto [startText, endText] = propose(p.row, p.interval);
+    p.chosen = IntervalFromEdits(startText, endText);
+}
+
+// A first row's insert, or an insert over rows it leaves alone, waiting to be written.
+struct PendingInsert {
+    const ResponseRow* row;
+    StoredInterval interval;
+    SQL_TIMESTAMP_STRUCT loadDate;
+};
+
+// The panel's statements inside the locked unit: the existence query (with the question
+// which rows the proposed interval touches), then the first row's insert (into `pending`,
+// when given, to be written later) or the interval write.
+bool StoreInUnit(const DbConnection& db, PlannedStore& p, DiagnosticRecord& f,
+                 std::vector<PendingInsert>* pending = nullptr) {
+    p.queried = p.some = false;
+    p.written = {};
+    const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
+    bool touchable = false;
+    if (!QueryChannelRows(db, p.row.codes, p.chosen, p.row.sac, now, p.some, touchable, f))
+        return false;
+    p.queried = true;
+    if (!p.some && pending) {
+        pending->push_back({&p.row, p.interval, now});
+        return true;
+    }
+    if (!p.some) return InsertRow(db, p.row, p.interval, now, f);
+    return WriteTouching(db, p.row, p.chosen, touchable, now, p.written, f);
+}
+
+// The panel's box once its unit ended, and its outcome.
+StoreOutcome ReportStore(DbConnection& db, bool ok, const DiagnosticRecord& failure,
+                         const PlannedStore& p) {
+    StoreOutcome outcome = p.outcome;
+    if (p.queried && p.some) {
+        outcome.written = ReportIntervalWrite(db, ok, failure, p.written);
         outcome.step = StoreStep::Written;
         return outcome;
     }
-    if (ReportFirstRow(db, ok, queried, false, failure) == FirstRow::Inserted)
+    if (ReportFirstRow(db, ok, p.queried, false, failure) == FirstRow::Inserted)
         outcome.step = StoreStep::Inserted;
     return outcome;
+}
+
+}  // namespace
+
+StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
+                                 const IntervalProposal& propose) {
+    PlannedStore p;
+    if (!RowOfPanel(db, panel, p.outcome, p.row, p.interval)) return p.outcome;
+    Propose(p, propose);
+
+    // The existence query and the first row's insert or the interval write are one unit.
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, KeyOf(p.row.codes), [&](DiagnosticRecord& f) {
+        return StoreInUnit(db, p, f);
+    }, failure);
+    return ReportStore(db, ok, failure, p);
+}
+
+std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db, std::span<const PanelValues> panels,
+                                             const IntervalProposal& propose) {
+    if (panels.size() < 2 || !db.IsOpen()) return {};
+    std::vector<PlannedStore> planned(panels.size());
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        PlannedStore& p = planned[i];
+        // A refusal, and its box, is left to the store of that panel alone.
+        if (!PanelRow(panels[i], p.outcome, p.row, p.interval)) return {};
+        if (p.row.codes != planned[0].row.codes) return {};
+        Propose(p, propose);
+    }
+
+    // Every panel's statements in one unit under the channel's lock, in the panels' order:
+    // each sees the rows the panels before it left, as it would one unit after another.
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, KeyOf(planned[0].row.codes), [&](DiagnosticRecord& f) {
+        for (PlannedStore& p : planned) {
+            p.queried = false;
+            if (!StoreInUnit(db, p, f)) return false;
+        }
+        return true;
+    }, failure);
+    if (!ok) {
+        // Failed before the first panel's rows were known (the lock, the unit, the query):
+        // that is the first panel's own failure, as its unit alone would have met it.  A
+        // later failure left nothing written and nothing said: the panels go one by one.
+        if (planned[0].queried) return {};
+        return {ReportStore(db, false, failure, planned[0])};
+    }
+    std::vector<StoreOutcome> outcomes;
+    for (const PlannedStore& p : planned) outcomes.push_back(ReportStore(db, true, {}, p));
+    return outcomes;
+}
+
+namespace {
+
+// ---- several channels in one unit -------------------------------------------------------------
+
+// A row this unit inserted into a channel that had none.
+struct KnownRow {
+    SQL_TIMESTAMP_STRUCT start{};
+    std::optional<SQL_TIMESTAMP_STRUCT> end;
+    bool sac = true;
+};
+
+int Compare(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
+    const auto key = [](const SQL_TIMESTAMP_STRUCT& t) {
+        return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction);
+    };
+    return key(a) < key(b) ? -1 : key(b) < key(a) ? 1 : 0;
+}
+
+// TouchableCondition over rows this unit inserted: whether the fill, the delete or the close
+// of `interval` would touch one.  None when a value has a part below the second, which a
+// server may round as it stores it.
+std::optional<bool> TouchesKnownRows(const std::vector<KnownRow>& rows,
+                                     const StoredInterval& interval, bool sac,
+                                     const SQL_TIMESTAMP_STRUCT& now) {
+    const SQL_TIMESTAMP_STRUCT& s = interval.start;
+    const SQL_TIMESTAMP_STRUCT& last = interval.end ? *interval.end : now;
+    bool whole = s.fraction == 0 && last.fraction == 0;
+    for (const KnownRow& r : rows)
+        whole = whole && r.start.fraction == 0 && (!r.end || r.end->fraction == 0);
+    if (!whole) return std::nullopt;
+    const auto between = [](const SQL_TIMESTAMP_STRUCT& v, const SQL_TIMESTAMP_STRUCT& lo,
+                            const SQL_TIMESTAMP_STRUCT& hi) {
+        return Compare(lo, v) <= 0 && Compare(v, hi) <= 0;
+    };
+    for (const KnownRow& r : rows) {
+        // This family's column is NULL in a row of the other family.
+        if (Compare(r.start, s) == 0 && r.sac != sac) return true;
+        if (between(r.start, s, last) && (!interval.end || (r.end && between(*r.end, s, last))))
+            return true;
+        if (Compare(r.start, s) < 0 && (!r.end || Compare(*r.end, s) > 0)) return true;
+    }
+    return false;
+}
+
+// Whether STARTDATE and ENDDATE are PostgreSQL's TIMESTAMP without time zone, which keeps a
+// whole second as it was bound and compares as TouchesKnownRows does (a zone would move the
+// hours a change of clocks skips).
+bool TimestampsKeptAsBound(const DbConnection& db) {
+    if (db.m_nDbmsKind != DBMS_POSTGRESQL) return false;
+    Statement stmt(db);
+    const DoubleColumn& columns = stmt.BindDoubleColumn(1);
+    return stmt.ExecDirect("SELECT COUNT(*) FROM pg_attribute WHERE attrelid = "
+                           "CAST('calibration' AS regclass) AND attname IN "
+                           "('startdate','enddate') AND atttypid = CAST('timestamp' AS regtype) "
+                           "AND NOT attisdropped;") &&
+           stmt.Fetch() && !columns.isNull() && columns.value == 2;
+}
+
+// The waiting inserts, those of one form together, a few dozen rows a statement.
+bool WritePending(const DbConnection& db, std::vector<PendingInsert>& pending,
+                  DiagnosticRecord& failure) {
+    constexpr std::size_t kRowsAStatement = 32;
+    for (const bool sac : {true, false}) {
+        for (const bool withEnd : {true, false}) {
+            std::vector<const PendingInsert*> form;
+            for (const PendingInsert& p : pending)
+                if (p.row->sac == sac && p.interval.end.has_value() == withEnd) form.push_back(&p);
+            for (std::size_t first = 0; first < form.size(); first += kRowsAStatement) {
+                const std::size_t count = std::min(kRowsAStatement, form.size() - first);
+                std::vector<Param> values;
+                for (std::size_t i = first; i < first + count; ++i)
+                    for (Param& v : InsertValues(*form[i]->row, form[i]->interval, form[i]->loadDate))
+                        values.push_back(std::move(v));
+                Statement insert(db);
+                if (!insert.Run(InsertRowsStatement(sac, withEnd, count), values))
+                    return Fail(db, insert, failure);
+                if (!WrittenWhole(db, insert, failure)) return false;
+            }
+        }
+    }
+    pending.clear();
+    return true;
+}
+
+// The panels' statements in one unit.  Where the server keeps timestamps as bound, a
+// channel's first panel asks its query, and when the channel had no rows, the rows each later
+// panel of it meets are the ones the panels before it inserted: whether its interval touches
+// one is decided on them, without a query.  The inserts wait and are written together, before
+// any other statement that writes.  A panel whose interval touches a row (or cannot be
+// decided), and every later one of its channel, runs its own statements as StoreInUnit.
+bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planned,
+                       bool decideHere, DiagnosticRecord& f) {
+    std::map<ChannelKey, std::optional<std::vector<KnownRow>>> known;  // none: not decided here
+    std::vector<PendingInsert> pending;
+    for (PlannedStore& p : planned) {
+        const ChannelKey key = KeyOf(p.row.codes);
+        const auto it = known.find(key);
+        // An empty text might be stored as NULL: the rows' columns would no longer be known.
+        if (!decideHere || p.row.text.empty() || (it != known.end() && !it->second)) {
+            known[key] = std::nullopt;
+            if (!WritePending(db, pending, f) || !StoreInUnit(db, p, f)) return false;
+            continue;
+        }
+        if (it == known.end()) {
+            if (!StoreInUnit(db, p, f, &pending)) return false;
+            if (p.some) known[key] = std::nullopt;
+            else known[key] = std::vector<KnownRow>{{p.interval.start, p.interval.end, p.row.sac}};
+            continue;
+        }
+        std::vector<KnownRow>& rows = *it->second;
+        const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
+        const std::optional<bool> touches = TouchesKnownRows(rows, p.chosen, p.row.sac, now);
+        if (!touches || *touches) {
+            it->second = std::nullopt;
+            if (!WritePending(db, pending, f) || !StoreInUnit(db, p, f)) return false;
+            continue;
+        }
+        p.queried = p.some = true;
+        p.written = {};
+        pending.push_back({&p.row, p.chosen, now});
+        rows.push_back({p.chosen.start, p.chosen.end, p.row.sac});
+    }
+    return WritePending(db, pending, f);
+}
+
+}  // namespace
+
+std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db, std::span<const PanelValues> panels,
+                                              const IntervalProposal& propose) {
+    // A MySQL server before 5.7 (MariaDB before 10.0.2) holds one named lock a session: a
+    // second GET_LOCK would give back the first.
+    if (panels.size() < 2 || !db.IsOpen() || db.m_nDbmsKind == DBMS_MYSQL) return {};
+    std::vector<PlannedStore> planned(panels.size());
+    std::vector<ChannelKey> channels;
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        PlannedStore& p = planned[i];
+        if (!PanelRow(panels[i], p.outcome, p.row, p.interval)) return {};
+        Propose(p, propose);
+    }
+    for (const PlannedStore& p : planned) {
+        const ChannelKey key = KeyOf(p.row.codes);
+        if (std::find(channels.begin(), channels.end(), key) == channels.end()) channels.push_back(key);
+    }
+    const bool decideHere = TimestampsKeptAsBound(db);
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(db, channels, [&](DiagnosticRecord& f) {
+        return StorePanelsInUnit(db, planned, decideHere, f);
+    }, failure);
+    if (!ok) return {};
+    std::vector<StoreOutcome> outcomes;
+    for (const PlannedStore& p : planned) outcomes.push_back(ReportStore(db, true, {}, p));
+    return outcomes;
 }
 
 }  // namespace veskarin

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@ struct ChannelCodes {
     std::string station;
     std::string channel;
     std::string location;
+    bool operator==(const ChannelCodes&) const = default;
 };
 
 // Codes as the edits give them, cut to 7 characters; an empty network becomes "KQZ" and an
@@ -151,5 +153,25 @@ using IntervalProposal =
 // row's insert or the interval write run as one locked unit, with the same boxes.
 StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
                                  const IntervalProposal& propose);
+
+// Several panels of one channel (a file's epochs) stored as StoreResponseAtOnce stores each,
+// one after another, but in a single locked unit: the same rows, boxes and outcomes, with one
+// lock and one commit for them all.  Returns the outcomes of the first panels it settled and
+// leaves the rest to the caller, who stores them one by one: all of them once the unit
+// committed; only the first when the unit failed before that panel's rows were known (its
+// failure shown as its own unit would have shown it); none, with nothing written or shown,
+// when the panels are fewer than two, not of one channel, one lacks its station, channel or
+// time, or the unit failed later.
+std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db, std::span<const PanelValues> panels,
+                                             const IntervalProposal& propose);
+
+// Panels of several channels (a file's stations) stored as StoreResponseAtOnce stores each,
+// one after another, in a single unit holding every channel's lock: the same rows, boxes and
+// outcomes.  All the outcomes once the unit committed; none, with nothing written or shown,
+// when the panels are fewer than two, one lacks its station, channel or time, the server is
+// MySQL (which may hold only one named lock a session), or the unit failed (a lock
+// included): the caller then stores them as before, a channel at a time.
+std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db, std::span<const PanelValues> panels,
+                                              const IntervalProposal& propose);
 
 }  // namespace veskarin

@@ -360,7 +360,7 @@ TEST_P(CliServerStoreTest, ABatchWhoseConnectionIsLostConnectsOnceMoreAndGoesOn)
     // write, as a restart would.
     int writes = 0;
     SetStatementHook([&](HookPoint point, std::string_view sql) {
-        if (point != HookPoint::Before || !sql.starts_with("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=?"))
+        if (point != HookPoint::Before || !sql.starts_with("SELECT COUNT(*),COUNT(CASE WHEN "))
             return;
         if (++writes != 2) return;
         if (engine().kind == DBMS_POSTGRESQL) {

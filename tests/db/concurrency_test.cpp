@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/stationxml_network.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "formats/timestamp.h"
@@ -138,6 +139,14 @@ protected:
 
     // Starts one companion per interval, all released at once, and waits for every one.
     std::vector<ProcessResult> StoreAtOnce(const std::vector<Interval>& stores) {
+        std::vector<std::vector<std::string>> arguments;
+        for (const Interval& s : stores)
+            arguments.push_back({"--time", s.start + (s.end.empty() ? "" : " / " + s.end), file});
+        return StoreAtOnce(arguments);
+    }
+
+    // Starts one `store` per list of arguments, all released at once, and waits for every one.
+    std::vector<ProcessResult> StoreAtOnce(const std::vector<std::vector<std::string>>& stores) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         env.push_back(std::string("VESKARIN_PASSWORD=") + engine().password);
@@ -151,14 +160,12 @@ protected:
         std::map<pid_t, std::size_t> running;
         std::vector<int> outputs;
         for (std::size_t i = 0; i < stores.size(); ++i) {
-            const std::string time = stores[i].start + (stores[i].end.empty() ? "" : " / " + stores[i].end);
             // sh waits at the gate until every process is started, then runs the companion.
             const std::string script = "read _ <&3; exec \"$0\" \"$@\"";
             std::vector<std::string> args = {"/bin/sh", "-c", script, VESKARIN_CLI, "store",
                                              "--dsn", engine().dsn, "--user", engine().user,
-                                             "--lock-wait", std::to_string(kLockWaitSeconds),
-                                             
-                                             "--time", time, file};
+                                             "--lock-wait", std::to_string(kLockWaitSeconds)};
+            args.insert(args.end(), stores[i].begin(), stores[i].end());
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -262,6 +269,49 @@ TEST_P(ConcurrencyTest, StoresIntoAChannelWithRowsActAsInSomeSerialOrder) {
 }
 
 TEST_P(ConcurrencyTest, StoresIntoANewChannelInsertOneFirstRow) { RunRounds({}); }
+
+// Operators storing two networks' StationXML at once, the second's first half the first's
+// second half: each store's units hold the locks of many channels, and the units of the two
+// files overlap without being the same.  None may fail or wait long, and the table must be
+// what one store of each file leaves.
+TEST_P(ConcurrencyTest, StoresOfOverlappingNetworksAtOnceAllSucceedWithTheRowsOfOneEach) {
+    std::string whole;
+    bench::WriteStationXmlNetwork(15, [&](std::string_view piece) { whole += piece; });
+    std::vector<std::size_t> stations;  // where each station's element begins
+    for (std::size_t at = whole.find("  <Station "); at != std::string::npos;
+         at = whole.find("  <Station ", at + 1))
+        stations.push_back(at);
+    ASSERT_EQ(stations.size(), 15u);
+    const std::size_t end = whole.find(" </Network>");
+    auto write = [&](const char* name, std::size_t first, std::size_t last) {
+        const std::string path = (fs::path(dir) / name).string();
+        std::ofstream(path, std::ios::binary)
+            << whole.substr(0, stations[0])
+            << whole.substr(stations[first], (last < 15 ? stations[last] : end) - stations[first])
+            << whole.substr(end);
+        return path;
+    };
+    const std::string a = write("a.xml", 0, 10), b = write("b.xml", 5, 15);
+    const std::string rows = "SELECT NETWORK,STA,LOCATION,CHAN,STARTDATE,ENDDATE,SAC FROM "
+                             "CALIBRATION ORDER BY NETWORK,STA,LOCATION,CHAN,STARTDATE";
+    for (const std::string& f : {a, b}) {
+        const std::vector<ProcessResult> once = StoreAtOnce(std::vector<std::vector<std::string>>{{f}});
+        ASSERT_TRUE(once[0].succeeded()) << once[0].line;
+    }
+    const std::vector<std::string> expected = Rows(rows);
+    ASSERT_EQ(expected.size(), 135u);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Exec("DELETE FROM CALIBRATION");
+        std::vector<std::vector<std::string>> stores;
+        for (int i = 0; i < kProcesses; ++i) stores.push_back({i % 2 ? b : a});
+        for (const ProcessResult& r : StoreAtOnce(stores)) {
+            EXPECT_TRUE(r.succeeded()) << r.line;
+            EXPECT_LT(r.seconds, 2.0 * kLockWaitSeconds);
+        }
+        EXPECT_EQ(Rows(rows), expected);
+    }
+}
 
 TEST_P(ConcurrencyTest, AStoreBehindAnotherSessionsLockReportsABusyDatabaseInTime) {
     Seed({Day(2000, 1), ""});

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "db/statement.h"
+#include "formats/file_header.h"
 #include "formats/timestamp.h"
 #include "import/store.h"
 #include "tests/db/test_databases.h"
@@ -252,6 +256,152 @@ TEST_P(StoreTest, TheWholeLongestTextIsStored) {
     ASSERT_TRUE(InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
     // stored with its three CR LF written as "|"
     EXPECT_EQ(Count("SELECT LENGTH(SAC) FROM CALIBRATION"), 131071 - 3);
+}
+
+// ---- several blocks in one unit ---------------------------------------------------------------
+
+// A panel of station ABC: "start" or "start / end", SAC or FAP, channel BHZ unless given.
+PanelValues Epoch(std::string time, bool sac = true, std::string text = "ZEROS 0",
+                  std::string channel = "BHZ") {
+    PanelValues p;
+    p.network = "XX";
+    p.station = "ABC";
+    p.channel = std::move(channel);
+    p.location = "00";
+    p.time = std::move(time);
+    p.calib = "400000000";  // SENS 2.5
+    p.freq = "1";
+    p.calibUnits = "nm/counts*sec";
+    p.freqUnits = "Hz";
+    p.text = std::move(text);
+    p.fileFormat = sac ? FILE_SAC : FILE_FAP_KVQ;
+    return p;
+}
+
+// The interval the companion proposes over existing rows: the panel's own.
+std::pair<std::string, std::string> OwnInterval(const ResponseRow&, const StoredInterval& i) {
+    return {FormatTimestamp(i.start), i.end ? FormatTimestamp(*i.end) : std::string()};
+}
+
+std::string Described(const StoreOutcome& o) {
+    return std::to_string(static_cast<int>(o.step)) + " ok=" + std::to_string(o.written.ok) +
+           " filled=" + std::to_string(o.written.filled) + " deleted=" +
+           std::to_string(o.written.deleted) + " closed=" + std::to_string(o.written.closed);
+}
+
+struct UnitCase {
+    const char* name;
+    std::vector<std::tuple<int, std::optional<int>, const char*, const char*>> rows;  // Put, BHZ
+    std::vector<PanelValues> panels;
+    bool commits;  // the unit commits (else it leaves every panel to the store one by one)
+};
+
+enum class Together { No, OneChannel, Channels };
+
+TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
+    const std::vector<UnitCase> cases = {
+        {"a new channel",
+         {},
+         {Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "E1"),
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", true, "E2"),
+          Epoch("2010.01.01 00:00:00", true, "E3")},
+         true},
+        {"over rows it deletes, closes and fills",
+         {{2000, 2005, "A", nullptr}, {2005, std::nullopt, "B", nullptr}, {2008, std::nullopt, nullptr, "F"}},
+         {Epoch("2003.01.01 00:00:00", true, "S1"), Epoch("2008.01.01 00:00:00", true, "S2"),
+          Epoch("2009.01.01 00:00:00 / 2012.01.01 00:00:00", false, "F2"),
+          Epoch("2009.01.01 00:00:00 / 2012.01.01 00:00:00", true, "S3")},
+         true},
+        // Epochs of a new channel that close, delete and fill what the ones before inserted.
+        {"a new channel over its own epochs",
+         {},
+         {Epoch("2000.01.01 00:00:00", true, "O1"),
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", true, "O2"),
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", false, "F2"),
+          Epoch("2004.01.01 00:00:00 / 2011.01.01 00:00:00", true, "O3"),
+          Epoch("2011.01.01 00:00:00", true, "O4"),
+          Epoch("2011.01.01 00:00:00", true, "O5")},
+         true},
+        // In each channel the second epoch touches the first in one way, or just does not.
+        {"new channels whose second epoch meets the first",
+         {},
+         {Epoch("2000.01.01 00:00:00 / 2010.01.01 00:00:00", true, "C1", "BH1"),  // closed
+          Epoch("2005.01.01 00:00:00 / 2012.01.01 00:00:00", true, "C2", "BH1"),
+          Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00", true, "D1", "BH2"),  // deleted
+          Epoch("2004.01.01 00:00:00 / 2010.01.01 00:00:00", true, "D2", "BH2"),
+          Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00", true, "D3", "BH3"),  // deleted
+          Epoch("2004.01.01 00:00:00", true, "D4", "BH3"),
+          Epoch("2005.01.01 00:00:00 / 2012.01.01 00:00:00", true, "F1", "BH4"),  // filled
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", false, "F2", "BH4"),
+          Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00", true, "R1", "BH5"),  // replaced
+          Epoch("2005.01.01 00:00:00 / 2007.01.01 00:00:00", true, "R2", "BH5"),
+          Epoch("2000.01.01 00:00:00", true, "O1", "BH6"),  // an open one closed
+          Epoch("2005.01.01 00:00:00", true, "O2", "BH6"),
+          Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "U1", "BH7"),  // untouched
+          Epoch("2005.01.01 00:00:00 / 2010.01.01 00:00:00", true, "U2", "BH7"),
+          Epoch("2010.01.01 00:00:00", true, "U3", "BH7"),
+          Epoch("2004.01.01 00:00:00 / 2005.01.01 00:00:00", true, "B1", "BH8"),  // before it
+          Epoch("2000.01.01 00:00:00 / 2004.01.01 00:00:00", true, "B2", "BH8")},
+         true},
+        {"an epoch of an empty text",
+         {},
+         {Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, ""),
+          Epoch("2005.01.01 00:00:00", false, "F"),
+          Epoch("2005.01.01 00:00:00", true, "")},
+         true},
+        // The second epoch collides with the first on the key: it fails alone.
+        {"with an epoch that fails",
+         {},
+         {Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "E1"),
+          Epoch("2000.01.01 00:00:00 / 2003.01.01 00:00:00", true, "E2"),
+          Epoch("2010.01.01 00:00:00", true, "E3")},
+         false},
+        {"channels one after another and between each other",
+         {{2000, std::nullopt, "A", nullptr}},
+         {Epoch("2001.01.01 00:00:00 / 2002.01.01 00:00:00", true, "Z1"),
+          Epoch("2001.01.01 00:00:00 / 2002.01.01 00:00:00", true, "N1", "BHN"),
+          Epoch("2002.01.01 00:00:00", true, "Z2"),
+          Epoch("2002.01.01 00:00:00", true, "N2", "BHN"),
+          Epoch("2002.01.01 00:00:00", true, "E1", "BHE"),
+          Epoch("2001.06.01 00:00:00", true, "N3", "BHN")},
+         true},
+        {"channels with an epoch that fails",
+         {},
+         {Epoch("2001.01.01 00:00:00", true, "N1", "BHN"),
+          Epoch("2000.01.01 00:00:00 / 2005.01.01 00:00:00", true, "Z1"),
+          Epoch("2000.01.01 00:00:00 / 2003.01.01 00:00:00", true, "Z2")},
+         false},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool oneChannel = std::all_of(c.panels.begin(), c.panels.end(), [&](const PanelValues& p) {
+            return p.channel == c.panels[0].channel;
+        });
+        auto run = [&](Together together) {
+            Exec("DELETE FROM CALIBRATION");
+            for (const auto& [start, end, sac, fap] : c.rows) Put(start, end, sac, fap);
+            boxes.Clear();
+            std::vector<std::string> outcomes;
+            std::vector<StoreOutcome> settled;
+            if (together == Together::OneChannel) settled = StoreChannelAtOnce(db, c.panels, OwnInterval);
+            if (together == Together::Channels) settled = StoreChannelsAtOnce(db, c.panels, OwnInterval);
+            const bool unit = together == Together::OneChannel ||
+                              (together == Together::Channels && engine().kind != DBMS_MYSQL);
+            EXPECT_EQ(settled.size(), unit && c.commits ? c.panels.size() : 0u);
+            for (const StoreOutcome& o : settled) outcomes.push_back(Described(o));
+            for (std::size_t i = settled.size(); i < c.panels.size(); ++i)
+                outcomes.push_back(Described(StoreResponseAtOnce(db, c.panels[i], OwnInterval)));
+            std::vector<std::string> said;
+            for (const auto& b : boxes.boxes) said.push_back(b.caption + ": " + b.text);
+            return std::tuple{Rows("SELECT CHAN,STARTDATE,ENDDATE,SAC,FAP,SENS FROM CALIBRATION "
+                                   "ORDER BY CHAN,STARTDATE"),
+                              outcomes, said};
+        };
+        const auto oneByOne = run(Together::No);
+        EXPECT_EQ(std::get<1>(oneByOne).size(), c.panels.size());
+        if (oneChannel) EXPECT_EQ(run(Together::OneChannel), oneByOne);
+        EXPECT_EQ(run(Together::Channels), oneByOne);
+    }
 }
 
 VESKARIN_ON_ALL_ENGINES(StoreTest);
