@@ -10,13 +10,13 @@
 #include "app/settings.h"
 #include "db/schema.h"
 #include "db/statement.h"
+#include "formats/translate.h"
 #include "formats/version.h"
 #include "platform/busy_cursor.h"
 #include "platform/data_protection.h"
 #include "platform/profile_file.h"
 #include "platform/program_icon.h"
 #include "platform/qt_message_boxes.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 

@@ -12,8 +12,7 @@ std::string UsageText() {
               "[СТАНЦИЯ[:КАНАЛ[:РАСПОЛОЖЕНИЕ]]] [--lang en|ru]") +
            "\n\n" +
            Tr("Отклики сейсмических каналов в базе данных ODBC: загрузка, просмотр, АЧХ и печать.") +
-           "\n\n" +
-           "  odbc=, user=, password=     " +
+           "\n\n" + "  odbc=, user=, password=     " +
            Tr("источник данных ODBC, пользователь и пароль; вместе с ещё одним параметром "
               "подключают сразу") +
            "\n" + "  " + Tr("СТАНЦИЯ:КАНАЛ:РАСПОЛОЖЕНИЕ") + "  " +
@@ -71,6 +70,8 @@ std::string StopText(const ProgramOptions& o) {
     return {};
 }
 
-int StopStatus(const ProgramOptions& o) { return o.stop == ProgramOptions::Stop::BadLanguage ? 2 : 0; }
+int StopStatus(const ProgramOptions& o) {
+    return o.stop == ProgramOptions::Stop::BadLanguage ? 2 : 0;
+}
 
 }  // namespace veskarin

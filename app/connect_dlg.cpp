@@ -47,9 +47,9 @@ void CConnectDlg::FillDataSourceList() {
         SQLSMALLINT descriptionLength = 0;
         SQLUSMALLINT direction = first;
         for (;;) {
-            const SQLRETURN rc = SQLDataSources(env.get(), direction, name, sizeof name,
-                                                &nameLength, description, sizeof description,
-                                                &descriptionLength);
+            const SQLRETURN rc =
+                SQLDataSources(env.get(), direction, name, sizeof name, &nameLength, description,
+                               sizeof description, &descriptionLength);
             if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
             list.AddString(std::string(reinterpret_cast<char*>(name)) + std::string(suffix));
             direction = SQL_FETCH_NEXT;
@@ -86,9 +86,9 @@ bool CConnectDlg::ConnectFromFields() {
         m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), diagnostic);
     if (opened == OpenResult::NoHandle) return false;
     if (opened == OpenResult::Refused) {
-        MessageBox(Tr("При попытке подключения к базе данных произошла ошибка:") + "\r\n" +
-                       diagnostic,
-                   Tr("Ошибка при подключении к базе данных"), MB_ICONERROR);
+        MessageBox(
+            Tr("При попытке подключения к базе данных произошла ошибка:") + "\r\n" + diagnostic,
+            Tr("Ошибка при подключении к базе данных"), MB_ICONERROR);
         return false;
     }
 

@@ -53,10 +53,11 @@ std::vector<DataSourceEntry> ListDataSources() {
         SQLSMALLINT nameLength = 0;
         SQLSMALLINT driverLength = 0;
         for (;;) {
-            const SQLRETURN rc = SQLDataSources(env.get(), direction, name, sizeof name, &nameLength,
-                                                driver, sizeof driver, &driverLength);
+            const SQLRETURN rc = SQLDataSources(env.get(), direction, name, sizeof name,
+                                                &nameLength, driver, sizeof driver, &driverLength);
             if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
-            entries.push_back({reinterpret_cast<char*>(name), reinterpret_cast<char*>(driver), system});
+            entries.push_back(
+                {reinterpret_cast<char*>(name), reinterpret_cast<char*>(driver), system});
             direction = SQL_FETCH_NEXT;
         }
     }
@@ -193,7 +194,8 @@ const DataSourceEntry* CDataSourcesDlg::SelectedUserEntry(const char* noSelectio
 void CDataSourcesDlg::OnAdd() {
     CDataSourceDlg dlg("", "", "", this);
     if (dlg.DoModal() != IDOK) return;
-    if (!WriteUserDataSource(dlg.m_strName, dlg.m_strDriver, ParseAttributeLines(dlg.m_strAttributes))) {
+    if (!WriteUserDataSource(dlg.m_strName, dlg.m_strDriver,
+                             ParseAttributeLines(dlg.m_strAttributes))) {
         MessageBox(Tr("Не удалось записать источник данных ") + dlg.m_strName + ".",
                    Tr("Источники данных ODBC"), MB_ICONERROR);
     }
@@ -209,8 +211,8 @@ void CDataSourcesDlg::OnEdit() {
     CDataSourceDlg dlg(e->name, e->driver, AttributeLines(ReadDataSourceAttributes(e->name, false)),
                        this);
     if (dlg.DoModal() != IDOK) return;
-    if (!WriteUserDataSource(dlg.m_strName, dlg.m_strDriver, ParseAttributeLines(dlg.m_strAttributes),
-                             oldName)) {
+    if (!WriteUserDataSource(dlg.m_strName, dlg.m_strDriver,
+                             ParseAttributeLines(dlg.m_strAttributes), oldName)) {
         MessageBox(Tr("Не удалось записать источник данных ") + dlg.m_strName + ".",
                    Tr("Источники данных ODBC"), MB_ICONERROR);
     }
@@ -227,8 +229,8 @@ void CDataSourcesDlg::OnRemove() {
         return;
     }
     if (!RemoveUserDataSource(name)) {
-        MessageBox(Tr("Не удалось удалить источник данных ") + name + ".", Tr("Источники данных ODBC"),
-                   MB_ICONERROR);
+        MessageBox(Tr("Не удалось удалить источник данных ") + name + ".",
+                   Tr("Источники данных ODBC"), MB_ICONERROR);
     }
     FillList();
 }
@@ -259,7 +261,8 @@ bool CDataSourceDlg::OnInitDialog() {
 void CDataSourceDlg::OnOK() {
     const std::string name = Trimmed(GetDlgItemText(IDC_DSN_NAME));
     const ComboBox drivers = Combo(IDC_DSN_DRIVER);
-    const std::string driver = drivers.GetCurSel() >= 0 ? drivers.GetLBText(drivers.GetCurSel()) : "";
+    const std::string driver =
+        drivers.GetCurSel() >= 0 ? drivers.GetLBText(drivers.GetCurSel()) : "";
     if (name.empty()) {
         MessageBox(Tr("Введите название источника данных."), Tr("Источник данных ODBC"),
                    MB_ICONEXCLAMATION);

@@ -13,8 +13,8 @@
 #include "cli/db_commands.h"
 #include "cli/options.h"
 #include "db/schema.h"
-#include "platform/profile_file.h"
 #include "formats/translate.h"
+#include "platform/profile_file.h"
 
 namespace veskarin {
 
@@ -58,7 +58,8 @@ std::vector<std::string> ListFields(const std::string& line) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = line.find('|', start);
-        fields.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        fields.push_back(
+            line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
@@ -103,7 +104,8 @@ std::vector<std::string> StoreSamples(const std::string& dsn, const std::string&
         const std::vector<std::string> f = ListFields(line);
         cli::StoreOptions o;
         o.format = cli::FormatNamed(f[1]);
-        std::optional<std::string>* fields[] = {&o.network, &o.station, &o.channel, &o.location, &o.time};
+        std::optional<std::string>* fields[] = {&o.network, &o.station, &o.channel, &o.location,
+                                                &o.time};
         for (int i = 0; i < 5; ++i)
             if (!f[i + 2].empty()) *fields[i] = f[i + 2];
         for (const cli::StoreFileResult& r :
@@ -127,20 +129,20 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
     std::error_code ec;
     fs::create_directories(fs::path(database).parent_path(), ec);
     if (ec) {
-        boxes.MessageBox(Tr("Не удалось создать папку ") + fs::path(database).parent_path().string() +
-                             ":\r\n" + ec.message(),
+        boxes.MessageBox(Tr("Не удалось создать папку ") +
+                             fs::path(database).parent_path().string() + ":\r\n" + ec.message(),
                          Tr(kFirstStartCaption), MB_ICONERROR);
         return false;
     }
     // A data source of that name made earlier (by the user, or by an earlier start whose
     // settings file was removed since) is kept as it is.
     if (!DataSourceExists(kEmbeddedDsn) &&
-        !WriteUserDataSource(kEmbeddedDsn, kSqliteDriver,
-                             {{"Description", "Veskarin"},
-                              {"Database", database},
-                              {"Timeout", "5000"}})) {
-        boxes.MessageBox(Tr("Не удалось записать источник данных ODBC «Veskarin» в файл ~/.odbc.ini."),
-                         Tr(kFirstStartCaption), MB_ICONERROR);
+        !WriteUserDataSource(
+            kEmbeddedDsn, kSqliteDriver,
+            {{"Description", "Veskarin"}, {"Database", database}, {"Timeout", "5000"}})) {
+        boxes.MessageBox(
+            Tr("Не удалось записать источник данных ODBC «Veskarin» в файл ~/.odbc.ini."),
+            Tr(kFirstStartCaption), MB_ICONERROR);
         return false;
     }
     {

@@ -4,9 +4,9 @@
 
 #include "app/calibration_dlg.h"
 #include "app/installed_files.h"
+#include "formats/translate.h"
 #include "formats/version.h"
 #include "platform/desktop.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -31,15 +31,15 @@ void CCalibrationDlg::OnHelpGuide() {
         return;
     }
     if (!OpenInBrowser(guide)) {
-        MessageBox(Tr("Не удалось открыть браузер. Руководство оператора лежит в файле") + "\r\n" +
-                       guide,
-                   Tr("Руководство оператора"), MB_ICONEXCLAMATION);
+        MessageBox(
+            Tr("Не удалось открыть браузер. Руководство оператора лежит в файле") + "\r\n" + guide,
+            Tr("Руководство оператора"), MB_ICONEXCLAMATION);
     }
 }
 
 void CCalibrationDlg::OnAbout() {
-    std::string text = std::string("Veskarin ") + ProgramVersion() +
-                       "\r\n" + Tr("Отклики сейсмических каналов в базе данных ODBC") + "\r\n\r\n" +
+    std::string text = std::string("Veskarin ") + ProgramVersion() + "\r\n" +
+                       Tr("Отклики сейсмических каналов в базе данных ODBC") + "\r\n\r\n" +
                        Tr("Дата сборки: ") + BuildDate() + "\r\n" + "Qt: " + qVersion() + "\r\n";
     if (m_db.IsOpen()) {
         const std::string driver = ConnectionInfo(m_db.Dbc(), SQL_DRIVER_NAME);
@@ -47,9 +47,8 @@ void CCalibrationDlg::OnAbout() {
         const std::string dbms = ConnectionInfo(m_db.Dbc(), SQL_DBMS_NAME);
         const std::string dbmsVersion = ConnectionInfo(m_db.Dbc(), SQL_DBMS_VER);
         const std::string database = ConnectionInfo(m_db.Dbc(), SQL_DATABASE_NAME);
-        text += Tr("Источник данных: ") + m_szDSN + "\r\n" +
-                Tr("Драйвер ODBC: ") + driver + " " + driverVersion + "\r\n" +
-                Tr("База данных: ") + dbms + " " + dbmsVersion +
+        text += Tr("Источник данных: ") + m_szDSN + "\r\n" + Tr("Драйвер ODBC: ") + driver + " " +
+                driverVersion + "\r\n" + Tr("База данных: ") + dbms + " " + dbmsVersion +
                 (database.empty() ? std::string() : ", " + database) + "\r\n";
     } else {
         text += Tr("Подключения к базе данных нет") + "\r\n";

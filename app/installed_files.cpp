@@ -23,9 +23,7 @@ std::string Find(const char* installed, const char* built, const char* witness) 
 
 }  // namespace
 
-std::string SamplesDirectory() {
-    return Find("samples", VESKARIN_SOURCE_SAMPLES, "samples.list");
-}
+std::string SamplesDirectory() { return Find("samples", VESKARIN_SOURCE_SAMPLES, "samples.list"); }
 
 std::string GuidePath() {
     const std::string dir = Find("guide", VESKARIN_BUILT_GUIDE, "guide.ru.html");

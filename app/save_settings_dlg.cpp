@@ -4,8 +4,8 @@
 
 #include "app/settings.h"
 #include "db/connection.h"
-#include "platform/data_protection.h"
 #include "formats/translate.h"
+#include "platform/data_protection.h"
 
 namespace veskarin {
 
@@ -23,8 +23,10 @@ bool CSaveSettingsDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     // Settings typed into the connection dialog at start-up are offered too, for the program's
     // own file only, so that the next start need not ask again.
-    const bool fromDialog = g_nSettingsSource == SRC_ARGS_OR_DIALOG && g_bSettingsFromDialog && m_szDSN[0];
-    if (!fromDialog && (g_nSettingsSource == SRC_ARGS_OR_DIALOG || strcasecmp(m_szDSN, g_szStartDSN) == 0)) {
+    const bool fromDialog =
+        g_nSettingsSource == SRC_ARGS_OR_DIALOG && g_bSettingsFromDialog && m_szDSN[0];
+    if (!fromDialog &&
+        (g_nSettingsSource == SRC_ARGS_OR_DIALOG || strcasecmp(m_szDSN, g_szStartDSN) == 0)) {
         EndDialog(IDCANCEL);
         return true;
     }
@@ -39,8 +41,8 @@ void CSaveSettingsDlg::OnOK() {
     // A failed write is not reported; a password that cannot be protected is, since nothing
     // is then written.
     std::string refusal;
-    WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN,
-                            m_szUser, m_szPassword, &refusal);
+    WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN, m_szUser,
+                            m_szPassword, &refusal);
     if (!refusal.empty()) MessageBox(refusal, Tr("Сохранение настроек"), MB_ICONEXCLAMATION);
     EndDialog(IDOK);
 }

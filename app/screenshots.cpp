@@ -51,14 +51,15 @@ void WriteOdbcConfig(const std::filesystem::path& dir) {
             break;
         }
     }
-    std::ofstream(dir / "odbcinst.ini") << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver="
-                                        << lib << "libsqlite3odbc.so\n\n[PostgreSQL ANSI]\nDriver="
-                                        << lib << "psqlodbca.so\n\n[MariaDB Unicode]\nDriver="
-                                        << lib << "libmaodbc.so\n";
-    std::ofstream(dir / "odbc.ini") << "[seismic]\nDriver=PostgreSQL ANSI\nServername=db.example.org\n"
-                                       "Port=5432\nDatabase=seismic\n";
-    std::ofstream(dir / "user.odbc.ini") << "[Veskarin]\nDriver=SQLite3\nDatabase="
-                                         << (dir / "veskarin.db").string() << "\n";
+    std::ofstream(dir / "odbcinst.ini")
+        << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" << lib
+        << "libsqlite3odbc.so\n\n[PostgreSQL ANSI]\nDriver=" << lib
+        << "psqlodbca.so\n\n[MariaDB Unicode]\nDriver=" << lib << "libmaodbc.so\n";
+    std::ofstream(dir / "odbc.ini")
+        << "[seismic]\nDriver=PostgreSQL ANSI\nServername=db.example.org\n"
+           "Port=5432\nDatabase=seismic\n";
+    std::ofstream(dir / "user.odbc.ini")
+        << "[Veskarin]\nDriver=SQLite3\nDatabase=" << (dir / "veskarin.db").string() << "\n";
 }
 
 }  // namespace
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
 
     script.onModal = [](Dialog& d) {
         if (d.TemplateId() == IDD_CALIBRATION) {
-            d.SetDlgItemText(IDC_FILE_TEXT, "* **********************************\r\n* STATION (KSTA): ARU\r\nZEROS 3\r\nPOLES 5\r\n...");
+            d.SetDlgItemText(
+                IDC_FILE_TEXT,
+                "* **********************************\r\n* STATION (KSTA): ARU\r\nZEROS 3\r\nPOLES 5\r\n...");
             Grab(d, "main_window");
             d.Click(ID_AMP_FREQ);
             auto& main = static_cast<CCalibrationDlg&>(d);
@@ -96,8 +99,8 @@ int main(int argc, char** argv) {
         }
     };
     {
-        CCalibrationDlg main({"veskarin", "odbc=Veskarin", "user=operator", "password=secret",
-                              "ARU:BHZ:00"});
+        CCalibrationDlg main(
+            {"veskarin", "odbc=Veskarin", "user=operator", "password=secret", "ARU:BHZ:00"});
         main.DoModal();
     }
 
@@ -141,8 +144,8 @@ int main(int argc, char** argv) {
         }
     };
     {
-        CCalibrationDlg main({"veskarin", "odbc=Veskarin", "user=operator", "password=secret",
-                              "VSK:BHZ:00"});
+        CCalibrationDlg main(
+            {"veskarin", "odbc=Veskarin", "user=operator", "password=secret", "VSK:BHZ:00"});
         main.DoModal();
     }
 

@@ -1,9 +1,9 @@
 #include "app/settings.h"
 
+#include "formats/translate.h"
 #include "platform/data_protection.h"
 #include "platform/profile_file.h"
 #include "platform/system_dirs.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -36,8 +36,8 @@ bool WriteConnectionSettings(const std::string& path, bool localFile, const std:
             *refusal = KeyFileRefusal();
             if (refusal->empty())
                 *refusal = Tr("Пароль не удалось защитить: файл ключа ") + DataProtectionKeyPath() +
-                           Tr(" не создаётся.") + "\r\n" + Tr("Настройки не сохранены, файл ") + path +
-                           Tr(" оставлен без изменений.");
+                           Tr(" не создаётся.") + "\r\n" + Tr("Настройки не сохранены, файл ") +
+                           path + Tr(" оставлен без изменений.");
         }
         return false;
     }

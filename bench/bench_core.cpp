@@ -14,12 +14,12 @@
 
 #include "formats/c_format.h"
 #include "formats/decimal_writer.h"
+#include "formats/fap_text.h"
 #include "response/curve.h"
 #include "response/fap_lookup.h"
 #include "response/grids.h"
 #include "response/pole_zero.h"
 #include "response/vector_path.h"
-#include "formats/fap_text.h"
 
 namespace veskarin {
 namespace {
@@ -32,13 +32,14 @@ const char* const kBroadband =
     "CONSTANT 5.0e+22\r\n";
 
 // Scherbaum's example: two origin zeros, poles -4.44 +- 4.44j, gain 0.4.
-const char* const kScherbaum = "ZEROS 2\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n";
+const char* const kScherbaum =
+    "ZEROS 2\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n";
 
 // A FAP table in the fixed line format as long as a stored text may be (131071 characters).
 std::string MaximalFapText() {
     std::string text;
     std::string line;
-    for (int i = 0; ; ++i) {
+    for (int i = 0;; ++i) {
         line.clear();
         AppendNumber(line, ParseNumberFormat("%10.7lf  "), 0.001 * (1 + i));
         AppendNumber(line, ParseNumberFormat("%10.7le  "), 1000.0 + i * 0.37);
@@ -168,7 +169,8 @@ void BM_ListingPlainSnprintf(benchmark::State& state) {
         listing.clear();
         for (std::size_t i = 0; i < grid.size(); ++i) {
             int n = std::snprintf(line, sizeof line, "%10.7lf   ", grid[i]);
-            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%10.7le   0.0\r\n", amplitudes[i]);
+            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
+                               "%10.7le   0.0\r\n", amplitudes[i]);
             listing.append(line, static_cast<std::size_t>(n));
         }
         benchmark::DoNotOptimize(listing.data());
@@ -245,7 +247,8 @@ bool DumpCurves(const std::string& dir) {
         const auto& grid = DefaultGrid();
         std::vector<double> amplitudes(grid.size());
         ResponseAmplitudes(set, grid, zeroCount, FORM_COUNTS_PER_NM, amplitudes);
-        for (std::size_t i = 0; i < grid.size(); ++i) std::fprintf(curve, "%.17g %.17g\n", grid[i], amplitudes[i]);
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            std::fprintf(curve, "%.17g %.17g\n", grid[i], amplitudes[i]);
         std::fclose(pz);
         std::fclose(curve);
     }
@@ -256,8 +259,10 @@ bool DumpCurves(const std::string& dir) {
 }  // namespace veskarin
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--dump-curve") == 0) return veskarin::DumpCurves(argv[2]) ? 0 : 1;
-    benchmark::AddCustomContext("vector_path", veskarin::VectorPathName(veskarin::ActiveVectorPath()));
+    if (argc == 3 && std::strcmp(argv[1], "--dump-curve") == 0)
+        return veskarin::DumpCurves(argv[2]) ? 0 : 1;
+    benchmark::AddCustomContext("vector_path",
+                                veskarin::VectorPathName(veskarin::ActiveVectorPath()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();

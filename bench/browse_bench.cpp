@@ -78,8 +78,9 @@ struct Database {
             return false;
         const char* channels[] = {"BHE", "BHN", "BHZ"};
         const char* locations[] = {"00", "01", "02"};
-        const std::string sac = "ZEROS 3|POLES 5|-0.037 0.037|-0.037 -0.037|-251.3 0|"
-                                "-131 467.3|-131 -467.3|CONSTANT 5.7e8";
+        const std::string sac =
+            "ZEROS 3|POLES 5|-0.037 0.037|-0.037 -0.037|-251.3 0|"
+            "-131 467.3|-131 -467.3|CONSTANT 5.7e8";
         long written = 0, combo = 0;
         for (int s = 0; s < kStations; ++s) {
             const int nloc = 1 + s % 3;
@@ -165,9 +166,10 @@ void RawShow(SQLHDBC dbc, const std::vector<std::string>& codes) {
         SQLLEN i1 = 0, i2 = 0;
         SQLBindCol(s.h, 1, SQL_C_TYPE_TIMESTAMP, &start, sizeof start, &i1);
         SQLBindCol(s.h, 2, SQL_C_TYPE_TIMESTAMP, &end, sizeof end, &i2);
-        s.PrepareWithCodes("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? "
-                           "AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
-                           codes);
+        s.PrepareWithCodes(
+            "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? "
+            "AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+            codes);
         SQLExecute(s.h);
         bool any = false;
         while (SQL_SUCCEEDED(SQLFetch(s.h)))
@@ -187,11 +189,12 @@ void RawShow(SQLHDBC dbc, const std::vector<std::string>& codes) {
         SQLBindCol(s.h, 3, SQL_C_SSHORT, &idSens, 0, &ind[2]);
         SQLBindCol(s.h, 4, SQL_C_DOUBLE, &freq, 0, &ind[3]);
         SQLBindCol(s.h, 5, SQL_C_SSHORT, &idFreq, 0, &ind[4]);
-        s.PrepareWithCodes("SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
-                           "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
-                           codes);
-        SQLBindParameter(s.h, 5, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19,
-                         0, &first, 0, nullptr);
+        s.PrepareWithCodes(
+            "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
+            "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
+            codes);
+        SQLBindParameter(s.h, 5, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0,
+                         &first, 0, nullptr);
         SQLExecute(s.h);
         SQLFetch(s.h);
     }
@@ -221,8 +224,8 @@ void RawShow(SQLHDBC dbc, const std::vector<std::string>& codes) {
 
 // The station-first cascade below a station, on raw ODBC.
 void RawBelowStation(SQLHDBC dbc, const std::string& station) {
-    const std::string net = RawCodes(dbc, "SELECT DISTINCT NETWORK FROM CALIBRATION WHERE STA=?;",
-                                     {station});
+    const std::string net =
+        RawCodes(dbc, "SELECT DISTINCT NETWORK FROM CALIBRATION WHERE STA=?;", {station});
     const std::string chan = RawCodes(
         dbc, "SELECT DISTINCT CHAN FROM CALIBRATION WHERE NETWORK=? AND STA=?;", {net, station});
     const std::string loc = RawCodes(

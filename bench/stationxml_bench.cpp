@@ -47,8 +47,8 @@ BENCHMARK(BM_StationXmlInPlace)->Unit(benchmark::kMillisecond);
 // a block (its text read back for the counts and the constant).
 void BM_StationXmlBlocks(benchmark::State& state) {
     const std::string network = bench::StationXmlNetwork(kStations);
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("veskarin-bench-" + std::to_string(::getpid()) + ".xml");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("veskarin-bench-" + std::to_string(::getpid()) + ".xml");
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(network.data(), 1, network.size(), f);
@@ -78,7 +78,8 @@ double ResidentBytes() {
 // resident size is the reading's own.
 void BM_StationXmlPeakMemory(benchmark::State& state) {
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("veskarin-bench-big-" + std::to_string(::getpid()) + ".xml");
+        std::filesystem::temp_directory_path() /
+        ("veskarin-bench-big-" + std::to_string(::getpid()) + ".xml");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::size_t size = 0;
     bench::WriteStationXmlNetwork(5 * kStations, [&](std::string_view piece) {

@@ -30,9 +30,12 @@ constexpr int kStations = 1000;
 // The generated file, written once for every benchmark of the run.
 const std::string& NetworkFile() {
     static const std::string path = [] {
-        const fs::path p = fs::temp_directory_path() / ("veskarin-store-bench-" + std::to_string(::getpid()) + ".xml");
+        const fs::path p = fs::temp_directory_path() /
+                           ("veskarin-store-bench-" + std::to_string(::getpid()) + ".xml");
         std::FILE* f = std::fopen(p.c_str(), "wb");
-        bench::WriteStationXmlNetwork(kStations, [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), f); });
+        bench::WriteStationXmlNetwork(kStations, [&](std::string_view piece) {
+            std::fwrite(piece.data(), 1, piece.size(), f);
+        });
         std::fclose(f);
         return p.string();
     }();
@@ -43,7 +46,8 @@ const std::string& NetworkFile() {
 bool Open(benchmark::State& state, DbConnection& db, const char* dsn, const char* user) {
     db.SetSettings(dsn, user, user[0] ? "veskarin" : "");
     if (!db.Connect()) {
-        state.SkipWithError("the test database cannot be reached: run through scripts/test.sh --run");
+        state.SkipWithError(
+            "the test database cannot be reached: run through scripts/test.sh --run");
         return false;
     }
     RecordingMessageBoxes yes;
@@ -87,24 +91,25 @@ void InsertFloor(benchmark::State& state, const char* dsn, const char* user) {
         state.ResumeTiming();
         // one prepared statement for closed epochs and one for open ones, as the store's insert
         Statement closed(db), open(db);
-        const std::string columns = "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,"
-                                    "ID_SENS,FREQ,ID_FREQ,SAC,LDDATE) VALUES(?,?,?,?,?,";
-        if (!closed.Prepare(columns + "?,?,?,?,?,?,?)") || !open.Prepare(columns + "NULL,?,?,?,?,?,?)"))
+        const std::string columns =
+            "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,"
+            "ID_SENS,FREQ,ID_FREQ,SAC,LDDATE) VALUES(?,?,?,?,?,";
+        if (!closed.Prepare(columns + "?,?,?,?,?,?,?)") ||
+            !open.Prepare(columns + "NULL,?,?,?,?,?,?)"))
             state.SkipWithError("the INSERT cannot be prepared");
         for (std::size_t i = 0; i < file.blocks.size(); ++i) {
             const ResponseBlock& b = file.blocks[i];
             const IntervalText t = BlockInterval(b);
             const bool hasEnd = t.end && !t.end->empty();
             Statement& stmt = hasEnd ? closed : open;
-            std::vector<Param> values{Code(b.fields.network.value_or("")),
-                                      Code(b.fields.location.value_or("")),
-                                      Code(b.fields.station.value_or("")),
-                                      Code(b.fields.channel.value_or("")),
-                                      Timestamp(ParseTimestamp(t.start))};
+            std::vector<Param> values{
+                Code(b.fields.network.value_or("")), Code(b.fields.location.value_or("")),
+                Code(b.fields.station.value_or("")), Code(b.fields.channel.value_or("")),
+                Timestamp(ParseTimestamp(t.start))};
             if (hasEnd) values.push_back(Timestamp(ParseTimestamp(*t.end)));
-            values.insert(values.end(), {Double(1.0), Short(1), Double(1.0), Short(1),
-                                         ResponseText(texts[i]),
-                                         Timestamp(ParseTimestamp("2024.01.01 00:00:00"))});
+            values.insert(values.end(),
+                          {Double(1.0), Short(1), Double(1.0), Short(1), ResponseText(texts[i]),
+                           Timestamp(ParseTimestamp("2024.01.01 00:00:00"))});
             if (!stmt.Execute(values)) state.SkipWithError(stmt.Diagnostic().c_str());
         }
     }
@@ -112,15 +117,28 @@ void InsertFloor(benchmark::State& state, const char* dsn, const char* user) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(file.blocks.size()));
 }
 
-void BM_StationXmlStorePostgreSQL(benchmark::State& s) { StoreNetwork(s, "veskarin_pg", "veskarin"); }
-void BM_StationXmlInsertFloorPostgreSQL(benchmark::State& s) { InsertFloor(s, "veskarin_pg", "veskarin"); }
+void BM_StationXmlStorePostgreSQL(benchmark::State& s) {
+    StoreNetwork(s, "veskarin_pg", "veskarin");
+}
+void BM_StationXmlInsertFloorPostgreSQL(benchmark::State& s) {
+    InsertFloor(s, "veskarin_pg", "veskarin");
+}
 void BM_StationXmlStoreSQLite(benchmark::State& s) { StoreNetwork(s, "veskarin_sqlite", ""); }
 void BM_StationXmlInsertFloorSQLite(benchmark::State& s) { InsertFloor(s, "veskarin_sqlite", ""); }
 
-BENCHMARK(BM_StationXmlStorePostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_StationXmlInsertFloorPostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_StationXmlStorePostgreSQL)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_StationXmlInsertFloorPostgreSQL)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(BM_StationXmlStoreSQLite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_StationXmlInsertFloorSQLite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_StationXmlInsertFloorSQLite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -48,7 +48,8 @@ void StoreFiles(benchmark::State& state, const char* dsn, const char* user) {
     DbConnection db(boxes);
     db.SetSettings(dsn, user, user[0] ? "veskarin" : "");
     if (!db.Connect()) {
-        state.SkipWithError("the test database cannot be reached: run through scripts/test.sh --run");
+        state.SkipWithError(
+            "the test database cannot be reached: run through scripts/test.sh --run");
         return;
     }
     RecordingMessageBoxes yes;

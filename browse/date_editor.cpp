@@ -5,8 +5,8 @@
 #include "browse/record_browser.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
-#include "platform/message_box.h"
 #include "formats/translate.h"
+#include "platform/message_box.h"
 
 namespace veskarin {
 
@@ -36,10 +36,10 @@ std::string DateEditorEntry(const SQL_TIMESTAMP_STRUCT& start,
     return FormatIntervalEntry(start, end);
 }
 
-ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network,
-                        std::string_view station, std::string_view channel,
-                        std::string_view location, std::string_view oldStart,
-                        std::string_view newStart, std::string_view newEnd) {
+ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network, std::string_view station,
+                        std::string_view channel, std::string_view location,
+                        std::string_view oldStart, std::string_view newStart,
+                        std::string_view newEnd) {
     Statement stmt(db);
     if (!stmt.ok()) {
         db.Boxes().MessageBox(kApplyAllocError, kDateSavingCaption, MB_ICONEXCLAMATION);
@@ -75,8 +75,8 @@ ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network,
         values);
     const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
     if (!executed) {
-        db.Boxes().MessageBox(std::string(kApplyExecuteError) + diagnostic,
-                              kDateSavingCaption, MB_ICONEXCLAMATION);
+        db.Boxes().MessageBox(std::string(kApplyExecuteError) + diagnostic, kDateSavingCaption,
+                              MB_ICONEXCLAMATION);
         return ApplyOutcome::Failed;
     }
     // Unchanged dates count as no change on some servers: the row is looked for by its old
@@ -99,8 +99,7 @@ void DateEditor::Select(int target, const std::string& remembered) {
     c.SetCurSel(target, FindPrefix(c, target, 0, remembered));
 }
 
-bool DateEditor::FillCodes(int target, const char* sql,
-                           std::initializer_list<std::string> params,
+bool DateEditor::FillCodes(int target, const char* sql, std::initializer_list<std::string> params,
                            const std::string& remembered) {
     SelectorControls& c = Controls();
     Statement stmt(m_db);
@@ -177,10 +176,10 @@ void DateEditor::OnSelchangeLocation() {
     if (!stmt.ok()) return;
     TimestampColumn& start = stmt.BindTimestampColumn(1);
     TimestampColumn& end = stmt.BindTimestampColumn(2);
-    const bool executed =
-        stmt.Run("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND "
-                 "CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
-                 {Code(m_strNetwork), Code(m_strStation), Code(m_strChannel), Code(m_strLocation)});
+    const bool executed = stmt.Run(
+        "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND "
+        "CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+        {Code(m_strNetwork), Code(m_strStation), Code(m_strChannel), Code(m_strLocation)});
     c.ResetContent(IDC_DE_INTERVALS);
     if (executed) {
         while (stmt.Fetch()) {

@@ -42,10 +42,10 @@ enum class ApplyOutcome {
 
 // Writes the new start and end (end empty: NULL) into the row of the four codes whose start
 // is `oldStart`, every value a parameter.  The texts are the dashed forms.  Shows the outcome.
-ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network,
-                        std::string_view station, std::string_view channel,
-                        std::string_view location, std::string_view oldStart,
-                        std::string_view newStart, std::string_view newEnd);
+ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network, std::string_view station,
+                        std::string_view channel, std::string_view location,
+                        std::string_view oldStart, std::string_view newStart,
+                        std::string_view newEnd);
 
 // The editor's cascade and commands on its controls.  The dialog class derives from it and
 // hands over its controls.
@@ -53,8 +53,11 @@ class DateEditor {
 public:
     DateEditor(const DbConnection& db, std::string station, std::string channel,
                std::string network, std::string location)
-        : m_strStation(std::move(station)), m_strChannel(std::move(channel)),
-          m_strNetwork(std::move(network)), m_strLocation(std::move(location)), m_db(db) {}
+        : m_strStation(std::move(station)),
+          m_strChannel(std::move(channel)),
+          m_strNetwork(std::move(network)),
+          m_strLocation(std::move(location)),
+          m_db(db) {}
     virtual ~DateEditor() = default;
 
     // What the dialog's initialisation does after the default one.

@@ -2,8 +2,8 @@
 
 #include "db/statement.h"
 #include "formats/timestamp.h"
-#include "platform/message_box.h"
 #include "formats/translate.h"
+#include "platform/message_box.h"
 
 namespace veskarin {
 
@@ -37,8 +37,7 @@ const char* DeleteStatement(DeleteChoice choice) {
     case DeleteChoice::ClearSac:
         return "UPDATE CALIBRATION SET SAC=NULL WHERE STA=? AND NETWORK=? AND CHAN=? AND "
                "LOCATION=? AND STARTDATE=?;";
-    case DeleteChoice::ClearFap:
-        break;
+    case DeleteChoice::ClearFap: break;
     }
     return "UPDATE CALIBRATION SET FAP=NULL WHERE STA=? AND NETWORK=? AND CHAN=? AND "
            "LOCATION=? AND STARTDATE=?;";
@@ -52,19 +51,18 @@ DeleteOutcome DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
     }
     Statement stmt(db);
     if (!stmt.ok()) return DeleteOutcome::NotAllocated;
-    const bool executed =
-        stmt.Run(DeleteStatement(choice), {Code(target.station), Code(target.network),
-                                           Code(target.channel), Code(target.location),
-                                           Timestamp(*target.start)});
+    const bool executed = stmt.Run(
+        DeleteStatement(choice), {Code(target.station), Code(target.network), Code(target.channel),
+                                  Code(target.location), Timestamp(*target.start)});
     const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
     if (!executed) {
         db.Boxes().MessageBox(std::string(kDeleteFailed) + "\r\n" + diagnostic, kDeleteCaption,
                               MB_ICONEXCLAMATION);
         return DeleteOutcome::Failed;
     }
-    if (stmt.RowCount() == 0 && !CalibrationRowExists(db, target.network, target.station,
-                                                      target.channel, target.location,
-                                                      *target.start)) {
+    if (stmt.RowCount() == 0 &&
+        !CalibrationRowExists(db, target.network, target.station, target.channel, target.location,
+                              *target.start)) {
         db.Boxes().MessageBox(kNoSuchRowText, kDeleteCaption, MB_ICONEXCLAMATION);
         return DeleteOutcome::NoSuchRow;
     }
@@ -81,15 +79,14 @@ DeleteOutcome DeleteShownRow(const DbConnection& db, SelectorControls& controls,
         return DeleteOutcome::NothingSelected;
     }
     DeleteChoice choice;
-    const int first = db.Boxes().MessageBox(kDeleteQuestion, kDeleteCaption,
-                                            MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int first =
+        db.Boxes().MessageBox(kDeleteQuestion, kDeleteCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (first == IDYES) {
         choice = DeleteChoice::Row;
     } else if (first == IDNO) {
         const std::string question =
             std::string(kClearQuestion) + (memory.m_bViewSac ? "SAC?" : "FAP?");
-        if (db.Boxes().MessageBox(question, kDeleteCaption, MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
+        if (db.Boxes().MessageBox(question, kDeleteCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return DeleteOutcome::Declined;
         choice = memory.m_bViewSac ? DeleteChoice::ClearSac : DeleteChoice::ClearFap;
     } else {

@@ -18,8 +18,8 @@ inline constexpr const char* kDeleteCaption = TrNoop("Удаление из ба
 
 // The row named by the browser's selections.
 struct DeleteTarget {
-    std::string station, network, channel, location;   // at most 7 characters each
-    std::optional<SQL_TIMESTAMP_STRUCT> start;         // none when no interval is selected
+    std::string station, network, channel, location;  // at most 7 characters each
+    std::optional<SQL_TIMESTAMP_STRUCT> start;        // none when no interval is selected
 };
 
 // The target as the panel's selections give it.

@@ -10,9 +10,7 @@
 
 namespace veskarin {
 
-std::set<int> BrowserSortedLists() {
-    return {IDC_NETWORK, IDC_STATION, IDC_CHANNEL, IDC_LOCATION};
-}
+std::set<int> BrowserSortedLists() { return {IDC_NETWORK, IDC_STATION, IDC_CHANNEL, IDC_LOCATION}; }
 
 std::string ShownStoredText(std::string_view stored) {
     std::string text = FromStoredForm(stored);
@@ -135,10 +133,10 @@ void RecordBrowser::OnSelchangeLocation() {
     m_c.ResetContent(IDC_TIME);
     TimestampColumn& start = stmt.BindTimestampColumn(1);
     TimestampColumn& end = stmt.BindTimestampColumn(2);
-    const bool executed =
-        stmt.Run("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? AND "
-                 "CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
-                 SelectedCodes({IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION}));
+    const bool executed = stmt.Run(
+        "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? AND "
+        "CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+        SelectedCodes({IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION}));
     int added = 0;
     if (!executed) {
         ReportError(stmt.Diagnostic());

@@ -47,9 +47,9 @@ struct BrowserMemoryValues {
     bool m_bLoadFileAfterFill = false;
     std::string m_strNetwork, m_strStation, m_strChannel, m_strLocation, m_strTime;
     BrowserMemory Refs() {
-        return {m_bViewSac,   m_bStationFirst, m_bRestoreSelection, m_bLoadFileAfterFill,
-                m_strNetwork, m_strStation,    m_strChannel,        m_strLocation,
-                m_strTime};
+        return {m_bViewSac,           m_bStationFirst, m_bRestoreSelection,
+                m_bLoadFileAfterFill, m_strNetwork,    m_strStation,
+                m_strChannel,         m_strLocation,   m_strTime};
     }
 };
 

@@ -57,10 +57,9 @@ void PlainControls::AddString(int id, std::string_view text) {
     auto at = list.entries.end();
     if (m_sorted.count(id)) {
         // After every entry that sorts before or equal to the new one.
-        at = std::upper_bound(list.entries.begin(), list.entries.end(), text,
-                              [](std::string_view t, const std::string& e) {
-                                  return !SortsBeforeOrEqual(e, t);
-                              });
+        at = std::upper_bound(
+            list.entries.begin(), list.entries.end(), text,
+            [](std::string_view t, const std::string& e) { return !SortsBeforeOrEqual(e, t); });
     }
     const int index = static_cast<int>(at - list.entries.begin());
     list.entries.insert(at, std::string(text));
@@ -74,8 +73,7 @@ int PlainControls::GetCount(int id) const {
 
 std::string PlainControls::GetText(int id, int index) const {
     auto it = m_lists.find(id);
-    if (it == m_lists.end() || index < 0 ||
-        index >= static_cast<int>(it->second.entries.size()))
+    if (it == m_lists.end() || index < 0 || index >= static_cast<int>(it->second.entries.size()))
         return {};
     return it->second.entries[index];
 }

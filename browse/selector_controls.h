@@ -26,7 +26,7 @@ public:
     }
     virtual int GetCount(int id) const = 0;
     virtual std::string GetText(int id, int index) const = 0;
-    virtual int GetCurSel(int id) const = 0;  // -1 when nothing is selected
+    virtual int GetCurSel(int id) const = 0;        // -1 when nothing is selected
     virtual void SetCurSel(int id, int index) = 0;  // -1 clears the selection
 
     // Edits and labels.

@@ -7,12 +7,12 @@
 
 #include "formats/file_header.h"
 #include "formats/file_writer.h"
+#include "formats/translate.h"
 #include "import/file_loader.h"
 #include "import/response_blocks.h"
 #include "response/calib_value.h"
 #include "response/curve.h"
 #include "response/curve_file.h"
-#include "formats/translate.h"
 
 namespace veskarin::cli {
 
@@ -21,18 +21,22 @@ namespace {
 // ---- the load shared by every command -------------------------------------------------------
 
 std::string FormatHelp() {
-    return TrText({TrNoop("  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)"),
-            TrNoop("  --block N                       блок файла из нескольких (номер по команде blocks)")});
+    return TrText(
+        {TrNoop(
+             "  --format sac|fap-kvq|fap-gse2   формат файла без заголовка (без него такой файл — ошибка)"),
+         TrNoop(
+             "  --block N                       блок файла из нескольких (номер по команде blocks)")});
 }
 
 std::string CurveHelp() {
-    return TrText({TrNoop("  --low 0.001          нижняя частота, Гц (НЧ)"),
-            TrNoop("  --high 20            верхняя частота, Гц (ВЧ)"),
-            TrNoop("  --points 300         число точек на декаду, или число точек с --linear"),
-            TrNoop("  --linear             линейная сетка частот (иначе по декадам)"),
-            TrNoop("  --motion f|f1|f2     смещение, скорость (по умолчанию) или ускорение"),
-            TrNoop("  --form counts|nm     counts на единицу (по умолчанию) или единиц на count"),
-            TrNoop("  --convert-motion     пересчёт амплитуд FAP по виду движения")});
+    return TrText(
+        {TrNoop("  --low 0.001          нижняя частота, Гц (НЧ)"),
+         TrNoop("  --high 20            верхняя частота, Гц (ВЧ)"),
+         TrNoop("  --points 300         число точек на декаду, или число точек с --linear"),
+         TrNoop("  --linear             линейная сетка частот (иначе по декадам)"),
+         TrNoop("  --motion f|f1|f2     смещение, скорость (по умолчанию) или ускорение"),
+         TrNoop("  --form counts|nm     counts на единицу (по умолчанию) или единиц на count"),
+         TrNoop("  --convert-motion     пересчёт амплитуд FAP по виду движения")});
 }
 
 struct Loaded {
@@ -44,8 +48,9 @@ struct Loaded {
 Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
     Loaded l;
     if (p.positional.size() != 1) {
-        std::fprintf(stderr, TrText({TrNoop("Команде %.*s нужен ровно один файл (см. --help)")}).c_str(), static_cast<int>(commandName.size()),
-                     commandName.data());
+        std::fprintf(stderr,
+                     TrText({TrNoop("Команде %.*s нужен ровно один файл (см. --help)")}).c_str(),
+                     static_cast<int>(commandName.size()), commandName.data());
         l.status = kExitUsage;
         return l;
     }
@@ -67,10 +72,17 @@ int RunLoad(const std::vector<std::string>& args) {
     const OptionDef options[] = {{"--format", true}, {"--block", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]"),
-                            TrNoop("Загружает FILE, как кнопка «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и печатает поля правой панели"),
-                            TrNoop("(network=, station=, channel=, location=, time=, family=SAC|FAP), затем text: и текст.")}, "%s").c_str(),
-                    FormatHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli load FILE [--format sac|fap-kvq|fap-gse2] [--block N]"),
+                 TrNoop(
+                     "Загружает FILE, как кнопка «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и печатает поля правой панели"),
+                 TrNoop(
+                     "(network=, station=, channel=, location=, time=, family=SAC|FAP), затем text: и текст.")},
+                "%s")
+                .c_str(),
+            FormatHelp().c_str());
         return kExitOk;
     }
     Loaded l = LoadForCommand(p, "load");
@@ -93,23 +105,33 @@ int RunLoad(const std::vector<std::string>& args) {
 
 int RunCalib(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const OptionDef options[] = {{"--format", true},      {"--block", true},     {"--freq", true},
-                                 {"--calib-units", true}, {"--freq-units", true}};
+    const OptionDef options[] = {{"--format", true},
+                                 {"--block", true},
+                                 {"--freq", true},
+                                 {"--calib-units", true},
+                                 {"--freq-units", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli calib FILE [--format ...] [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
-                            TrNoop("Печатает значение CALIB («%%lg») правой панели после загрузки FILE; ничего, когда"),
-                            TrNoop("таблица FAP не даёт значения на этой частоте."),
-                            TrNoop("%s  --freq 1.0                      FREQ (CALPER)"),
-                            TrNoop("  --calib-units nm/counts*sec     CALIB_UNITS: nm/counts, nm/counts*sec, nm/counts*sec**2"),
-                            TrNoop("  --freq-units Hz                 FREQ_UNITS: Hz или rad/sec")}).c_str(),
-                    FormatHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli calib FILE [--format ...] [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
+                 TrNoop(
+                     "Печатает значение CALIB («%%lg») правой панели после загрузки FILE; ничего, когда"),
+                 TrNoop("таблица FAP не даёт значения на этой частоте."),
+                 TrNoop("%s  --freq 1.0                      FREQ (CALPER)"),
+                 TrNoop(
+                     "  --calib-units nm/counts*sec     CALIB_UNITS: nm/counts, nm/counts*sec, nm/counts*sec**2"),
+                 TrNoop("  --freq-units Hz                 FREQ_UNITS: Hz или rad/sec")})
+                .c_str(),
+            FormatHelp().c_str());
         return kExitOk;
     }
     Loaded l = LoadForCommand(p, "calib");
     if (l.status != kExitOk) return l.status;
-    CalibResult c = UpdateCalib(l.response.fileFormat, l.response.text, Value(p, "--freq", "1.0"),
-                                Value(p, "--calib-units", "nm/counts*sec"), Value(p, "--freq-units", "Hz"));
+    CalibResult c =
+        UpdateCalib(l.response.fileFormat, l.response.text, Value(p, "--freq", "1.0"),
+                    Value(p, "--calib-units", "nm/counts*sec"), Value(p, "--freq-units", "Hz"));
     if (c.outcome == CALIB_REJECTED) {
         std::fprintf(stderr, "%s\n", Tr(kWrongFormatText).c_str());
         return kExitBadInput;
@@ -119,13 +141,15 @@ int RunCalib(const std::vector<std::string>& args) {
 }
 
 const OptionDef kCurveOptions[] = {
-    {"--format", true}, {"--low", true},    {"--high", true}, {"--points", true},        {"--linear", false},
-    {"--motion", true}, {"--form", true},   {"--layout", true}, {"--station", true},     {"--channel", true},
-    {"--time", true},   {"-o", true},       {"--convert-motion", false}, {"--block", true}, {"--precise", false},
+    {"--format", true},          {"--low", true},     {"--high", true},     {"--points", true},
+    {"--linear", false},         {"--motion", true},  {"--form", true},     {"--layout", true},
+    {"--station", true},         {"--channel", true}, {"--time", true},     {"-o", true},
+    {"--convert-motion", false}, {"--block", true},   {"--precise", false},
 };
 
 // The curve of the loaded file with "Из файла" selected; false on bad usage.
-bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm& form, CurveResult& curve) {
+bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm& form,
+                      CurveResult& curve) {
     CurveRequest q;
     q.fromFile = true;
     q.fileText = r.text;
@@ -138,18 +162,26 @@ bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm
     q.pointsText = points;
     q.logX = !Has(p, "--linear");
     const std::string motion = Value(p, "--motion", "f1");
-    if (motion == "f") q.motion = MOTION_DISPLACEMENT;
-    else if (motion == "f1") q.motion = MOTION_VELOCITY;
-    else if (motion == "f2") q.motion = MOTION_ACCELERATION;
+    if (motion == "f")
+        q.motion = MOTION_DISPLACEMENT;
+    else if (motion == "f1")
+        q.motion = MOTION_VELOCITY;
+    else if (motion == "f2")
+        q.motion = MOTION_ACCELERATION;
     else {
-        std::fprintf(stderr, TrText({TrNoop("Неизвестный вид движения: %s (f, f1 или f2)")}).c_str(), motion.c_str());
+        std::fprintf(stderr,
+                     TrText({TrNoop("Неизвестный вид движения: %s (f, f1 или f2)")}).c_str(),
+                     motion.c_str());
         return false;
     }
     const std::string f = Value(p, "--form", "counts");
-    if (f == "counts") q.form = FORM_COUNTS_PER_NM;
-    else if (f == "nm") q.form = FORM_NM_PER_COUNT;
+    if (f == "counts")
+        q.form = FORM_COUNTS_PER_NM;
+    else if (f == "nm")
+        q.form = FORM_NM_PER_COUNT;
     else {
-        std::fprintf(stderr, TrText({TrNoop("Неизвестная форма: %s (counts или nm)")}).c_str(), f.c_str());
+        std::fprintf(stderr, TrText({TrNoop("Неизвестная форма: %s (counts или nm)")}).c_str(),
+                     f.c_str());
         return false;
     }
     q.fapMotionConvert = Has(p, "--convert-motion");
@@ -162,16 +194,24 @@ int RunCurve(const std::vector<std::string>& args) {
     ParsedArgs p;
     if (!Parse(args, kCurveOptions, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]"),
-                            TrNoop("       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]"),
-                            TrNoop("Печатает листинг окна АЧХ для FILE с выбранным «Из файла»."),
-                            TrNoop("%s%s  --precise            те же точки строками «частота амплитуда» в %%.17g")}).c_str(),
-                    FormatHelp().c_str(), CurveHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli curve FILE [--format ...] [--low 0.001] [--high 20] [--points 300]"),
+                 TrNoop(
+                     "       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]"),
+                 TrNoop("Печатает листинг окна АЧХ для FILE с выбранным «Из файла»."),
+                 TrNoop(
+                     "%s%s  --precise            те же точки строками «частота амплитуда» в %%.17g")})
+                .c_str(),
+            FormatHelp().c_str(), CurveHelp().c_str());
         return kExitOk;
     }
     for (const char* writeOnly : {"--layout", "--station", "--channel", "--time", "-o"})
         if (Has(p, writeOnly)) {
-            std::fprintf(stderr, TrText({TrNoop("Параметр %s относится к команде write-fap")}).c_str(), writeOnly);
+            std::fprintf(stderr,
+                         TrText({TrNoop("Параметр %s относится к команде write-fap")}).c_str(),
+                         writeOnly);
             return kExitUsage;
         }
     Loaded l = LoadForCommand(p, "curve");
@@ -180,7 +220,8 @@ int RunCurve(const std::vector<std::string>& args) {
     CurveResult curve;
     if (!CurveFromOptions(p, l.response, form, curve)) return kExitUsage;
     if (Has(p, "--precise")) {
-        for (const ResponsePoint& point : curve.points) std::printf("%.17g %.17g\n", point.frequency, point.amplitude);
+        for (const ResponsePoint& point : curve.points)
+            std::printf("%.17g %.17g\n", point.frequency, point.amplitude);
     } else {
         PrintWithLf(curve.listing);
     }
@@ -191,29 +232,42 @@ int RunWriteFap(const std::vector<std::string>& args) {
     ParsedArgs p;
     if (!Parse(args, kCurveOptions, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli write-fap FILE [--format ...] [параметры curve]"),
-                            TrNoop("       --layout kvq|gse2|none --station S --channel C --time T -o OUT"),
-                            TrNoop("Записывает рассчитанную АЧХ в OUT, как кнопка «ЗАПИСЬ В ФАЙЛ» (строки кончаются CR LF)."),
-                            TrNoop("%s%s  --layout kvq|gse2|none   формат FAP; none — отменённый выбор (пустая метка)"),
-                            TrNoop("  --station S --channel C --time T   станция, канал и время заголовка CAL2"),
-                            TrNoop("  -o OUT                   файл, который будет записан")}).c_str(),
-                    FormatHelp().c_str(), CurveHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli write-fap FILE [--format ...] [параметры curve]"),
+                 TrNoop("       --layout kvq|gse2|none --station S --channel C --time T -o OUT"),
+                 TrNoop(
+                     "Записывает рассчитанную АЧХ в OUT, как кнопка «ЗАПИСЬ В ФАЙЛ» (строки кончаются CR LF)."),
+                 TrNoop(
+                     "%s%s  --layout kvq|gse2|none   формат FAP; none — отменённый выбор (пустая метка)"),
+                 TrNoop(
+                     "  --station S --channel C --time T   станция, канал и время заголовка CAL2"),
+                 TrNoop("  -o OUT                   файл, который будет записан")})
+                .c_str(),
+            FormatHelp().c_str(), CurveHelp().c_str());
         return kExitOk;
     }
     if (Has(p, "--precise")) {
-        std::fputs(TrText({TrNoop("Параметр --precise относится к команде curve")}).c_str(), stderr);
+        std::fputs(TrText({TrNoop("Параметр --precise относится к команде curve")}).c_str(),
+                   stderr);
         return kExitUsage;
     }
     if (!Has(p, "--layout") || !Has(p, "-o")) {
-        std::fputs(TrText({TrNoop("Команде write-fap нужны --layout и -o (см. --help)")}).c_str(), stderr);
+        std::fputs(TrText({TrNoop("Команде write-fap нужны --layout и -o (см. --help)")}).c_str(),
+                   stderr);
         return kExitUsage;
     }
     std::optional<int> layout;
     const std::string layoutText = Value(p, "--layout", "");
-    if (layoutText == "kvq") layout = FILE_FAP_KVQ;
-    else if (layoutText == "gse2") layout = FILE_FAP_GSE2;
+    if (layoutText == "kvq")
+        layout = FILE_FAP_KVQ;
+    else if (layoutText == "gse2")
+        layout = FILE_FAP_GSE2;
     else if (layoutText != "none") {
-        std::fprintf(stderr, TrText({TrNoop("Неизвестный формат FAP: %s (kvq, gse2 или none)")}).c_str(), layoutText.c_str());
+        std::fprintf(stderr,
+                     TrText({TrNoop("Неизвестный формат FAP: %s (kvq, gse2 или none)")}).c_str(),
+                     layoutText.c_str());
         return kExitUsage;
     }
     Loaded l = LoadForCommand(p, "write-fap");
@@ -238,19 +292,27 @@ int RunBlocks(const std::vector<std::string>& args) {
     const OptionDef options[] = {{"--format", true}};
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::fputs(TrText({TrNoop("Использование: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]"),
-                           TrNoop("Одна строка на блок файла (эпоху канала), через табуляцию: номер (с 1), сеть,"),
-                           TrNoop("станция, расположение, канал, начало, конец (пусто, если его нет или эпоха"),
-                           TrNoop("открыта), семейство (SAC или FAP), объявленное число нулей, число полюсов,"),
-                           TrNoop("константа (%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс."),
-                           TrNoop("Блок, который не записывается в базу (вход не движение грунта, нет звена"),
-                           TrNoop("PolesZeros, ...), имеет семейство «-», пустые три поля и причину после них."),
-                           TrNoop("  --format sac|fap-kvq|fap-gse2   формат файла без заголовка")}).c_str(),
-                   stdout);
+        std::fputs(
+            TrText(
+                {TrNoop("Использование: veskarin-cli blocks FILE [--format sac|fap-kvq|fap-gse2]"),
+                 TrNoop(
+                     "Одна строка на блок файла (эпоху канала), через табуляцию: номер (с 1), сеть,"),
+                 TrNoop(
+                     "станция, расположение, канал, начало, конец (пусто, если его нет или эпоха"),
+                 TrNoop(
+                     "открыта), семейство (SAC или FAP), объявленное число нулей, число полюсов,"),
+                 TrNoop("константа (%.17g; пусто для FAP). Время в виде ГГГГ.ММ.ДД чч:мм:сс."),
+                 TrNoop("Блок, который не записывается в базу (вход не движение грунта, нет звена"),
+                 TrNoop(
+                     "PolesZeros, ...), имеет семейство «-», пустые три поля и причину после них."),
+                 TrNoop("  --format sac|fap-kvq|fap-gse2   формат файла без заголовка")})
+                .c_str(),
+            stdout);
         return kExitOk;
     }
     if (p.positional.size() != 1) {
-        std::fputs(TrText({TrNoop("Команде blocks нужен ровно один файл (см. --help)")}).c_str(), stderr);
+        std::fputs(TrText({TrNoop("Команде blocks нужен ровно один файл (см. --help)")}).c_str(),
+                   stderr);
         return kExitUsage;
     }
     std::optional<int> format;
@@ -261,16 +323,14 @@ int RunBlocks(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return st;
     }
-    for (std::size_t i = 0; i < file.blocks.size(); ++i) std::printf("%s\n", BlockListingLine(file.blocks[i], i + 1).c_str());
+    for (std::size_t i = 0; i < file.blocks.size(); ++i)
+        std::printf("%s\n", BlockListingLine(file.blocks[i], i + 1).c_str());
     return kExitOk;
 }
 
 const Command kCommands[] = {
-    {"blocks", RunBlocks},
-    {"load", RunLoad},
-    {"calib", RunCalib},
-    {"curve", RunCurve},
-    {"write-fap", RunWriteFap},
+    {"blocks", RunBlocks}, {"load", RunLoad},          {"calib", RunCalib},
+    {"curve", RunCurve},   {"write-fap", RunWriteFap},
 };
 
 }  // namespace

@@ -14,14 +14,14 @@
 #include "db/schema.h"
 #include "db/statement.h"
 #include "db/statement_pool.h"
-#include "formats/file_header.h"
 #include "formats/c_format.h"
+#include "formats/file_header.h"
 #include "formats/timestamp.h"
+#include "formats/translate.h"
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
 #include "response/calib_value.h"
-#include "formats/translate.h"
 
 namespace veskarin::cli {
 
@@ -33,9 +33,12 @@ bool HasPrefixNoCase(const std::string& s, const char* prefix) {
 }
 
 std::string ConnectionHelp() {
-    return TrText({TrNoop("Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
-                   TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
-                   TrNoop("--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).")});
+    return TrText(
+        {TrNoop(
+             "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
+         TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
+         TrNoop(
+             "--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).")});
 }
 
 const OptionDef kConnectionOptions[] = {{"--dsn", true}, {"--user", true}, {"--lock-wait", true}};
@@ -48,8 +51,11 @@ std::vector<OptionDef> WithConnection(std::initializer_list<OptionDef> own) {
 }
 
 // The four codes of a stored row, given as --network, --station, --channel, --location.
-const OptionDef kRowOptions[] = {
-    {"--network", true}, {"--station", true}, {"--channel", true}, {"--location", true}, {"--start", true}};
+const OptionDef kRowOptions[] = {{"--network", true},
+                                 {"--station", true},
+                                 {"--channel", true},
+                                 {"--location", true},
+                                 {"--start", true}};
 
 bool RowKeys(const ParsedArgs& p, ChannelCodes& codes, SQL_TIMESTAMP_STRUCT& start) {
     for (const char* key : {"--network", "--station", "--channel", "--location", "--start"})
@@ -90,10 +96,15 @@ int RunInit(const std::vector<std::string>& args) {
     const auto options = WithConnection({});
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli init ПОДКЛЮЧЕНИЕ"),
-                            TrNoop("Проверяет таблицы базы, создавая недостающие (на каждый вопрос ответ «Да»), и"),
-                            TrNoop("печатает сообщения.")}, "%s").c_str(),
-                    ConnectionHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop("Использование: veskarin-cli init ПОДКЛЮЧЕНИЕ"),
+                 TrNoop(
+                     "Проверяет таблицы базы, создавая недостающие (на каждый вопрос ответ «Да»), и"),
+                 TrNoop("печатает сообщения.")},
+                "%s")
+                .c_str(),
+            ConnectionHelp().c_str());
         return kExitOk;
     }
     CliMessageBoxes boxes;
@@ -112,11 +123,17 @@ int RunList(const std::vector<std::string>& args) {
         {{"--network", true}, {"--station", true}, {"--channel", true}, {"--location", true}});
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli list ПОДКЛЮЧЕНИЕ [--network N] [--station S] [--channel C] [--location L]"),
-                            TrNoop("Одна строка на хранимую запись, через табуляцию: сеть, станция, канал,"),
-                            TrNoop("расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),"),
-                            TrNoop("SENS, FREQ.")}, "%s").c_str(),
-                    ConnectionHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli list ПОДКЛЮЧЕНИЕ [--network N] [--station S] [--channel C] [--location L]"),
+                 TrNoop("Одна строка на хранимую запись, через табуляцию: сеть, станция, канал,"),
+                 TrNoop(
+                     "расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),"),
+                 TrNoop("SENS, FREQ.")},
+                "%s")
+                .c_str(),
+            ConnectionHelp().c_str());
         return kExitOk;
     }
     CliMessageBoxes boxes;
@@ -129,8 +146,10 @@ int RunList(const std::vector<std::string>& args) {
         "END,CASE WHEN FAP IS NULL THEN 0 ELSE 1 END,SENS,FREQ FROM CALIBRATION";
     std::vector<Param> values;
     const char* where = " WHERE ";
-    for (const auto& [option, column] : {std::pair{"--network", "NETWORK"}, {"--station", "STA"},
-                                         {"--channel", "CHAN"}, {"--location", "LOCATION"}}) {
+    for (const auto& [option, column] : {std::pair{"--network", "NETWORK"},
+                                         {"--station", "STA"},
+                                         {"--channel", "CHAN"},
+                                         {"--location", "LOCATION"}}) {
         if (!Has(p, option)) continue;
         sql += std::string(where) + column + "=?";
         where = " AND ";
@@ -159,7 +178,10 @@ int RunList(const std::vector<std::string>& args) {
                     station.str().c_str(), channel.str().c_str(), location.str().c_str(),
                     FormatTimestamp(start.value).c_str(),
                     end.isNull() ? "" : FormatTimestamp(end.value).c_str(),
-                    sac && fap ? "SAC+FAP" : sac ? "SAC" : fap ? "FAP" : "",
+                    sac && fap ? "SAC+FAP"
+                    : sac      ? "SAC"
+                    : fap      ? "FAP"
+                               : "",
                     sens.isNull() ? "" : FormatNumber("%lg", sens.value).c_str(),
                     freq.isNull() ? "" : FormatNumber("%lg", freq.value).c_str());
     }
@@ -171,34 +193,55 @@ int RunList(const std::vector<std::string>& args) {
 void Progress(std::size_t done, std::size_t total) {
     constexpr int kWidth = 40;
     const int filled = static_cast<int>(kWidth * done / total);
-    std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu", filled,
-                 "########################################", kWidth - filled, "", done, total);
+    std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu", filled, "########################################",
+                 kWidth - filled, "", done, total);
     if (done == total) std::fputc('\n', stderr);
     std::fflush(stderr);
 }
 
 int RunStore(const std::vector<std::string>& args) {
     ParsedArgs p;
-    const auto options = WithConnection(
-        {{"--format", true}, {"--network", true}, {"--station", true}, {"--channel", true},
-         {"--location", true}, {"--time", true}, {"--freq", true}, {"--calib-units", true},
-         {"--freq-units", true}, {"--interval", true}, {"--sitechan-date", false}, {"--block", true}});
+    const auto options = WithConnection({{"--format", true},
+                                         {"--network", true},
+                                         {"--station", true},
+                                         {"--channel", true},
+                                         {"--location", true},
+                                         {"--time", true},
+                                         {"--freq", true},
+                                         {"--calib-units", true},
+                                         {"--freq-units", true},
+                                         {"--interval", true},
+                                         {"--sitechan-date", false},
+                                         {"--block", true}});
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
         std::printf(
-            TrText({TrNoop("Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ FILE... [--format sac|fap-kvq|fap-gse2]"),
-                    TrNoop("       [--network N] [--station S] [--channel C] [--location L] [--time 'S[ / E]']"),
-                    TrNoop("       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
-                    TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N]"),
-                    TrNoop("Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ»."),
-                    TrNoop("Поля, заданные параметрами, заменяют поля файла, как исправления оператора. Если"),
-                    TrNoop("записи канала уже есть, берётся интервал, предложенный окном выбора интервала, или"),
-                    TrNoop("--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
-                    TrNoop("вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M"),
-                    TrNoop("или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
-                    TrNoop("Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из"),
-                    TrNoop("заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
-                    TrNoop("допустимы --time и --interval.")}, "%s").c_str(),
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ FILE... [--format sac|fap-kvq|fap-gse2]"),
+                 TrNoop(
+                     "       [--network N] [--station S] [--channel C] [--location L] [--time 'S[ / E]']"),
+                 TrNoop("       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
+                 TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N]"),
+                 TrNoop(
+                     "Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ»."),
+                 TrNoop(
+                     "Поля, заданные параметрами, заменяют поля файла, как исправления оператора. Если"),
+                 TrNoop(
+                     "записи канала уже есть, берётся интервал, предложенный окном выбора интервала, или"),
+                 TrNoop(
+                     "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
+                 TrNoop(
+                     "вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M"),
+                 TrNoop(
+                     "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
+                 TrNoop(
+                     "Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из"),
+                 TrNoop(
+                     "заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
+                 TrNoop("допустимы --time и --interval.")},
+                "%s")
+                .c_str(),
             ConnectionHelp().c_str());
         return kExitOk;
     }
@@ -228,7 +271,8 @@ int RunStore(const std::vector<std::string>& args) {
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
     if (files.empty()) {
-        std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(), stderr);
+        std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(),
+                   stderr);
         return kExitUsage;
     }
     const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
@@ -236,7 +280,8 @@ int RunStore(const std::vector<std::string>& args) {
     bool reconnected = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         db.m_lastFailure = {};
-        const std::vector<StoreFileResult> results = StoreResponseFile(db, boxes, files[i], o, block);
+        const std::vector<StoreFileResult> results =
+            StoreResponseFile(db, boxes, files[i], o, block);
         if (progress) std::fputs("\r\033[K", stderr);
         bool failed = false;
         for (const StoreFileResult& r : results) {
@@ -249,10 +294,11 @@ int RunStore(const std::vector<std::string>& args) {
         if (failed && !reconnected && db.ConnectionLost()) {
             reconnected = true;
             const bool back = db.Connect();
-            std::fprintf(stderr, "%s\n",
-                         (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
-                               : Tr("Соединение с базой данных потеряно; подключиться снова не удалось"))
-                             .c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
+                      : Tr("Соединение с базой данных потеряно; подключиться снова не удалось"))
+                    .c_str());
         }
         std::fflush(stdout);
         if (progress) Progress(i + 1, files.size());
@@ -264,15 +310,23 @@ int RunStore(const std::vector<std::string>& args) {
 
 int RunExport(const std::vector<std::string>& args) {
     ParsedArgs p;
-    std::vector<OptionDef> options = WithConnection({{"--view", true}, {"--layout", true}, {"-o", true}});
+    std::vector<OptionDef> options =
+        WithConnection({{"--view", true}, {"--layout", true}, {"-o", true}});
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli export ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
-                            TrNoop("       --location L --start T --view sac|fap [--layout kvq|gse2] -o OUT"),
-                            TrNoop("Записывает хранимую запись в OUT, как кнопка «ЗАПИСАТЬ В ФАЙЛ» левой панели."),
-                            TrNoop("Без --layout в виде FAP файл пишется с пустой меткой (отменённый выбор формата).")}, "%s").c_str(),
-                    ConnectionHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli export ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+                 TrNoop("       --location L --start T --view sac|fap [--layout kvq|gse2] -o OUT"),
+                 TrNoop(
+                     "Записывает хранимую запись в OUT, как кнопка «ЗАПИСАТЬ В ФАЙЛ» левой панели."),
+                 TrNoop(
+                     "Без --layout в виде FAP файл пишется с пустой меткой (отменённый выбор формата).")},
+                "%s")
+                .c_str(),
+            ConnectionHelp().c_str());
         return kExitOk;
     }
     ChannelCodes codes;
@@ -281,11 +335,15 @@ int RunExport(const std::vector<std::string>& args) {
     const std::string view = Value(p, "--view", ""), layoutText = Value(p, "--layout", "");
     if ((view != "sac" && view != "fap") || !Has(p, "-o") ||
         (Has(p, "--layout") && layoutText != "kvq" && layoutText != "gse2")) {
-        std::fputs(TrText({TrNoop("Нужны --view sac|fap и -o OUT; --layout kvq или gse2 (см. --help)")}).c_str(), stderr);
+        std::fputs(
+            TrText({TrNoop("Нужны --view sac|fap и -o OUT; --layout kvq или gse2 (см. --help)")})
+                .c_str(),
+            stderr);
         return kExitUsage;
     }
-    const FapLayout layout = !Has(p, "--layout") ? FapLayout::Unchosen
-                             : layoutText == "gse2" ? FapLayout::Gse2 : FapLayout::Kvq;
+    const FapLayout layout = !Has(p, "--layout")    ? FapLayout::Unchosen
+                             : layoutText == "gse2" ? FapLayout::Gse2
+                                                    : FapLayout::Kvq;
 
     CliMessageBoxes boxes;
     DbConnection db(boxes);
@@ -307,7 +365,8 @@ int RunExport(const std::vector<std::string>& args) {
     in.text = controls.GetDlgItemText(IDC_STORED_TEXT);
     in.viewSac = memory.m_bViewSac;
     std::string error;
-    if (!WriteExportFile(Value(p, "-o", ""), in, [layout] { return layout; }, error)) {
+    if (!WriteExportFile(
+            Value(p, "-o", ""), in, [layout] { return layout; }, error)) {
         std::fprintf(stderr, "%s\n", WithLf(error).c_str());
         return kExitBadInput;
     }
@@ -320,10 +379,15 @@ int RunDelete(const std::vector<std::string>& args) {
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli delete ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
-                            TrNoop("       --location L --start T [--field sac|fap]"),
-                            TrNoop("Удаляет запись, или с --field очищает только её текст SAC или FAP.")}, "%s").c_str(),
-                    ConnectionHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli delete ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+                 TrNoop("       --location L --start T [--field sac|fap]"),
+                 TrNoop("Удаляет запись, или с --field очищает только её текст SAC или FAP.")},
+                "%s")
+                .c_str(),
+            ConnectionHelp().c_str());
         return kExitOk;
     }
     DeleteTarget target;
@@ -357,26 +421,33 @@ int RunRedate(const std::vector<std::string>& args) {
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help) {
-        std::printf(TrText({TrNoop("Использование: veskarin-cli redate ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
-                            TrNoop("       --location L --start T --new-start T [--new-end T | --open]"),
-                            TrNoop("Меняет начало и конец записи, как окно Date Editor; --open — без конца.")}, "%s").c_str(),
-                    ConnectionHelp().c_str());
+        std::printf(
+            TrText(
+                {TrNoop(
+                     "Использование: veskarin-cli redate ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+                 TrNoop("       --location L --start T --new-start T [--new-end T | --open]"),
+                 TrNoop("Меняет начало и конец записи, как окно Date Editor; --open — без конца.")},
+                "%s")
+                .c_str(),
+            ConnectionHelp().c_str());
         return kExitOk;
     }
     ChannelCodes codes;
     SQL_TIMESTAMP_STRUCT start{};
     if (!RowKeys(p, codes, start)) return kExitUsage;
     if (!Has(p, "--new-start") || Has(p, "--new-end") == Has(p, "--open")) {
-        std::fputs(TrText({TrNoop("Нужны --new-start и одно из --new-end или --open (см. --help)")}).c_str(), stderr);
+        std::fputs(TrText({TrNoop("Нужны --new-start и одно из --new-end или --open (см. --help)")})
+                       .c_str(),
+                   stderr);
         return kExitUsage;
     }
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
-    const ApplyOutcome outcome =
-        ApplyDates(db, codes.network, codes.station, codes.channel, codes.location,
-                   DashedDateText(FormatTimestamp(start)), DashedDateText(Value(p, "--new-start", "")),
-                   DashedDateText(Value(p, "--new-end", "")));
+    const ApplyOutcome outcome = ApplyDates(db, codes.network, codes.station, codes.channel,
+                                            codes.location, DashedDateText(FormatTimestamp(start)),
+                                            DashedDateText(Value(p, "--new-start", "")),
+                                            DashedDateText(Value(p, "--new-end", "")));
     switch (outcome) {
     case ApplyOutcome::Changed: return kExitOk;
     case ApplyOutcome::Refused:
@@ -434,7 +505,8 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
     }
     p.positional = std::move(rest);
     if (dsn.empty()) {
-        std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(), stderr);
+        std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(),
+                   stderr);
         return kExitUsage;
     }
     if (!passwordGiven) {
@@ -446,7 +518,8 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
         char* end = nullptr;
         const long seconds = std::strtol(wait.c_str(), &end, 10);
         if (wait.empty() || *end != 0 || seconds < 1 || seconds > 3600) {
-            std::fprintf(stderr, "%s\n", Tr("--lock-wait принимает число секунд от 1 до 3600").c_str());
+            std::fprintf(stderr, "%s\n",
+                         Tr("--lock-wait принимает число секунд от 1 до 3600").c_str());
             return kExitUsage;
         }
         db.m_nLockWaitSeconds = static_cast<int>(seconds);
@@ -490,8 +563,10 @@ bool PanelOfBlock(const DbConnection* db, const ResponseFile& file, std::size_t 
                 panel.time = FormatTimestamp(*row->loadDate);
         }
     }
-    for (auto [field, value] : {std::pair{&panel.network, &o.network}, {&panel.station, &o.station},
-                                {&panel.channel, &o.channel}, {&panel.location, &o.location},
+    for (auto [field, value] : {std::pair{&panel.network, &o.network},
+                                {&panel.station, &o.station},
+                                {&panel.channel, &o.channel},
+                                {&panel.location, &o.location},
                                 {&panel.time, &o.time}})
         if (*value) *field = **value;
 
@@ -537,9 +612,7 @@ StoreFileResult ResultOfStore(const StoreOutcome& stored, const CliMessageBoxes&
     case StoreStep::Cancelled:
         return fail(kExitDatabase, boxes.lastError.empty() ? Tr("нет подключения к базе данных")
                                                            : boxes.lastError);
-    case StoreStep::Inserted:
-        result.kind = StoreFileResult::Inserted;
-        return result;
+    case StoreStep::Inserted: result.kind = StoreFileResult::Inserted; return result;
     case StoreStep::Written:
         if (!stored.written.ok) return fail(kExitDatabase, boxes.lastError);
         result.kind = stored.written.filled ? StoreFileResult::Filled : StoreFileResult::Replaced;
@@ -584,8 +657,9 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes
     std::string error;
     if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return failed(error);
     if (!block && file.blocks.size() > 1 && (o.time || o.interval))
-        return failed(Tr("В файле блоков: ") + std::to_string(file.blocks.size()) +
-                      Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"));
+        return failed(
+            Tr("В файле блоков: ") + std::to_string(file.blocks.size()) +
+            Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"));
     if (block && *block >= file.blocks.size())
         return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
     std::vector<StoreFileResult> results;
@@ -610,15 +684,15 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes
         if (i >= aChannelAtATime) {
             const std::vector<PanelValues> run = PanelRun(file, i, o, kBlocksAUnit, false);
             const std::vector<StoreOutcome> stored = StoreChannelsAtOnce(db, run, propose);
-            for (std::size_t k = 0; k < stored.size(); ++k) add(ResultOfStore(stored[k], boxes), i + k);
+            for (std::size_t k = 0; k < stored.size(); ++k)
+                add(ResultOfStore(stored[k], boxes), i + k);
             if (!stored.empty()) {
                 i += stored.size();
                 continue;
             }
             aChannelAtATime = i + std::max<std::size_t>(run.size(), 1);
         }
-        const std::vector<PanelValues> run =
-            PanelRun(file, i, o, aChannelAtATime - i, true);
+        const std::vector<PanelValues> run = PanelRun(file, i, o, aChannelAtATime - i, true);
         std::size_t settled = 0;
         if (run.size() > 1) {
             boxes.lastError.clear();

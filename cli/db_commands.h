@@ -49,8 +49,8 @@ struct StoreOptions {
 struct StoreFileResult {
     enum Kind { Inserted, Filled, Replaced, Failed } kind = Failed;
     long deleted = 0, closed = 0;
-    int status = kExitOk;  // kExitBadInput or kExitDatabase when Failed
-    std::string message;   // why it failed
+    int status = kExitOk;              // kExitBadInput or kExitDatabase when Failed
+    std::string message;               // why it failed
     std::optional<std::size_t> block;  // the block's number (from 1) in a file of several
 };
 

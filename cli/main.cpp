@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-
-
 #include "cli/core_commands.h"
 #include "cli/db_commands.h"
+#include "formats/arguments.h"
 #include "formats/translate.h"
 #include "formats/version.h"
 #include "translations/translations.h"
-#include "formats/arguments.h"
 
 namespace {
 
@@ -20,20 +18,21 @@ using veskarin::TrNoop;
 using veskarin::TrText;
 
 std::string Usage() {
-    return TrText({TrNoop("Использование: veskarin-cli [--lang en|ru] КОМАНДА [ПАРАМЕТРЫ]"), "",
-                   TrNoop("Команды:"),
-                   TrNoop("  load FILE       загрузить файл отклика, как кнопка «ЗАГРУЗИТЬ ИЗ ФАЙЛА»"),
-                   TrNoop("  calib FILE      значение CALIB после загрузки файла"),
-                   TrNoop("  curve FILE      листинг АЧХ файла («Из файла»)"),
-                   TrNoop("  write-fap FILE  записать рассчитанную АЧХ в файл FAP, как «ЗАПИСЬ В ФАЙЛ»"),
-                   TrNoop("  init            проверить и создать таблицы базы данных"),
-                   TrNoop("  list            список хранимых записей"),
-                   TrNoop("  store FILE...   загрузить файлы и записать их в базу с интервалами времени"),
-                   TrNoop("  export          записать хранимую запись в файл"),
-                   TrNoop("  delete          удалить запись или очистить её текст SAC или FAP"),
-                   TrNoop("  redate          изменить начало и конец записи"), "",
-                   TrNoop("veskarin-cli КОМАНДА --help показывает параметры команды;"),
-                   TrNoop("veskarin-cli --version показывает версию программы.")});
+    return TrText(
+        {TrNoop("Использование: veskarin-cli [--lang en|ru] КОМАНДА [ПАРАМЕТРЫ]"), "",
+         TrNoop("Команды:"),
+         TrNoop("  load FILE       загрузить файл отклика, как кнопка «ЗАГРУЗИТЬ ИЗ ФАЙЛА»"),
+         TrNoop("  calib FILE      значение CALIB после загрузки файла"),
+         TrNoop("  curve FILE      листинг АЧХ файла («Из файла»)"),
+         TrNoop("  write-fap FILE  записать рассчитанную АЧХ в файл FAP, как «ЗАПИСЬ В ФАЙЛ»"),
+         TrNoop("  init            проверить и создать таблицы базы данных"),
+         TrNoop("  list            список хранимых записей"),
+         TrNoop("  store FILE...   загрузить файлы и записать их в базу с интервалами времени"),
+         TrNoop("  export          записать хранимую запись в файл"),
+         TrNoop("  delete          удалить запись или очистить её текст SAC или FAP"),
+         TrNoop("  redate          изменить начало и конец записи"), "",
+         TrNoop("veskarin-cli КОМАНДА --help показывает параметры команды;"),
+         TrNoop("veskarin-cli --version показывает версию программы.")});
 }
 
 }  // namespace
@@ -55,8 +54,8 @@ int main(int argc, char** argv) {
     }
     veskarin::InstallTranslations(veskarin::InterfaceLanguage(language));
     if (!language.empty() && language != "en" && language != "ru") {
-        std::fprintf(stderr, "veskarin-cli: %s\n\n%s", veskarin::Tr("--lang принимает en или ru").c_str(),
-                     Usage().c_str());
+        std::fprintf(stderr, "veskarin-cli: %s\n\n%s",
+                     veskarin::Tr("--lang принимает en или ru").c_str(), Usage().c_str());
         return veskarin::cli::kExitUsage;
     }
     veskarin::WipePasswordArguments(argc, argv);
@@ -71,12 +70,15 @@ int main(int argc, char** argv) {
         return veskarin::cli::kExitOk;
     }
     if (command == "--version" || command == "version") {
-        std::printf("veskarin-cli %s (%s)\n", veskarin::ProgramVersion() + 1, veskarin::BuildDate());
+        std::printf("veskarin-cli %s (%s)\n", veskarin::ProgramVersion() + 1,
+                    veskarin::BuildDate());
         return veskarin::cli::kExitOk;
     }
-    if (const veskarin::cli::Command* c = veskarin::cli::FindCoreCommand(command)) return c->run(args);
-    if (const veskarin::cli::Command* c = veskarin::cli::FindDbCommand(command)) return c->run(args);
-    std::fprintf(stderr, "%s: %s\n\n%s", veskarin::Tr("Неизвестная команда").c_str(), command.c_str(),
-                 Usage().c_str());
+    if (const veskarin::cli::Command* c = veskarin::cli::FindCoreCommand(command))
+        return c->run(args);
+    if (const veskarin::cli::Command* c = veskarin::cli::FindDbCommand(command))
+        return c->run(args);
+    std::fprintf(stderr, "%s: %s\n\n%s", veskarin::Tr("Неизвестная команда").c_str(),
+                 command.c_str(), Usage().c_str());
     return veskarin::cli::kExitUsage;
 }

@@ -5,8 +5,8 @@
 
 #include "cli/core_commands.h"
 #include "formats/file_header.h"
-#include "response/calib_value.h"
 #include "formats/translate.h"
+#include "response/calib_value.h"
 
 namespace veskarin::cli {
 
@@ -36,7 +36,8 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionDef> defs
         }
         if (!def->takesValue) {
             if (inlineValue) {
-                std::fprintf(stderr, TrText({TrNoop("Параметр %s не принимает значения")}).c_str(), name.c_str());
+                std::fprintf(stderr, TrText({TrNoop("Параметр %s не принимает значения")}).c_str(),
+                             name.c_str());
                 return false;
             }
             out.values[name] = "";
@@ -47,7 +48,8 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionDef> defs
         } else if (i + 1 < args.size()) {
             out.values[name] = args[++i];
         } else {
-            std::fprintf(stderr, TrText({TrNoop("Параметру %s нужно значение")}).c_str(), name.c_str());
+            std::fprintf(stderr, TrText({TrNoop("Параметру %s нужно значение")}).c_str(),
+                         name.c_str());
             return false;
         }
     }
@@ -59,7 +61,9 @@ std::string Value(const ParsedArgs& p, std::string_view name, std::string_view f
     return it == p.values.end() ? std::string(fallback) : it->second;
 }
 
-bool Has(const ParsedArgs& p, std::string_view name) { return p.values.find(name) != p.values.end(); }
+bool Has(const ParsedArgs& p, std::string_view name) {
+    return p.values.find(name) != p.values.end();
+}
 
 std::string WithLf(std::string_view text) {
     std::string out;
@@ -88,29 +92,25 @@ bool ParseFormat(const ParsedArgs& p, std::optional<int>& format) {
     const std::string f = Value(p, "--format", "");
     format = FormatNamed(f);
     if (!format) {
-        std::fprintf(stderr, TrText({TrNoop("Неизвестный формат: %s (sac, fap-kvq или fap-gse2)")}).c_str(), f.c_str());
+        std::fprintf(stderr,
+                     TrText({TrNoop("Неизвестный формат: %s (sac, fap-kvq или fap-gse2)")}).c_str(),
+                     f.c_str());
         return false;
     }
     return true;
 }
 
-int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file, std::string& error) {
+int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file,
+                   std::string& error) {
     file = ReadResponseFile(path, [&] { return format; });
     switch (file.status) {
-    case LOAD_OK:
-        return kExitOk;
+    case LOAD_OK: return kExitOk;
     case LOAD_CANCELLED:
         error = Tr("У файла ") + path + Tr(" нет заголовка: укажите формат параметром --format");
         break;
-    case LOAD_CANNOT_READ:
-        error = Tr(kCannotReadFileText) + ": " + path;
-        break;
-    case LOAD_TOO_LONG:
-        error = Tr(kResponseTooLongText) + ": " + path;
-        break;
-    case LOAD_INVALID:
-        error = file.message + ": " + path;
-        break;
+    case LOAD_CANNOT_READ: error = Tr(kCannotReadFileText) + ": " + path; break;
+    case LOAD_TOO_LONG: error = Tr(kResponseTooLongText) + ": " + path; break;
+    case LOAD_INVALID: error = file.message + ": " + path; break;
     }
     return kExitBadInput;
 }
@@ -130,8 +130,8 @@ std::string NoSuchBlockText(const std::string& number, std::size_t count) {
     return Tr("Нет блока ") + number + Tr(": в файле блоков ") + std::to_string(count);
 }
 
-int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional<std::size_t>& index,
-                    std::string& error) {
+int BlockFromOption(const ParsedArgs& p, const ResponseFile& file,
+                    std::optional<std::size_t>& index, std::string& error) {
     if (!ParseBlockOption(p, index) || (index && *index >= file.blocks.size())) {
         error = NoSuchBlockText(Value(p, "--block", ""), file.blocks.size());
         return kExitBadInput;
@@ -139,7 +139,8 @@ int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional
     return kExitOk;
 }
 
-int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& response, std::string& error) {
+int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& response,
+              std::string& error) {
     const ResponseBlock& block = file.blocks[index];
     if (!block.notStorable.empty()) {
         error = block.notStorable;

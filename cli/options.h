@@ -46,7 +46,8 @@ bool ParseFormat(const ParsedArgs& p, std::optional<int>& format);
 // The blocks of the file at path; a header-less file is answered with `format`.  kExitOk, or
 // kExitBadInput with the reason in `error`.  Every command that reads a response file reads
 // it here.
-int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file, std::string& error);
+int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file,
+                   std::string& error);
 
 // --block N (from 1) into a block index (from 0); none without the option.  False when the
 // value is no number from 1 up.
@@ -57,12 +58,13 @@ std::string NoSuchBlockText(const std::string& number, std::size_t count);
 
 // --block N as the block of `file`; none without the option.  kExitBadInput for a value that
 // names no block of the file.
-int BlockFromOption(const ParsedArgs& p, const ResponseFile& file, std::optional<std::size_t>& index,
-                    std::string& error);
+int BlockFromOption(const ParsedArgs& p, const ResponseFile& file,
+                    std::optional<std::size_t>& index, std::string& error);
 
 // Block `index` as the window loads it; kExitBadInput when the block cannot be stored or its
 // text is of the wrong family.
-int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& response, std::string& error);
+int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& response,
+              std::string& error);
 
 // Loads the file at path as the window does, a header-less file answered with `format`, the
 // block named by --block; a file of several blocks without --block is refused.  Returns

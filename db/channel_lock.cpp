@@ -38,8 +38,7 @@ bool RunWithChannel(Statement& stmt, const char* sql, const ChannelKey& channel,
            Fail(stmt, failure);
 }
 
-constexpr const char* kNamedLock =
-    "CONCAT('veskarin CALIBRATION ',?,' ',?,' ',?,' ',?)";
+constexpr const char* kNamedLock = "CONCAT('veskarin CALIBRATION ',?,' ',?,' ',?,' ',?)";
 
 constexpr const char* kChannelHash =
     "hashtext(CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || "
@@ -74,8 +73,7 @@ bool TakeLocks(const DbConnection& db, std::span<const ChannelKey> channels,
                DiagnosticRecord& failure) {
     const std::string wait = std::to_string(db.m_nLockWaitSeconds);
     switch (db.m_nDbmsKind) {
-    case DBMS_POSTGRESQL:
-        return TakeAdvisoryLocks(db, channels, failure);
+    case DBMS_POSTGRESQL: return TakeAdvisoryLocks(db, channels, failure);
     case DBMS_MYSQL: {
         if (!RunSql(db, "SET SESSION innodb_lock_wait_timeout = " + wait + ";", failure))
             return false;
@@ -83,7 +81,8 @@ bool TakeLocks(const DbConnection& db, std::span<const ChannelKey> channels,
         for (const ChannelKey& channel : channels) {
             Statement lock(db);
             ShortColumn& granted = lock.BindShortColumn(1);
-            const std::string sql = std::string("SELECT GET_LOCK(") + kNamedLock + "," + wait + ");";
+            const std::string sql =
+                std::string("SELECT GET_LOCK(") + kNamedLock + "," + wait + ");";
             if (!RunWithChannel(lock, sql.c_str(), channel, failure)) return false;
             if (lock.Fetch() && !granted.isNull() && granted.value == 1) continue;
             failure = {kLockNotGrantedState, 0, "GET_LOCK: lock wait timeout"};
@@ -95,7 +94,8 @@ bool TakeLocks(const DbConnection& db, std::span<const ChannelKey> channels,
         // A write as the unit's first statement takes the database's write lock at once,
         // waiting under the busy timeout; a read first would make the later upgrade fail
         // at once instead of waiting.
-        return RunSql(db, "PRAGMA busy_timeout = " + std::to_string(db.m_nLockWaitSeconds * 1000) + ";",
+        return RunSql(db,
+                      "PRAGMA busy_timeout = " + std::to_string(db.m_nLockWaitSeconds * 1000) + ";",
                       failure) &&
                RunSql(db, "UPDATE CALIBRATION SET STA=STA WHERE 1=0;", failure);
     default:

@@ -86,10 +86,8 @@ bool DbConnection::Connect() {
         DetectKind();
         SpeakUnicode();
         return true;
-    case OpenResult::NoHandle:
-        return false;
-    case OpenResult::Refused:
-        break;
+    case OpenResult::NoHandle: return false;
+    case OpenResult::Refused: break;
     }
     const std::string text =
         Tr("При попытке подключения к базе данных произошла ошибка:") + "\r\n" + diagnostic;
@@ -182,8 +180,7 @@ bool DbConnection::TableExists(const char* table) const {
 
 bool DbConnection::ColumnExists(const char* table, const char* column) const {
     return CatalogListsRow(Dbc(), [&](SQLHSTMT s) {
-        return SQLColumns(s, nullptr, 0, nullptr, 0, Name(table), SQL_NTS, Name(column),
-                          SQL_NTS);
+        return SQLColumns(s, nullptr, 0, nullptr, 0, Name(table), SQL_NTS, Name(column), SQL_NTS);
     });
 }
 

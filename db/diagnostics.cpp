@@ -1,6 +1,5 @@
 #include "db/diagnostics.h"
 
-
 #include <string_view>
 
 namespace veskarin {

@@ -13,9 +13,9 @@
 namespace veskarin {
 
 struct DiagnosticRecord {
-    std::string state;       // SQLSTATE, five characters; empty when the driver has none
-    SQLINTEGER native = 0;   // the server's own error number
-    std::string text;        // the message, at most 1023 characters
+    std::string state;      // SQLSTATE, five characters; empty when the driver has none
+    SQLINTEGER native = 0;  // the server's own error number
+    std::string text;       // the message, at most 1023 characters
 };
 
 // Diagnostic record 1 of `handle` (of type `handleType`); empty when the driver has none.

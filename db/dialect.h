@@ -7,11 +7,11 @@ namespace veskarin {
 
 enum DbmsKind : int {
     DBMS_MSSQL = 0,
-    DBMS_MYSQL = 1,       // MySQL, and MariaDB, which speaks the same dialect
+    DBMS_MYSQL = 1,  // MySQL, and MariaDB, which speaks the same dialect
     DBMS_ACCESS = 2,
     DBMS_ORACLE = 3,
     DBMS_POSTGRESQL = 4,
-    DBMS_SQLITE = 5,      // the embedded default
+    DBMS_SQLITE = 5,  // the embedded default
 };
 
 // Kind for a database system name as SQL_DBMS_NAME reports it, compared in full without

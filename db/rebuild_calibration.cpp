@@ -45,8 +45,9 @@ std::string NewTableStatement(DbmsKind kind) {
 void RebuildCalibrationTable(DbConnection& db) {
     const DbmsKind kind = db.m_nDbmsKind;
     if (kind == DBMS_MYSQL) {
-        db.Boxes().MessageBox(Tr("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION"),
-                              {}, MB_ICONEXCLAMATION);
+        db.Boxes().MessageBox(
+            Tr("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION"), {},
+            MB_ICONEXCLAMATION);
         return;
     }
     Transaction unit(db);
@@ -85,8 +86,9 @@ void RebuildCalibrationTable(DbConnection& db) {
         return;
     }
     if (kind != DBMS_SQLITE &&
-        !ExecuteOnce(db, "ALTER TABLE CALIBRATION ADD PRIMARY KEY(NETWORK, LOCATION, STA, "
-                         "CHAN, STARTDATE);"))
+        !ExecuteOnce(db,
+                     "ALTER TABLE CALIBRATION ADD PRIMARY KEY(NETWORK, LOCATION, STA, "
+                     "CHAN, STARTDATE);"))
         db.Boxes().MessageBox(Tr("Не удалось установить ключ на таблицу CALIBRATION"), {},
                               MB_ICONEXCLAMATION);
     if (!unit.Commit()) {

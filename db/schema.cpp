@@ -19,7 +19,9 @@ constexpr const char* kIdFreq = "ID_FREQ";
 constexpr const char* kCalibration = "CALIBRATION";
 
 // The catalog functions take names as SQLCHAR* though they never write them.
-SQLCHAR* CatalogName(const char* name) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(name)); }
+SQLCHAR* CatalogName(const char* name) {
+    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(name));
+}
 
 const char* NindexType(DbmsKind kind) {
     switch (kind) {
@@ -47,7 +49,8 @@ bool CreateTable(DbConnection& db, const std::string& sql, const char* table,
     if (!stmt.ok()) return false;
     const std::string caption = Tr("Создание таблицы ") + table;
     std::string statement = sql;
-    if (statement.ends_with(';')) statement.insert(statement.size() - 1, TableOptions(db.m_nDbmsKind));
+    if (statement.ends_with(';'))
+        statement.insert(statement.size() - 1, TableOptions(db.m_nDbmsKind));
     if (!stmt.ExecDirect(statement)) {
         db.Boxes().MessageBox(Tr("При попытке создания таблицы ") + table +
                                   Tr(" произошла ошибка:") + "\r\n" + stmt.Diagnostic(),
@@ -171,8 +174,8 @@ bool AddColumn(DbConnection& db, const char* table, const char* column, const ch
 bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const char* type) {
     Statement stmt(db);
     if (!stmt.ok()) return false;
-    if (SQLColumns(stmt.handle(), nullptr, 0, nullptr, 0, CatalogName(table), SQL_NTS, CatalogName(column),
-                   SQL_NTS) == SQL_ERROR)
+    if (SQLColumns(stmt.handle(), nullptr, 0, nullptr, 0, CatalogName(table), SQL_NTS,
+                   CatalogName(column), SQL_NTS) == SQL_ERROR)
         return false;
     TextColumn& typeName = stmt.BindTextColumn(6, kTypeNameSize);
     if (!stmt.Fetch()) return false;
@@ -183,15 +186,14 @@ bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const
     return reported == expected;
 }
 
-bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
-                      const char* type) {
+bool ChangeColumnType(DbConnection& db, const char* table, const char* column, const char* type) {
     // MySQL changes a column's type with MODIFY; ALTER COLUMN there only sets defaults.
     const char* change = db.m_nDbmsKind == DBMS_MYSQL ? " MODIFY " : " ALTER COLUMN ";
     if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + change + column + " " + type))
         return false;
-    db.Boxes().MessageBox(Tr("Тип поля ") + column + Tr(" таблицы ") + table + Tr(" изменен на ") +
-                              type + "!",
-                          Tr("Изменения типа поля ") + column, MB_ICONINFORMATION);
+    db.Boxes().MessageBox(
+        Tr("Тип поля ") + column + Tr(" таблицы ") + table + Tr(" изменен на ") + type + "!",
+        Tr("Изменения типа поля ") + column, MB_ICONINFORMATION);
     return true;
 }
 
@@ -201,18 +203,20 @@ bool StationIndexExists(const DbConnection& db) {
     // one row per column of each index (the table's own statistics row has NULL in both)
     ShortColumn& position = stmt.BindShortColumn(8);
     TextColumn& column = stmt.BindTextColumn(9, 130);
-    if (!SQL_SUCCEEDED(SQLStatistics(stmt.handle(), nullptr, 0, nullptr, 0, CatalogName(kCalibration),
-                                     SQL_NTS, SQL_INDEX_ALL, SQL_QUICK)))
+    if (!SQL_SUCCEEDED(SQLStatistics(stmt.handle(), nullptr, 0, nullptr, 0,
+                                     CatalogName(kCalibration), SQL_NTS, SQL_INDEX_ALL, SQL_QUICK)))
         return false;
     while (stmt.Fetch())
-        if (!position.isNull() && position.value == 1 && strcasecmp(column.str().c_str(), "STA") == 0)
+        if (!position.isNull() && position.value == 1 &&
+            strcasecmp(column.str().c_str(), "STA") == 0)
             return true;
     return false;
 }
 
 bool CreateStationIndex(DbConnection& db) {
     if (StationIndexExists(db)) return true;
-    return ExecuteOnce(db, "CREATE INDEX CALIBRATION_STA ON CALIBRATION(STA,NETWORK,CHAN,LOCATION);");
+    return ExecuteOnce(db,
+                       "CREATE INDEX CALIBRATION_STA ON CALIBRATION(STA,NETWORK,CHAN,LOCATION);");
 }
 
 bool NormaliseSqliteDates(DbConnection& db) {
@@ -224,8 +228,8 @@ bool NormaliseSqliteDates(DbConnection& db) {
     for (const char* column : {"STARTDATE", "ENDDATE", "LDDATE"}) {
         const std::string c = column;
         const std::string form = "strftime('%Y-%m-%d %H:%M:%f'," + c + ")";
-        done = ExecuteOnce(db, "UPDATE CALIBRATION SET " + c + "=" + form + " WHERE " + c +
-                                   "<>" + form + ";") &&
+        done = ExecuteOnce(db, "UPDATE CALIBRATION SET " + c + "=" + form + " WHERE " + c + "<>" +
+                                   form + ";") &&
                done;
     }
     return done;
@@ -242,7 +246,8 @@ bool CheckSchema(DbConnection& db) {
         if (!db.ColumnExists(kSitechan, "LCODE") &&
             Ask(db, {TrNoop("В таблице SITECHAN отсутствует поле LCODE."), TrNoop("Добавить?")}))
             AddColumn(db, kSitechan, "LCODE", "VARCHAR(8)");
-    } else if (Ask(db, {TrNoop("В базе данных отсутствует таблица SITECHAN."), TrNoop("Создать?")})) {
+    } else if (Ask(db,
+                   {TrNoop("В базе данных отсутствует таблица SITECHAN."), TrNoop("Создать?")})) {
         CreateSitechanTable(db);
     }
 
@@ -265,9 +270,9 @@ bool CheckSchema(DbConnection& db) {
     }
 
     if (!db.TableExists(kCalibration)) {
-        if (!Ask(db, {TrNoop("В базе данных отсутствует таблица CALIBRATION."),
-                      TrNoop("Таблица CALIBRATION необходима работы программы."),
-                      TrNoop("Создать?")}))
+        if (!Ask(db,
+                 {TrNoop("В базе данных отсутствует таблица CALIBRATION."),
+                  TrNoop("Таблица CALIBRATION необходима работы программы."), TrNoop("Создать?")}))
             return false;
         if (!CreateCalibrationTable(db)) return false;
         CreateStationIndex(db);
@@ -288,11 +293,13 @@ bool CheckSchema(DbConnection& db) {
     if (mysql && ((db.ColumnExists(kCalibration, "SAC") && !textHoldsResponse("SAC")) ||
                   (hasFap && !textHoldsResponse("FAP"))))
         // Declined, the columns stay: a text too long for them is refused when stored.
-        changeText = Ask(db, {TrNoop("Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, "
-                                     "меньше длины отклика."),
-                              TrNoop("Расширить их до MEDIUMTEXT?")});
+        changeText =
+            Ask(db, {TrNoop("Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, "
+                            "меньше длины отклика."),
+                     TrNoop("Расширить их до MEDIUMTEXT?")});
     if (hasFap) {
-        if (changeText && !textHoldsResponse("FAP") && !ChangeColumnType(db, kCalibration, "FAP", t))
+        if (changeText && !textHoldsResponse("FAP") &&
+            !ChangeColumnType(db, kCalibration, "FAP", t))
             rebuild = true;
     } else if (!AddColumn(db, kCalibration, "FAP", t)) {
         rebuild = true;

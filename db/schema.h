@@ -24,8 +24,7 @@ bool CreateCalibrationTable(DbConnection& db);
 // The statements below take only the program's own table, column and type names.
 bool AddColumn(DbConnection& db, const char* table, const char* column, const char* type);
 bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const char* type);
-bool ChangeColumnType(DbConnection& db, const char* table, const char* column,
-                      const char* type);
+bool ChangeColumnType(DbConnection& db, const char* table, const char* column, const char* type);
 
 // The browser and the date editor narrow by station first, but CALIBRATION's key leads with
 // the network and the location: without an index led by STA every list below a station is a

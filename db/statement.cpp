@@ -18,9 +18,7 @@ bool Succeeded(SQLRETURN rc) { return rc != SQL_ERROR && rc != SQL_INVALID_HANDL
 
 }  // namespace
 
-Statement::Statement(const DbConnection& db) : Statement(db.Dbc()) {
-    m_pool = db.m_statementPool;
-}
+Statement::Statement(const DbConnection& db) : Statement(db.Dbc()) { m_pool = db.m_statementPool; }
 
 Statement::Statement(SQLHDBC dbc) {
     if (dbc != SQL_NULL_HDBC) m_stmt.allocate(dbc);
@@ -145,8 +143,8 @@ namespace {
 
 bool BindInput(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMALLINT sqlType,
                SQLULEN columnSize, SQLPOINTER value, SQLLEN bufferLength, SQLLEN* indicator) {
-    return Succeeded(SQLBindParameter(stmt, number, SQL_PARAM_INPUT, cType, sqlType, columnSize,
-                                      0, value, bufferLength, indicator));
+    return Succeeded(SQLBindParameter(stmt, number, SQL_PARAM_INPUT, cType, sqlType, columnSize, 0,
+                                      value, bufferLength, indicator));
 }
 
 }  // namespace
@@ -182,14 +180,13 @@ bool Statement::Bind(SQLUSMALLINT number, const Param& value) {
         return BindInput(m_stmt.get(), number, SQL_C_DOUBLE, SQL_DOUBLE, 0, &p.d, 0, &p.indicator);
     case Param::Kind::Short:
         p.s = value.s;
-        return BindInput(m_stmt.get(), number, SQL_C_SSHORT, SQL_INTEGER, 0, &p.s, 0,
-                         &p.indicator);
+        return BindInput(m_stmt.get(), number, SQL_C_SSHORT, SQL_INTEGER, 0, &p.s, 0, &p.indicator);
     case Param::Kind::Timestamp:
         p.ts = value.ts;
-        return BindInput(m_stmt.get(), number,
-                         value.cType == TimestampCType::Older ? SQL_C_TIMESTAMP
-                                                              : SQL_C_TYPE_TIMESTAMP,
-                         SQL_TYPE_TIMESTAMP, 19, &p.ts, 0, nullptr);
+        return BindInput(
+            m_stmt.get(), number,
+            value.cType == TimestampCType::Older ? SQL_C_TIMESTAMP : SQL_C_TYPE_TIMESTAMP,
+            SQL_TYPE_TIMESTAMP, 19, &p.ts, 0, nullptr);
     }
     return false;
 }
@@ -239,9 +236,7 @@ void Statement::CloseCursor() {
     if (ok()) SQLCloseCursor(m_stmt.get());
 }
 
-std::string Statement::Diagnostic() const {
-    return DiagnosticText(SQL_HANDLE_STMT, m_stmt.get());
-}
+std::string Statement::Diagnostic() const { return DiagnosticText(SQL_HANDLE_STMT, m_stmt.get()); }
 
 DiagnosticRecord Statement::Failure() const {
     return FirstDiagnostic(SQL_HANDLE_STMT, m_stmt.get());
@@ -263,10 +258,10 @@ bool CalibrationRowExists(const DbConnection& db, std::string_view network,
                           std::string_view location, const SQL_TIMESTAMP_STRUCT& start) {
     Statement stmt(db);
     // A statement that fails cannot tell: the row is not reported as missing.
-    return !stmt.Run("SELECT STARTDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? "
-                     "AND LOCATION=? AND STARTDATE=?;",
-                     {Code(network), Code(station), Code(channel), Code(location),
-                      Timestamp(start)}) ||
+    return !stmt.Run(
+               "SELECT STARTDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? "
+               "AND LOCATION=? AND STARTDATE=?;",
+               {Code(network), Code(station), Code(channel), Code(location), Timestamp(start)}) ||
            stmt.Fetch();
 }
 

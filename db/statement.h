@@ -41,9 +41,9 @@ class DbConnection;
 class StatementPool;
 
 // Text buffer sizes of the binding rules.
-inline constexpr std::size_t kCodeSize = 8;          // network, location, station, channel
-inline constexpr std::size_t kNameSize = 64;         // unit names, table and file names
-inline constexpr std::size_t kTypeNameSize = 128;    // TYPE_NAME of SQLColumns
+inline constexpr std::size_t kCodeSize = 8;               // network, location, station, channel
+inline constexpr std::size_t kNameSize = 64;              // unit names, table and file names
+inline constexpr std::size_t kTypeNameSize = 128;         // TYPE_NAME of SQLColumns
 inline constexpr std::size_t kResponseTextSize = 131072;  // SAC and FAP texts
 
 // A result column bound to a buffer the statement owns; valid after each successful Fetch.
@@ -94,12 +94,12 @@ struct Param {
 };
 
 // The values of the binding rules; a text longer than its kind's buffer holds is cut to it.
-Param Code(std::string_view code);          // VARCHAR(8)
-Param UnitName(std::string_view name);      // VARCHAR(50)
-Param FileName(std::string_view name);      // VARCHAR(64)
-Param ResponseText(std::string text);       // LONGVARCHAR(131072)
-Param Double(double value);                 // DOUBLE
-Param Short(SQLSMALLINT value);             // INTEGER from 16 bits
+Param Code(std::string_view code);      // VARCHAR(8)
+Param UnitName(std::string_view name);  // VARCHAR(50)
+Param FileName(std::string_view name);  // VARCHAR(64)
+Param ResponseText(std::string text);   // LONGVARCHAR(131072)
+Param Double(double value);             // DOUBLE
+Param Short(SQLSMALLINT value);         // INTEGER from 16 bits
 Param Timestamp(const SQL_TIMESTAMP_STRUCT& value,
                 TimestampCType cType = TimestampCType::Current);  // TIMESTAMP(19)
 
@@ -175,10 +175,10 @@ private:
                   bool lengthIsTextLength);
 
     OdbcHandle<SQL_HANDLE_STMT> m_stmt;
-    std::string m_sql;  // the text prepared or executed last
+    std::string m_sql;                // the text prepared or executed last
     StatementPool* m_pool = nullptr;  // the connection's, when one was installed
-    bool m_prepared = false;  // the handle holds m_sql prepared and nothing of it failed
-    SQLRETURN m_lastResult = SQL_SUCCESS;  // of the last execution
+    bool m_prepared = false;          // the handle holds m_sql prepared and nothing of it failed
+    SQLRETURN m_lastResult = SQL_SUCCESS;          // of the last execution
     std::map<SQLUSMALLINT, ParamBuffer> m_params;  // node-based: buffers keep their addresses
     std::deque<TextColumn> m_textColumns;
     std::deque<DoubleColumn> m_doubleColumns;

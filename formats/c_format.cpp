@@ -34,12 +34,18 @@ NumberFormat ParseNumberFormat(std::string_view format) {
     ++i;  // the '%'
     for (; i < format.size(); ++i) {
         char c = format[i];
-        if (c == '-') f.leftJustify = true;
-        else if (c == '+') f.forceSign = true;
-        else if (c == ' ') f.spaceSign = true;
-        else if (c == '0') f.zeroPad = true;
-        else if (c == '#') f.alternate = true;
-        else break;
+        if (c == '-')
+            f.leftJustify = true;
+        else if (c == '+')
+            f.forceSign = true;
+        else if (c == ' ')
+            f.spaceSign = true;
+        else if (c == '0')
+            f.zeroPad = true;
+        else if (c == '#')
+            f.alternate = true;
+        else
+            break;
     }
     while (i < format.size() && format[i] >= '0' && format[i] <= '9' && f.width < 100000)
         f.width = f.width * 10 + (format[i++] - '0');
@@ -69,7 +75,8 @@ namespace {
 using number_field::PutField;
 
 bool IsFloatConversion(char c) {
-    return c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G' || c == 'a' || c == 'A';
+    return c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G' || c == 'a' ||
+           c == 'A';
 }
 
 bool IsIntConversion(char c) { return c == 'd' || c == 'i'; }
@@ -98,7 +105,9 @@ void WidenExponent(std::string& text, const NumberFormat& f, std::size_t natural
     if (e == std::string::npos || e + 1 >= text.size()) return;
     if (text[e + 1] != '+' && text[e + 1] != '-') return;
     std::size_t digits = 0;
-    while (e + 2 + digits < text.size() && text[e + 2 + digits] >= '0' && text[e + 2 + digits] <= '9') ++digits;
+    while (e + 2 + digits < text.size() && text[e + 2 + digits] >= '0' &&
+           text[e + 2 + digits] <= '9')
+        ++digits;
     if (digits == 0 || digits >= 3) return;
     std::size_t add = 3 - digits;
     std::size_t padding = text.size() > naturalLength ? text.size() - naturalLength : 0;
@@ -119,7 +128,8 @@ std::string SnprintfOne(const std::string& conversion, double value) {
     std::array<char, 512> buffer;
     int n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value);
     if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < buffer.size())
+        return std::string(buffer.data(), static_cast<std::size_t>(n));
     std::string big(static_cast<std::size_t>(n) + 1, '\0');
     std::snprintf(big.data(), big.size(), conversion.c_str(), value);
     big.resize(static_cast<std::size_t>(n));
@@ -130,7 +140,8 @@ std::string SnprintfOne(const std::string& conversion, int value) {
     std::array<char, 128> buffer;
     int n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value);
     if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < buffer.size())
+        return std::string(buffer.data(), static_cast<std::size_t>(n));
     std::string big(static_cast<std::size_t>(n) + 1, '\0');
     std::snprintf(big.data(), big.size(), conversion.c_str(), value);
     big.resize(static_cast<std::size_t>(n));
@@ -151,8 +162,11 @@ void AppendViaSnprintf(std::string& out, const NumberFormat& f, double value) {
         if (f.leftJustify) {
             text.append(pad, ' ');
         } else if (f.zeroPad && finite) {
-            std::size_t at = (!text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ')) ? 1 : 0;
-            if (text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) at += 2;
+            std::size_t at =
+                (!text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ')) ? 1 : 0;
+            if (text.size() > at + 1 && text[at] == '0' &&
+                (text[at + 1] == 'x' || text[at + 1] == 'X'))
+                at += 2;
             text.insert(at, pad, '0');
         } else {
             text.insert(0, pad, ' ');
@@ -177,7 +191,9 @@ void AppendNumber(std::string& out, const NumberFormat& f, double value) {
     }
     if (IsIntConversion(conv)) {
         // the program never passes a double to "%d"; truncate, keeping the int range
-        int v = std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0 ? static_cast<int>(value) : 0;
+        int v = std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0
+                    ? static_cast<int>(value)
+                    : 0;
         out.erase(out.size() - f.prefix.size());
         AppendNumber(out, f, v);
         return;
@@ -203,13 +219,15 @@ void AppendNumber(std::string& out, const NumberFormat& f, int value) {
         return;
     }
     std::array<char, 16> buffer;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
     char sign = value < 0 ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
     const std::size_t length = static_cast<std::size_t>(r.ptr - buffer.data());
     // the field is the number with its sign, or the width when that is more
     const std::size_t at = out.size();
-    out.resize(at + std::max<std::size_t>(length + (sign ? 1 : 0), f.width > 0 ? static_cast<std::size_t>(f.width) : 0));
+    out.resize(at + std::max<std::size_t>(length + (sign ? 1 : 0),
+                                          f.width > 0 ? static_cast<std::size_t>(f.width) : 0));
     PutField(out.data() + at, f, sign, buffer.data(), length, true);
     if (!f.suffix.empty()) out += f.suffix;
 }
@@ -232,11 +250,14 @@ std::string FormatNumberWithSnprintf(std::string_view format, double value) {
     NumberFormat f = ParseNumberFormat(format);
     std::string out = f.prefix;
     if (IsIntConversion(f.conversion)) {
-        int v = std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0 ? static_cast<int>(value) : 0;
+        int v = std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0
+                    ? static_cast<int>(value)
+                    : 0;
         out += SnprintfOne(ConversionText(f, true, false), v);
     } else if (f.conversion != 0) {
         std::string text = SnprintfOne(ConversionText(f, true, true), value);
-        std::size_t natural = f.width > 0 ? SnprintfOne(ConversionText(f, false, true), value).size() : text.size();
+        std::size_t natural =
+            f.width > 0 ? SnprintfOne(ConversionText(f, false, true), value).size() : text.size();
         WidenExponent(text, f, natural);
         out += text;
     }

@@ -16,16 +16,16 @@ namespace veskarin {
 
 // One parsed C format: literal text before and after one conversion.
 struct NumberFormat {
-    std::string prefix;   // literal text before the conversion ("%%" already reduced to "%")
-    std::string suffix;   // literal text after it
-    char conversion = 'g';  // d i f F e E g G (a A are handed to the C library)
-    bool leftJustify = false;   // '-'
-    bool forceSign = false;     // '+'
-    bool spaceSign = false;     // ' '
-    bool zeroPad = false;       // '0'
-    bool alternate = false;     // '#'
-    int width = 0;              // minimum field width, 0 for none
-    int precision = -1;         // -1 when the format gives none
+    std::string prefix;        // literal text before the conversion ("%%" already reduced to "%")
+    std::string suffix;        // literal text after it
+    char conversion = 'g';     // d i f F e E g G (a A are handed to the C library)
+    bool leftJustify = false;  // '-'
+    bool forceSign = false;    // '+'
+    bool spaceSign = false;    // ' '
+    bool zeroPad = false;      // '0'
+    bool alternate = false;    // '#'
+    int width = 0;             // minimum field width, 0 for none
+    int precision = -1;        // -1 when the format gives none
 };
 
 // Parses a format holding exactly one conversion ("%10.7le  " has the suffix "  ").  Length
@@ -48,11 +48,11 @@ std::string FormatNumberWithSnprintf(std::string_view format, double value);
 std::string FormatNumberWithSnprintf(std::string_view format, int value);
 
 // Often used formats, parsed once.
-const NumberFormat& FormatLg();        // "%lg"
-const NumberFormat& FormatLf();        // "%lf"
-const NumberFormat& FormatD();         // "%d"
-const NumberFormat& Format10_7lf();    // "%10.7lf"
-const NumberFormat& Format10_7le();    // "%10.7le"
-const NumberFormat& Format10_7lg();    // "%10.7lg"
+const NumberFormat& FormatLg();      // "%lg"
+const NumberFormat& FormatLf();      // "%lf"
+const NumberFormat& FormatD();       // "%d"
+const NumberFormat& Format10_7lf();  // "%10.7lf"
+const NumberFormat& Format10_7le();  // "%10.7le"
+const NumberFormat& Format10_7lg();  // "%10.7lg"
 
 }  // namespace veskarin

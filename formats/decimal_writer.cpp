@@ -33,7 +33,6 @@ std::size_t WidenExponentInPlace(char* text, std::size_t length, std::size_t cap
     return length;
 }
 
-
 // ---- exact decimal digits by integer arithmetic ------------------------------------------
 //
 // A double is m * 2^e with an integer m below 2^53.  x * 10^k (or x / 10^-k) is then an exact
@@ -81,8 +80,10 @@ bool ExactScaled(double x, int k, std::uint64_t& out) {
         } else {
             const int shift = -e;
             if (shift >= 127) {
-                if (shift > 127 || n <= (static_cast<U128>(1) << 126) * 2) q = 0;  // below one half
-                else return false;
+                if (shift > 127 || n <= (static_cast<U128>(1) << 126) * 2)
+                    q = 0;  // below one half
+                else
+                    return false;
             } else {
                 q = n >> shift;
                 const U128 rest = n & ((static_cast<U128>(1) << shift) - 1);
@@ -121,16 +122,18 @@ bool FastScaled(double x, int k, std::uint64_t& out) {
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (k > 22 || k < -22) return false;
     const double y = k >= 0 ? x * kPow10[k] : x / kPow10[-k];
-    if (!(y < 9007199254740992.0)) return false;  // 2^53
+    if (!(y < 9007199254740992.0)) return false;                // 2^53
     const std::uint64_t whole = static_cast<std::uint64_t>(y);  // y >= 0: the floor
-    const double fraction = y - static_cast<double>(whole);   // exact
+    const double fraction = y - static_cast<double>(whole);     // exact
     const double tolerance = y * 0x1p-52 + 0x1p-1074;
     if (std::fabs(fraction - 0.5) <= tolerance) return false;
     out = whole + (fraction > 0.5 ? 1 : 0);
     return true;
 }
 
-bool Scaled(double x, int k, std::uint64_t& out) { return FastScaled(x, k, out) || ExactScaled(x, k, out); }
+bool Scaled(double x, int k, std::uint64_t& out) {
+    return FastScaled(x, k, out) || ExactScaled(x, k, out);
+}
 
 std::uint64_t Pow10u(int n) { return static_cast<std::uint64_t>(PowersOfTen()[n]); }
 
@@ -295,8 +298,9 @@ std::size_t FastGeneral(double x, int precision, char* out) {
 std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
     const char conv = f.conversion;
     const int precision = f.precision < 0 ? 6 : f.precision;
-    const bool fast = (conv == 'f' || conv == 'F' || conv == 'e' || conv == 'E' || conv == 'g' || conv == 'G') &&
-                      !f.alternate && precision <= 40;
+    const bool fast =
+        (conv == 'f' || conv == 'F' || conv == 'e' || conv == 'E' || conv == 'g' || conv == 'G') &&
+        !f.alternate && precision <= 40;
     if (!fast || f.width > 360 || f.prefix.size() + f.suffix.size() > 100) return 0;
     const bool upper = conv == 'F' || conv == 'E' || conv == 'G';
     const char sign = std::signbit(value) ? '-' : f.forceSign ? '+' : f.spaceSign ? ' ' : 0;
@@ -314,9 +318,12 @@ std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
         char* const bodyEnd = body + sizeof body;
         if (precision <= 17) {
             char* start = nullptr;
-            if (conv == 'f' || conv == 'F') start = FastFixed(magnitude, precision, bodyEnd);
-            else if (conv == 'e' || conv == 'E') start = FastScientific(magnitude, precision, bodyEnd);
-            else length = FastGeneral(magnitude, precision, body);
+            if (conv == 'f' || conv == 'F')
+                start = FastFixed(magnitude, precision, bodyEnd);
+            else if (conv == 'e' || conv == 'E')
+                start = FastScientific(magnitude, precision, bodyEnd);
+            else
+                length = FastGeneral(magnitude, precision, body);
             if (start) {
                 text = start;
                 length = static_cast<std::size_t>(bodyEnd - start);
@@ -327,11 +334,14 @@ std::size_t WriteNumber(char* out, const NumberFormat& f, double value) {
             if (conv == 'f' || conv == 'F')
                 r = std::to_chars(body, bodyEnd, magnitude, std::chars_format::fixed, precision);
             else if (conv == 'e' || conv == 'E')
-                r = std::to_chars(body, bodyEnd, magnitude, std::chars_format::scientific, precision);
+                r = std::to_chars(body, bodyEnd, magnitude, std::chars_format::scientific,
+                                  precision);
             else
-                r = std::to_chars(body, bodyEnd, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
+                r = std::to_chars(body, bodyEnd, magnitude, std::chars_format::general,
+                                  precision == 0 ? 1 : precision);
             length = static_cast<std::size_t>(r.ptr - body);
-            if (conv != 'f' && conv != 'F') length = WidenExponentInPlace(body, length, sizeof body);
+            if (conv != 'f' && conv != 'F')
+                length = WidenExponentInPlace(body, length, sizeof body);
         }
         if (upper)
             for (std::size_t k = 0; k < length; ++k)

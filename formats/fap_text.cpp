@@ -63,7 +63,9 @@ Cal2Fields ReadCal2Line(std::string_view line) {
     return f;
 }
 
-bool Fap2LineNamesKvq(std::string_view line) { return line.size() >= 31 && line.substr(28, 3) == "KVQ"; }
+bool Fap2LineNamesKvq(std::string_view line) {
+    return line.size() >= 31 && line.substr(28, 3) == "KVQ";
+}
 
 void BuildFapHeader(std::string& header, std::string_view station, std::string_view channel,
                     std::string_view timeText, int count, std::string_view label) {
@@ -108,7 +110,9 @@ std::string ReformatFapLines(std::string_view text, FapAmplitudeRule rule) {
                 AppendNumber(out, kFrequency, LenientAtof(token));
             } else if (index == 1) {
                 double a = LenientAtof(token);
-                double value = rule == FAP_RECIPROCAL_1E18 ? 1e18 / a : rule == FAP_RECIPROCAL_1E21 ? 1e21 / a : a;
+                double value = rule == FAP_RECIPROCAL_1E18   ? 1e18 / a
+                               : rule == FAP_RECIPROCAL_1E21 ? 1e21 / a
+                                                             : a;
                 AppendNumber(out, kAmplitude, value);
             } else {
                 out += "0.0\r\n";
@@ -149,10 +153,13 @@ void CompleteFapPhase(std::string& text) {
     std::size_t end = first.find("\r\n");
     if (end != std::string_view::npos) first = first.substr(0, end);
     int fields = 0;
-    ForEachToken(first, [](char c) { return c == ' '; }, [&](std::string_view) { ++fields; });
+    ForEachToken(
+        first, [](char c) { return c == ' '; }, [&](std::string_view) { ++fields; });
     if (fields == 2) text = ReplaceAll(text, "\r\n", "  0.0\r\n");
 }
 
-bool IsAcceptedAsFapText(std::string_view text) { return text.find("ZEROS") == std::string_view::npos; }
+bool IsAcceptedAsFapText(std::string_view text) {
+    return text.find("ZEROS") == std::string_view::npos;
+}
 
 }  // namespace veskarin

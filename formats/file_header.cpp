@@ -33,7 +33,8 @@ FileHeader ReadFileHeader(std::span<const std::string> lines) {
         h.family = FILE_SAC;
         ApplyHashHeaderLine(lines[0], h.fields);
         std::size_t i = 1;
-        for (; i < lines.size() && lines[i].starts_with("# "); ++i) ApplyHashHeaderLine(lines[i], h.fields);
+        for (; i < lines.size() && lines[i].starts_with("# "); ++i)
+            ApplyHashHeaderLine(lines[i], h.fields);
         h.bodyStart = i;
         break;
     }
@@ -46,9 +47,7 @@ FileHeader ReadFileHeader(std::span<const std::string> lines) {
         h.bodyStart = lines.size() < 2 ? lines.size() : 2;
         break;
     }
-    case LAYOUT_NONE:
-        h.bodyStart = 0;
-        break;
+    case LAYOUT_NONE: h.bodyStart = 0; break;
     }
     return h;
 }

@@ -43,8 +43,9 @@ char* Fill(char* p, char c, std::size_t n) {
 // Writes the field of one number at p: the sign, when there is one, and body padded to the
 // width; zeros pad only where zeroAllowed.  Returns the end.  Inlined: it is on the listing's
 // path, twice a line.
-[[gnu::always_inline]] inline char* PutField(char* p, const NumberFormat& f, char sign, const char* body,
-                                            std::size_t length, bool zeroAllowed) {
+[[gnu::always_inline]] inline char* PutField(char* p, const NumberFormat& f, char sign,
+                                             const char* body, std::size_t length,
+                                             bool zeroAllowed) {
     const std::size_t total = length + (sign ? 1 : 0);
     const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
     const std::size_t pad = total < width ? width - total : 0;

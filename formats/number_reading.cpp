@@ -1,10 +1,10 @@
 #include "formats/number_reading.h"
 
+#include <locale.h>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <string>
 #include <system_error>
 
@@ -18,8 +18,8 @@ bool IsCSpace(char c) {
 
 // The characters strtod can take into a number ("nan(...)" allows letters, digits and '_').
 bool MayBelongToNumber(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           c == '.' || c == '+' || c == '-' || c == '(' || c == ')' || c == '_';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == '+' || c == '-' || c == '(' || c == ')' || c == '_';
 }
 
 locale_t CLocale() {
@@ -50,7 +50,8 @@ double LenientAtof(std::string_view text) {
     if (digitsAt < text.size()) {
         char c = text[digitsAt];
         if (c == 'n' || c == 'N') return StrtodC(text);
-        if (c == '0' && digitsAt + 1 < text.size() && (text[digitsAt + 1] == 'x' || text[digitsAt + 1] == 'X'))
+        if (c == '0' && digitsAt + 1 < text.size() &&
+            (text[digitsAt + 1] == 'x' || text[digitsAt + 1] == 'X'))
             return StrtodC(text);
     }
     double value = 0.0;
@@ -70,19 +71,23 @@ int LenientAtoi(std::string_view text) {
         ++i;
     }
     // strtol saturates at the range of long (64 bits here); atoi then keeps the low 32 bits.
-    constexpr std::uint64_t kMaxMagnitude = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    constexpr std::uint64_t kMaxMagnitude =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     std::uint64_t magnitude = 0;
     bool saturated = false;
     const std::uint64_t limit = kMaxMagnitude + (negative ? 1 : 0);
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         if (saturated) continue;
         const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (magnitude > (limit - digit) / 10) saturated = true;
-        else magnitude = magnitude * 10 + digit;
+        if (magnitude > (limit - digit) / 10)
+            saturated = true;
+        else
+            magnitude = magnitude * 10 + digit;
     }
     std::int64_t value;
     if (saturated)
-        value = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        value = negative ? std::numeric_limits<std::int64_t>::min()
+                         : std::numeric_limits<std::int64_t>::max();
     else if (negative)
         value = static_cast<std::int64_t>(0 - magnitude);
     else

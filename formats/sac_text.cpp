@@ -17,27 +17,37 @@ bool IsAsteriskRule(std::string_view line) { return line.starts_with("* *******"
 void ApplyAsteriskHeaderLine(std::string_view line, HeaderFields& fields) {
     // The values stand from column 23, whatever the prefix's length.
     constexpr std::size_t kValueColumn = 22;
-    if (line.starts_with("* Network")) fields.network = From(line, kValueColumn);
-    else if (line.starts_with("* Station")) fields.station = From(line, kValueColumn);
-    else if (line.starts_with("* Component")) fields.channel = From(line, kValueColumn);
-    else if (line.starts_with("* Location")) fields.location = From(line, kValueColumn);
+    if (line.starts_with("* Network"))
+        fields.network = From(line, kValueColumn);
+    else if (line.starts_with("* Station"))
+        fields.station = From(line, kValueColumn);
+    else if (line.starts_with("* Component"))
+        fields.channel = From(line, kValueColumn);
+    else if (line.starts_with("* Location"))
+        fields.location = From(line, kValueColumn);
     else if (line.starts_with("* Start")) {
         const IntervalText t = SplitIntervalText(fields.time.value_or(std::string()));
         fields.time = FormatTimestamp(ParseSacStartTime(From(line, kValueColumn)));
         if (t.end) *fields.time += " / " + *t.end;
     } else if (line.starts_with("* End")) {
         const IntervalText t = SplitIntervalText(fields.time.value_or(std::string()));
-        fields.time = t.start + " / " + FormatTimestamp(ParseSacStartTime(From(line, kValueColumn)));
+        fields.time =
+            t.start + " / " + FormatTimestamp(ParseSacStartTime(From(line, kValueColumn)));
     }
 }
 
 void ApplyHashHeaderLine(std::string_view line, HeaderFields& fields) {
     // Each value follows its prefix and one blank.
-    if (line.starts_with("# Station")) fields.station = From(line, 10);
-    else if (line.starts_with("# Channel")) fields.channel = From(line, 10);
-    else if (line.starts_with("# Location")) fields.location = From(line, 11);
-    else if (line.starts_with("# Network")) fields.network = From(line, 10);
-    else if (line.starts_with("# Time")) fields.time = HashTimeToDots(From(line, 7));
+    if (line.starts_with("# Station"))
+        fields.station = From(line, 10);
+    else if (line.starts_with("# Channel"))
+        fields.channel = From(line, 10);
+    else if (line.starts_with("# Location"))
+        fields.location = From(line, 11);
+    else if (line.starts_with("# Network"))
+        fields.network = From(line, 10);
+    else if (line.starts_with("# Time"))
+        fields.time = HashTimeToDots(From(line, 7));
 }
 
 std::string HashTimeToDots(std::string_view value) {
@@ -50,6 +60,8 @@ std::string HashTimeToDots(std::string_view value) {
     return out;
 }
 
-bool IsAcceptedAsSacText(std::string_view text) { return text.find("ZEROS") != std::string_view::npos; }
+bool IsAcceptedAsSacText(std::string_view text) {
+    return text.find("ZEROS") != std::string_view::npos;
+}
 
 }  // namespace veskarin

@@ -73,7 +73,8 @@ std::string LocalTimeText(std::time_t t) {
 bool ReadNumber(std::string_view text, std::size_t& at, std::size_t maxDigits, int& value) {
     std::size_t n = 0;
     value = 0;
-    while (at < text.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    while (at < text.size() && n < maxDigits &&
+           std::isdigit(static_cast<unsigned char>(text[at]))) {
         value = value * 10 + (text[at] - '0');
         ++at;
         ++n;
@@ -153,7 +154,8 @@ IntervalText SplitIntervalText(std::string_view text) {
     return {std::string(text.substr(0, at)), std::string(text.substr(at + 3))};
 }
 
-std::string FormatIntervalEntry(const SQL_TIMESTAMP_STRUCT& start, const std::optional<SQL_TIMESTAMP_STRUCT>& end) {
+std::string FormatIntervalEntry(const SQL_TIMESTAMP_STRUCT& start,
+                                const std::optional<SQL_TIMESTAMP_STRUCT>& end) {
     std::string out = FormatTimestamp(start);
     if (end) {
         out += " / ";
@@ -186,7 +188,8 @@ SQL_TIMESTAMP_STRUCT ParseSacStartTime(std::string_view s) {
 
 std::optional<MonthDay> DayOfYearToDate(int year, int dayOfYear) {
     if (dayOfYear < 1 || dayOfYear > 366) return std::nullopt;
-    const int lengths[12] = {31, IsLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int lengths[12] = {31, IsLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30,
+                             31};
     int rest = dayOfYear;
     for (int month = 0; month < 12; ++month) {
         if (rest <= lengths[month]) return MonthDay{month + 1, rest};
@@ -219,8 +222,7 @@ std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text) {
     while (at < text.size() && IsBlank(text[at])) ++at;
     int year, month, day, hour = 0, minute = 0, second = 0;
     if (!ReadNumber(text, at, 4, year) || !Expect(text, at, '-') ||
-        !ReadNumber(text, at, 2, month) || !Expect(text, at, '-') ||
-        !ReadNumber(text, at, 2, day))
+        !ReadNumber(text, at, 2, month) || !Expect(text, at, '-') || !ReadNumber(text, at, 2, day))
         return std::nullopt;
     std::size_t blanks = at;
     while (blanks < text.size() && IsBlank(text[blanks])) ++blanks;
@@ -237,8 +239,8 @@ std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text) {
     }
     while (at < text.size() && IsBlank(text[at])) ++at;
     if (at != text.size()) return std::nullopt;
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month) ||
-        hour > 23 || minute > 59 || second > 59)
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month) || hour > 23 ||
+        minute > 59 || second > 59)
         return std::nullopt;
     return MakeTimestamp(year, month, day, hour, minute, second);
 }

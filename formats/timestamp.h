@@ -14,7 +14,8 @@
 namespace veskarin {
 
 // The ODBC timestamp with the fraction 0, as every timestamp the program builds.
-SQL_TIMESTAMP_STRUCT MakeTimestamp(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+SQL_TIMESTAMP_STRUCT MakeTimestamp(int year, int month, int day, int hour = 0, int minute = 0,
+                                   int second = 0);
 
 // year.month.day hh:mm:ss; the year keeps at most its first four characters, the other
 // fields are two characters each (a leading zero below 10).  The fraction is not written.
@@ -34,7 +35,8 @@ struct IntervalText {
 IntervalText SplitIntervalText(std::string_view text);
 
 // start " / " end, or for an open interval (end NULL) start " / до настоящего времени".
-std::string FormatIntervalEntry(const SQL_TIMESTAMP_STRUCT& start, const std::optional<SQL_TIMESTAMP_STRUCT>& end);
+std::string FormatIntervalEntry(const SQL_TIMESTAMP_STRUCT& start,
+                                const std::optional<SQL_TIMESTAMP_STRUCT>& end);
 
 // The text appended for an open interval.
 inline constexpr std::string_view kOpenIntervalSuffix = " / до настоящего времени";

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CurveUsesSac(q.mainViewIsFap, q.fromFile, q.fileLabel)) {
         const double low = LenientAtof(q.lowText), high = LenientAtof(q.highText);
         const int points = LenientAtoi(q.pointsText);
-        const std::size_t grid =
-            q.logX ? MakeDecadeGrid(low, high, points).size() : MakeLinearGrid(low, high, points).size();
+        const std::size_t grid = q.logX ? MakeDecadeGrid(low, high, points).size()
+                                        : MakeLinearGrid(low, high, points).size();
         PoleZeroSet set;
         ReadPoleZeroSet(rest, set);
         if (grid > 20000 || grid * (set.zeros.size() + set.poles.size() + 1) > 400000) return 0;

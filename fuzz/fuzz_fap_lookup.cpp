@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)v;
     }
     for (MotionKind m : {MOTION_DISPLACEMENT, MOTION_VELOCITY, MOTION_ACCELERATION})
-        for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) (void)ConvertFapAmplitude(f, f, form, m, true);
+        for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT})
+            (void)ConvertFapAmplitude(f, f, form, m, true);
     return 0;
 }

@@ -16,10 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const veskarin::FileHeader header = veskarin::ReadFileHeader(lines);
     if (header.bodyStart > lines.size()) __builtin_trap();
     const int choice = size > 0 ? data[0] % 4 : 0;  // 3: the question is cancelled
-    veskarin::LoadedResponse r = veskarin::LoadResponseLines(lines, "fuzz.fap", "2005.01.02 03:04:05", [&] {
-        return choice == 3 ? std::optional<int>() : std::optional<int>(choice);
-    });
-    if (r.status == veskarin::LOAD_OK && r.text.size() > veskarin::kMaxResponseText) __builtin_trap();
+    veskarin::LoadedResponse r = veskarin::LoadResponseLines(
+        lines, "fuzz.fap", "2005.01.02 03:04:05",
+        [&] { return choice == 3 ? std::optional<int>() : std::optional<int>(choice); });
+    if (r.status == veskarin::LOAD_OK && r.text.size() > veskarin::kMaxResponseText)
+        __builtin_trap();
     if (r.status == veskarin::LOAD_OK && r.fileFormat == veskarin::FILE_FAP_GSE2) __builtin_trap();
 
     const veskarin::ResponseFile file = veskarin::ReadResponseBlocks(lines, "fuzz.pz", "", [&] {
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)veskarin::BlockListingLine(b, 1);
         (void)veskarin::BlockChoiceLine(b);
         // the text of a data-centre block is the program's own: it reads back as pole-zero text
-        if (file.layout != veskarin::LAYOUT_NONE && b.family == veskarin::FILE_SAC && b.notStorable.empty() &&
-            !b.text.empty() && !b.rejected) {
+        if (file.layout != veskarin::LAYOUT_NONE && b.family == veskarin::FILE_SAC &&
+            b.notStorable.empty() && !b.text.empty() && !b.rejected) {
             veskarin::PoleZeroSet set;
             if (!veskarin::ReadPoleZeroSet(b.text, set)) __builtin_trap();
         }

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.text.empty()) continue;
         veskarin::PoleZeroSet set;
         if (!veskarin::ReadPoleZeroSet(e.text, set)) __builtin_trap();
-        const veskarin::FileHeader header = veskarin::ReadFileHeader(veskarin::SplitFileLines(e.text));
+        const veskarin::FileHeader header =
+            veskarin::ReadFileHeader(veskarin::SplitFileLines(e.text));
         if (header.layout != veskarin::LAYOUT_ASTERISK) __builtin_trap();
     }
     return 0;

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SQL_TIMESTAMP_STRUCT s = ParseSacStartTime(text);
     if (s.month > 12 || s.day > 31) __builtin_trap();
     IntervalText interval = SplitIntervalText(text);
-    if (interval.end && interval.start.size() + 3 + interval.end->size() != text.size()) __builtin_trap();
+    if (interval.end && interval.start.size() + 3 + interval.end->size() != text.size())
+        __builtin_trap();
     (void)FormatIntervalEntry(t, s);
     (void)HashTimeToDots(text);
     return 0;

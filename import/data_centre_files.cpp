@@ -1,7 +1,7 @@
 #include "import/data_centre_files.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <optional>
 
 #include "formats/number_reading.h"
@@ -47,7 +47,8 @@ std::string ShortestNumber(double v) {
 // ---- times ------------------------------------------------------------------------------------
 
 int MonthLength(int year, int month) {
-    const int lengths[12] = {31, IsLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int lengths[12] = {31, IsLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30,
+                             31};
     return lengths[month - 1];
 }
 
@@ -93,8 +94,8 @@ std::optional<SQL_TIMESTAMP_STRUCT> ParseDataCentreTime(std::string_view text) {
     }
     int hms[3] = {0, 0, 0};
     for (std::size_t k = 0; k < 3 && clock + k < numbers.size(); ++k) hms[k] = numbers[clock + k];
-    if (month < 1 || month > 12 || day < 1 || day > MonthLength(year, month) || hms[0] > 23 || hms[1] > 59 ||
-        hms[2] > 60)
+    if (month < 1 || month > 12 || day < 1 || day > MonthLength(year, month) || hms[0] > 23 ||
+        hms[1] > 59 || hms[2] > 60)
         return std::nullopt;
     return MakeTimestamp(year, month, day, hms[0], hms[1], std::min(hms[2], 59));
 }
@@ -104,8 +105,8 @@ std::string SacHeaderTime(const SQL_TIMESTAMP_STRUCT& ts) {
     int dayOfYear = ts.day;
     for (int m = 1; m < ts.month; ++m) dayOfYear += MonthLength(ts.year, m);
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d,%03d,%02d:%02d:%02d.0000", ts.year, dayOfYear, ts.hour, ts.minute,
-                  ts.second);
+    std::snprintf(buffer, sizeof buffer, "%04d,%03d,%02d:%02d:%02d.0000", ts.year, dayOfYear,
+                  ts.hour, ts.minute, ts.second);
     return buffer;
 }
 
@@ -135,23 +136,27 @@ std::optional<UnitConversion> InputUnitConversion(std::string_view unit) {
     struct Length {
         const char* name;
         double factor;
-    } const lengths[] = {{"M", 1.0},   {"METER", 1.0},  {"METERS", 1.0},    {"CM", 100.0},       {"MM", 1000.0},
-                         {"UM", 1e6},  {"NM", 1e9},     {"NANOMETER", 1e9}, {"NANOMETERS", 1e9}};
+    } const lengths[] = {{"M", 1.0},    {"METER", 1.0},     {"METERS", 1.0},
+                         {"CM", 100.0}, {"MM", 1000.0},     {"UM", 1e6},
+                         {"NM", 1e9},   {"NANOMETER", 1e9}, {"NANOMETERS", 1e9}};
     struct Rate {
         const char* suffix;
         int order;
-    } const rates[] = {{"", 0},        {"/S", 1},        {"/SEC", 1},      {"/S**2", 2}, {"/S2", 2},
-                       {"/S^2", 2},    {"/S/S", 2},      {"/SEC**2", 2},   {"/SEC/SEC", 2}};
+    } const rates[] = {{"", 0},     {"/S", 1},   {"/SEC", 1},    {"/S**2", 2},   {"/S2", 2},
+                       {"/S^2", 2}, {"/S/S", 2}, {"/SEC**2", 2}, {"/SEC/SEC", 2}};
     for (const Length& l : lengths)
         for (const Rate& r : rates)
             if (u == std::string(l.name) + r.suffix) return UnitConversion{l.factor, r.order};
     return std::nullopt;
 }
 
-std::string OwnAsteriskHeader(const std::optional<std::string>& network, const std::optional<std::string>& station,
-                              const std::optional<std::string>& channel, const std::optional<std::string>& location,
+std::string OwnAsteriskHeader(const std::optional<std::string>& network,
+                              const std::optional<std::string>& station,
+                              const std::optional<std::string>& channel,
+                              const std::optional<std::string>& location,
                               const std::optional<SQL_TIMESTAMP_STRUCT>& start,
-                              const std::optional<SQL_TIMESTAMP_STRUCT>& end, std::span<const std::string> notes) {
+                              const std::optional<SQL_TIMESTAMP_STRUCT>& end,
+                              std::span<const std::string> notes) {
     constexpr std::string_view kRule = "* **********************************\r\n";
     std::string t(kRule);
     auto line = [&](std::string_view key, std::string_view value) {
@@ -175,19 +180,25 @@ namespace {
 // ZEROS, POLES, CONSTANT, the numbers as the file writes them.
 std::string PanelText(const Epoch& e, const std::optional<SQL_TIMESTAMP_STRUCT>& start,
                       const std::optional<SQL_TIMESTAMP_STRUCT>& end, const PoleZeroLists& pz) {
-    std::string t = OwnAsteriskHeader(e.network, e.station, e.channel, e.location, start, end, e.notes);
-    const std::size_t zeros = std::min<std::size_t>(pz.zeros.size(), static_cast<std::size_t>(std::max(pz.declaredZeros, 0)));
+    std::string t =
+        OwnAsteriskHeader(e.network, e.station, e.channel, e.location, start, end, e.notes);
+    const std::size_t zeros = std::min<std::size_t>(
+        pz.zeros.size(), static_cast<std::size_t>(std::max(pz.declaredZeros, 0)));
     t += "ZEROS " + std::to_string(std::max(pz.declaredZeros, 0)) + "\r\n";
-    for (std::size_t i = 0; i < zeros; ++i) t += pz.zeros[i].first + " " + pz.zeros[i].second + "\r\n";
+    for (std::size_t i = 0; i < zeros; ++i)
+        t += pz.zeros[i].first + " " + pz.zeros[i].second + "\r\n";
     const int poles = std::max(pz.declaredPoles, 0);
     t += "POLES " + std::to_string(poles) + "\r\n";
     for (int i = 0; i < poles; ++i) {
         // a pole the file leaves out is at the origin, as SAC reads it
-        if (static_cast<std::size_t>(i) < pz.poles.size()) t += pz.poles[i].first + " " + pz.poles[i].second + "\r\n";
-        else t += "0 0\r\n";
+        if (static_cast<std::size_t>(i) < pz.poles.size())
+            t += pz.poles[i].first + " " + pz.poles[i].second + "\r\n";
+        else
+            t += "0 0\r\n";
     }
-    t += "CONSTANT " + (pz.constantFactor == 1.0 ? pz.constant
-                                                  : ShortestNumber(LenientAtof(pz.constant) * pz.constantFactor)) +
+    t += "CONSTANT " +
+         (pz.constantFactor == 1.0 ? pz.constant
+                                   : ShortestNumber(LenientAtof(pz.constant) * pz.constantFactor)) +
          "\r\n";
     return t;
 }
@@ -197,11 +208,13 @@ ResponseBlock MakeBlock(Epoch e, PoleZeroLists pz) {
     std::optional<SQL_TIMESTAMP_STRUCT> start, end;
     if (e.startText && !Trim(*e.startText).empty()) {
         start = ParseDataCentreTime(*e.startText);
-        if (!start && e.notStorable.empty()) e.notStorable = Tr("Неправильное время начала в заголовке: ") + *e.startText;
+        if (!start && e.notStorable.empty())
+            e.notStorable = Tr("Неправильное время начала в заголовке: ") + *e.startText;
     }
     if (e.endText && !Trim(*e.endText).empty()) {
         end = ParseDataCentreTime(*e.endText);
-        if (!end && e.notStorable.empty()) e.notStorable = Tr("Неправильное время конца в заголовке: ") + *e.endText;
+        if (!end && e.notStorable.empty())
+            e.notStorable = Tr("Неправильное время конца в заголовке: ") + *e.endText;
         if (end && IsOpenEnded(*end)) end.reset();
     }
     if (e.inputUnit && !Trim(*e.inputUnit).empty()) {
@@ -214,9 +227,11 @@ ResponseBlock MakeBlock(Epoch e, PoleZeroLists pz) {
             }
             if (c->originZeros > 0) {
                 pz.declaredZeros = std::max(pz.declaredZeros, 0) + c->originZeros;
-                note += std::string(note.empty() ? "" : ", ") + "+" + std::to_string(c->originZeros) + " zero(s) at 0 0";
+                note += std::string(note.empty() ? "" : ", ") + "+" +
+                        std::to_string(c->originZeros) + " zero(s) at 0 0";
             }
-            if (!note.empty()) e.notes.insert(e.notes.begin(), "input unit " + unit + " to m: " + note);
+            if (!note.empty())
+                e.notes.insert(e.notes.begin(), "input unit " + unit + " to m: " + note);
         } else if (e.notStorable.empty()) {
             e.notStorable = Tr("Неизвестная входная единица: ") + unit;
         }
@@ -227,7 +242,9 @@ ResponseBlock MakeBlock(Epoch e, PoleZeroLists pz) {
     b.fields.station = e.station;
     b.fields.channel = e.channel;
     b.fields.location = e.location;
-    if (start) b.fields.time = FormatTimestamp(*start) + (end ? " / " + FormatTimestamp(*end) : std::string());
+    if (start)
+        b.fields.time =
+            FormatTimestamp(*start) + (end ? " / " + FormatTimestamp(*end) : std::string());
     b.notStorable = e.notStorable;
     return b;
 }
@@ -248,15 +265,18 @@ Key HeaderKey(std::string_view line, std::string& value) {
     struct Name {
         const char* text;
         Key key;
-    } const names[] = {{"NETWORK", Key::Network},   {"STATION", Key::Station}, {"LOCATION", Key::Location},
-                       {"CHANNEL", Key::Channel},   {"COMPONENT", Key::Channel}, {"START", Key::Start},
-                       {"EFFECTIVE", Key::Start},   {"ENDDATE", Key::End},     {"END", Key::End},
-                       {"INPUT UNIT", Key::InputUnit}};
+    } const names[] = {{"NETWORK", Key::Network},   {"STATION", Key::Station},
+                       {"LOCATION", Key::Location}, {"CHANNEL", Key::Channel},
+                       {"COMPONENT", Key::Channel}, {"START", Key::Start},
+                       {"EFFECTIVE", Key::Start},   {"ENDDATE", Key::End},
+                       {"END", Key::End},           {"INPUT UNIT", Key::InputUnit}};
     for (const Name& n : names) {
         const std::string_view name = n.text;
         if (!rest.starts_with(name)) continue;
         std::string_view v = rest.substr(name.size());
-        if (!v.empty() && v.front() != ' ' && v.front() != '(' && v.front() != ':' && v.front() != '\t') continue;
+        if (!v.empty() && v.front() != ' ' && v.front() != '(' && v.front() != ':' &&
+            v.front() != '\t')
+            continue;
         while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
         if (v.starts_with("(")) {
             const std::size_t close = v.find(')');
@@ -320,7 +340,8 @@ void ApplyNscl(std::string_view v, Epoch& e) {
 }  // namespace
 
 bool IsOpenEnded(const SQL_TIMESTAMP_STRUCT& end) {
-    return end.year > kOpenEndedYear || (end.year == kOpenEndedYear && end.month == 12 && end.day == 31);
+    return end.year > kOpenEndedYear ||
+           (end.year == kOpenEndedYear && end.month == 12 && end.day == 31);
 }
 
 bool IsDataCentreSacFile(std::span<const std::string> lines) {
@@ -373,8 +394,10 @@ std::vector<ResponseBlock> ReadDataCentreSacBlocks(std::span<const std::string> 
             seen[static_cast<int>(keyword)] = true;
             inBody = true;
             section = keyword;
-            if (keyword == Section::Zeros) pz.declaredZeros = std::clamp(LenientAtoi(rest), -65536, 65536);
-            if (keyword == Section::Poles) pz.declaredPoles = std::clamp(LenientAtoi(rest), -65536, 65536);
+            if (keyword == Section::Zeros)
+                pz.declaredZeros = std::clamp(LenientAtoi(rest), -65536, 65536);
+            if (keyword == Section::Poles)
+                pz.declaredPoles = std::clamp(LenientAtoi(rest), -65536, 65536);
             if (keyword == Section::Constant) {
                 const std::vector<std::string_view> t = Tokens(rest);
                 pz.constant = t.empty() ? "0" : std::string(t.front());
@@ -382,10 +405,13 @@ std::vector<ResponseBlock> ReadDataCentreSacBlocks(std::span<const std::string> 
             continue;
         }
         const std::vector<std::string_view> t = Tokens(line);
-        const std::pair<std::string, std::string> value{std::string(t[0]), t.size() > 1 ? std::string(t[1]) : "0"};
-        if (section == Section::Zeros && pz.zeros.size() < static_cast<std::size_t>(std::max(pz.declaredZeros, 0)))
+        const std::pair<std::string, std::string> value{std::string(t[0]),
+                                                        t.size() > 1 ? std::string(t[1]) : "0"};
+        if (section == Section::Zeros &&
+            pz.zeros.size() < static_cast<std::size_t>(std::max(pz.declaredZeros, 0)))
             pz.zeros.push_back(value);
-        else if (section == Section::Poles && pz.poles.size() < static_cast<std::size_t>(std::max(pz.declaredPoles, 0)))
+        else if (section == Section::Poles &&
+                 pz.poles.size() < static_cast<std::size_t>(std::max(pz.declaredPoles, 0)))
             pz.poles.push_back(value);
     }
     finish();
@@ -396,7 +422,8 @@ std::vector<ResponseBlock> ReadDataCentreSacBlocks(std::span<const std::string> 
 
 namespace {
 
-std::string Columns(std::string_view line, std::size_t from, std::size_t to) {  // 1-based, inclusive
+std::string Columns(std::string_view line, std::size_t from,
+                    std::size_t to) {  // 1-based, inclusive
     if (from > line.size()) return std::string();
     return std::string(line.substr(from - 1, to - from + 1));
 }
@@ -446,7 +473,8 @@ std::vector<ResponseBlock> ReadGse2PazBlocks(std::span<const std::string> lines)
                 scales += " * " + sfactor;
                 const int nPoles = std::clamp(LenientAtoi(Columns(stage, 41, 43)), 0, 65536);
                 const int nZeros = std::clamp(LenientAtoi(Columns(stage, 45, 47)), 0, 65536);
-                for (int k = 0; k < nPoles + nZeros && i < lines.size() && !IsStageLine(lines[i]); ++k, ++i) {
+                for (int k = 0; k < nPoles + nZeros && i < lines.size() && !IsStageLine(lines[i]);
+                     ++k, ++i) {
                     const std::vector<std::string_view> t = Tokens(lines[i]);
                     std::pair<std::string, std::string> v{t.empty() ? "0" : std::string(t[0]),
                                                           t.size() > 1 ? std::string(t[1]) : "0"};
@@ -461,7 +489,8 @@ std::vector<ResponseBlock> ReadGse2PazBlocks(std::span<const std::string> lines)
                 // digital filters do not belong to the analogue response: their lines are skipped
                 while (i < lines.size() && !IsStageLine(lines[i])) ++i;
             } else if (IsStageLine(stage) && e.notStorable.empty()) {
-                e.notStorable = Tr("Ступень ") + stage.substr(0, 4) + Tr(" не переводится в полюсы и нули");
+                e.notStorable =
+                    Tr("Ступень ") + stage.substr(0, 4) + Tr(" не переводится в полюсы и нули");
             }
         }
         pz.declaredZeros = static_cast<int>(pz.zeros.size());

@@ -28,16 +28,17 @@ enum LoadStatus {
     LOAD_CANCELLED,    // the operator cancelled the format question: nothing is loaded
     LOAD_CANNOT_READ,  // the file cannot be opened or read
     LOAD_TOO_LONG,     // the text would exceed kMaxResponseText: refused, nothing is loaded
-    LOAD_INVALID,      // the file is not what it claims to be (a broken XML inventory): the message says why
+    LOAD_INVALID,  // the file is not what it claims to be (a broken XML inventory): the message says why
 };
 
 struct LoadedResponse {
     LoadStatus status = LOAD_CANCELLED;
     FileHeaderLayout layout = LAYOUT_NONE;
-    int fileFormat = FILE_SAC;  // FILE_SAC or FILE_FAP_KVQ once loaded (GSE2 text is turned into KVQ)
-    HeaderFields fields;        // what the header supplies; a header-less file supplies its time
-    std::string label;          // "Файл(SAC): " or "Файл(FAP): " + file name without folder
-    std::string text;           // the panel text, lines ending in CR LF
+    int fileFormat =
+        FILE_SAC;         // FILE_SAC or FILE_FAP_KVQ once loaded (GSE2 text is turned into KVQ)
+    HeaderFields fields;  // what the header supplies; a header-less file supplies its time
+    std::string label;    // "Файл(SAC): " or "Файл(FAP): " + file name without folder
+    std::string text;     // the panel text, lines ending in CR LF
     // The text is of the wrong family: pole-zero text without "ZEROS", or FAP text whose text
     // as read contains "ZEROS" (tested before reformatting, which would hide it).  The window
     // empties the panel and shows kWrongFormatText.  An empty text is never rejected.

@@ -71,9 +71,9 @@ bool Later(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
 
 }  // namespace
 
-ResponseBlock MakeSacBlock(std::string_view network, std::string_view station, std::string_view location,
-                           std::string_view channel, std::string_view start, std::string_view end,
-                           std::string text) {
+ResponseBlock MakeSacBlock(std::string_view network, std::string_view station,
+                           std::string_view location, std::string_view channel,
+                           std::string_view start, std::string_view end, std::string text) {
     ResponseBlock b;
     b.fields.network = std::string(network);
     b.fields.station = std::string(station);
@@ -149,7 +149,8 @@ ResponseFile ReadResponseFile(const std::string& path, const FormatQuestion& ask
     if (tooLong) return Failed(LOAD_TOO_LONG);
     // Older files are Windows-1251: the program and the database get their text as UTF-8.
     const std::vector<std::string> lines = SplitFileLines(TextAsUtf8(bytes));
-    return ReadResponseBlocks(lines, FileNameOf(path), FileTimeText(path).value_or(std::string()), askFormat);
+    return ReadResponseBlocks(lines, FileNameOf(path), FileTimeText(path).value_or(std::string()),
+                              askFormat);
 }
 
 LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
@@ -161,7 +162,8 @@ LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
     const ResponseBlock& b = file.blocks[index];
     r.fileFormat = b.family;
     r.fields = b.fields;
-    r.label = std::string(b.family == FILE_SAC ? kSacFileLabelPrefix : kFapFileLabelPrefix) + file.fileName;
+    r.label = std::string(b.family == FILE_SAC ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
+              file.fileName;
     r.text = b.text;
     r.rejected = b.rejected;
     return r;
@@ -174,15 +176,16 @@ IntervalText BlockInterval(const ResponseBlock& block) {
 std::size_t NewestBlock(std::span<const ResponseBlock> blocks) {
     std::size_t best = 0;
     for (std::size_t i = 1; i < blocks.size(); ++i)
-        if (Later(ParseTimestamp(BlockInterval(blocks[i]).start), ParseTimestamp(BlockInterval(blocks[best]).start)))
+        if (Later(ParseTimestamp(BlockInterval(blocks[i]).start),
+                  ParseTimestamp(BlockInterval(blocks[best]).start)))
             best = i;
     return best;
 }
 
 std::string BlockChoiceLine(const ResponseBlock& block) {
     const HeaderFields& f = block.fields;
-    std::string line = f.network.value_or("") + "." + f.station.value_or("") + "." + f.location.value_or("") +
-                       "." + f.channel.value_or("") + "  ";
+    std::string line = f.network.value_or("") + "." + f.station.value_or("") + "." +
+                       f.location.value_or("") + "." + f.channel.value_or("") + "  ";
     const IntervalText t = BlockInterval(block);
     line += t.start;
     if (t.end && !t.end->empty()) line += " – " + *t.end;
@@ -193,15 +196,17 @@ std::string BlockListingLine(const ResponseBlock& block, std::size_t number) {
     const HeaderFields& f = block.fields;
     const IntervalText t = BlockInterval(block);
     std::string line = std::to_string(number);
-    for (const std::string& v : {f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
-                                 f.channel.value_or(""), t.start, t.end.value_or("")})
+    for (const std::string& v :
+         {f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
+          f.channel.value_or(""), t.start, t.end.value_or("")})
         line += "\t" + v;
     if (!block.notStorable.empty()) return line + "\t-\t\t\t\t" + block.notStorable;
     line += block.family == FILE_SAC ? "\tSAC" : "\tFAP";
     if (block.family == FILE_SAC) {
         char constant[64];
         std::snprintf(constant, sizeof constant, "%.17g", block.constant);
-        line += "\t" + std::to_string(block.declaredZeroCount) + "\t" + std::to_string(block.poleCount) + "\t" + constant;
+        line += "\t" + std::to_string(block.declaredZeroCount) + "\t" +
+                std::to_string(block.poleCount) + "\t" + constant;
     } else {
         line += "\t\t\t";
     }

@@ -27,8 +27,9 @@ struct ResponseBlock {
     // keeps its text.  The time is "start" or "start / end" in the timestamp text form
     // (year.month.day hh:mm:ss); an open-ended epoch has no end.
     HeaderFields fields;
-    int family = FILE_SAC;  // FILE_SAC or FILE_FAP_KVQ (GSE2 amplitudes are already turned into KVQ)
-    std::string text;       // the panel text, lines ending in CR LF
+    int family =
+        FILE_SAC;      // FILE_SAC or FILE_FAP_KVQ (GSE2 amplitudes are already turned into KVQ)
+    std::string text;  // the panel text, lines ending in CR LF
     // Pole-zero text only: what the text declares, as ReadPoleZeroSet reads it back.
     int declaredZeroCount = 0;
     int poleCount = 0;
@@ -51,9 +52,9 @@ struct ResponseFile {
 // A pole-zero block of the given codes and interval (timestamp texts; an empty end, or one
 // far in the future, for none) over SAC text: the counts and the constant are read from the
 // text.
-ResponseBlock MakeSacBlock(std::string_view network, std::string_view station, std::string_view location,
-                           std::string_view channel, std::string_view start, std::string_view end,
-                           std::string text);
+ResponseBlock MakeSacBlock(std::string_view network, std::string_view station,
+                           std::string_view location, std::string_view channel,
+                           std::string_view start, std::string_view end, std::string text);
 
 // The blocks of a file's lines (line ends removed).  fileName is the name without folder;
 // fileTimeText the file's modification time text, the time of a header-less file, whose

@@ -16,7 +16,7 @@ namespace veskarin {
 struct SitechanRow {
     std::string station;
     std::string channel;
-    std::optional<std::string> location;          // only when SITECHAN has LCODE
+    std::optional<std::string> location;           // only when SITECHAN has LCODE
     std::optional<SQL_TIMESTAMP_STRUCT> loadDate;  // LDDATE when not NULL
 };
 

@@ -14,9 +14,9 @@
 
 #include "formats/c_format.h"
 #include "formats/timestamp.h"
+#include "formats/translate.h"
 #include "import/data_centre_files.h"
 #include "import/file_loader.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -27,7 +27,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // pugixml writes string ends into the buffer and keeps text inside elements as their value
 // (no node of its own), which halves the node tree of a response file.  Its DOCTYPE becomes a
 // node so that it can be refused; entities are never expanded by pugixml in any case.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_doctype;
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_doctype;
 
 std::string_view Trim(std::string_view s) {
     const char* blanks = " \t\r\n";
@@ -51,7 +52,8 @@ std::optional<double> ReadDouble(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -99,15 +101,31 @@ struct OtherUnit {
     std::string_view what;
 };
 constexpr std::array kOtherUnits = {
-    OtherUnit{"PA", TrNoop("давление")},       OtherUnit{"HPA", TrNoop("давление")},       OtherUnit{"KPA", TrNoop("давление")},
-    OtherUnit{"MBAR", TrNoop("давление")},     OtherUnit{"BAR", TrNoop("давление")},       OtherUnit{"V", TrNoop("напряжение")},
-    OtherUnit{"VOLTS", TrNoop("напряжение")},  OtherUnit{"MV", TrNoop("напряжение")},      OtherUnit{"A", TrNoop("ток")},
-    OtherUnit{"MA", TrNoop("ток")},            OtherUnit{"COUNTS", TrNoop("отсчёты")},     OtherUnit{"COUNT", TrNoop("отсчёты")},
-    OtherUnit{"C", TrNoop("температура")},     OtherUnit{"DEGC", TrNoop("температура")},   OtherUnit{"K", TrNoop("температура")},
-    OtherUnit{"RAD", TrNoop("наклон")},        OtherUnit{"RAD/S", TrNoop("вращение")},     OtherUnit{"RAD/S**2", TrNoop("вращение")},
-    OtherUnit{"M/M", TrNoop("деформация")},    OtherUnit{"%", TrNoop("относительная величина")},
-    OtherUnit{"PERCENT", TrNoop("относительная величина")}, OtherUnit{"T", TrNoop("магнитное поле")},
-    OtherUnit{"NT", TrNoop("магнитное поле")}, OtherUnit{"M/S/S/S", TrNoop("рывок")},   OtherUnit{"W/M**2", TrNoop("поток энергии")},
+    OtherUnit{"PA", TrNoop("давление")},
+    OtherUnit{"HPA", TrNoop("давление")},
+    OtherUnit{"KPA", TrNoop("давление")},
+    OtherUnit{"MBAR", TrNoop("давление")},
+    OtherUnit{"BAR", TrNoop("давление")},
+    OtherUnit{"V", TrNoop("напряжение")},
+    OtherUnit{"VOLTS", TrNoop("напряжение")},
+    OtherUnit{"MV", TrNoop("напряжение")},
+    OtherUnit{"A", TrNoop("ток")},
+    OtherUnit{"MA", TrNoop("ток")},
+    OtherUnit{"COUNTS", TrNoop("отсчёты")},
+    OtherUnit{"COUNT", TrNoop("отсчёты")},
+    OtherUnit{"C", TrNoop("температура")},
+    OtherUnit{"DEGC", TrNoop("температура")},
+    OtherUnit{"K", TrNoop("температура")},
+    OtherUnit{"RAD", TrNoop("наклон")},
+    OtherUnit{"RAD/S", TrNoop("вращение")},
+    OtherUnit{"RAD/S**2", TrNoop("вращение")},
+    OtherUnit{"M/M", TrNoop("деформация")},
+    OtherUnit{"%", TrNoop("относительная величина")},
+    OtherUnit{"PERCENT", TrNoop("относительная величина")},
+    OtherUnit{"T", TrNoop("магнитное поле")},
+    OtherUnit{"NT", TrNoop("магнитное поле")},
+    OtherUnit{"M/S/S/S", TrNoop("рывок")},
+    OtherUnit{"W/M**2", TrNoop("поток энергии")},
 };
 
 std::string UnitReason(std::string_view unit) {
@@ -138,7 +156,8 @@ std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view l
         std::string_view re = names.Text(c, "Real"), im = names.Text(c, "Imaginary");
         std::optional<double> r = ReadDouble(re), i = ReadDouble(im);
         if (!r || !i) {
-            return Tr("неправильное число «") + std::string(r ? im : re) + Tr("» в ") + std::string(local);
+            return Tr("неправильное число «") + std::string(r ? im : re) + Tr("» в ") +
+                   std::string(local);
         }
         out.emplace_back(*r, *i);
     }
@@ -150,7 +169,8 @@ std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view l
 void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoch& epoch) {
     pugi::xml_node sensitivity = names.Child(response, "InstrumentSensitivity");
     pugi::xml_node paz;
-    for (pugi::xml_node stage = response.first_child(); stage && !paz; stage = stage.next_sibling()) {
+    for (pugi::xml_node stage = response.first_child(); stage && !paz;
+         stage = stage.next_sibling()) {
         if (names.Is(stage, "Stage")) paz = names.Child(stage, "PolesZeros");
     }
 
@@ -172,7 +192,8 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
     std::string type = UpperTrimmed(names.Text(paz, "PzTransferFunctionType"));
     bool hertz = type == "LAPLACE (HERTZ)";
     if (!hertz && type != "LAPLACE (RADIANS/SECOND)") {
-        epoch.reason = Tr("звено PolesZeros типа «") + std::string(names.Text(paz, "PzTransferFunctionType")) +
+        epoch.reason = Tr("звено PolesZeros типа «") +
+                       std::string(names.Text(paz, "PzTransferFunctionType")) +
                        Tr("», а не LAPLACE");
         return;
     }
@@ -183,14 +204,16 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
         return;
     }
     if (!sensitivityValue || *sensitivityValue == 0.0) {
-        epoch.reason = Tr("неправильная чувствительность «") + std::string(sensitivityText) + Tr("»");
+        epoch.reason =
+            Tr("неправильная чувствительность «") + std::string(sensitivityText) + Tr("»");
         return;
     }
     // NormalizationFactor may be left out; the schema's default is 1.
     std::string_view a0Text = names.Text(paz, "NormalizationFactor");
     std::optional<double> a0 = a0Text.empty() ? std::optional<double>(1.0) : ReadDouble(a0Text);
     if (!a0) {
-        epoch.reason = Tr("неправильное число «") + std::string(a0Text) + Tr("» в NormalizationFactor");
+        epoch.reason =
+            Tr("неправильное число «") + std::string(a0Text) + Tr("» в NormalizationFactor");
         return;
     }
     Roots zeros, poles;
@@ -202,7 +225,8 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
     if (hertz) {
         // s = 2 pi s_Hz: every root scales by 2 pi, and A0 by 2 pi per pole less one per zero
         scale = kTwoPi;
-        a0Value *= std::pow(kTwoPi, static_cast<double>(poles.size()) - static_cast<double>(zeros.size()));
+        a0Value *=
+            std::pow(kTwoPi, static_cast<double>(poles.size()) - static_cast<double>(zeros.size()));
     }
     // counts per unit of input, brought to counts per metre of displacement: the input's
     // time derivatives become zeros at the origin, a prefixed unit a factor
@@ -210,17 +234,19 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
 
     // what was done to the file's numbers, said where the operator sees the text
     std::string input = "StationXML, input " + std::string(unit);
-    if (motion->originZeros > 0) input += ": +" + std::to_string(motion->originZeros) + " zero(s) at 0 0";
+    if (motion->originZeros > 0)
+        input += ": +" + std::to_string(motion->originZeros) + " zero(s) at 0 0";
     if (motion->factor != 1.0) input += ", constant * " + Number(motion->factor);
     std::vector<std::string> notes = {input};
     if (hertz) {
-        notes.push_back("LAPLACE (HERTZ): poles and zeros * 2 pi, A0 * (2 pi)^" +
-                        std::to_string(static_cast<long>(poles.size()) - static_cast<long>(zeros.size())));
+        notes.push_back(
+            "LAPLACE (HERTZ): poles and zeros * 2 pi, A0 * (2 pi)^" +
+            std::to_string(static_cast<long>(poles.size()) - static_cast<long>(zeros.size())));
     }
-    notes.push_back("CONSTANT = A0 " + std::string(a0Text.empty() ? "1" : a0Text) + " * sensitivity " +
-                    std::string(sensitivityText));
-    std::string text = OwnAsteriskHeader(epoch.network, epoch.station, epoch.channel, epoch.location, epoch.start,
-                                         epoch.end, notes);
+    notes.push_back("CONSTANT = A0 " + std::string(a0Text.empty() ? "1" : a0Text) +
+                    " * sensitivity " + std::string(sensitivityText));
+    std::string text = OwnAsteriskHeader(epoch.network, epoch.station, epoch.channel,
+                                         epoch.location, epoch.start, epoch.end, notes);
     std::size_t zeroCount = zeros.size() + static_cast<std::size_t>(motion->originZeros);
     AppendLine(text, "ZEROS " + std::to_string(zeroCount));
     for (int i = 0; i < motion->originZeros; ++i) AppendLine(text, "0 0");
@@ -245,8 +271,9 @@ StationXmlEpoch ReadEpoch(const Names& names, std::string_view network, std::str
     std::optional<SQL_TIMESTAMP_STRUCT> end;
     if (!endText.empty()) end = ParseStationXmlTime(endText);
     if (!start) {
-        epoch.reason = startText.empty() ? Tr("нет даты начала (startDate)")
-                                         : Tr("неправильная дата начала «") + std::string(startText) + Tr("»");
+        epoch.reason = startText.empty()
+                           ? Tr("нет даты начала (startDate)")
+                           : Tr("неправильная дата начала «") + std::string(startText) + Tr("»");
         return epoch;
     }
     epoch.start = *start;
@@ -261,19 +288,20 @@ StationXmlEpoch ReadEpoch(const Names& names, std::string_view network, std::str
 
 std::string_view ParseStatusText(pugi::xml_parse_status status) {
     switch (status) {
-        case pugi::status_out_of_memory: return TrNoop("недостаточно памяти");
-        case pugi::status_unrecognized_tag: return TrNoop("неизвестная конструкция разметки");
-        case pugi::status_bad_pi: return TrNoop("неправильная инструкция обработки");
-        case pugi::status_bad_comment: return TrNoop("неправильный комментарий");
-        case pugi::status_bad_cdata: return TrNoop("неправильный раздел CDATA");
-        case pugi::status_bad_doctype: return TrNoop("неправильное объявление DOCTYPE");
-        case pugi::status_bad_pcdata: return TrNoop("неправильный текст");
-        case pugi::status_bad_start_element: return TrNoop("неправильный открывающий тег");
-        case pugi::status_bad_attribute: return TrNoop("неправильный атрибут");
-        case pugi::status_bad_end_element: return TrNoop("неправильный закрывающий тег");
-        case pugi::status_end_element_mismatch: return TrNoop("теги не закрыты или не совпадают (файл обрезан?)");
-        case pugi::status_no_document_element: return TrNoop("нет корневого элемента");
-        default: return TrNoop("ошибка разбора XML");
+    case pugi::status_out_of_memory: return TrNoop("недостаточно памяти");
+    case pugi::status_unrecognized_tag: return TrNoop("неизвестная конструкция разметки");
+    case pugi::status_bad_pi: return TrNoop("неправильная инструкция обработки");
+    case pugi::status_bad_comment: return TrNoop("неправильный комментарий");
+    case pugi::status_bad_cdata: return TrNoop("неправильный раздел CDATA");
+    case pugi::status_bad_doctype: return TrNoop("неправильное объявление DOCTYPE");
+    case pugi::status_bad_pcdata: return TrNoop("неправильный текст");
+    case pugi::status_bad_start_element: return TrNoop("неправильный открывающий тег");
+    case pugi::status_bad_attribute: return TrNoop("неправильный атрибут");
+    case pugi::status_bad_end_element: return TrNoop("неправильный закрывающий тег");
+    case pugi::status_end_element_mismatch:
+        return TrNoop("теги не закрыты или не совпадают (файл обрезан?)");
+    case pugi::status_no_document_element: return TrNoop("нет корневого элемента");
+    default: return TrNoop("ошибка разбора XML");
     }
 }
 
@@ -287,36 +315,44 @@ StationXmlRead Failure(StationXmlStatus status, std::string message) {
 StationXmlRead ReadDocument(const pugi::xml_document& doc) {
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_doctype) {
-            return Failure(STATIONXML_DOCTYPE,
-                           Tr("Файл содержит объявление DOCTYPE, которого в StationXML не бывает: файл не читается"));
+            return Failure(
+                STATIONXML_DOCTYPE,
+                Tr("Файл содержит объявление DOCTYPE, которого в StationXML не бывает: файл не читается"));
         }
     }
     pugi::xml_node root = doc.document_element();
     std::string_view rootName = root.name();
     std::size_t colon = rootName.find(':');
-    std::string_view prefix = colon == std::string_view::npos ? std::string_view{} : rootName.substr(0, colon + 1);
+    std::string_view prefix =
+        colon == std::string_view::npos ? std::string_view{} : rootName.substr(0, colon + 1);
     if (rootName.substr(prefix.size()) != "FDSNStationXML") {
         return Failure(STATIONXML_NOT_STATIONXML,
-                       Tr("Файл не является документом FDSN StationXML: корневой элемент «") + std::string(rootName) + Tr("»"));
+                       Tr("Файл не является документом FDSN StationXML: корневой элемент «") +
+                           std::string(rootName) + Tr("»"));
     }
     Names names(prefix);
     StationXmlRead r;
     for (pugi::xml_node network = root.first_child(); network; network = network.next_sibling()) {
         if (!names.Is(network, "Network")) continue;
         std::string_view networkCode = Trim(network.attribute("code").value());
-        for (pugi::xml_node station = network.first_child(); station; station = station.next_sibling()) {
+        for (pugi::xml_node station = network.first_child(); station;
+             station = station.next_sibling()) {
             if (!names.Is(station, "Station")) continue;
             std::string_view stationCode = Trim(station.attribute("code").value());
-            for (pugi::xml_node channel = station.first_child(); channel; channel = channel.next_sibling()) {
+            for (pugi::xml_node channel = station.first_child(); channel;
+                 channel = channel.next_sibling()) {
                 if (!names.Is(channel, "Channel")) continue;
                 pugi::xml_node response = names.Child(channel, "Response");
-                if (response) r.epochs.push_back(ReadEpoch(names, networkCode, stationCode, channel, response));
+                if (response)
+                    r.epochs.push_back(
+                        ReadEpoch(names, networkCode, stationCode, channel, response));
             }
         }
     }
     if (r.epochs.empty()) {
-        return Failure(STATIONXML_NO_RESPONSES,
-                       Tr("В файле StationXML нет ни одного отклика (Response): нужен файл уровня response"));
+        return Failure(
+            STATIONXML_NO_RESPONSES,
+            Tr("В файле StationXML нет ни одного отклика (Response): нужен файл уровня response"));
     }
     r.status = STATIONXML_OK;
     return r;
@@ -344,7 +380,8 @@ std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text) {
         return true;
     };
     int year, month, day, hour = 0, minute = 0, second = 0;
-    if (!digits(4, year) || !expect('-') || !digits(2, month) || !expect('-') || !digits(2, day)) return std::nullopt;
+    if (!digits(4, year) || !expect('-') || !digits(2, month) || !expect('-') || !digits(2, day))
+        return std::nullopt;
     if (pos < text.size() && text[pos] == 'T') {
         ++pos;
         if (!digits(2, hour) || !expect(':') || !digits(2, minute)) return std::nullopt;
@@ -370,7 +407,8 @@ std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text) {
         }
     }
     if (pos != text.size()) return std::nullopt;
-    if (year < 1 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    if (year < 1 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
     if (day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
     return MakeTimestamp(year, month, day, hour, minute, second);
 }
@@ -379,21 +417,24 @@ bool LooksLikeStationXml(std::string_view head) {
     head = head.substr(0, 4096);
     if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
     head = Trim(head);
-    return head.starts_with("<") &&
-           (head.find("<FDSNStationXML") != std::string_view::npos || head.find(":FDSNStationXML") != std::string_view::npos);
+    return head.starts_with("<") && (head.find("<FDSNStationXML") != std::string_view::npos ||
+                                     head.find(":FDSNStationXML") != std::string_view::npos);
 }
 
 StationXmlRead ReadStationXmlBuffer(char* bytes, std::size_t size) {
     pugi::xml_document doc;
     // StationXML is UTF-8; the bytes are taken as they are, without a converted copy
-    pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes, size, kParseOptions, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(bytes, size, kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
         if (parsed.status == pugi::status_out_of_memory) {
-            return Failure(STATIONXML_CANNOT_READ, Tr("Недостаточно памяти для чтения файла StationXML"));
+            return Failure(STATIONXML_CANNOT_READ,
+                           Tr("Недостаточно памяти для чтения файла StationXML"));
         }
         return Failure(STATIONXML_MALFORMED, Tr("Файл StationXML повреждён или обрезан: ") +
-                                                 Tr(ParseStatusText(parsed.status)) + Tr(" (байт ") +
-                                                 std::to_string(parsed.offset) + ")");
+                                                 Tr(ParseStatusText(parsed.status)) +
+                                                 Tr(" (байт ") + std::to_string(parsed.offset) +
+                                                 ")");
     }
     return ReadDocument(doc);
 }
@@ -419,16 +460,19 @@ ResponseFile StationXmlResponseFile(const std::string& path) {
             e.text.clear();
             e.reason = Tr("текст отклика длиннее 131071 символа");
         }
-        ResponseBlock block = MakeSacBlock(e.network, e.station, e.location, e.channel, FormatTimestamp(e.start),
-                                           e.end ? FormatTimestamp(*e.end) : std::string(), std::move(e.text));
-        if (!e.reason.empty()) block.notStorable = Tr("Эпоха канала не записывается в базу: ") + e.reason;
+        ResponseBlock block =
+            MakeSacBlock(e.network, e.station, e.location, e.channel, FormatTimestamp(e.start),
+                         e.end ? FormatTimestamp(*e.end) : std::string(), std::move(e.text));
+        if (!e.reason.empty())
+            block.notStorable = Tr("Эпоха канала не записывается в базу: ") + e.reason;
         file.blocks.push_back(std::move(block));
     }
     return file;
 }
 
 StationXmlRead ReadStationXmlFile(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
     struct stat info {};
     if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
         return Failure(STATIONXML_CANNOT_READ, std::string(kCannotReadFileText));
@@ -438,7 +482,9 @@ StationXmlRead ReadStationXmlFile(const std::string& path) {
         return Failure(STATIONXML_CANNOT_READ, Tr("Файл StationXML слишком велик: больше 1 ГБ"));
     }
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
-    if (!buffer) return Failure(STATIONXML_CANNOT_READ, Tr("Недостаточно памяти для чтения файла StationXML"));
+    if (!buffer)
+        return Failure(STATIONXML_CANNOT_READ,
+                       Tr("Недостаточно памяти для чтения файла StationXML"));
     if (std::fread(buffer.get(), 1, size, file.get()) != size) {
         return Failure(STATIONXML_CANNOT_READ, std::string(kCannotReadFileText));
     }

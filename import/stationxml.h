@@ -26,16 +26,16 @@ struct StationXmlEpoch {
 
 enum StationXmlStatus {
     STATIONXML_OK,
-    STATIONXML_CANNOT_READ,   // the file cannot be opened or read, or is too large
-    STATIONXML_MALFORMED,     // not well-formed XML (a truncated file among them)
+    STATIONXML_CANNOT_READ,     // the file cannot be opened or read, or is too large
+    STATIONXML_MALFORMED,       // not well-formed XML (a truncated file among them)
     STATIONXML_NOT_STATIONXML,  // well-formed, but its root is not FDSNStationXML
-    STATIONXML_DOCTYPE,       // declares a DOCTYPE, which StationXML never has (entity bombs)
-    STATIONXML_NO_RESPONSES,  // no channel has a Response
+    STATIONXML_DOCTYPE,         // declares a DOCTYPE, which StationXML never has (entity bombs)
+    STATIONXML_NO_RESPONSES,    // no channel has a Response
 };
 
 struct StationXmlRead {
     StationXmlStatus status = STATIONXML_CANNOT_READ;
-    std::string message;  // the operator's message for a failure; empty on success
+    std::string message;                  // the operator's message for a failure; empty on success
     std::vector<StationXmlEpoch> epochs;  // in document order
 };
 

@@ -48,8 +48,8 @@ const char* InsertStatement(bool sac, bool withEnd) {
 std::vector<Param> InsertValues(const ResponseRow& row, const StoredInterval& interval,
                                 const SQL_TIMESTAMP_STRUCT& loadDate) {
     const ChannelCodes& c = row.codes;
-    std::vector<Param> values{Code(c.network), Code(c.location), Code(c.station),
-                              Code(c.channel), Timestamp(interval.start)};
+    std::vector<Param> values{Code(c.network), Code(c.location), Code(c.station), Code(c.channel),
+                              Timestamp(interval.start)};
     if (interval.end) values.push_back(Timestamp(*interval.end));
     values.push_back(Double(row.sens));
     values.push_back(Short(row.sensUnit));
@@ -75,8 +75,8 @@ std::string InsertRowsStatement(bool sac, bool withEnd, std::size_t count) {
 
 ChannelCodes StoredCodes(std::string_view network, std::string_view station,
                          std::string_view channel, std::string_view location) {
-    ChannelCodes c{Cut(network, kCodeLength), Cut(station, kCodeLength),
-                   Cut(channel, kCodeLength), Cut(location, kCodeLength)};
+    ChannelCodes c{Cut(network, kCodeLength), Cut(station, kCodeLength), Cut(channel, kCodeLength),
+                   Cut(location, kCodeLength)};
     if (c.network.empty()) c.network = "KQZ";
     if (c.location.empty()) c.location = "??";
     return c;
@@ -139,10 +139,10 @@ bool WrittenWhole(const DbConnection& db, const Statement& stmt, DiagnosticRecor
 bool HasRows(const DbConnection& db, const ChannelCodes& codes, bool& some,
              DiagnosticRecord& failure) {
     Statement stmt(db);
-    if (!stmt.Run("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND CHAN=? AND "
-                  "NETWORK=? AND LOCATION=?;",
-                  {Code(codes.station), Code(codes.channel), Code(codes.network),
-                   Code(codes.location)}))
+    if (!stmt.Run(
+            "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND CHAN=? AND "
+            "NETWORK=? AND LOCATION=?;",
+            {Code(codes.station), Code(codes.channel), Code(codes.network), Code(codes.location)}))
         return Fail(db, stmt, failure);
     some = stmt.Fetch();
     return true;
@@ -185,8 +185,9 @@ FirstRow ReportFirstRow(DbConnection& db, bool ok, bool queried, bool some,
             db.Boxes().MessageBox(LockedWriteFailureText(db, failure), kUnknownError,
                                   MB_ICONEXCLAMATION);
         else
-            db.Boxes().MessageBox(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
-                                  kDirectCaption, MB_ICONEXCLAMATION);
+            db.Boxes().MessageBox(
+                std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
+                kDirectCaption, MB_ICONEXCLAMATION);
         return FirstRow::Failed;
     }
     if (some) return FirstRow::RowsExist;
@@ -201,14 +202,17 @@ FirstRow InsertFirstRow(DbConnection& db, const ResponseRow& row, const StoredIn
     if (!db.IsOpen()) return FirstRow::Failed;
     bool some = false, queried = !onlyWhenNone;
     DiagnosticRecord failure;
-    const bool ok = RunLockedWrite(db, KeyOf(row.codes), [&](DiagnosticRecord& f) {
-        some = false;
-        if (onlyWhenNone) {
-            queried = HasRows(db, row.codes, some, f);
-            if (!queried) return false;
-        }
-        return some || InsertRow(db, row, interval, NowTimestamp(), f);
-    }, failure);
+    const bool ok = RunLockedWrite(
+        db, KeyOf(row.codes),
+        [&](DiagnosticRecord& f) {
+            some = false;
+            if (onlyWhenNone) {
+                queried = HasRows(db, row.codes, some, f);
+                if (!queried) return false;
+            }
+            return some || InsertRow(db, row, interval, NowTimestamp(), f);
+        },
+        failure);
     return ReportFirstRow(db, ok, queried, some, failure);
 }
 
@@ -279,8 +283,8 @@ bool FillRow(const DbConnection& db, const ResponseRow& row, const SQL_TIMESTAMP
 bool DeleteCovered(const DbConnection& db, const ChannelCodes& c, const StoredInterval& interval,
                    const SQL_TIMESTAMP_STRUCT& now, long& deleted, DiagnosticRecord& failure) {
     Statement remove(db);
-    std::vector<Param> values{Code(c.network), Code(c.location), Code(c.station),
-                              Code(c.channel), Timestamp(interval.start)};
+    std::vector<Param> values{Code(c.network), Code(c.location), Code(c.station), Code(c.channel),
+                              Timestamp(interval.start)};
     if (interval.end) {
         values.push_back(Timestamp(*interval.end));
         values.push_back(Timestamp(interval.start));
@@ -343,11 +347,11 @@ bool QueryTouchable(const DbConnection& db, const ChannelCodes& c, const StoredI
                     bool sac, const SQL_TIMESTAMP_STRUCT& now, bool& touchable,
                     DiagnosticRecord& failure) {
     Statement stmt(db);
-    std::vector<Param> values{Code(c.network), Code(c.station), Code(c.channel),
-                              Code(c.location)};
+    std::vector<Param> values{Code(c.network), Code(c.station), Code(c.channel), Code(c.location)};
     AppendTouchable(values, interval, now);
     if (!stmt.Run("SELECT 1 FROM CALIBRATION WHERE NETWORK=? AND STA=? AND CHAN=? AND "
-                  "LOCATION=? AND (" + TouchableCondition(sac, interval.end.has_value()) + ");",
+                  "LOCATION=? AND (" +
+                      TouchableCondition(sac, interval.end.has_value()) + ");",
                   values))
         return Fail(db, stmt, failure);
     touchable = stmt.Fetch();
@@ -356,9 +360,9 @@ bool QueryTouchable(const DbConnection& db, const ChannelCodes& c, const StoredI
 
 // The existence query and QueryTouchable in one: how many rows the channel has, and how many
 // of them the write of this interval would touch.  False with the failure when it fails.
-bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c,
-                      const StoredInterval& interval, bool sac, const SQL_TIMESTAMP_STRUCT& now,
-                      bool& some, bool& touchable, DiagnosticRecord& failure) {
+bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c, const StoredInterval& interval,
+                      bool sac, const SQL_TIMESTAMP_STRUCT& now, bool& some, bool& touchable,
+                      DiagnosticRecord& failure) {
     Statement stmt(db);
     bool executed = stmt.Prepare("SELECT COUNT(*),COUNT(CASE WHEN " +
                                  TouchableCondition(sac, interval.end.has_value()) +
@@ -380,8 +384,8 @@ bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c,
 
 }  // namespace
 
-bool FindFillableRow(DbConnection& db, const ChannelCodes& codes,
-                     const SQL_TIMESTAMP_STRUCT& start, bool sac) {
+bool FindFillableRow(DbConnection& db, const ChannelCodes& codes, const SQL_TIMESTAMP_STRUCT& start,
+                     bool sac) {
     if (!db.IsOpen()) return false;
     bool fillable = false;
     DiagnosticRecord failure;
@@ -430,8 +434,9 @@ IntervalWriteResult ReportIntervalWrite(DbConnection& db, bool ok, const Diagnos
                                         IntervalWriteResult result) {
     if (!ok) {
         // Nothing of a failed write stays: it was rolled back before the operator reads why.
-        db.Boxes().MessageBox(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
-                              kIntervalCaption, MB_ICONEXCLAMATION);
+        db.Boxes().MessageBox(
+            std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
+            kIntervalCaption, MB_ICONEXCLAMATION);
         return {};
     }
     result.ok = true;
@@ -447,9 +452,9 @@ IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
     const StoredInterval interval = IntervalFromEdits(startText, endText);
 
     DiagnosticRecord failure;
-    const bool ok = RunLockedWrite(db, KeyOf(row.codes), [&](DiagnosticRecord& f) {
-        return WriteOverRows(db, row, interval, result, f);
-    }, failure);
+    const bool ok = RunLockedWrite(
+        db, KeyOf(row.codes),
+        [&](DiagnosticRecord& f) { return WriteOverRows(db, row, interval, result, f); }, failure);
     return ReportIntervalWrite(db, ok, failure, result);
 }
 
@@ -478,8 +483,9 @@ bool PanelRow(const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
 bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
                 StoredInterval& interval) {
     if (!PanelRow(panel, outcome, row, interval)) {
-        db.Boxes().MessageBox(TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
-                              {}, MB_ICONINFORMATION | MB_OK);
+        db.Boxes().MessageBox(
+            TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"), {},
+            MB_ICONINFORMATION | MB_OK);
         outcome.step = StoreStep::Refused;
         return false;
     }
@@ -488,7 +494,8 @@ bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcom
 
 }  // namespace
 
-StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const IntervalChoice& choose) {
+StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel,
+                           const IntervalChoice& choose) {
     StoreOutcome outcome;
     ResponseRow row;
     StoredInterval interval;
@@ -509,9 +516,7 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const Int
         }
         return outcome;
     }
-    case FirstRow::Inserted:
-        outcome.step = StoreStep::Inserted;
-        return outcome;
+    case FirstRow::Inserted: outcome.step = StoreStep::Inserted; return outcome;
     }
     return outcome;
 }
@@ -586,9 +591,9 @@ StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
 
     // The existence query and the first row's insert or the interval write are one unit.
     DiagnosticRecord failure;
-    const bool ok = RunLockedWrite(db, KeyOf(p.row.codes), [&](DiagnosticRecord& f) {
-        return StoreInUnit(db, p, f);
-    }, failure);
+    const bool ok = RunLockedWrite(
+        db, KeyOf(p.row.codes), [&](DiagnosticRecord& f) { return StoreInUnit(db, p, f); },
+        failure);
     return ReportStore(db, ok, failure, p);
 }
 
@@ -607,13 +612,16 @@ std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db, std::span<const P
     // Every panel's statements in one unit under the channel's lock, in the panels' order:
     // each sees the rows the panels before it left, as it would one unit after another.
     DiagnosticRecord failure;
-    const bool ok = RunLockedWrite(db, KeyOf(planned[0].row.codes), [&](DiagnosticRecord& f) {
-        for (PlannedStore& p : planned) {
-            p.queried = false;
-            if (!StoreInUnit(db, p, f)) return false;
-        }
-        return true;
-    }, failure);
+    const bool ok = RunLockedWrite(
+        db, KeyOf(planned[0].row.codes),
+        [&](DiagnosticRecord& f) {
+            for (PlannedStore& p : planned) {
+                p.queried = false;
+                if (!StoreInUnit(db, p, f)) return false;
+            }
+            return true;
+        },
+        failure);
     if (!ok) {
         // Failed before the first panel's rows were known (the lock, the unit, the query):
         // that is the first panel's own failure, as its unit alone would have met it.  A
@@ -677,10 +685,11 @@ bool TimestampsKeptAsBound(const DbConnection& db) {
     if (db.m_nDbmsKind != DBMS_POSTGRESQL) return false;
     Statement stmt(db);
     const DoubleColumn& columns = stmt.BindDoubleColumn(1);
-    return stmt.ExecDirect("SELECT COUNT(*) FROM pg_attribute WHERE attrelid = "
-                           "CAST('calibration' AS regclass) AND attname IN "
-                           "('startdate','enddate') AND atttypid = CAST('timestamp' AS regtype) "
-                           "AND NOT attisdropped;") &&
+    return stmt.ExecDirect(
+               "SELECT COUNT(*) FROM pg_attribute WHERE attrelid = "
+               "CAST('calibration' AS regclass) AND attname IN "
+               "('startdate','enddate') AND atttypid = CAST('timestamp' AS regtype) "
+               "AND NOT attisdropped;") &&
            stmt.Fetch() && !columns.isNull() && columns.value == 2;
 }
 
@@ -697,7 +706,8 @@ bool WritePending(const DbConnection& db, std::vector<PendingInsert>& pending,
                 const std::size_t count = std::min(kRowsAStatement, form.size() - first);
                 std::vector<Param> values;
                 for (std::size_t i = first; i < first + count; ++i)
-                    for (Param& v : InsertValues(*form[i]->row, form[i]->interval, form[i]->loadDate))
+                    for (Param& v :
+                         InsertValues(*form[i]->row, form[i]->interval, form[i]->loadDate))
                         values.push_back(std::move(v));
                 Statement insert(db);
                 if (!insert.Run(InsertRowsStatement(sac, withEnd, count), values))
@@ -716,8 +726,8 @@ bool WritePending(const DbConnection& db, std::vector<PendingInsert>& pending,
 // one is decided on them, without a query.  The inserts wait and are written together, before
 // any other statement that writes.  A panel whose interval touches a row (or cannot be
 // decided), and every later one of its channel, runs its own statements as StoreInUnit.
-bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planned,
-                       bool decideHere, DiagnosticRecord& f) {
+bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planned, bool decideHere,
+                       DiagnosticRecord& f) {
     std::map<ChannelKey, std::optional<std::vector<KnownRow>>> known;  // none: not decided here
     std::vector<PendingInsert> pending;
     for (PlannedStore& p : planned) {
@@ -731,8 +741,10 @@ bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planne
         }
         if (it == known.end()) {
             if (!StoreInUnit(db, p, f, &pending)) return false;
-            if (p.some) known[key] = std::nullopt;
-            else known[key] = std::vector<KnownRow>{{p.interval.start, p.interval.end, p.row.sac}};
+            if (p.some)
+                known[key] = std::nullopt;
+            else
+                known[key] = std::vector<KnownRow>{{p.interval.start, p.interval.end, p.row.sac}};
             continue;
         }
         std::vector<KnownRow>& rows = *it->second;
@@ -767,13 +779,15 @@ std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db, std::span<const 
     }
     for (const PlannedStore& p : planned) {
         const ChannelKey key = KeyOf(p.row.codes);
-        if (std::find(channels.begin(), channels.end(), key) == channels.end()) channels.push_back(key);
+        if (std::find(channels.begin(), channels.end(), key) == channels.end())
+            channels.push_back(key);
     }
     const bool decideHere = TimestampsKeptAsBound(db);
     DiagnosticRecord failure;
-    const bool ok = RunLockedWrite(db, channels, [&](DiagnosticRecord& f) {
-        return StorePanelsInUnit(db, planned, decideHere, f);
-    }, failure);
+    const bool ok = RunLockedWrite(
+        db, channels,
+        [&](DiagnosticRecord& f) { return StorePanelsInUnit(db, planned, decideHere, f); },
+        failure);
     if (!ok) return {};
     std::vector<StoreOutcome> outcomes;
     for (const PlannedStore& p : planned) outcomes.push_back(ReportStore(db, true, {}, p));

@@ -38,12 +38,12 @@ SQLSMALLINT FreqUnitCode(std::string_view freqUnitsText);   // 1 for "rad/sec", 
 // Everything a stored row receives besides its interval.
 struct ResponseRow {
     ChannelCodes codes;
-    double sens = 0;            // 1e9 / CALIB
-    SQLSMALLINT sensUnit = 0;   // ID_SENS
-    double freq = 0;            // FREQ as typed
-    SQLSMALLINT freqUnit = 0;   // ID_FREQ
-    std::string text;           // the panel text, CR LF line ends
-    bool sac = true;            // SAC column (else FAP)
+    double sens = 0;           // 1e9 / CALIB
+    SQLSMALLINT sensUnit = 0;  // ID_SENS
+    double freq = 0;           // FREQ as typed
+    SQLSMALLINT freqUnit = 0;  // ID_FREQ
+    std::string text;          // the panel text, CR LF line ends
+    bool sac = true;           // SAC column (else FAP)
 };
 
 // The start and, when the interval has one, the end.
@@ -85,8 +85,8 @@ IntervalEdits EditsForIntervalEntry(std::string_view entry);
 
 // True when a row with exactly this start exists whose text column of the row's family is
 // NULL; a failing query is reported and counts as no such row.
-bool FindFillableRow(DbConnection& db, const ChannelCodes& codes,
-                     const SQL_TIMESTAMP_STRUCT& start, bool sac);
+bool FindFillableRow(DbConnection& db, const ChannelCodes& codes, const SQL_TIMESTAMP_STRUCT& start,
+                     bool sac);
 
 // What one interval write did.
 struct IntervalWriteResult {
@@ -142,7 +142,8 @@ using IntervalChoice =
 
 // Storing the panel: the required fields, the defaults, the existing rows, then the direct
 // insert or the interval choice.
-StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel, const IntervalChoice& choose);
+StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel,
+                           const IntervalChoice& choose);
 
 // The interval over existing rows chosen without asking (the companion's): the start and
 // end texts, an empty end for an interval without end.

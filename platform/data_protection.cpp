@@ -64,7 +64,8 @@ std::optional<Key> MakeKey(const std::string& path) {
     Key key{};
     crypto_secretbox_keygen(key.data());
     int error = 0;
-    if (!WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(key.data()), key.size()),
+    if (!WriteWholeFile(path,
+                        std::string_view(reinterpret_cast<const char*>(key.data()), key.size()),
                         error, kPrivateFile))
         return std::nullopt;
     return key;
@@ -102,8 +103,8 @@ std::string ProtectText(std::string_view plain) {
     unsigned char* nonce = sealed.data();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-                          nonce, key->data());
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
+                          key->data());
     sodium_memzero(key->data(), key->size());
     std::string b64(sodium_base64_ENCODED_LEN(sealed.size(), sodium_base64_VARIANT_ORIGINAL), 0);
     sodium_bin2base64(b64.data(), b64.size(), sealed.data(), sealed.size(),
@@ -131,11 +132,10 @@ bool UnprotectText(std::string_view text, std::string& plain) {
     auto key = ReadKey(DataProtectionKeyPath());
     if (!key) return false;
     std::string out(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, 0);
-    const bool ok =
-        crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()),
-                                   sealed.data() + crypto_secretbox_NONCEBYTES,
-                                   length - crypto_secretbox_NONCEBYTES, sealed.data(),
-                                   key->data()) == 0;
+    const bool ok = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()),
+                                               sealed.data() + crypto_secretbox_NONCEBYTES,
+                                               length - crypto_secretbox_NONCEBYTES, sealed.data(),
+                                               key->data()) == 0;
     sodium_memzero(key->data(), key->size());
     if (ok) plain = std::move(out);
     return ok;

@@ -27,10 +27,10 @@
 
 #include <algorithm>
 
+#include "formats/translate.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/test_script.h"
 #include "platform/text.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -184,14 +184,11 @@ public:
             switch (event->type()) {
             case QEvent::Enter:
             case QEvent::MouseMove:
-            case QEvent::HoverMove:
-                m_owner->OnSetCursor();
-                break;
+            case QEvent::HoverMove: m_owner->OnSetCursor(); break;
             case QEvent::MouseButtonPress:
                 if (!isActiveWindow()) m_owner->OnMouseActivate();
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         return QDialog::eventFilter(watched, event);
@@ -204,17 +201,14 @@ protected:
             return;
         }
         switch (e->key()) {
-        case Qt::Key_Escape:
-            m_owner->PressEscape();
-            return;
+        case Qt::Key_Escape: m_owner->PressEscape(); return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             // A multi-line edit takes its own Enter.
             if (qobject_cast<QPlainTextEdit*>(focusWidget())) break;
             m_owner->PressEnter();
             return;
-        default:
-            break;
+        default: break;
         }
         QDialog::keyPressEvent(e);
     }
@@ -258,8 +252,9 @@ private:
 int ComboBox::AddString(std::string_view text) {
     if (!m_box) return CB_ERR;
     const QString t = FromBytes(text);
-    const int at = m_sorted ? SortedPosition(m_box->count(), t, [&](int i) { return m_box->itemText(i); })
-                            : m_box->count();
+    const int at =
+        m_sorted ? SortedPosition(m_box->count(), t, [&](int i) { return m_box->itemText(i); })
+                 : m_box->count();
     const QSignalBlocker block(m_box);
     const QString edit = m_box->isEditable() ? m_box->currentText() : QString();
     m_box->insertItem(at, t);
@@ -305,15 +300,17 @@ std::string ComboBox::GetLBText(int index) const {
 int ComboBox::FindString(int startAfter, std::string_view prefix) const {
     if (!m_box) return CB_ERR;
     const QString p = FromBytes(prefix);
-    return SearchFrom(m_box->count(), startAfter, [&](int i) { return m_box->itemText(i); },
-                      [&](const QString& e) { return BeginsWith(e, p); });
+    return SearchFrom(
+        m_box->count(), startAfter, [&](int i) { return m_box->itemText(i); },
+        [&](const QString& e) { return BeginsWith(e, p); });
 }
 
 int ComboBox::FindStringExact(int startAfter, std::string_view text) const {
     if (!m_box) return CB_ERR;
     const QString t = FromBytes(text);
-    return SearchFrom(m_box->count(), startAfter, [&](int i) { return m_box->itemText(i); },
-                      [&](const QString& e) { return SameText(e, t); });
+    return SearchFrom(
+        m_box->count(), startAfter, [&](int i) { return m_box->itemText(i); },
+        [&](const QString& e) { return SameText(e, t); });
 }
 
 int ComboBox::SelectString(int startAfter, std::string_view prefix) {
@@ -377,15 +374,17 @@ std::string ListBox::GetText(int index) const {
 int ListBox::FindString(int startAfter, std::string_view prefix) const {
     if (!m_list) return LB_ERR;
     const QString p = FromBytes(prefix);
-    return SearchFrom(m_list->count(), startAfter, [&](int i) { return m_list->item(i)->text(); },
-                      [&](const QString& e) { return BeginsWith(e, p); });
+    return SearchFrom(
+        m_list->count(), startAfter, [&](int i) { return m_list->item(i)->text(); },
+        [&](const QString& e) { return BeginsWith(e, p); });
 }
 
 int ListBox::FindStringExact(int startAfter, std::string_view text) const {
     if (!m_list) return LB_ERR;
     const QString t = FromBytes(text);
-    return SearchFrom(m_list->count(), startAfter, [&](int i) { return m_list->item(i)->text(); },
-                      [&](const QString& e) { return SameText(e, t); });
+    return SearchFrom(
+        m_list->count(), startAfter, [&](int i) { return m_list->item(i)->text(); },
+        [&](const QString& e) { return SameText(e, t); });
 }
 
 int ListBox::SelectString(int startAfter, std::string_view prefix) {
@@ -519,7 +518,8 @@ QWidget* MakeEdit(const ControlTemplate& c, ControlMaker& m) {
     if (c.style & cs::MultiLine) {
         auto* e = new QPlainTextEdit(m.client);
         e->setReadOnly(c.style & cs::ReadOnly);
-        e->setVerticalScrollBarPolicy(c.style & cs::VScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        e->setVerticalScrollBarPolicy(c.style & cs::VScroll ? Qt::ScrollBarAlwaysOn
+                                                            : Qt::ScrollBarAsNeeded);
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
         e->setTabChangesFocus(true);
         m.w->Forward(e, &QPlainTextEdit::textChanged, c.id, Event::TextChange);
@@ -559,7 +559,8 @@ QWidget* MakeComboBox(const ControlTemplate& c, ControlMaker& m, QRect& rect) {
 
 QWidget* MakeListBox(const ControlTemplate& c, ControlMaker& m) {
     auto* l = NewEntryBox<QListWidget>(c, m);
-    l->setVerticalScrollBarPolicy(c.style & cs::VScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    l->setVerticalScrollBarPolicy(c.style & cs::VScroll ? Qt::ScrollBarAsNeeded
+                                                        : Qt::ScrollBarAlwaysOff);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     if (c.style & cs::Notify) {
         // After the selection has moved: a click makes the row current before it selects it,
@@ -806,7 +807,8 @@ std::string Dialog::GetDlgItemText(int id) const {
     QWidget* w = Control(id);
     if (!w) return {};
     if (auto* e = qobject_cast<QLineEdit*>(w)) return ToBytes(e->text());
-    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return ToBytes(FromControlLines(e->toPlainText()));
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return ToBytes(FromControlLines(e->toPlainText()));
     if (auto* b = qobject_cast<QComboBox*>(w)) return ToBytes(b->currentText());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return ToBytes(FromControlLines(b->text()));
     if (auto* l = qobject_cast<QLabel*>(w)) return ToBytes(FromControlLines(l->text()));

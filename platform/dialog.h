@@ -37,11 +37,11 @@ class DialogWindow;
 struct DialogBaseUnits;
 
 enum class Event {
-    Click,       // button click, menu command
-    SelChange,   // combo box or list box: the user chose another entry
-    TextChange,  // edit: its text changed (also when the program sets it)
-    EditChange,  // editable combo box: the user typed into its edit
-    DoubleClick, // list box
+    Click,        // button click, menu command
+    SelChange,    // combo box or list box: the user chose another entry
+    TextChange,   // edit: its text changed (also when the program sets it)
+    EditChange,   // editable combo box: the user typed into its edit
+    DoubleClick,  // list box
 };
 
 // System commands, as the window system reports them.
@@ -153,11 +153,11 @@ public:
 
     // What a user does, delivered as the window system delivers it (tests use these too).
     // A click on a disabled or hidden control does nothing.
-    void Click(int id);                   // button, or a menu command ID
-    void ChooseItem(int id, int index);   // picks an entry of a combo or list box
+    void Click(int id);                  // button, or a menu command ID
+    void ChooseItem(int id, int index);  // picks an entry of a combo or list box
     void PressEscape();
     void PressEnter();
-    void SysCommand(unsigned command);    // close box, moving by the title bar, ...
+    void SysCommand(unsigned command);  // close box, moving by the title bar, ...
     // A command as a menu or button sends it, without any check of the control.
     void SendCommand(int id);
 

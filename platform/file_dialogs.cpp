@@ -8,9 +8,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "formats/translate.h"
 #include "platform/system_dirs.h"
 #include "platform/text.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -25,7 +25,8 @@ QStringList FileDialogFilters(std::string_view filter) {
             p = p.trimmed();
             if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
         }
-        filters << QStringLiteral("%1 (%2)").arg(FromBytes(Tr(ToBytes(parts[i]))), patterns.join(QChar(' ')));
+        filters << QStringLiteral("%1 (%2)").arg(FromBytes(Tr(ToBytes(parts[i]))),
+                                                 patterns.join(QChar(' ')));
     }
     return filters;
 }
@@ -84,16 +85,18 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidg
         if (request.save) {
             // A name typed without an extension takes that of the filter chosen at the time.
             dialog.setDefaultSuffix(FilterExtension(dialog.selectedNameFilter()));
-            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                             [&dialog](const QString& f) { dialog.setDefaultSuffix(FilterExtension(f)); });
+            QObject::connect(
+                &dialog, &QFileDialog::filterSelected, &dialog,
+                [&dialog](const QString& f) { dialog.setDefaultSuffix(FilterExtension(f)); });
         }
         if (request.save && !request.overwritePrompt) {
             dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         }
         if (request.hideReadOnly) dialog.setOption(QFileDialog::ReadOnly, false);
-        const std::string start = request.save ? SaveDialogFolder(CurrentDirectory(), g_lastSaveFolder,
-                                                                  DocumentsFolder(), IsWritableFolder)
-                                               : CurrentDirectory();
+        const std::string start = request.save
+                                      ? SaveDialogFolder(CurrentDirectory(), g_lastSaveFolder,
+                                                         DocumentsFolder(), IsWritableFolder)
+                                      : CurrentDirectory();
         dialog.setDirectory(FromBytes(start));
         if (!request.initialName.empty()) dialog.selectFile(FromBytes(request.initialName));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {

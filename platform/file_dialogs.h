@@ -34,6 +34,7 @@ std::string SaveDialogFolder(const std::string& current, const std::string& last
 
 // Shows the dialog `request` describes, owned by `owner`; the chosen path, or nullopt when
 // it was cancelled.
-std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidget* owner = nullptr);
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request,
+                                         QWidget* owner = nullptr);
 
 }  // namespace veskarin

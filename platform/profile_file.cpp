@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
-#include <strings.h>
 #include <vector>
 
 #include "formats/file_writer.h"
@@ -45,8 +45,8 @@ std::vector<Line> SplitLines(std::string_view content) {
         if (!whole.empty() && whole.back() == '\n') {
             endLength = whole.size() >= 2 && whole[whole.size() - 2] == '\r' ? 2 : 1;
         }
-        lines.push_back({whole.substr(0, whole.size() - endLength),
-                         whole.substr(whole.size() - endLength)});
+        lines.push_back(
+            {whole.substr(0, whole.size() - endLength), whole.substr(whole.size() - endLength)});
     }
     return lines;
 }
@@ -129,8 +129,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         if (!read) return false;
         content = std::move(*read);
     }
-    const std::string newLine =
-        WithoutLineBreaks(key) + "=" + WithoutLineBreaks(value);
+    const std::string newLine = WithoutLineBreaks(key) + "=" + WithoutLineBreaks(value);
     // New lines take the line end the file already uses; a new file gets CR LF.
     const std::string_view eol =
         content.find("\r\n") != std::string::npos || content.empty() ? "\r\n" : "\n";

@@ -6,9 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "formats/translate.h"
 #include "platform/test_script.h"
 #include "platform/text.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -43,7 +43,8 @@ int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsign
     std::vector<Choice> choices;
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        choices = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, TrNoop("Отмена"), IDCANCEL}};
+        choices = {{QMessageBox::Ok, "OK", IDOK},
+                   {QMessageBox::Cancel, TrNoop("Отмена"), IDCANCEL}};
         break;
     case MB_YESNO:
         choices = {{QMessageBox::Yes, TrNoop("Да"), IDYES}, {QMessageBox::No, TrNoop("Нет"), IDNO}};
@@ -53,14 +54,13 @@ int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsign
                    {QMessageBox::No, TrNoop("Нет"), IDNO},
                    {QMessageBox::Cancel, TrNoop("Отмена"), IDCANCEL}};
         break;
-    default:
-        choices = {{QMessageBox::Ok, "OK", IDOK}};
-        break;
+    default: choices = {{QMessageBox::Ok, "OK", IDOK}}; break;
     }
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices) buttons |= c.button;
     box.setStandardButtons(buttons);
-    for (const Choice& c : choices) box.button(c.button)->setText(QString::fromStdString(Tr(c.text)));
+    for (const Choice& c : choices)
+        box.button(c.button)->setText(QString::fromStdString(Tr(c.text)));
     box.setDefaultButton(choices.front().button);
     // Esc answers where the box has a way out: Cancel, or OK when OK is all there is.
     if (buttons & QMessageBox::Cancel) {
@@ -72,7 +72,8 @@ int QtMessageBoxes::Show(std::string_view text, std::string_view caption, unsign
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         QFont titleFont = box.font();
         titleFont.setBold(true);
-        const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
+        const int width =
+            QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }

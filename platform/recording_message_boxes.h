@@ -28,7 +28,10 @@ public:
     std::function<int(const RecordedBox&)> fallback;
     std::vector<RecordedBox> boxes;
 
-    void Clear() { boxes.clear(); answers.clear(); }
+    void Clear() {
+        boxes.clear();
+        answers.clear();
+    }
 
 protected:
     int Show(std::string_view text, std::string_view caption, unsigned flags) override {

@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "platform/print_dialog.h"
-#include "print/print_page.h"
-#include "platform/text.h"
 #include "formats/translate.h"
+#include "platform/print_dialog.h"
+#include "platform/text.h"
+#include "print/print_page.h"
 
 namespace veskarin {
 

@@ -5,8 +5,8 @@
 #include <QPainter>
 
 #include "formats/c_format.h"
-#include "platform/text.h"
 #include "formats/translate.h"
+#include "platform/text.h"
 
 namespace veskarin {
 
@@ -58,7 +58,8 @@ void DrawPrintPage(QPainter& painter, QRect page, const std::vector<ResponsePoin
     painter.setFont(PageFont(painter.device()));
     painter.setPen(Qt::black);
     TextAt(painter, 149, plotBottom + 20, FromBytes(FormatNumber("%f", values.axes.lowHz)));
-    TextAt(painter, plotRight - 100, plotBottom + 20, FromBytes(FormatNumber("%f", values.axes.highHz)));
+    TextAt(painter, plotRight - 100, plotBottom + 20,
+           FromBytes(FormatNumber("%f", values.axes.highHz)));
     // "Станция: ... Канал: ... Время: ...", each code decoded on its own: codes may be
     // Windows-1251 bytes.
     const QString title = FromBytes(Tr("Станция: ")) + FromBytes(values.station) + "   " +

@@ -21,8 +21,8 @@ inline constexpr int kPageResolution = 600;
 
 // What the page shows besides the points.
 struct PageValues {
-    ResponseAxes axes;      // low and high frequency, axis kinds
-    std::string station;    // bytes, as the controls hold them
+    ResponseAxes axes;    // low and high frequency, axis kinds
+    std::string station;  // bytes, as the controls hold them
     std::string channel;
     std::string time;
 };

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "app/calibration_dlg.h"
+#include "formats/translate.h"
 #include "platform/dialog.h"
 #include "platform/text.h"
 #include "print/print_page.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -35,7 +35,8 @@ QWidget* FindPreviewWindow() {
     return nullptr;
 }
 
-CViewPrintPreview::CViewPrintPreview() : QWidget(nullptr, Qt::Window), m_printer(QPrinter::HighResolution) {
+CViewPrintPreview::CViewPrintPreview()
+    : QWidget(nullptr, Qt::Window), m_printer(QPrinter::HighResolution) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_printer.setResolution(kPageResolution);
     auto* layout = new QVBoxLayout(this);
@@ -77,7 +78,8 @@ void CViewPrintPreview::SetSavedMainWnd(Dialog* main) {
     m_savedMainWindow = main ? main->Window() : nullptr;
 }
 
-void CViewPrintPreview::SetTitle(std::string_view station, std::string_view channel, std::string_view time) {
+void CViewPrintPreview::SetTitle(std::string_view station, std::string_view channel,
+                                 std::string_view time) {
     m_szTitleStation = Cut(station, 9);
     m_szTitleChannel = Cut(channel, 7);
     m_szTitleTime = Cut(time, 41);

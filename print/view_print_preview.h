@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "response/response_types.h"
 #include "formats/translate.h"
+#include "response/response_types.h"
 
 class QPainter;
 class QPrintPreviewWidget;
@@ -38,12 +38,12 @@ public:
     std::vector<ResponsePoint> m_arrPoints;  // copy of the curve
     int m_bLogX = 0;
     int m_bLogY = 0;
-    double m_dLow = 0.0;   // hertz
-    double m_dHigh = 0.0;  // hertz
+    double m_dLow = 0.0;                // hertz
+    double m_dHigh = 0.0;               // hertz
     Dialog* m_pSavedMainWnd = nullptr;  // the main window when the preview opened
-    std::string m_szTitleTime;     // at most 41 characters
-    std::string m_szTitleChannel;  // at most 7 characters
-    std::string m_szTitleStation;  // at most 9 characters
+    std::string m_szTitleTime;          // at most 41 characters
+    std::string m_szTitleChannel;       // at most 7 characters
+    std::string m_szTitleStation;       // at most 9 characters
 
     // The main window, kept as long as its window lives.
     void SetSavedMainWnd(Dialog* main);

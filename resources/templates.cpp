@@ -15,6 +15,7 @@ using namespace cs;
 constexpr const char* kFont = "MS Sans Serif";
 
 // Main window.
+// clang-format off
 constexpr ControlTemplate kMain[] = {
     {IDC_STATIC, K::GroupBox, 0, {7, 7, 167, 244}, "В БАЗЕ"},
     {IDC_STATIC, K::GroupBox, Centre, {11, 14, 160, 24}, "Выбор формата просмотра (SAC или FAP)"},
@@ -303,6 +304,7 @@ constexpr const char* kTranslatedLines[] = {
     TrNoop("Загрузить"),
     TrNoop("Выбор отклика из файла"),
 };
+// clang-format on
 
 }  // namespace
 

@@ -10,13 +10,13 @@
 namespace veskarin::kernel {
 
 struct AmplitudeBlockInput {
-    const Complex* zeros;      // the zeros used, in text order
+    const Complex* zeros;  // the zeros used, in text order
     std::size_t zeroCount;
     const Complex* poles;
     std::size_t poleCount;
     double constant;
-    double twoPi;              // the 2 pi of the per-point formula
-    bool nmPerCount;           // FORM_NM_PER_COUNT: the reciprocal of the response
+    double twoPi;     // the 2 pi of the per-point formula
+    bool nmPerCount;  // FORM_NM_PER_COUNT: the reciprocal of the response
     const double* frequencies;
     double* amplitudes;
     std::size_t count;

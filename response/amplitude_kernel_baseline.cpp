@@ -16,7 +16,8 @@ struct Sse2 {
     static constexpr int kLanes = 2;
     static V Sqrt(V v) { return _mm_sqrt_pd(v); }
     static bool AllPlainSafe(V r) {
-        const V in = _mm_and_pd(_mm_cmpge_pd(r, _mm_set1_pd(kAbsPlainLow)), _mm_cmple_pd(r, _mm_set1_pd(kAbsPlainHigh)));
+        const V in = _mm_and_pd(_mm_cmpge_pd(r, _mm_set1_pd(kAbsPlainLow)),
+                                _mm_cmple_pd(r, _mm_set1_pd(kAbsPlainHigh)));
         return _mm_movemask_pd(in) == 0x3;
     }
 };

@@ -26,8 +26,9 @@ namespace {
 // same multiplication with 1 * x written as x (exact for every double) and bRe * 0 taken once
 // for all lanes, so it costs one multiplication instead of four.
 template <class V, int kGroup>
-__attribute__((always_inline)) inline void MultiplyFactors(const Complex* factors, std::size_t count, const V* sIm,
-                                                           V* re, V* im) {
+__attribute__((always_inline)) inline void MultiplyFactors(const Complex* factors,
+                                                           std::size_t count, const V* sIm, V* re,
+                                                           V* im) {
     const V zero{};
     if (count == 0) {
 #pragma GCC unroll 16
@@ -44,7 +45,7 @@ __attribute__((always_inline)) inline void MultiplyFactors(const Complex* factor
 #pragma GCC unroll 16
         for (int g = 0; g < kGroup; ++g) {
             const V bIm = sIm[g] - fIm;
-            re[g] = bRe - 0.0 * bIm;    // 1 bRe - 0 bIm
+            re[g] = bRe - 0.0 * bIm;     // 1 bRe - 0 bIm
             im[g] = bIm + bReTimesZero;  // 1 bIm + bRe 0
         }
     }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "formats/c_format.h"
 #include "formats/fap_text.h"
 #include "formats/file_header.h"
-#include "formats/c_format.h"
 #include "formats/number_reading.h"
 #include "response/fap_lookup.h"
 
@@ -22,8 +22,9 @@ CalibResult Value(double v) {
 
 }  // namespace
 
-CalibResult RecalcCalibFromSac(std::string_view panelText, std::string_view freqText, std::string_view calibUnits,
-                               std::string_view freqUnits, PoleZeroSet* poleZero) {
+CalibResult RecalcCalibFromSac(std::string_view panelText, std::string_view freqText,
+                               std::string_view calibUnits, std::string_view freqUnits,
+                               PoleZeroSet* poleZero) {
     if (panelText.empty()) return {};
     const double freq = LenientAtof(freqText);
     PoleZeroSet local;
@@ -45,7 +46,8 @@ CalibResult RecalcCalibFromFap(std::string_view panelText, std::string_view freq
 }
 
 CalibResult UpdateCalib(int fileFormat, std::string_view panelText, std::string_view freqText,
-                        std::string_view calibUnits, std::string_view freqUnits, PoleZeroSet* poleZero) {
+                        std::string_view calibUnits, std::string_view freqUnits,
+                        PoleZeroSet* poleZero) {
     if (fileFormat != FILE_SAC) return RecalcCalibFromFap(panelText, freqText);
     return RecalcCalibFromSac(panelText, freqText, calibUnits, freqUnits, poleZero);
 }

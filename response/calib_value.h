@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "response/pole_zero.h"
 #include "formats/translate.h"
+#include "response/pole_zero.h"
 
 namespace veskarin {
 
@@ -31,8 +31,9 @@ struct CalibResult {
 // Pole-zero text: ReadPoleZeroSet (into poleZero when given), the declared zero count less
 // the zeros of calibUnits, at FREQ hertz, or at FREQ / 2 pi hertz when freqUnits is
 // "rad/sec"; the value is 1e9 / |K|.  Rejected without "ZEROS".
-CalibResult RecalcCalibFromSac(std::string_view panelText, std::string_view freqText, std::string_view calibUnits,
-                               std::string_view freqUnits, PoleZeroSet* poleZero = nullptr);
+CalibResult RecalcCalibFromSac(std::string_view panelText, std::string_view freqText,
+                               std::string_view calibUnits, std::string_view freqUnits,
+                               PoleZeroSet* poleZero = nullptr);
 
 // FAP text: FapCalibrationAt at FREQ; rejected when the text contains "ZEROS".  The unit
 // texts play no part.
@@ -40,7 +41,8 @@ CalibResult RecalcCalibFromFap(std::string_view panelText, std::string_view freq
 
 // The one the panel's family calls for: FAP for any family but FILE_SAC.
 CalibResult UpdateCalib(int fileFormat, std::string_view panelText, std::string_view freqText,
-                        std::string_view calibUnits, std::string_view freqUnits, PoleZeroSet* poleZero = nullptr);
+                        std::string_view calibUnits, std::string_view freqUnits,
+                        PoleZeroSet* poleZero = nullptr);
 
 // Whether an edit of FREQ recomputes CALIB: the text is not empty, does not begin with "."
 // and reads as a number other than 0.

@@ -16,7 +16,9 @@ struct Complex {
 inline Complex operator-(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
 
 // (a.re b.re - a.im b.im, a.re b.im + b.re a.im)
-inline Complex operator*(Complex a, Complex b) { return {a.re * b.re - a.im * b.im, a.re * b.im + b.re * a.im}; }
+inline Complex operator*(Complex a, Complex b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + b.re * a.im};
+}
 
 // ((a.re b.re + a.im b.im) / |b|^2, (a.im b.re - a.re b.im) / |b|^2)
 inline Complex operator/(Complex a, Complex b) {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "formats/file_header.h"
 #include "formats/c_format.h"
 #include "formats/decimal_writer.h"
+#include "formats/file_header.h"
 #include "formats/number_reading.h"
 #include "response/fap_lookup.h"
 #include "response/grids.h"
@@ -15,7 +15,8 @@ namespace {
 
 // One listing line: frequency "%10.7lf", three blanks, the amplitude, "   0.0" and CR LF,
 // put together in one buffer and appended at once.
-void AppendLine(std::string& listing, double frequency, const NumberFormat& amplitudeFormat, double amplitude) {
+void AppendLine(std::string& listing, double frequency, const NumberFormat& amplitudeFormat,
+                double amplitude) {
     char line[2 * kNumberFieldCapacity + 16];
     std::size_t n = WriteNumber(line, Format10_7lf(), frequency);
     const std::size_t a = n ? WriteNumber(line + n + 3, amplitudeFormat, amplitude) : 0;
@@ -38,7 +39,8 @@ void ComputeSac(const CurveRequest& request, std::string_view text, CurveResult&
     const double low = LenientAtof(request.lowText);
     const double high = LenientAtof(request.highText);
     const int points = LenientAtoi(request.pointsText);
-    const std::vector<double> grid = request.logX ? MakeDecadeGrid(low, high, points) : MakeLinearGrid(low, high, points);
+    const std::vector<double> grid =
+        request.logX ? MakeDecadeGrid(low, high, points) : MakeLinearGrid(low, high, points);
     std::vector<double> amplitudes(grid.size());
     ResponseAmplitudes(motion.set, grid, motion.zeroCount, request.form, amplitudes);
     const NumberFormat& amplitudeFormat = request.logX ? Format10_7le() : Format10_7lg();
@@ -66,8 +68,8 @@ void ComputeFap(const CurveRequest& request, std::string_view text, CurveResult&
         if (a.empty()) break;  // a final frequency without an amplitude gives nothing
         next(at);              // the phase, not used
         const double frequency = LenientAtof(f);
-        const double value =
-            ConvertFapAmplitude(LenientAtof(a), frequency, request.form, request.motion, request.fapMotionConvert);
+        const double value = ConvertFapAmplitude(LenientAtof(a), frequency, request.form,
+                                                 request.motion, request.fapMotionConvert);
         result.points.push_back({frequency, value});
         AppendLine(result.listing, frequency, Format10_7lg(), value);
     }
@@ -91,8 +93,10 @@ CurveResult ComputeCurve(const CurveRequest& request) {
     CurveResult result;
     result.sacRoute = CurveUsesSac(request.mainViewIsFap, request.fromFile, request.fileLabel);
     const std::string_view text = request.fromFile ? request.fileText : request.storedText;
-    if (result.sacRoute) ComputeSac(request, text, result);
-    else ComputeFap(request, text, result);
+    if (result.sacRoute)
+        ComputeSac(request, text, result);
+    else
+        ComputeFap(request, text, result);
     return result;
 }
 

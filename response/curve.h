@@ -15,18 +15,18 @@
 namespace veskarin {
 
 struct CurveRequest {
-    bool mainViewIsFap = false;      // the main window shows its stored row as FAP
-    bool fromFile = false;           // "Из файла" is selected (else "Из базы")
-    std::string_view storedText;     // the main window's stored text (left panel)
-    std::string_view fileText;       // the main window's loaded text (right panel)
-    std::string_view fileLabel;      // the right panel's title, "Файл(SAC): ..." or "Файл(FAP): ..."
-    std::string_view lowText = "0.001";  // edit НЧ, hertz
-    std::string_view highText = "20";    // edit ВЧ, hertz
-    std::string_view pointsText = "300"; // points per decade, or number of points
-    bool logX = true;                    // decade grid (else linear)
+    bool mainViewIsFap = false;   // the main window shows its stored row as FAP
+    bool fromFile = false;        // "Из файла" is selected (else "Из базы")
+    std::string_view storedText;  // the main window's stored text (left panel)
+    std::string_view fileText;    // the main window's loaded text (right panel)
+    std::string_view fileLabel;  // the right panel's title, "Файл(SAC): ..." or "Файл(FAP): ..."
+    std::string_view lowText = "0.001";   // edit НЧ, hertz
+    std::string_view highText = "20";     // edit ВЧ, hertz
+    std::string_view pointsText = "300";  // points per decade, or number of points
+    bool logX = true;                     // decade grid (else linear)
     MotionKind motion = MOTION_VELOCITY;
     ResponseForm form = FORM_COUNTS_PER_NM;
-    bool fapMotionConvert = false;       // the window's convert-motion flag
+    bool fapMotionConvert = false;  // the window's convert-motion flag
 };
 
 // What the grid edits show after a FAP computation that made at least one point: the first
@@ -40,7 +40,7 @@ struct GridEditValues {
 struct CurveResult {
     bool sacRoute = false;
     std::vector<ResponsePoint> points;
-    std::string listing;  // one line per point, each ending in CR LF
+    std::string listing;   // one line per point, each ending in CR LF
     PoleZeroSet poleZero;  // the set read on the SAC route
     std::optional<GridEditValues> gridEdits;
 };

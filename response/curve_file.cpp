@@ -6,14 +6,17 @@
 namespace veskarin {
 
 std::string BuildCurveFile(std::string_view listing, ResponseForm form, std::optional<int> layout,
-                           std::string_view station, std::string_view channel, std::string_view timeText) {
+                           std::string_view station, std::string_view channel,
+                           std::string_view timeText) {
     std::string text(listing);
     std::string_view label;
     const bool counts = form == FORM_COUNTS_PER_NM;
     if (layout == FILE_FAP_KVQ) {
         label = "KVQ";
-        if (counts) ScaleFapLines(text);
-        else text = ReformatFapLines(text, FAP_RECIPROCAL_1E18);
+        if (counts)
+            ScaleFapLines(text);
+        else
+            text = ReformatFapLines(text, FAP_RECIPROCAL_1E18);
     } else if (layout == FILE_FAP_GSE2) {
         label = "GSE2";
         if (counts) text = ReformatFapLines(text, FAP_RECIPROCAL_1E21);

@@ -16,6 +16,7 @@ namespace veskarin {
 // nm, 1e18 / amplitude; GSE2 counts, 1e21 / amplitude; GSE2 nm, the lines as listed.  The
 // header counts the listing's line ends as its triplets.
 std::string BuildCurveFile(std::string_view listing, ResponseForm form, std::optional<int> layout,
-                           std::string_view station, std::string_view channel, std::string_view timeText);
+                           std::string_view station, std::string_view channel,
+                           std::string_view timeText);
 
 }  // namespace veskarin

@@ -77,15 +77,17 @@ void paintResponse(QPainter& painter, QRect rect, const std::vector<ResponsePoin
         const double low = axes.lowHz;
         const double high = axes.highHz;
         auto place = [&](const ResponsePoint& p) {
-            const double t = axes.logX ? (std::log10(p.frequency) - std::log10(low)) / std::log10(high / low)
-                                       : (p.frequency - low) / (high - low);
+            const double t =
+                axes.logX ? (std::log10(p.frequency) - std::log10(low)) / std::log10(high / low)
+                          : (p.frequency - low) / (high - low);
             const double u = axes.logY ? (std::log10(p.amplitude) - std::log10(minAmp)) /
                                              std::log10(maxAmp / minAmp)
                                        : (p.amplitude - minAmp) / range;
             return QPointF(std::trunc(left + 2 + innerWidth * t),
                            std::trunc((bottom - 4) - innerHeight * u));
         };
-        const QRectF box = QRectF(rect).adjusted(-kFarOutside, -kFarOutside, kFarOutside, kFarOutside);
+        const QRectF box =
+            QRectF(rect).adjusted(-kFarOutside, -kFarOutside, kFarOutside, kFarOutside);
         auto placeable = [](QPointF q) { return std::isfinite(q.x()) && std::isfinite(q.y()); };
         QPointF from = place(points.front());
         for (std::size_t k = 1; k < points.size(); ++k) {

@@ -22,8 +22,8 @@ struct ResponseAxes {
 };
 
 struct ResponsePaintOptions {
-    bool clear = true;        // fill the rectangle white first
-    double dashScale = 1.0;   // length of the decade lines' dashes, in multiples of the pen's
+    bool clear = true;       // fill the rectangle white first
+    double dashScale = 1.0;  // length of the decade lines' dashes, in multiples of the pen's
 };
 
 // Draws points into rect.  The rectangle's edges are counted as left, top, left + width and

@@ -37,7 +37,8 @@ std::optional<double> FapCalibrationAt(std::string_view text, double frequencyHz
         if (frequency == frequencyHz) return 1e18 / LenientAtof(a);
         // no interpolation by frequency: the mean of the two amplitudes
         if (previousFrequency < frequencyHz && frequency > frequencyHz) {
-            const double previous = previousAmplitude.empty() ? 0.0 : LenientAtof(previousAmplitude);
+            const double previous =
+                previousAmplitude.empty() ? 0.0 : LenientAtof(previousAmplitude);
             return 1e18 / ((LenientAtof(a) + previous) * 0.5);
         }
         previousFrequency = frequency;
@@ -45,14 +46,16 @@ std::optional<double> FapCalibrationAt(std::string_view text, double frequencyHz
     }
 }
 
-double ConvertFapAmplitude(double amplitude, double frequencyHz, ResponseForm form, MotionKind motion,
-                           bool convertMotion) {
+double ConvertFapAmplitude(double amplitude, double frequencyHz, ResponseForm form,
+                           MotionKind motion, bool convertMotion) {
     const bool counts = form == FORM_COUNTS_PER_NM;
     double value = counts ? amplitude * 1000 : 1e18 / amplitude;
     if (!convertMotion) return value;
     const double twoPi = 8.0 * std::atan(1.0);
-    if (motion == MOTION_DISPLACEMENT) value = counts ? value * twoPi / frequencyHz : value * twoPi * frequencyHz;
-    else if (motion == MOTION_ACCELERATION) value = counts ? value / (twoPi / frequencyHz) : value / (twoPi * frequencyHz);
+    if (motion == MOTION_DISPLACEMENT)
+        value = counts ? value * twoPi / frequencyHz : value * twoPi * frequencyHz;
+    else if (motion == MOTION_ACCELERATION)
+        value = counts ? value / (twoPi / frequencyHz) : value / (twoPi * frequencyHz);
     return value;
 }
 

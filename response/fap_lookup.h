@@ -21,7 +21,7 @@ std::optional<double> FapCalibrationAt(std::string_view text, double frequencyHz
 // FORM_NM_PER_COUNT; with convertMotion the displacement and acceleration kinds are then
 // changed by the factor 2 pi / f or 2 pi f that turns the table's velocity response into
 // theirs.
-double ConvertFapAmplitude(double amplitude, double frequencyHz, ResponseForm form, MotionKind motion,
-                           bool convertMotion);
+double ConvertFapAmplitude(double amplitude, double frequencyHz, ResponseForm form,
+                           MotionKind motion, bool convertMotion);
 
 }  // namespace veskarin

@@ -41,18 +41,22 @@ std::optional<double> DecadeStart(double x, bool upward) {
 
 std::vector<double> MakeDecadeGrid(double low, double high, int pointsPerDecade) {
     std::vector<double> grid;
-    if (!(low > 0.0) || !(high > 0.0) || !std::isfinite(low) || !std::isfinite(high) || pointsPerDecade <= 0)
+    if (!(low > 0.0) || !(high > 0.0) || !std::isfinite(low) || !std::isfinite(high) ||
+        pointsPerDecade <= 0)
         return grid;
     const double lowResolved = Resolved(low);
     const double highResolved = Resolved(high);
     std::optional<double> lowStart = DecadeStart(low, lowResolved > Resolved(1.0));
     std::optional<double> highStart = DecadeStart(high, 1.0 < high);
     if (!lowStart || !highStart) return grid;
-    const double decadesReal = std::floor(std::fabs(std::log10(*highStart) - std::log10(*lowStart)) + 1);
+    const double decadesReal =
+        std::floor(std::fabs(std::log10(*highStart) - std::log10(*lowStart)) + 1);
     const int decades = static_cast<int>(decadesReal);
     const double n = pointsPerDecade;
     const double rawPoints = decadesReal * n;
-    grid.reserve(rawPoints < static_cast<double>(kMaxGridPoints) ? static_cast<std::size_t>(rawPoints) : kMaxGridPoints);
+    grid.reserve(rawPoints < static_cast<double>(kMaxGridPoints)
+                     ? static_cast<std::size_t>(rawPoints)
+                     : kMaxGridPoints);
     double a = *lowStart;
     for (int decade = 0; decade < decades; ++decade, a *= 10) {
         const double span = 10 * a - a;
@@ -63,8 +67,10 @@ std::vector<double> MakeDecadeGrid(double low, double high, int pointsPerDecade)
         std::int64_t last = pointsPerDecade;
         while (first < last) {
             std::int64_t mid = first + (last - first) / 2;
-            if (Resolved(point(mid)) < lowResolved) first = mid + 1;
-            else last = mid;
+            if (Resolved(point(mid)) < lowResolved)
+                first = mid + 1;
+            else
+                last = mid;
         }
         for (std::int64_t i = first; i < pointsPerDecade; ++i) {
             const double g = point(i);

@@ -55,7 +55,8 @@ Complex ReadComplexLine(std::string_view line) {
     if (i < line.size()) ++i;  // the delimiter after the real part
     while (i < line.size() && line[i] == '\t') ++i;
     std::size_t tab = line.find('\t', i);
-    std::string_view imaginary = line.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i);
+    std::string_view imaginary =
+        line.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i);
     z.im = LenientAtof(imaginary);
     return z;
 }
@@ -108,7 +109,8 @@ std::size_t UsedZeros(const PoleZeroSet& set, int zeroCount) {
 // ResponseAmplitudes must give the bits of ResponseAmplitude at every point, so a change of the
 // arithmetic here is a change there too.  PoleZero.BlockEvaluationIsBitIdenticalOnEveryPath in
 // tests/core/response_test.cpp compares every copy of the kernel this machine can run with it.
-Complex EvaluateResponse(const PoleZeroSet& set, double frequencyHz, int zeroCount, ResponseForm form) {
+Complex EvaluateResponse(const PoleZeroSet& set, double frequencyHz, int zeroCount,
+                         ResponseForm form) {
     const Complex s{0.0, TwoPi() * frequencyHz};
     Complex n{1.0, 0.0};
     const std::size_t used = UsedZeros(set, zeroCount);
@@ -118,22 +120,28 @@ Complex EvaluateResponse(const PoleZeroSet& set, double frequencyHz, int zeroCou
     return Finish(set, n, d, form);
 }
 
-double ResponseAmplitude(const PoleZeroSet& set, double frequencyHz, int zeroCount, ResponseForm form) {
+double ResponseAmplitude(const PoleZeroSet& set, double frequencyHz, int zeroCount,
+                         ResponseForm form) {
     return 1e9 * Abs(EvaluateResponse(set, frequencyHz, zeroCount, form));
 }
 
-void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenciesHz, int zeroCount,
-                        ResponseForm form, std::span<double> amplitudes) {
-    const kernel::AmplitudeBlockInput in{set.zeros.data(),     UsedZeros(set, zeroCount),
-                                         set.poles.data(),     set.poles.size(),
-                                         set.constant,         TwoPi(),
-                                         form == FORM_NM_PER_COUNT, frequenciesHz.data(),
-                                         amplitudes.data(),    std::min(frequenciesHz.size(), amplitudes.size())};
+void ResponseAmplitudes(const PoleZeroSet& set, std::span<const double> frequenciesHz,
+                        int zeroCount, ResponseForm form, std::span<double> amplitudes) {
+    const kernel::AmplitudeBlockInput in{set.zeros.data(),
+                                         UsedZeros(set, zeroCount),
+                                         set.poles.data(),
+                                         set.poles.size(),
+                                         set.constant,
+                                         TwoPi(),
+                                         form == FORM_NM_PER_COUNT,
+                                         frequenciesHz.data(),
+                                         amplitudes.data(),
+                                         std::min(frequenciesHz.size(), amplitudes.size())};
 #if defined(VESKARIN_VECTOR_KERNELS)
     switch (ActiveVectorPath()) {
-        case VectorPath::kAvx512: kernel::AmplitudesAvx512(in); return;
-        case VectorPath::kAvx2: kernel::AmplitudesAvx2(in); return;
-        case VectorPath::kBaseline: break;
+    case VectorPath::kAvx512: kernel::AmplitudesAvx512(in); return;
+    case VectorPath::kAvx2: kernel::AmplitudesAvx2(in); return;
+    case VectorPath::kBaseline: break;
     }
 #endif
     kernel::AmplitudesBaseline(in);
@@ -145,13 +153,17 @@ MotionSet SetForMotion(const PoleZeroSet& set, int zerosRemoved) {
     for (int order = 0; order < zerosRemoved; ++order) {
         auto origin = std::find_if(zeros.rbegin(), zeros.rend(),
                                    [](const Complex& z) { return z.re == 0.0 && z.im == 0.0; });
-        if (origin != zeros.rend()) zeros.erase(std::next(origin).base());
-        else m.set.poles.push_back(Complex{0.0, 0.0});  // s - 0 is s: the response divided by s
+        if (origin != zeros.rend())
+            zeros.erase(std::next(origin).base());
+        else
+            m.set.poles.push_back(Complex{0.0, 0.0});  // s - 0 is s: the response divided by s
     }
     m.zeroCount = static_cast<int>(zeros.size());
     return m;
 }
 
-MotionSet SetForMotion(const PoleZeroSet& set, MotionKind kind) { return SetForMotion(set, ZerosRemoved(kind)); }
+MotionSet SetForMotion(const PoleZeroSet& set, MotionKind kind) {
+    return SetForMotion(set, ZerosRemoved(kind));
+}
 
 }  // namespace veskarin

@@ -4,12 +4,9 @@ namespace veskarin {
 
 int ZerosRemoved(MotionKind kind) {
     switch (kind) {
-    case MOTION_DISPLACEMENT:
-        return 0;
-    case MOTION_VELOCITY:
-        return 1;
-    case MOTION_ACCELERATION:
-        return 2;
+    case MOTION_DISPLACEMENT: return 0;
+    case MOTION_VELOCITY: return 1;
+    case MOTION_ACCELERATION: return 2;
     }
     return 0;
 }
@@ -17,12 +14,9 @@ int ZerosRemoved(MotionKind kind) {
 std::string_view UnitLabel(MotionKind kind, ResponseForm form) {
     const bool counts = form == FORM_COUNTS_PER_NM;
     switch (kind) {
-    case MOTION_DISPLACEMENT:
-        return counts ? "counts/nm" : "nm/counts";
-    case MOTION_VELOCITY:
-        return counts ? "counts*sec/nm" : "nm/counts*sec";
-    case MOTION_ACCELERATION:
-        return counts ? "counts*sec**2/nm" : "nm/counts*sec**2";
+    case MOTION_DISPLACEMENT: return counts ? "counts/nm" : "nm/counts";
+    case MOTION_VELOCITY: return counts ? "counts*sec/nm" : "nm/counts*sec";
+    case MOTION_ACCELERATION: return counts ? "counts*sec**2/nm" : "nm/counts*sec**2";
     }
     return {};
 }

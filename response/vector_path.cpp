@@ -10,21 +10,15 @@ namespace {
 
 bool MachineRuns(VectorPath path) {
     switch (path) {
-        case VectorPath::kBaseline:
-            return true;
+    case VectorPath::kBaseline: return true;
 #if defined(VESKARIN_VECTOR_KERNELS)
-        // __builtin_cpu_supports also asks the system (XGETBV) whether it saves the vector
-        // registers; the explicit init makes it right however early it is first called.
-        case VectorPath::kAvx2:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2");
-        case VectorPath::kAvx512:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx512f");
+    // __builtin_cpu_supports also asks the system (XGETBV) whether it saves the vector
+    // registers; the explicit init makes it right however early it is first called.
+    case VectorPath::kAvx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
+    case VectorPath::kAvx512: __builtin_cpu_init(); return __builtin_cpu_supports("avx512f");
 #else
-        case VectorPath::kAvx2:
-        case VectorPath::kAvx512:
-            return false;
+    case VectorPath::kAvx2:
+    case VectorPath::kAvx512: return false;
 #endif
     }
     return false;
@@ -38,13 +32,15 @@ VectorPath FirstChoice() {
     if (wanted == nullptr || *wanted == '\0') return best;
     const std::optional<VectorPath> named = ParseVectorPath(wanted);
     if (!named) {
-        std::fprintf(stderr, "VESKARIN_VECTOR_PATH=%s: unknown path (baseline, avx2, avx512); using %s\n", wanted,
-                     VectorPathName(best));
+        std::fprintf(stderr,
+                     "VESKARIN_VECTOR_PATH=%s: unknown path (baseline, avx2, avx512); using %s\n",
+                     wanted, VectorPathName(best));
         return best;
     }
     if (!MachineRuns(*named)) {
-        std::fprintf(stderr, "VESKARIN_VECTOR_PATH=%s: this processor or build cannot run it; using %s\n", wanted,
-                     VectorPathName(best));
+        std::fprintf(stderr,
+                     "VESKARIN_VECTOR_PATH=%s: this processor or build cannot run it; using %s\n",
+                     wanted, VectorPathName(best));
         return best;
     }
     return *named;
@@ -59,9 +55,9 @@ std::atomic<int>& Active() {
 
 const char* VectorPathName(VectorPath path) {
     switch (path) {
-        case VectorPath::kBaseline: return "baseline";
-        case VectorPath::kAvx2: return "avx2";
-        case VectorPath::kAvx512: return "avx512";
+    case VectorPath::kBaseline: return "baseline";
+    case VectorPath::kAvx2: return "avx2";
+    case VectorPath::kAvx512: return "avx512";
     }
     return "?";
 }
@@ -74,7 +70,9 @@ std::optional<VectorPath> ParseVectorPath(std::string_view name) {
 
 bool VectorPathSupported(VectorPath path) { return MachineRuns(path); }
 
-VectorPath ActiveVectorPath() { return static_cast<VectorPath>(Active().load(std::memory_order_relaxed)); }
+VectorPath ActiveVectorPath() {
+    return static_cast<VectorPath>(Active().load(std::memory_order_relaxed));
+}
 
 bool UseVectorPath(VectorPath path) {
     if (!MachineRuns(path)) return false;

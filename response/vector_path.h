@@ -13,7 +13,8 @@ namespace veskarin {
 
 enum class VectorPath { kBaseline, kAvx2, kAvx512 };
 
-inline constexpr VectorPath kAllVectorPaths[] = {VectorPath::kBaseline, VectorPath::kAvx2, VectorPath::kAvx512};
+inline constexpr VectorPath kAllVectorPaths[] = {VectorPath::kBaseline, VectorPath::kAvx2,
+                                                 VectorPath::kAvx512};
 
 // "baseline", "avx2", "avx512".
 const char* VectorPathName(VectorPath path);

@@ -117,11 +117,14 @@ void BrowsePanel::OnWriteToFile() {
     if (!path) return;
 
     std::string error;
-    const bool written = WriteExportFile(*path, in, [this] {
-        CFileFormatDlg dlg(true, &m_dlg);
-        if (dlg.DoModal() != IDOK) return FapLayout::Unchosen;
-        return dlg.m_nChoice == 2 ? FapLayout::Gse2 : FapLayout::Kvq;
-    }, error);
+    const bool written = WriteExportFile(
+        *path, in,
+        [this] {
+            CFileFormatDlg dlg(true, &m_dlg);
+            if (dlg.DoModal() != IDOK) return FapLayout::Unchosen;
+            return dlg.m_nChoice == 2 ? FapLayout::Gse2 : FapLayout::Kvq;
+        },
+        error);
     if (!written) {
         m_dlg.MessageBox(error, kExportFailedCaption, MB_ICONEXCLAMATION);
         return;

@@ -20,7 +20,9 @@ bool CFileFormatDlg::OnInitDialog() {
 }
 
 void CFileFormatDlg::OnOK() {
-    m_nChoice = IsDlgButtonChecked(IDC_FORMAT_SAC) ? 0 : IsDlgButtonChecked(IDC_FORMAT_FAP_KVQ) ? 1 : 2;
+    m_nChoice = IsDlgButtonChecked(IDC_FORMAT_SAC)       ? 0
+                : IsDlgButtonChecked(IDC_FORMAT_FAP_KVQ) ? 1
+                                                         : 2;
     EndDialog(IDOK);
 }
 

@@ -6,8 +6,8 @@
 
 namespace veskarin {
 
-CIntervalDlg::CIntervalDlg(DbConnection& db, const ResponseRow& row,
-                           const StoredInterval& interval, Dialog* parent)
+CIntervalDlg::CIntervalDlg(DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+                           Dialog* parent)
     : Dialog(IDD_INTERVAL, parent),
       m_szNetwork(row.codes.network),
       m_szStation(row.codes.station),
@@ -50,7 +50,8 @@ void CIntervalDlg::OnSelchangeIntervals() {
 }
 
 void CIntervalDlg::OnOK() {
-    const std::string start = GetDlgItemText(IDC_INTERVAL_START), end = GetDlgItemText(IDC_INTERVAL_END);
+    const std::string start = GetDlgItemText(IDC_INTERVAL_START),
+                      end = GetDlgItemText(IDC_INTERVAL_END);
     m_tsStart = ParseTimestamp(start);
     if (!end.empty()) m_tsEnd = ParseTimestamp(end);
     m_result = WriteInterval(m_db, m_row, start, end);

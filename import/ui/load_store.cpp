@@ -5,24 +5,25 @@
 
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
+#include "formats/translate.h"
 #include "import/file_loader.h"
+#include "import/response_blocks.h"
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
-#include "import/response_blocks.h"
 #include "import/ui/block_choice_dlg.h"
 #include "import/ui/file_format_dlg.h"
 #include "import/ui/interval_dlg.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
 #include "response/calib_value.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
 namespace {
 
-constexpr int kPanelEdits[] = {IDC_FILE_CALIB,    IDC_FILE_STATION, IDC_FILE_CHANNEL, IDC_FILE_NETWORK,
-                               IDC_FILE_LOCATION, IDC_FILE_TIME,    IDC_FILE_TEXT};
+constexpr int kPanelEdits[] = {IDC_FILE_CALIB,   IDC_FILE_STATION,  IDC_FILE_CHANNEL,
+                               IDC_FILE_NETWORK, IDC_FILE_LOCATION, IDC_FILE_TIME,
+                               IDC_FILE_TEXT};
 
 // The open dialog's filters, one per family of response file.
 constexpr const char* kOpenResponseFilter =
@@ -34,9 +35,9 @@ constexpr const char* kOpenResponseFilter =
 // Its descriptions, as the file dialog translates them.
 [[maybe_unused]] constexpr const char* kOpenResponseFilterTexts[] = {TrNoop("Все файлы (*)")};
 constexpr const char* kStoreCaption = TrNoop("Запись информации в базу данных");
-constexpr const char* kNoUnitListsText =
-    TrNoop("Списки единиц измерения пусты: подключитесь к базе данных (меню «Подключение»), "
-           "в которой есть таблицы ID_SENS и ID_FREQ.");
+constexpr const char* kNoUnitListsText = TrNoop(
+    "Списки единиц измерения пусты: подключитесь к базе данных (меню «Подключение»), "
+    "в которой есть таблицы ID_SENS и ID_FREQ.");
 
 }  // namespace
 
@@ -50,7 +51,8 @@ void LoadStorePanel::OnLoadFromFile() {
         BusyCommand busy(m_bBusy);
         LoadFromFile();
         // Closing step of every way out: fields the file left empty take the command line's.
-        if (m_dlg.GetDlgItemText(IDC_FILE_STATION).empty() || m_dlg.GetDlgItemText(IDC_FILE_CHANNEL).empty()) {
+        if (m_dlg.GetDlgItemText(IDC_FILE_STATION).empty() ||
+            m_dlg.GetDlgItemText(IDC_FILE_CHANNEL).empty()) {
             m_dlg.SetDlgItemText(IDC_FILE_STATION, m_strArgStation);
             m_dlg.SetDlgItemText(IDC_FILE_CHANNEL, m_strArgChannel);
             m_dlg.SetDlgItemText(IDC_FILE_LOCATION, m_strArgLocation);
@@ -79,11 +81,11 @@ void LoadStorePanel::LoadFromFile() {
     case LOAD_CANCELLED: return;
     case LOAD_CANNOT_READ:
         m_dlg.MessageBox(Tr(kCannotReadFileText) + ":\r\n" + fileName, kLoadErrorCaption,
-                   MB_ICONEXCLAMATION);
+                         MB_ICONEXCLAMATION);
         return;
     case LOAD_TOO_LONG:
         m_dlg.MessageBox(Tr(kResponseTooLongText) + ":\r\n" + fileName, kLoadErrorCaption,
-                   MB_ICONEXCLAMATION);
+                         MB_ICONEXCLAMATION);
         return;
     case LOAD_INVALID:
         m_dlg.MessageBox(file.message + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
@@ -99,7 +101,8 @@ void LoadStorePanel::LoadFromFile() {
         index = choice.m_nChoice;
     }
     if (!file.blocks[index].notStorable.empty()) {
-        m_dlg.MessageBox(file.blocks[index].notStorable + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
+        m_dlg.MessageBox(file.blocks[index].notStorable + ":\r\n" + fileName, kLoadErrorCaption,
+                         MB_ICONEXCLAMATION);
         return;
     }
     const LoadedResponse loaded = LoadedFromBlock(file, index);
@@ -124,7 +127,7 @@ void LoadStorePanel::LoadFromFile() {
             if (row->loadDate && row->loadDate->year > 0) {
                 const std::string loadDate = FormatTimestamp(*row->loadDate);
                 if (m_dlg.MessageBox(SitechanDateQuestion(loadDate, time), kSitechanDateCaption,
-                               MB_YESNO | MB_ICONQUESTION) == IDYES)
+                                     MB_YESNO | MB_ICONQUESTION) == IDYES)
                     time = loadDate;
             }
         }
@@ -141,10 +144,10 @@ void LoadStorePanel::LoadFromFile() {
 }
 
 void LoadStorePanel::UpdateCalib() {
-    const CalibResult r =
-        veskarin::UpdateCalib(m_nFileFormat, m_dlg.GetDlgItemText(IDC_FILE_TEXT), m_dlg.GetDlgItemText(IDC_FILE_FREQ),
-                              m_dlg.GetDlgItemText(IDC_FILE_CALIB_UNITS), m_dlg.GetDlgItemText(IDC_FILE_FREQ_UNITS),
-                              &m_poleZero);
+    const CalibResult r = veskarin::UpdateCalib(
+        m_nFileFormat, m_dlg.GetDlgItemText(IDC_FILE_TEXT), m_dlg.GetDlgItemText(IDC_FILE_FREQ),
+        m_dlg.GetDlgItemText(IDC_FILE_CALIB_UNITS), m_dlg.GetDlgItemText(IDC_FILE_FREQ_UNITS),
+        &m_poleZero);
     if (r.outcome == CALIB_REJECTED)
         RejectPanelText();
     else if (r.outcome == CALIB_VALUE)
@@ -164,7 +167,8 @@ void LoadStorePanel::OnFreqUnitsChange() { OnCalibUnitsChange(); }
 
 void LoadStorePanel::OnStoreToDb() {
     // Without the unit lists (no connection gave them) the row would get no units.
-    if (m_dlg.Combo(IDC_FILE_CALIB_UNITS).GetCurSel() < 0 || m_dlg.Combo(IDC_FILE_FREQ_UNITS).GetCurSel() < 0) {
+    if (m_dlg.Combo(IDC_FILE_CALIB_UNITS).GetCurSel() < 0 ||
+        m_dlg.Combo(IDC_FILE_FREQ_UNITS).GetCurSel() < 0) {
         m_dlg.MessageBox(kNoUnitListsText, kStoreCaption, MB_ICONEXCLAMATION);
         return;
     }
@@ -182,12 +186,13 @@ void LoadStorePanel::OnStoreToDb() {
     panel.text = m_dlg.GetDlgItemText(IDC_FILE_TEXT);
     panel.fileFormat = m_nFileFormat;
     const StoreOutcome stored =
-        StoreResponse(m_db, panel, [this](const ResponseRow& row, const StoredInterval& interval)
-                                       -> std::optional<IntervalWriteResult> {
-            CIntervalDlg dlg(m_db, row, interval, nullptr);
-            if (dlg.DoModal() != IDOK) return std::nullopt;
-            return dlg.m_result;
-        });
+        StoreResponse(m_db, panel,
+                      [this](const ResponseRow& row,
+                             const StoredInterval& interval) -> std::optional<IntervalWriteResult> {
+                          CIntervalDlg dlg(m_db, row, interval, nullptr);
+                          if (dlg.DoModal() != IDOK) return std::nullopt;
+                          return dlg.m_result;
+                      });
     if (stored.step != StoreStep::Inserted && stored.step != StoreStep::Written) return;
     m_showStored(stored.codes);
 }

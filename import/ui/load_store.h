@@ -21,7 +21,10 @@ public:
     // when it refills; `showStored` shows a row just stored in the record browser.
     LoadStorePanel(Dialog& dialog, DbConnection& db, bool& busy, std::string& rememberedTime,
                    std::function<void(const ChannelCodes&)> showStored)
-        : m_dlg(dialog), m_db(db), m_bBusy(busy), m_strTime(rememberedTime),
+        : m_dlg(dialog),
+          m_db(db),
+          m_bBusy(busy),
+          m_strTime(rememberedTime),
           m_showStored(std::move(showStored)) {}
 
     int m_nFileFormat = 0;

@@ -8,14 +8,16 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app/calibration_dlg.h"
 #include "browse/export.h"
 #include "formats/file_header.h"
+#include "formats/file_writer.h"
 #include "formats/number_reading.h"
+#include "formats/translate.h"
 #include "import/ui/file_format_dlg.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
@@ -23,9 +25,7 @@
 #include "print/print_page.h"
 #include "print/view_print_preview.h"
 #include "response/curve.h"
-#include "formats/file_writer.h"
 #include "response/curve_file.h"
-#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -125,8 +125,8 @@ void CAmpFreqDlg::OnPaint(QPainter&) {
         return;
     }
     const bool fromFile = IsDlgButtonChecked(IDC_AF_FROM_FILE);
-    const bool sac =
-        CurveUsesSac(!m_pMainDlg->m_browse.m_memory.m_bViewSac, fromFile, m_pMainDlg->GetDlgItemText(IDC_FILE_LABEL));
+    const bool sac = CurveUsesSac(!m_pMainDlg->m_browse.m_memory.m_bViewSac, fromFile,
+                                  m_pMainDlg->GetDlgItemText(IDC_FILE_LABEL));
     for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EnableIfChanged(id, sac);
     EnableIfChanged(IDC_AF_FROM_FILE, !m_pMainDlg->GetDlgItemText(IDC_FILE_TEXT).empty());
     OnCompute();
@@ -177,8 +177,8 @@ void CAmpFreqDlg::OnCompute() {
 
 void CAmpFreqDlg::DrawGraph() {
     const ResponseAxes axes{LenientAtof(GetDlgItemText(IDC_AF_LOW)),
-                            LenientAtof(GetDlgItemText(IDC_AF_HIGH)), IsDlgButtonChecked(IDC_AF_LOG_X),
-                            IsDlgButtonChecked(IDC_AF_LOG_Y)};
+                            LenientAtof(GetDlgItemText(IDC_AF_HIGH)),
+                            IsDlgButtonChecked(IDC_AF_LOG_X), IsDlgButtonChecked(IDC_AF_LOG_Y)};
     m_bLogX = axes.logX;
     m_bLogY = axes.logY;
     // The surface is repainted only when the drawing changes: a repaint computes again, and
@@ -186,8 +186,9 @@ void CAmpFreqDlg::DrawGraph() {
     auto same = [](const ResponsePoint& a, const ResponsePoint& b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     };
-    const bool changed = !m_graphDrawn || axes.lowHz != m_graphAxes.lowHz || axes.highHz != m_graphAxes.highHz ||
-                         axes.logX != m_graphAxes.logX || axes.logY != m_graphAxes.logY ||
+    const bool changed = !m_graphDrawn || axes.lowHz != m_graphAxes.lowHz ||
+                         axes.highHz != m_graphAxes.highHz || axes.logX != m_graphAxes.logX ||
+                         axes.logY != m_graphAxes.logY ||
                          !std::equal(m_arrPoints.begin(), m_arrPoints.end(), m_graphPoints.begin(),
                                      m_graphPoints.end(), same);
     if (changed) {

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/translate.h"
 #include "platform/dialog.h"
 #include "response/curve_painter.h"
 #include "response/pole_zero.h"
 #include "response/response_types.h"
-#include "formats/translate.h"
 
 class QPainter;
 class QWidget;
@@ -26,7 +26,8 @@ class CCalibrationDlg;
 class CPreviewTemplate;
 
 // The texts of the window's messages.
-inline constexpr std::string_view kTwoPreviewsText = "Невозможно открыть два окна\r\nпредворительного просмотра";
+inline constexpr std::string_view kTwoPreviewsText =
+    "Невозможно открыть два окна\r\nпредворительного просмотра";
 // Its lines, as the message box translates them.
 [[maybe_unused]] inline constexpr const char* kTwoPreviewsLines[] = {
     TrNoop("Невозможно открыть два окна"), TrNoop("предворительного просмотра")};
@@ -41,13 +42,13 @@ public:
     ~CAmpFreqDlg() override;
 
     CCalibrationDlg* m_pMainDlg = nullptr;  // set right after the window is created
-    QRect m_rcGraph;                        // the area of IDC_AF_GRAPH less 2 on every side, client coordinates
-    std::vector<ResponsePoint> m_arrPoints; // the curve of the last computation
-    PoleZeroSet m_poleZero;                 // the set of the last pole-zero computation
-    bool m_bLogX = true;                    // IDC_AF_LOG_X: logarithmic frequency axis
-    bool m_bLogY = true;                    // IDC_AF_LOG_Y: logarithmic amplitude axis
-    bool m_bFapMotionConvert = false;       // FAP amplitudes converted by the motion kind
-    bool m_bBusy = false;                   // a computation is under way
+    QRect m_rcGraph;  // the area of IDC_AF_GRAPH less 2 on every side, client coordinates
+    std::vector<ResponsePoint> m_arrPoints;        // the curve of the last computation
+    PoleZeroSet m_poleZero;                        // the set of the last pole-zero computation
+    bool m_bLogX = true;                           // IDC_AF_LOG_X: logarithmic frequency axis
+    bool m_bLogY = true;                           // IDC_AF_LOG_Y: logarithmic amplitude axis
+    bool m_bFapMotionConvert = false;              // FAP amplitudes converted by the motion kind
+    bool m_bBusy = false;                          // a computation is under way
     std::unique_ptr<CPreviewTemplate> m_pPreview;  // what made the current preview; null when none
     // The edits IDC_AF_LISTING, IDC_AF_POINTS, IDC_AF_HIGH and IDC_AF_LOW are addressed by ID.
 

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
         CCalibrationDlg main({"veskarin"});
         main.DoModal();
     }
-    const std::string command = "pdftoppm -r 60 -png -singlefile '" + pdf + "' '" + g_out + "/printed_page'";
+    const std::string command =
+        "pdftoppm -r 60 -png -singlefile '" + pdf + "' '" + g_out + "/printed_page'";
     if (std::system(command.c_str()) == 0) {
         std::printf("%s/printed_page.png\n", g_out.c_str());
     } else {

@@ -37,7 +37,8 @@ inline std::vector<BadFile> BadFiles() {
         {"binary", binary, false, MESSAGE},  // no "ZEROS": the wrong family
         {"binary as FAP", binary, true, TEXT},
         {"NUL bytes", std::string("ZEROS 1\0\0\nPOLES 1\n-1 0\nCONSTANT 1\n", 34), false, TEXT},
-        {"long lines", "ZEROS 0\nPOLES 0\nCONSTANT " + std::string(100000, '7') + "\n", false, TEXT},
+        {"long lines", "ZEROS 0\nPOLES 0\nCONSTANT " + std::string(100000, '7') + "\n", false,
+         TEXT},
         {"long FAP line", std::string(100000, '1') + " 2 3\n", true, TEXT},
         {"10 MB", std::string(10 * 1024 * 1024, 'x'), false, MESSAGE},
         {"count 2000000000", countOf("2000000000"), false, TEXT},

@@ -27,7 +27,8 @@ std::vector<std::string> NastyTexts() {
         "ZEROS 2000000000\r\nPOLES 2000000000\r\nCONSTANT 1e999",
         "ZEROS -5\r\nPOLES -7\r\nCONSTANT nan",
         "ZEROS 1154315687498350592\r\nPOLES 1154315687498350592\r\n",  // atoi gives INT_MIN
-        "ZEROS 1\r\n" + std::string(100000, '9') + " " + std::string(100000, '1') + "\r\nPOLES 1\r\n",
+        "ZEROS 1\r\n" + std::string(100000, '9') + " " + std::string(100000, '1') +
+            "\r\nPOLES 1\r\n",
         "ZEROS",
         "POLES 3\r\nCONSTANT 2",
         "1 2 3 4 5 6 7",
@@ -64,7 +65,8 @@ TEST(BadInput, ReadersFinishWithBoundedResults) {
         (void)ParseSacStartTime(text);
 
         const std::vector<std::string> lines = SplitFileLines(text);
-        LoadedResponse r = LoadResponseLines(lines, "x", "t", [] { return std::optional<int>(FILE_FAP_GSE2); });
+        LoadedResponse r =
+            LoadResponseLines(lines, "x", "t", [] { return std::optional<int>(FILE_FAP_GSE2); });
         if (r.status == LOAD_OK) {
             EXPECT_LE(r.text.size(), kMaxResponseText);
         }
@@ -86,7 +88,8 @@ TEST(BadInput, HeadersCutShortAtEachLine) {
     const struct {
         const char* fixture;
         int family;
-    } files[] = {{"broadband_asterisk.sac", FILE_SAC}, {"scherbaum_hash.sac", FILE_SAC},
+    } files[] = {{"broadband_asterisk.sac", FILE_SAC},
+                 {"scherbaum_hash.sac", FILE_SAC},
                  {"cal2_gse2.fap", FILE_FAP_KVQ}};
     for (const auto& file : files) {
         const std::string path = std::string(VESKARIN_FIXTURES) + "/" + file.fixture;

@@ -2,10 +2,10 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -23,8 +23,8 @@ struct CliRun {
 // variables for it (env(1) words).
 CliRun Cli(const std::string& args, const std::string& env = {}) {
     const std::string errors = ::testing::TempDir() + "veskarin_cli_stderr";
-    const std::string command = (env.empty() ? std::string() : "env " + env + " ") +
-                                VESKARIN_CLI + " " + args + " 2>" + errors;
+    const std::string command = (env.empty() ? std::string() : "env " + env + " ") + VESKARIN_CLI +
+                                " " + args + " 2>" + errors;
     std::FILE* pipe = popen(command.c_str(), "r");
     CliRun r{-1, {}, {}};
     if (!pipe) return r;
@@ -42,12 +42,16 @@ std::string Fixture(const std::string& name) { return std::string(VESKARIN_FIXTU
 TEST(Cli, LoadPrintsThePanel) {
     CliRun r = Cli("load " + Fixture("cal2_gse2.fap"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "network=\nstation=ABC\nchannel=BHZ\nlocation=\ntime=2005.01.02 03:04:05\nfamily=FAP\ntext:\n"
-                     " 1.0000000  5.0000000e+008  0.0\n 2.0000000  2.5000000e+008  0.0\n"
-                     " 4.0000000  1.2500000e+008  0.0\n");
+    EXPECT_EQ(
+        r.out,
+        "network=\nstation=ABC\nchannel=BHZ\nlocation=\ntime=2005.01.02 03:04:05\nfamily=FAP\ntext:\n"
+        " 1.0000000  5.0000000e+008  0.0\n 2.0000000  2.5000000e+008  0.0\n"
+        " 4.0000000  1.2500000e+008  0.0\n");
     CliRun hash = Cli("load " + Fixture("scherbaum_hash.sac"));
-    EXPECT_TRUE(hash.out.find("time=2010.01.05 00:00:00 / 2012.03.01 00:00:00\nfamily=SAC\ntext:\nZEROS 2\n") !=
-                std::string::npos)
+    EXPECT_TRUE(
+        hash.out.find(
+            "time=2010.01.05 00:00:00 / 2012.03.01 00:00:00\nfamily=SAC\ntext:\nZEROS 2\n") !=
+        std::string::npos)
         << hash.out;
 }
 
@@ -55,6 +59,7 @@ TEST(Cli, ExitStatusesAndMessages) {
     struct Case {
         std::string args;
         int status;
+        // clang-format off
     } cases[] = {
         {"load " + Fixture("two_column.fap"), 3},                      // header-less without --format
         {"load " + Fixture("two_column.fap") + " --format fap-kvq", 0},
@@ -69,11 +74,13 @@ TEST(Cli, ExitStatusesAndMessages) {
         {"calib " + Fixture("two_column.fap") + " --format sac", 3},
         {"write-fap " + Fixture("cal2_gse2.fap") + " --layout kvq", 2},  // no -o
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(Cli(c.args).status, c.status) << c.args;
 }
 
 TEST(Cli, CalibCurveAndWriteFap) {
-    EXPECT_EQ(Cli("calib " + Fixture("headerless_kvq.fap") + " --format fap-kvq --freq 1").out, "5e+015\n");
+    EXPECT_EQ(Cli("calib " + Fixture("headerless_kvq.fap") + " --format fap-kvq --freq 1").out,
+              "5e+015\n");
     EXPECT_EQ(Cli("calib " + Fixture("headerless_kvq.fap") + " --format fap-kvq --freq 5").out, "");
     CliRun sac = Cli("calib " + Fixture("scherbaum_hash.sac") + " --calib-units nm/counts");
     EXPECT_EQ(sac.out, "3.53324e+009\n");  // 1e9 / 0.2830262
@@ -88,18 +95,23 @@ TEST(Cli, CalibCurveAndWriteFap) {
     EXPECT_TRUE(curve.out.starts_with(" 0.0010000   ")) << curve.out.substr(0, 40);
     EXPECT_TRUE(curve.out.find("\n19.9000000   ") != std::string::npos);
     EXPECT_EQ(curve.out.find('\r'), std::string::npos);
-    CliRun linear = Cli("curve " + Fixture("broadband_asterisk.sac") + " --linear --low 1 --high 10 --points 10 --form nm");
+    CliRun linear = Cli("curve " + Fixture("broadband_asterisk.sac") +
+                        " --linear --low 1 --high 10 --points 10 --form nm");
     EXPECT_EQ(std::count(linear.out.begin(), linear.out.end(), '\n'), 10);
 
     const std::string out = ::testing::TempDir() + "veskarin_cli_out.fap";
-    CliRun w = Cli("write-fap " + Fixture("cal2_gse2.fap") + " --layout gse2 --station ABC --channel BHZ --time '2005.01.02 03:04:05' -o " + out);
+    CliRun w =
+        Cli("write-fap " + Fixture("cal2_gse2.fap") +
+            " --layout gse2 --station ABC --channel BHZ --time '2005.01.02 03:04:05' -o " + out);
     EXPECT_EQ(w.status, 0);
-    const std::string expected = "CAL2 ABC   BHZ" + std::string(43, ' ') + "2005.01.02 03:04:05\r\n"
+    const std::string expected = "CAL2 ABC   BHZ" + std::string(43, ' ') +
+                                 "2005.01.02 03:04:05\r\n"
                                  "FAP2 0  C               3   GSE2 FAP Triplets 3\r\n"
                                  " 1.0000000  2.0000000e+009  0.0\r\n"
                                  " 2.0000000  4.0000000e+009  0.0\r\n"
                                  " 4.0000000  8.0000000e+009  0.0\r\n";
-    EXPECT_EQ(veskarin::test::ReadFile(out), expected);  // the GSE2 amplitudes of the file come back
+    EXPECT_EQ(veskarin::test::ReadFile(out),
+              expected);  // the GSE2 amplitudes of the file come back
     std::remove(out.c_str());
 }
 
@@ -109,11 +121,14 @@ TEST(Cli, BlocksOfAFileOfSeveral) {
     CliRun list = Cli("blocks " + nine);
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 9);
-    EXPECT_TRUE(list.out.starts_with("1\tIU\tANMO\t00\tBH1\t2012.03.12 20:28:00\t\tSAC\t3\t5\t244513700000000\n"))
+    EXPECT_TRUE(list.out.starts_with(
+        "1\tIU\tANMO\t00\tBH1\t2012.03.12 20:28:00\t\tSAC\t3\t5\t244513700000000\n"))
         << list.out;
-    EXPECT_NE(list.out.find("\n9\tIU\tANMO\t10\tBHZ\t2014.08.12 00:00:00\t\tSAC\t7\t11\t1.665088e+27\n"),
-              std::string::npos);
-    EXPECT_EQ(Cli("blocks " + Fixture("cal2_gse2.fap")).out, "1\t\tABC\t\tBHZ\t2005.01.02 03:04:05\t\tFAP\t\t\t\n");
+    EXPECT_NE(
+        list.out.find("\n9\tIU\tANMO\t10\tBHZ\t2014.08.12 00:00:00\t\tSAC\t7\t11\t1.665088e+27\n"),
+        std::string::npos);
+    EXPECT_EQ(Cli("blocks " + Fixture("cal2_gse2.fap")).out,
+              "1\t\tABC\t\tBHZ\t2005.01.02 03:04:05\t\tFAP\t\t\t\n");
 
     for (const char* command : {"load", "calib", "curve"}) {
         SCOPED_TRACE(command);
@@ -198,8 +213,11 @@ TEST(Cli, ForcedVectorPathGivesTheSameCurve) {
         EXPECT_EQ(forced.status, 0);
         EXPECT_EQ(forced.out, automatic.out);
         if (forced.err.empty()) continue;  // the machine runs it
-        EXPECT_NE(forced.err.find(std::string("VESKARIN_VECTOR_PATH=") + name + ":"), std::string::npos) << forced.err;
-        if (std::string(name) == "sse9") EXPECT_NE(forced.err.find("unknown path"), std::string::npos);
+        EXPECT_NE(forced.err.find(std::string("VESKARIN_VECTOR_PATH=") + name + ":"),
+                  std::string::npos)
+            << forced.err;
+        if (std::string(name) == "sse9")
+            EXPECT_NE(forced.err.find("unknown path"), std::string::npos);
     }
 }
 
@@ -212,6 +230,7 @@ TEST(CliLanguage, FollowsTheOptionAndTheLocale) {
         const char* env;
         const char* args;
         const char* expected;
+        // clang-format off
     } cases[] = {
         {"LC_ALL=ru_RU.UTF-8", "--help", "Использование: veskarin-cli"},
         {"LC_ALL=C", "--help", "Usage: veskarin-cli [--lang en|ru] COMMAND"},
@@ -224,6 +243,7 @@ TEST(CliLanguage, FollowsTheOptionAndTheLocale) {
         {"LC_ALL=C VESKARIN_LANG=ru", "--help", "Использование: veskarin-cli"},
         {"LC_ALL=ru_RU.UTF-8 VESKARIN_LANG=en", "--help", "Usage: veskarin-cli"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const CliRun r = Cli(c.args, std::string("-u DISPLAY -u VESKARIN_LANG ") + c.env);
         SCOPED_TRACE(std::string(c.env) + " " + c.args);

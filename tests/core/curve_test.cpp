@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/c_format.h"
 #include "formats/fap_text.h"
 #include "formats/file_header.h"
-#include "formats/c_format.h"
+#include "formats/file_writer.h"
 #include "formats/timestamp.h"
-#include "response/fap_lookup.h"
 #include "import/file_loader.h"
 #include "response/curve.h"
-#include "formats/file_writer.h"
 #include "response/curve_file.h"
+#include "response/fap_lookup.h"
 
 namespace veskarin {
 namespace {
@@ -67,8 +67,9 @@ TEST(Loader, Cal2Gse2FileBecomesKvq) {
     EXPECT_EQ(r.fields.station.value_or("-"), "ABC");
     EXPECT_EQ(r.fields.time.value_or("-"), "2005.01.02 03:04:05");
     EXPECT_FALSE(r.fields.network.has_value());
-    EXPECT_EQ(r.text, " 1.0000000  5.0000000e+008  0.0\r\n 2.0000000  2.5000000e+008  0.0\r\n"
-                      " 4.0000000  1.2500000e+008  0.0\r\n");
+    EXPECT_EQ(r.text,
+              " 1.0000000  5.0000000e+008  0.0\r\n 2.0000000  2.5000000e+008  0.0\r\n"
+              " 4.0000000  1.2500000e+008  0.0\r\n");
 }
 
 TEST(Loader, HeaderlessFilesAskForTheFamily) {
@@ -78,6 +79,7 @@ TEST(Loader, HeaderlessFilesAskForTheFamily) {
         LoadStatus status;
         bool rejected;
         const char* firstLine;
+        // clang-format off
     } cases[] = {
         {"headerless_kvq.fap", FILE_FAP_KVQ, LOAD_OK, false, " 0.0100000  1.2345670e+003  0.0"},
         {"headerless_kvq.fap", FILE_FAP_GSE2, LOAD_OK, false, " 0.0100000  8.1000059e+014  0.0"},
@@ -87,6 +89,7 @@ TEST(Loader, HeaderlessFilesAskForTheFamily) {
         {"two_column.fap", FILE_SAC, LOAD_OK, true, "0.1 350.0"},
         {"two_column.fap", std::nullopt, LOAD_CANCELLED, false, nullptr},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         int asked = 0;
@@ -110,14 +113,19 @@ TEST(Loader, HeaderlessFilesAskForTheFamily) {
 
 TEST(Loader, RefusesTextsTooLongForThePanel) {
     std::vector<std::string> lines(70000, "1 2 3");  // 490000 characters
-    LoadedResponse r = LoadResponseLines(lines, "big.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); });
+    LoadedResponse r =
+        LoadResponseLines(lines, "big.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); });
     EXPECT_EQ(r.status, LOAD_TOO_LONG);
     // short enough as read, too long once every triplet takes its 32 characters
     std::vector<std::string> grows(15000, "1 2 3");
-    EXPECT_EQ(LoadResponseLines(grows, "g.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); }).status,
-              LOAD_TOO_LONG);
+    EXPECT_EQ(
+        LoadResponseLines(grows, "g.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); })
+            .status,
+        LOAD_TOO_LONG);
     std::vector<std::string> fits(3000, "1 2 3");
-    EXPECT_EQ(LoadResponseLines(fits, "f.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); }).status, LOAD_OK);
+    EXPECT_EQ(LoadResponseLines(fits, "f.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); })
+                  .status,
+              LOAD_OK);
 }
 
 std::string ReadAll(const std::string& path) {
@@ -147,7 +155,8 @@ TEST(Curve, DefaultsOnPoleZeroText) {
     EXPECT_EQ(velocity.set.zeros[1].re, -15.15);
     for (std::size_t i : {std::size_t{0}, std::size_t{617}, std::size_t{1233}}) {
         const ResponsePoint& p = curve.points[i];
-        EXPECT_EQ(lines[i], FormatNumber("%10.7lf", p.frequency) + "   " + FormatNumber("%10.7le", p.amplitude) + "   0.0");
+        EXPECT_EQ(lines[i], FormatNumber("%10.7lf", p.frequency) + "   " +
+                                FormatNumber("%10.7le", p.amplitude) + "   0.0");
         EXPECT_EQ(p.amplitude, ResponseAmplitude(velocity.set, p.frequency, 2, FORM_COUNTS_PER_NM));
     }
     EXPECT_FALSE(curve.gridEdits.has_value());
@@ -169,10 +178,13 @@ TEST(Curve, SourceChoice) {
         bool mainViewIsFap, fromFile;
         const char* label;
         bool sac;
-    } cases[] = {{false, false, "", true},   {true, false, "Файл(SAC): a", false},
-                 {true, true, "Файл(SAC): a", true}, {false, true, "Файл(FAP): a", false},
+    } cases[] = {{false, false, "", true},
+                 {true, false, "Файл(SAC): a", false},
+                 {true, true, "Файл(SAC): a", true},
+                 {false, true, "Файл(FAP): a", false},
                  {false, true, "", false}};
-    for (const auto& c : cases) EXPECT_EQ(CurveUsesSac(c.mainViewIsFap, c.fromFile, c.label), c.sac);
+    for (const auto& c : cases)
+        EXPECT_EQ(CurveUsesSac(c.mainViewIsFap, c.fromFile, c.label), c.sac);
 }
 
 TEST(Curve, FapTripletsAndGridEdits) {
@@ -181,8 +193,9 @@ TEST(Curve, FapTripletsAndGridEdits) {
     request.storedText = "1 200 0\r\n2 400 0\r\n4 800";
     CurveResult counts = ComputeCurve(request);
     EXPECT_FALSE(counts.sacRoute);
-    EXPECT_EQ(counts.listing, " 1.0000000       200000   0.0\r\n 2.0000000       400000   0.0\r\n"
-                              " 4.0000000       800000   0.0\r\n");
+    EXPECT_EQ(counts.listing,
+              " 1.0000000       200000   0.0\r\n 2.0000000       400000   0.0\r\n"
+              " 4.0000000       800000   0.0\r\n");
     ASSERT_TRUE(counts.gridEdits.has_value());
     EXPECT_EQ(counts.gridEdits->low, "1.000000");
     EXPECT_EQ(counts.gridEdits->high, "4.000000");
@@ -202,12 +215,14 @@ TEST(Curve, FapTripletsAndGridEdits) {
 }
 
 TEST(CurveFile, LayoutsAndForms) {
-    const std::string listing = " 1.0000000       200000   0.0\r\n 2.0000000       400000   0.0\r\n";
+    const std::string listing =
+        " 1.0000000       200000   0.0\r\n 2.0000000       400000   0.0\r\n";
     struct Case {
         std::optional<int> layout;
         ResponseForm form;
         const char* label;
         const char* firstTriplet;
+        // clang-format off
     } cases[] = {
         {FILE_FAP_KVQ, FORM_COUNTS_PER_NM, "KVQ", " 1.0000000         200  0.0"},
         {FILE_FAP_KVQ, FORM_NM_PER_COUNT, "KVQ", " 1.0000000  5.0000000e+012  0.0"},
@@ -215,13 +230,16 @@ TEST(CurveFile, LayoutsAndForms) {
         {FILE_FAP_GSE2, FORM_NM_PER_COUNT, "GSE2", " 1.0000000       200000   0.0"},
         {std::nullopt, FORM_COUNTS_PER_NM, "", " 1.0000000       200000   0.0"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        std::string bytes = BuildCurveFile(listing, c.form, c.layout, "ABC", "BHZ", "2013.05.17 10:00:00");
+        std::string bytes =
+            BuildCurveFile(listing, c.form, c.layout, "ABC", "BHZ", "2013.05.17 10:00:00");
         std::vector<std::string> lines = CrLfLines(bytes);
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines[0], "CAL2 ABC   BHZ" + std::string(43, ' ') + "2013.05.17 10:00:00");
-        EXPECT_EQ(lines[1], "FAP2 0  C               2   " + std::string(c.label) + " FAP Triplets 2");
+        EXPECT_EQ(lines[1],
+                  "FAP2 0  C               2   " + std::string(c.label) + " FAP Triplets 2");
         EXPECT_EQ(lines[2], c.firstTriplet);
     }
     std::string none = BuildCurveFile("", FORM_NM_PER_COUNT, FILE_FAP_GSE2, "ABC", "BHZ", "t");
@@ -243,7 +261,8 @@ TEST(CurveFile, KvqFileReadsBack) {
     request.form = FORM_NM_PER_COUNT;
     request.storedText = " 0.5000000  1.2345678e+003  0.0\r\n 1.0000000  2.5000000e+002  0.0\r\n";
     CurveResult curve = ComputeCurve(request);
-    std::string bytes = BuildCurveFile(curve.listing, FORM_NM_PER_COUNT, FILE_FAP_KVQ, "ABC", "BHZ", "2013.05.17 10:00:00");
+    std::string bytes = BuildCurveFile(curve.listing, FORM_NM_PER_COUNT, FILE_FAP_KVQ, "ABC", "BHZ",
+                                       "2013.05.17 10:00:00");
     LoadedResponse back = LoadResponseLines(SplitFileLines(bytes), "x.fap", "", NoQuestion);
     ASSERT_EQ(back.status, LOAD_OK);
     std::vector<std::string> lines = CrLfLines(back.text);

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +26,7 @@ struct FormatCase {
 TEST(NumberFormatting, WritesThreeDigitExponentsWithinTheFieldWidth) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // clang-format off
     const FormatCase cases[] = {
         {"%10.7lg", 1e-5, "    1e-005"},
         {"%lg", 5e15, "5e+015"},
@@ -58,6 +59,7 @@ TEST(NumberFormatting, WritesThreeDigitExponentsWithinTheFieldWidth) {
         {"%10.7lf  ", 1.0, " 1.0000000  "},
         {"%d", 1234.9, "1234"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " of " + std::to_string(c.value));
         EXPECT_EQ(FormatNumber(c.format, c.value), c.expected);
@@ -79,13 +81,15 @@ TEST(NumberFormatting, WritesThreeDigitExponentsWithinTheFieldWidth) {
 // decimal values with exact ties, powers of ten and their neighbours, and values that round up
 // into the next decade.
 TEST(NumberFormatting, FastWriterEqualsSnprintf) {
-    const std::vector<std::string> formats = {"%lg",    "%lf",    "%10.7lf", "%10.7le", "%10.7lg", "%f",
-                                              "%e",     "%.0e",   "%.0f",    "%.17g",   "%.1g",    "%+10.3e",
-                                              "%-10.3g", "%010.3e", "% .5g",  "%.0g",    "%12.9G",  "%.3E"};
+    const std::vector<std::string> formats = {
+        "%lg",   "%lf",  "%10.7lf", "%10.7le", "%10.7lg", "%f",    "%e",   "%.0e",   "%.0f",
+        "%.17g", "%.1g", "%+10.3e", "%-10.3g", "%010.3e", "% .5g", "%.0g", "%12.9G", "%.3E"};
     std::vector<NumberFormat> parsed;
     for (const auto& f : formats) parsed.push_back(ParseNumberFormat(f));
 
-    std::vector<double> values = {0.0, -0.0, std::numeric_limits<double>::infinity(),
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN(),
                                   -std::numeric_limits<double>::quiet_NaN(),
@@ -109,8 +113,9 @@ TEST(NumberFormatting, FastWriterEqualsSnprintf) {
     // eighth significant digit) and their neighbours: where a rounded product can mislead
     std::uniform_int_distribution<std::int64_t> eightDigits(10000000, 99999999);
     for (int i = 0; i < 5000; ++i) {
-        const double halfway[] = {(static_cast<double>(mantissa(rng)) + 0.5) / 1e7,
-                                  (static_cast<double>(eightDigits(rng)) + 0.5) * std::pow(10.0, exponent(rng) - 7)};
+        const double halfway[] = {
+            (static_cast<double>(mantissa(rng)) + 0.5) / 1e7,
+            (static_cast<double>(eightDigits(rng)) + 0.5) * std::pow(10.0, exponent(rng) - 7)};
         for (double h : halfway) {
             values.push_back(h);
             values.push_back(std::nextafter(h, 0.0));
@@ -120,15 +125,11 @@ TEST(NumberFormatting, FastWriterEqualsSnprintf) {
     const std::size_t kRandom = 1000000;
     for (std::size_t i = 0; i < kRandom; ++i) {
         switch (i % 4) {
-        case 0:
-            values.push_back(std::bit_cast<double>(rng()));
-            break;
+        case 0: values.push_back(std::bit_cast<double>(rng())); break;
         case 1:  // short decimals, often exact ties at the written precision
             values.push_back(static_cast<double>(mantissa(rng)) * std::pow(10.0, exponent(rng)));
             break;
-        case 2:
-            values.push_back(static_cast<double>(mantissa(rng) * 5) / 1000.0);
-            break;
+        case 2: values.push_back(static_cast<double>(mantissa(rng) * 5) / 1000.0); break;
         default:
             values.push_back(std::ldexp(static_cast<double>(rng() >> 11), exponent(rng) * 3 - 53));
             break;
@@ -145,15 +146,17 @@ TEST(NumberFormatting, FastWriterEqualsSnprintf) {
             std::size_t f = k % formats.size();
             // fixed notation of huge values costs the C library microseconds each; the edge
             // values cover it, the random ones take the exponent forms instead
-            if (first != 0 && std::fabs(values[i]) > 1e30 && formats[f].find('f') != std::string::npos) f = 3;
+            if (first != 0 && std::fabs(values[i]) > 1e30 &&
+                formats[f].find('f') != std::string::npos)
+                f = 3;
             // the writer itself, as the listing calls it: it must take every one of these
             // formats, not leave it to the snprintf route
             const std::size_t n = WriteNumber(field, parsed[f], values[i]);
             fast.assign(field, n);
             std::string slow = FormatNumberWithSnprintf(formats[f], values[i]);
             if ((n == 0 || fast != slow) && ++mismatches < 10)
-                ADD_FAILURE() << formats[f] << " of " << std::hexfloat << values[i] << ": fast \"" << fast
-                              << "\", snprintf \"" << slow << "\"";
+                ADD_FAILURE() << formats[f] << " of " << std::hexfloat << values[i] << ": fast \""
+                              << fast << "\", snprintf \"" << slow << "\"";
         }
     }
     EXPECT_EQ(mismatches, 0u);
@@ -163,7 +166,8 @@ TEST(NumberFormatting, IntegersEqualSnprintf) {
     std::mt19937 rng(7);
     for (int i = 0; i < 100000; ++i) {
         int v = static_cast<int>(rng());
-        for (const char* f : {"%d", "%5d", "%-4d", "%+d"}) ASSERT_EQ(FormatNumber(f, v), FormatNumberWithSnprintf(f, v));
+        for (const char* f : {"%d", "%5d", "%-4d", "%+d"})
+            ASSERT_EQ(FormatNumber(f, v), FormatNumberWithSnprintf(f, v));
     }
 }
 
@@ -173,12 +177,14 @@ struct ReadCase {
 };
 
 TEST(LenientReading, ReadsAsAtofDoes) {
+    // clang-format off
     const ReadCase cases[] = {
         {"  1.5xyz", 1.5}, {"abc", 0.0}, {"", 0.0}, {"-", 0.0}, {".", 0.0}, {"+2", 2.0},
         {"1e5", 1e5}, {"1e", 1.0}, {"1e+", 1.0}, {".5", 0.5}, {"-.5e1", -5.0}, {"0x10", 16.0},
         {"1e999", std::numeric_limits<double>::infinity()}, {"-1e999", -std::numeric_limits<double>::infinity()},
         {"1e-999", 0.0}, {"\t\n 7", 7.0}, {"3,5", 3.0}, {"2.0e+09", 2e9},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(LenientAtof(c.text), c.value);
@@ -207,12 +213,13 @@ TEST(LenientReading, EqualsTheCLibraryOnRandomTexts) {
             ASSERT_TRUE(std::isnan(got)) << s;
             ASSERT_EQ(std::signbit(got), std::signbit(expected)) << s;
         } else {
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected)) << '"' << s << '"';
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+                << '"' << s << '"';
         }
         ASSERT_EQ(LenientAtoi(s), std::atoi(s.c_str())) << s;
     }
-    for (const char* s : {"99999999999", "-99999999999", "99999999999999999999999", "-9223372036854775808",
-                          "9223372036854775807", "4294967297"})
+    for (const char* s : {"99999999999", "-99999999999", "99999999999999999999999",
+                          "-9223372036854775808", "9223372036854775807", "4294967297"})
         EXPECT_EQ(LenientAtoi(s), std::atoi(s)) << s;
     freelocale(c);
 }

@@ -22,19 +22,22 @@ std::string Fixture(const std::string& name) { return std::string(VESKARIN_FIXTU
 
 std::vector<std::string> Lines(const ResponseFile& f) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < f.blocks.size(); ++i) out.push_back(BlockListingLine(f.blocks[i], i + 1));
+    for (std::size_t i = 0; i < f.blocks.size(); ++i)
+        out.push_back(BlockListingLine(f.blocks[i], i + 1));
     return out;
 }
 
 ResponseFile FromText(const std::string& text) {
     const std::vector<std::string> lines = SplitFileLines(text);
-    return ReadResponseBlocks(lines, "t.pz", "2020.01.01 00:00:00", [] { return std::optional<int>(FILE_SAC); });
+    return ReadResponseBlocks(lines, "t.pz", "2020.01.01 00:00:00",
+                              [] { return std::optional<int>(FILE_SAC); });
 }
 
 TEST(ResponseBlocks, RealFilesGiveTheFieldsTheirHeadersState) {
     const struct {
         const char* file;
         std::vector<std::string> lines;
+        // clang-format off
     } cases[] = {
         {"IU.ANMO.00.BHZ.sacpz",
          {"1\tIU\tANMO\t00\tBHZ\t2002.11.19 21:07:00\t2008.06.30 00:00:00\tSAC\t3\t5\t69856190000000"}},
@@ -56,11 +59,13 @@ TEST(ResponseBlocks, RealFilesGiveTheFieldsTheirHeadersState) {
         // no header: asked for, the time is the file's
         {"SAC_PZs_KARC_BHZ", {"1\t\t\t\t\t2020.01.01 00:00:00\t\tSAC\t4\t6\t4.5401820000000003e+20"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::vector<std::string> lines = SplitFileLines(test::ReadFile(Fixture(std::string("realdata/") + c.file)));
-        const ResponseFile f =
-            ReadResponseBlocks(lines, c.file, "2020.01.01 00:00:00", [] { return std::optional<int>(FILE_SAC); });
+        const std::vector<std::string> lines =
+            SplitFileLines(test::ReadFile(Fixture(std::string("realdata/") + c.file)));
+        const ResponseFile f = ReadResponseBlocks(lines, c.file, "2020.01.01 00:00:00",
+                                                  [] { return std::optional<int>(FILE_SAC); });
         ASSERT_EQ(f.status, LOAD_OK);
         EXPECT_EQ(Lines(f), c.lines);
         for (const ResponseBlock& b : f.blocks) {
@@ -73,7 +78,8 @@ TEST(ResponseBlocks, RealFilesGiveTheFieldsTheirHeadersState) {
 // Each block's text is the program's own layout: written to a file and loaded again it gives
 // the same fields and the same body.
 TEST(ResponseBlocks, PanelTextReadsBackToTheSameFields) {
-    const std::vector<std::string> lines = SplitFileLines(test::ReadFile(Fixture("realdata/IU_ANMO_BH.sacpz")));
+    const std::vector<std::string> lines =
+        SplitFileLines(test::ReadFile(Fixture("realdata/IU_ANMO_BH.sacpz")));
     const ResponseFile f = ReadResponseBlocks(lines, "x", "", {});
     ASSERT_EQ(f.blocks.size(), 9u);
     for (const ResponseBlock& b : f.blocks) {
@@ -102,6 +108,7 @@ TEST(ResponseBlocks, LayoutRules) {
         const char* name;
         std::string text;
         std::vector<std::string> lines;
+        // clang-format off
     } cases[] = {
         {"IRIS with SAC names and TABs",
          std::string("* **\n* NETWORK   (KNETWK): XX\n* STATION    (KSTNM): ABC\n* LOCATION   (KHOLE): \n"
@@ -128,6 +135,7 @@ TEST(ResponseBlocks, LayoutRules) {
          {"1\tA\t\t\t\t\t\tSAC\t2\t1\t3000000000", "2\tB\t\t\t\t\t\tSAC\t3\t1\t3",
           "3\tC\t\t\t\t\t\tSAC\t4\t1\t3000000000"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ResponseFile f = FromText(c.text);
@@ -138,8 +146,10 @@ TEST(ResponseBlocks, LayoutRules) {
 }
 
 TEST(ResponseBlocks, SectionOrderDoesNotChangeTheResponse) {
-    const ResponseFile ordered = FromText("* NETWORK : XX\nZEROS 2\n0 0\n-2 0\nPOLES 1\n-1 0\nCONSTANT 3\n");
-    const ResponseFile constantFirst = FromText("* NETWORK : XX\nCONSTANT 3\nZEROS 2\n0 0\n-2 0\nPOLES 1\n-1 0\n");
+    const ResponseFile ordered =
+        FromText("* NETWORK : XX\nZEROS 2\n0 0\n-2 0\nPOLES 1\n-1 0\nCONSTANT 3\n");
+    const ResponseFile constantFirst =
+        FromText("* NETWORK : XX\nCONSTANT 3\nZEROS 2\n0 0\n-2 0\nPOLES 1\n-1 0\n");
     ASSERT_EQ(ordered.blocks.size(), 1u);
     ASSERT_EQ(constantFirst.blocks.size(), 1u);
     EXPECT_EQ(ordered.blocks[0].text, constantFirst.blocks[0].text);
@@ -151,6 +161,7 @@ TEST(ResponseBlocks, WhatCannotBeStoredSaysWhy) {
     const struct {
         std::string text;
         std::string reason;
+        // clang-format off
     } cases[] = {
         {std::string("* NETWORK : A\n* INPUT UNIT : FURLONG/S\n") + body, "Неизвестная входная единица: FURLONG/S"},
         {std::string("* NETWORK : A\n* START : 2005-13-01\n") + body, "Неправильное время начала в заголовке: 2005-13-01"},
@@ -158,6 +169,7 @@ TEST(ResponseBlocks, WhatCannotBeStoredSaysWhy) {
          "Неправильное время конца в заголовке: 2005-02-30"},
         {"* NETWORK : A\n* STATION : B\n", std::string(kNoPoleZeroBodyText)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const ResponseFile f = FromText(c.text);
@@ -180,7 +192,7 @@ TEST(ResponseBlocks, Gse2PazLoadsAsTheStagesGive) {
     const std::complex<double> poles[] = {{-0.37018437E-01, 0.37029613E-01},
                                           {-0.37018437E-01, -0.37029613E-01},
                                           {-0.62831855E+00, 0.54929352E-07}};
-    const double sfactor = 0.15400000E-05;  // V per nm of displacement
+    const double sfactor = 0.15400000E-05;    // V per nm of displacement
     const double digitizer = 0.41900000E+06;  // counts per V
     for (MotionKind motion : {MOTION_DISPLACEMENT, MOTION_VELOCITY}) {
         CurveRequest q;
@@ -192,7 +204,8 @@ TEST(ResponseBlocks, Gse2PazLoadsAsTheStagesGive) {
         ASSERT_EQ(curve.points.size(), 1234u);
         for (const ResponsePoint& p : curve.points) {
             const std::complex<double> s(0.0, 8.0 * std::atan(1.0) * p.frequency);
-            std::complex<double> h = 1e9 * sfactor * digitizer * s * s * s * s;  // four zeros at 0, per metre
+            std::complex<double> h =
+                1e9 * sfactor * digitizer * s * s * s * s;  // four zeros at 0, per metre
             for (const auto& pole : poles) h /= s - pole;
             if (motion == MOTION_VELOCITY) h /= s;
             EXPECT_NEAR(p.amplitude, 1e9 * std::abs(h), 1e9 * std::abs(h) * 1e-12) << p.frequency;
@@ -201,13 +214,15 @@ TEST(ResponseBlocks, Gse2PazLoadsAsTheStagesGive) {
 }
 
 TEST(ResponseBlocks, OwnLayoutsStayOneBlock) {
-    const ResponseFile own = FromText("* *******\n* Network           : XX\n* NETWORK : YY\n* *******\nZEROS 1\nPOLES 0\nCONSTANT 2\n");
+    const ResponseFile own = FromText(
+        "* *******\n* Network           : XX\n* NETWORK : YY\n* *******\nZEROS 1\nPOLES 0\nCONSTANT 2\n");
     ASSERT_EQ(own.blocks.size(), 1u);
     EXPECT_EQ(own.blocks[0].fields.network, "XX");
     EXPECT_EQ(own.blocks[0].text, "ZEROS 1\r\nPOLES 0\r\nCONSTANT 2\r\n");
     // the program's own "* End" line goes after the start
-    const ResponseFile ends = FromText("* *******\n* Start             : 2005,032,00:00:00\n"
-                                       "* End               : 2006,001,00:00:00\n* *******\nZEROS 0\n");
+    const ResponseFile ends = FromText(
+        "* *******\n* Start             : 2005,032,00:00:00\n"
+        "* End               : 2006,001,00:00:00\n* *******\nZEROS 0\n");
     EXPECT_EQ(ends.blocks[0].fields.time, "2005.02.01 00:00:00 / 2006.01.01 00:00:00");
 }
 
@@ -216,12 +231,15 @@ TEST(ResponseBlocks, BlocksMadeElsewhere) {
     ResponseFile f;
     f.status = LOAD_OK;
     f.fileName = "inventory.xml";
-    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2012.03.12 20:28:00", "2599.12.31 23:59:59",
+    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2012.03.12 20:28:00",
+                                    "2599.12.31 23:59:59",
                                     "ZEROS 3\r\nPOLES 1\r\n-1 0\r\nCONSTANT 2.5\r\n"));
-    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2002.11.19 21:07:00", "2008.06.30 00:00:00",
-                                    "POLES 0\r\n"));
-    EXPECT_EQ(Lines(f), (std::vector<std::string>{"1\tIU\tANMO\t00\tBHZ\t2012.03.12 20:28:00\t\tSAC\t3\t1\t2.5",
-                                                  "2\tIU\tANMO\t00\tBHZ\t2002.11.19 21:07:00\t2008.06.30 00:00:00\tSAC\t0\t0\t0"}));
+    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2002.11.19 21:07:00",
+                                    "2008.06.30 00:00:00", "POLES 0\r\n"));
+    EXPECT_EQ(Lines(f),
+              (std::vector<std::string>{
+                  "1\tIU\tANMO\t00\tBHZ\t2012.03.12 20:28:00\t\tSAC\t3\t1\t2.5",
+                  "2\tIU\tANMO\t00\tBHZ\t2002.11.19 21:07:00\t2008.06.30 00:00:00\tSAC\t0\t0\t0"}));
     EXPECT_EQ(NewestBlock(f.blocks), 0u);
     const LoadedResponse first = LoadedFromBlock(f, 0);
     EXPECT_EQ(first.label, "Файл(SAC): inventory.xml");
@@ -231,8 +249,9 @@ TEST(ResponseBlocks, BlocksMadeElsewhere) {
 }
 
 TEST(ResponseBlocks, NewestBlockIsPreselected) {
-    const ResponseFile f = FromText("* START : 2001-01-01\nZEROS 0\n* START : 2012-03-12T20:28:00\nZEROS 0\n"
-                                    "* START : 2008-01-01\nZEROS 0\n");
+    const ResponseFile f = FromText(
+        "* START : 2001-01-01\nZEROS 0\n* START : 2012-03-12T20:28:00\nZEROS 0\n"
+        "* START : 2008-01-01\nZEROS 0\n");
     ASSERT_EQ(f.blocks.size(), 3u);
     EXPECT_EQ(NewestBlock(f.blocks), 1u);
     EXPECT_EQ(BlockChoiceLine(f.blocks[1]), "...  2012.03.12 20:28:00");

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_header.h"
 #include "formats/c_format.h"
+#include "formats/file_header.h"
 #include "response/calib_value.h"
 #include "response/fap_lookup.h"
 #include "response/grids.h"
@@ -41,9 +41,10 @@ TEST(Complex, FormulasAsGiven) {
 
 TEST(PoleZero, ReadsZerosPolesAndConstant) {
     PoleZeroSet set;
-    ASSERT_TRUE(ReadPoleZeroSet("ZEROS 3\r\nPOLES 4\r\n-0.0370 0.0370\r\n-0.0370 -0.0370\r\n-251.3 0.0\r\n"
-                                "-131.0 467.3\r\nCONSTANT 3.6e+17\r\n",
-                                set));
+    ASSERT_TRUE(
+        ReadPoleZeroSet("ZEROS 3\r\nPOLES 4\r\n-0.0370 0.0370\r\n-0.0370 -0.0370\r\n-251.3 0.0\r\n"
+                        "-131.0 467.3\r\nCONSTANT 3.6e+17\r\n",
+                        set));
     EXPECT_EQ(set.declaredZeroCount, 3);
     ASSERT_EQ(set.zeros.size(), 3u);
     for (const Complex& z : set.zeros) EXPECT_TRUE(z.re == 0.0 && z.im == 0.0);
@@ -57,6 +58,7 @@ TEST(PoleZero, ReadsZerosPolesAndConstant) {
         bool found;
         int zeros, poles;
         double firstZeroRe, lastZeroRe, constant;
+        // clang-format off
     } cases[] = {
         {"ZEROS 3\r\n1 1\r\nPOLES 0\r\nCONSTANT 2\r\n", true, 3, 0, 1.0, 0.0, 2.0},
         {"* comment\r\nZEROS 2\r\nPOLES 1\r\n-1 0\r\nCONSTANT 5", true, 2, 1, 0.0, 0.0, 5.0},
@@ -67,6 +69,7 @@ TEST(PoleZero, ReadsZerosPolesAndConstant) {
         {"zeros 1", false, 0, 0, 0.0, 0.0, 0.0},
         {"", false, 0, 0, 0.0, 0.0, 0.0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         PoleZeroSet s;
@@ -90,7 +93,8 @@ TEST(PoleZero, EvaluatesAKnownResponse) {
     PoleZeroSet set;
     ReadPoleZeroSet("ZEROS 2\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n", set);
     EXPECT_NEAR(Abs(EvaluateResponse(set, 1.0, 2, FORM_COUNTS_PER_NM)), 0.2830262, 5e-8);
-    EXPECT_NEAR(ResponseAmplitude(set, 1.0, 2, FORM_NM_PER_COUNT), 1e9 / 0.2830262, 1e9 / 0.2830262 * 2e-7);
+    EXPECT_NEAR(ResponseAmplitude(set, 1.0, 2, FORM_NM_PER_COUNT), 1e9 / 0.2830262,
+                1e9 / 0.2830262 * 2e-7);
 }
 
 // H(s) from the text's zeros, poles and constant, by the textbook formula in std::complex.
@@ -108,6 +112,7 @@ TEST(PoleZero, MotionKindsDivideByS) {
         const char* name;
         const char* text;
         bool originZerosLast;  // the set the old rule (drop the last entries) got right
+        // clang-format off
     } cases[] = {
         {"origin zeros first", "ZEROS 4\r\n0 0\r\n0 0\r\n-2 0\r\n-5 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
         {"origin zeros last", "ZEROS 4\r\n-2 0\r\n-5 0\r\n0 0\r\n0 0\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", true},
@@ -117,6 +122,7 @@ TEST(PoleZero, MotionKindsDivideByS) {
         {"complex pair last", "ZEROS 4\r\n0 0\r\n0 0\r\n-8 9\r\n-8 -9\r\nPOLES 2\r\n-1 1\r\n-1 -1\r\nCONSTANT 3\r\n", false},
         {"near-origin zero kept", "ZEROS 2\r\n1e-300 0\r\n0 -0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 3\r\n", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PoleZeroSet set;
@@ -127,18 +133,26 @@ TEST(PoleZero, MotionKindsDivideByS) {
             const struct {
                 MotionKind kind;
                 std::complex<double> expected;
-            } motions[] = {{MOTION_DISPLACEMENT, h}, {MOTION_VELOCITY, h / s}, {MOTION_ACCELERATION, h / (s * s)}};
+            } motions[] = {{MOTION_DISPLACEMENT, h},
+                           {MOTION_VELOCITY, h / s},
+                           {MOTION_ACCELERATION, h / (s * s)}};
             for (const auto& m : motions) {
                 const MotionSet used = SetForMotion(set, m.kind);
                 for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
-                    const double expected = 1e9 * (form == FORM_COUNTS_PER_NM ? std::abs(m.expected) : 1.0 / std::abs(m.expected));
+                    const double expected =
+                        1e9 * (form == FORM_COUNTS_PER_NM ? std::abs(m.expected)
+                                                          : 1.0 / std::abs(m.expected));
                     const double one = ResponseAmplitude(used.set, f, used.zeroCount, form);
-                    EXPECT_NEAR(one, expected, expected * 1e-13) << f << " Hz, removed " << ZerosRemoved(m.kind);
+                    EXPECT_NEAR(one, expected, expected * 1e-13)
+                        << f << " Hz, removed " << ZerosRemoved(m.kind);
                     double block = 0;
-                    ResponseAmplitudes(used.set, std::span(&f, 1), used.zeroCount, form, std::span(&block, 1));
+                    ResponseAmplitudes(used.set, std::span(&f, 1), used.zeroCount, form,
+                                       std::span(&block, 1));
                     EXPECT_EQ(block, one);
                     if (c.originZerosLast)  // bit for bit the evaluation of the first zeros
-                        EXPECT_EQ(one, ResponseAmplitude(set, f, set.declaredZeroCount - ZerosRemoved(m.kind), form));
+                        EXPECT_EQ(one,
+                                  ResponseAmplitude(
+                                      set, f, set.declaredZeroCount - ZerosRemoved(m.kind), form));
                 }
             }
         }
@@ -171,13 +185,15 @@ TEST(PoleZero, ConstantOnlySets) {
 // per-point formula; the copies it cannot run are refused, and the test says which ran.
 TEST(PoleZero, BlockEvaluationIsBitIdenticalOnEveryPath) {
     PoleZeroSet set;
-    ReadPoleZeroSet("ZEROS 3\r\n0 0\r\n0 0\r\n-15.15 0\r\nPOLES 11\r\n-0.037 0.037\r\n-0.037 -0.037\r\n"
-                    "-15.64 0\r\n-97.34 400.7\r\n-97.34 -400.7\r\n-255.1 0\r\n-374.8 0\r\n-520.3 0\r\n"
-                    "-10530 10050\r\n-10530 -10050\r\n-13300 0\r\nCONSTANT 5.0e+22\r\n",
-                    set);
+    ReadPoleZeroSet(
+        "ZEROS 3\r\n0 0\r\n0 0\r\n-15.15 0\r\nPOLES 11\r\n-0.037 0.037\r\n-0.037 -0.037\r\n"
+        "-15.64 0\r\n-97.34 400.7\r\n-97.34 -400.7\r\n-255.1 0\r\n-374.8 0\r\n-520.3 0\r\n"
+        "-10530 10050\r\n-10530 -10050\r\n-13300 0\r\nCONSTANT 5.0e+22\r\n",
+        set);
     std::vector<double> grid = MakeDecadeGrid(0.001, 20, 300);
     // points past the safe range of the plain hypotenuse (both ends), and ones that are not numbers
-    for (double f : {0.0, std::numeric_limits<double>::infinity(), -3.0, std::nan(""), 1e200, 1e30, 1e-300, 5e-324})
+    for (double f : {0.0, std::numeric_limits<double>::infinity(), -3.0, std::nan(""), 1e200, 1e30,
+                     1e-300, 5e-324})
         grid.push_back(f);
     PoleZeroSet tiny = set;
     tiny.constant = 1e-300;
@@ -185,8 +201,10 @@ TEST(PoleZero, BlockEvaluationIsBitIdenticalOnEveryPath) {
     for (VectorPath path : kAllVectorPaths) {
         if (!UseVectorPath(path)) {
             EXPECT_FALSE(VectorPathSupported(path));
-            EXPECT_EQ(ActiveVectorPath(), before) << "a refused path must leave the choice as it was";
-            std::printf("[ path     ] %s: not run (this processor or build lacks it)\n", VectorPathName(path));
+            EXPECT_EQ(ActiveVectorPath(), before)
+                << "a refused path must leave the choice as it was";
+            std::printf("[ path     ] %s: not run (this processor or build lacks it)\n",
+                        VectorPathName(path));
             continue;
         }
         ASSERT_EQ(ActiveVectorPath(), path);
@@ -194,15 +212,21 @@ TEST(PoleZero, BlockEvaluationIsBitIdenticalOnEveryPath) {
         for (const PoleZeroSet* s : {&set, &tiny}) {
             for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
                 // every length up to a few groups of the widest copy, so each tail is met
-                for (std::size_t length : {grid.size(), std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{65}}) {
+                for (std::size_t length : {grid.size(), std::size_t{1}, std::size_t{7},
+                                           std::size_t{33}, std::size_t{65}}) {
                     std::span<const double> points(grid.data() + grid.size() - length, length);
                     std::vector<double> block(length + 1, -1.0);
-                    ResponseAmplitudes(*s, points, 2, form, std::span<double>(block.data(), length));
+                    ResponseAmplitudes(*s, points, 2, form,
+                                       std::span<double>(block.data(), length));
                     EXPECT_EQ(block[length], -1.0) << "written past the end";
                     for (std::size_t i = 0; i < length; ++i) {
                         const double one = ResponseAmplitude(*s, points[i], 2, form);
-                        if (std::isnan(one)) EXPECT_TRUE(std::isnan(block[i])) << VectorPathName(path) << " point " << i;
-                        else EXPECT_EQ(block[i], one) << VectorPathName(path) << " point " << i << " at " << points[i];
+                        if (std::isnan(one))
+                            EXPECT_TRUE(std::isnan(block[i]))
+                                << VectorPathName(path) << " point " << i;
+                        else
+                            EXPECT_EQ(block[i], one)
+                                << VectorPathName(path) << " point " << i << " at " << points[i];
                     }
                 }
             }
@@ -222,16 +246,16 @@ TEST(FapLookup, CalibrationAtFrequencies) {
     struct Case {
         double f;
         std::optional<double> expected;
-    } cases[] = {{1.0, 1e18 / 200}, {1.5, 1e18 / 300}, {0.5, 1e18 / 100}, {2.0, 1e18 / 400},
-                 {3.0, std::nullopt}, {-1.0, std::nullopt}};
+    } cases[] = {{1.0, 1e18 / 200}, {1.5, 1e18 / 300},   {0.5, 1e18 / 100},
+                 {2.0, 1e18 / 400}, {3.0, std::nullopt}, {-1.0, std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.f);
         EXPECT_EQ(FapCalibrationAt(table, c.f), c.expected);
     }
     EXPECT_EQ(FapCalibrationAt("1 0 0", 1.0), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(FapCalibrationAt("1 200 0 2", 2.0), std::nullopt);     // a frequency without amplitude
-    EXPECT_EQ(FapCalibrationAt("1 200 0 2 400", 2.0), 1e18 / 400);    // a last pair without phase
-    EXPECT_EQ(FapCalibrationAt("1\t200 5 0", 1.0), 2e17);            // TAB is no separator: "1\t200" reads 1
+    EXPECT_EQ(FapCalibrationAt("1 200 0 2", 2.0), std::nullopt);    // a frequency without amplitude
+    EXPECT_EQ(FapCalibrationAt("1 200 0 2 400", 2.0), 1e18 / 400);  // a last pair without phase
+    EXPECT_EQ(FapCalibrationAt("1\t200 5 0", 1.0), 2e17);  // TAB is no separator: "1\t200" reads 1
     EXPECT_EQ(FapCalibrationAt("", 1.0), std::nullopt);
 }
 
@@ -242,6 +266,7 @@ TEST(FapLookup, ConvertForEveryMotionAndForm) {
         MotionKind motion;
         bool convert;
         double expected;
+        // clang-format off
     } cases[] = {
         {FORM_COUNTS_PER_NM, MOTION_VELOCITY, false, a * 1000},
         {FORM_COUNTS_PER_NM, MOTION_DISPLACEMENT, false, a * 1000},
@@ -253,8 +278,10 @@ TEST(FapLookup, ConvertForEveryMotionAndForm) {
         {FORM_NM_PER_COUNT, MOTION_VELOCITY, true, 1e18 / a},
         {FORM_NM_PER_COUNT, MOTION_ACCELERATION, true, 1e18 / a / (kTwoPi * f)},
     };
+    // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(ConvertFapAmplitude(a, f, c.form, c.motion, c.convert), c.expected) << c.form << c.motion << c.convert;
+        EXPECT_EQ(ConvertFapAmplitude(a, f, c.form, c.motion, c.convert), c.expected)
+            << c.form << c.motion << c.convert;
     EXPECT_EQ(ConvertFapAmplitude(0.0, f, FORM_NM_PER_COUNT, MOTION_VELOCITY, false),
               std::numeric_limits<double>::infinity());
 }
@@ -285,9 +312,10 @@ TEST(Grids, DecadeGrid) {
     struct Bad {
         double low, high;
         int points;
-    } bad[] = {{0, 20, 300}, {-1, 20, 300}, {0.001, 0, 300}, {0.001, 20, 0}, {0.001, 20, -5},
-               {NAN, 20, 300}, {0.001, INFINITY, 300}, {1e300, 1e305, 10}};
-    for (const auto& b : bad) EXPECT_TRUE(MakeDecadeGrid(b.low, b.high, b.points).empty()) << b.low << " " << b.high;
+    } bad[] = {{0, 20, 300},    {-1, 20, 300},  {0.001, 0, 300},        {0.001, 20, 0},
+               {0.001, 20, -5}, {NAN, 20, 300}, {0.001, INFINITY, 300}, {1e300, 1e305, 10}};
+    for (const auto& b : bad)
+        EXPECT_TRUE(MakeDecadeGrid(b.low, b.high, b.points).empty()) << b.low << " " << b.high;
     EXPECT_TRUE(MakeDecadeGrid(20, 0.001, 300).empty());
     EXPECT_EQ(MakeDecadeGrid(0.001, 20, 2000000000).size(), kMaxGridPoints);
     // below the resolution both decade starts are the first one under 1e-10: one decade
@@ -317,8 +345,10 @@ TEST(Calib, ExamplesOfTheRightPanel) {
         const char* freq;
         CalibOutcome outcome;
         const char* text;
-    } fapCases[] = {{"1.0", CALIB_VALUE, "5e+015"}, {"1.5", CALIB_VALUE, "3.33333e+015"},
-                    {"0.5", CALIB_VALUE, "1e+016"}, {"3", CALIB_NO_VALUE, ""}};
+    } fapCases[] = {{"1.0", CALIB_VALUE, "5e+015"},
+                    {"1.5", CALIB_VALUE, "3.33333e+015"},
+                    {"0.5", CALIB_VALUE, "1e+016"},
+                    {"3", CALIB_NO_VALUE, ""}};
     for (const auto& c : fapCases) {
         CalibResult r = UpdateCalib(FILE_FAP_KVQ, fap, c.freq, "nm/counts*sec", "Hz");
         EXPECT_EQ(r.outcome, c.outcome) << c.freq;
@@ -338,11 +368,14 @@ TEST(Calib, ExamplesOfTheRightPanel) {
     ASSERT_EQ(velocity.outcome, CALIB_VALUE);
     EXPECT_NEAR(velocity.value, expected(1.0, 2), expected(1.0, 2) * 1e-14);
     EXPECT_EQ(velocity.text, FormatNumber("%lg", velocity.value));
-    EXPECT_NEAR(RecalcCalibFromSac(sac, "1.0", "nm/counts", "Hz").value, expected(1.0, 3), expected(1.0, 3) * 1e-14);
+    EXPECT_NEAR(RecalcCalibFromSac(sac, "1.0", "nm/counts", "Hz").value, expected(1.0, 3),
+                expected(1.0, 3) * 1e-14);
     EXPECT_NEAR(RecalcCalibFromSac(sac, "1.0", "nm/counts*sec**2", "Hz").value, expected(1.0, 1),
                 expected(1.0, 1) * 1e-14);
-    EXPECT_EQ(RecalcCalibFromSac(sac, FormatNumber("%.17g", kTwoPi * 0.3), "nm/counts*sec", "rad/sec").text,
-              RecalcCalibFromSac(sac, "0.3", "nm/counts*sec", "Hz").text);
+    EXPECT_EQ(
+        RecalcCalibFromSac(sac, FormatNumber("%.17g", kTwoPi * 0.3), "nm/counts*sec", "rad/sec")
+            .text,
+        RecalcCalibFromSac(sac, "0.3", "nm/counts*sec", "Hz").text);
     EXPECT_EQ(RecalcCalibFromSac("POLES 1", "1", "nm/counts", "Hz").outcome, CALIB_REJECTED);
     EXPECT_EQ(RecalcCalibFromSac("", "1", "nm/counts", "Hz").outcome, CALIB_NOTHING);
 

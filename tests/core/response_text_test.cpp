@@ -17,6 +17,7 @@ TEST(FileHeader, LayoutByFirstLine) {
     struct Case {
         const char* first;
         FileHeaderLayout layout;
+        // clang-format off
     } cases[] = {
         {"* *******", LAYOUT_ASTERISK},
         {"* ****************************", LAYOUT_ASTERISK},
@@ -27,6 +28,7 @@ TEST(FileHeader, LayoutByFirstLine) {
         {"ZEROS 3", LAYOUT_NONE},
         {"", LAYOUT_NONE},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(DetectHeaderLayout(c.first), c.layout) << c.first;
 }
 
@@ -36,8 +38,8 @@ TEST(FileHeader, AsteriskHeaderTakesColumn23) {
         "* Network           : XX",
         "* Station           : ABC   ",
         "* Component         : BHZ",
-        "* NETWORK           : YY",   // case-sensitive: supplies nothing
-        "* Station ABC",              // shorter than 22 characters: empty value
+        "* NETWORK           : YY",  // case-sensitive: supplies nothing
+        "* Station ABC",             // shorter than 22 characters: empty value
         "* Start             : 2005,032,10:20:30.0000",
         "* ****************************",
         "ZEROS 3",
@@ -107,12 +109,14 @@ TEST(FileHeader, Cal2HeaderColumns) {
         const char* station;
         const char* channel;
         const char* time;
+        // clang-format off
     } cases[] = {
         {"CAL2 ABC", "", "", ""},             // no blank after the station
         {"CAL2 ABCDEFBHZGH  x", "ABCDEFBHZGH", "BHZGH", ""},
         {"CAL2  X", "", "", ""},
         {"CAL2", "", "", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Cal2Fields f = ReadCal2Line(c.line);
         EXPECT_EQ(f.station, c.station) << c.line;
@@ -165,12 +169,14 @@ TEST(FapHeader, BuildsTheTwoLines) {
         const char* label;
         const char* line1Start;
         const char* line2;
+        // clang-format off
     } cases[] = {
         {"ABCDEF", 123, "GSE2", "CAL2 ABCDEFBHZ ", "FAP2 0  C               123 GSE2 FAP Triplets 123"},
         {"ABCDEFGH", 1500, "KVQ", "CAL2 ABCDEFBHZGH ", "FAP2 0  C               999 KVQ FAP Triplets 1500"},
         {"ABC", 0, "", "CAL2 ABC   BHZ ", "FAP2 0  C               0    FAP Triplets 0"},
         {"ABC", 999, "KVQ", "CAL2 ABC   BHZ ", "FAP2 0  C               999 KVQ FAP Triplets 999"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string header;
         BuildFapHeader(header, c.station, "BHZ", "2005.01.02 03:04:05", c.count, c.label);
@@ -195,6 +201,7 @@ TEST(FapLines, Reformat) {
         const char* text;
         FapAmplitudeRule rule;
         const char* expected;
+        // clang-format off
     } cases[] = {
         {"1.0 2.0e+09 45.0\r\n", FAP_RECIPROCAL_1E18, " 1.0000000  5.0000000e+008  0.0\r\n"},
         {"1.0 2.0e+09 45.0\r\n", FAP_KEEP, " 1.0000000  2.0000000e+009  0.0\r\n"},
@@ -208,6 +215,7 @@ TEST(FapLines, Reformat) {
         {"0.00000005 0.000000125 0", FAP_KEEP, " 0.0000000  1.2500000e-007  0.0\r\n"},  // 5e-8 rounds to even below
         {"", FAP_KEEP, ""},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(ReformatFapLines(c.text, c.rule), c.expected) << c.text;
 }
 
@@ -215,12 +223,14 @@ TEST(FapLines, Scale) {
     struct Case {
         const char* text;
         const char* expected;
+        // clang-format off
     } cases[] = {
         {"1.0 1000.0 0.0", " 1.0000000           1  0.0\r\n"},
         {"1.0\t1000.0\r0.0\r\n2 1e-2 0 3 4", " 1.0000000           1  0.0\r\n 2.0000000      1e-005  0.0\r\n"},
         {"1 122491250000000000 0", " 1.0000000  1.224912e+014  0.0\r\n"},  // exact decimal tie, to even
         {"1 2", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string text = c.text;
         ScaleFapLines(text);
@@ -232,6 +242,7 @@ TEST(FapLines, CompletePhase) {
     struct Case {
         const char* text;
         const char* expected;
+        // clang-format off
     } cases[] = {
         {"0.1 350.0\r\n0.2 360.0\r\n", "0.1 350.0  0.0\r\n0.2 360.0  0.0\r\n"},
         {"  0.1   350.0 \r\n0.2\r\n", "  0.1   350.0   0.0\r\n0.2  0.0\r\n"},
@@ -240,6 +251,7 @@ TEST(FapLines, CompletePhase) {
         {"0.1 350.0", "0.1 350.0"},  // no line end to replace
         {"", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string text = c.text;
         CompleteFapPhase(text);

@@ -41,22 +41,23 @@ struct Chan {
 };
 
 std::string ChannelXml(const Chan& c, const std::string& p = "") {
-    std::string s = "<" + p + "Channel code=\"" + c.code + "\" locationCode=\"" + c.location + "\" startDate=\"" +
-                    c.start + "\"" + (c.end.empty() ? "" : " endDate=\"" + c.end + "\"") + "><" + p + "Response>";
+    std::string s = "<" + p + "Channel code=\"" + c.code + "\" locationCode=\"" + c.location +
+                    "\" startDate=\"" + c.start + "\"" +
+                    (c.end.empty() ? "" : " endDate=\"" + c.end + "\"") + "><" + p + "Response>";
     if (!c.sensitivity.empty()) {
-        s += "<" + p + "InstrumentSensitivity><" + p + "Value>" + c.sensitivity + "</" + p + "Value><" + p +
-             "InputUnits><" + p + "Name>" + c.unit + "</" + p + "Name></" + p + "InputUnits></" + p +
-             "InstrumentSensitivity>";
+        s += "<" + p + "InstrumentSensitivity><" + p + "Value>" + c.sensitivity + "</" + p +
+             "Value><" + p + "InputUnits><" + p + "Name>" + c.unit + "</" + p + "Name></" + p +
+             "InputUnits></" + p + "InstrumentSensitivity>";
     }
     if (c.paz) {
-        s += "<" + p + "Stage number=\"1\"><" + p + "PolesZeros><" + p + "InputUnits><" + p + "Name>" + c.unit +
-             "</" + p + "Name></" + p + "InputUnits><" + p + "PzTransferFunctionType>" + c.paz->type +
-             "</" + p + "PzTransferFunctionType><" + p + "NormalizationFactor>" + c.paz->a0 + "</" + p +
-             "NormalizationFactor>";
+        s += "<" + p + "Stage number=\"1\"><" + p + "PolesZeros><" + p + "InputUnits><" + p +
+             "Name>" + c.unit + "</" + p + "Name></" + p + "InputUnits><" + p +
+             "PzTransferFunctionType>" + c.paz->type + "</" + p + "PzTransferFunctionType><" + p +
+             "NormalizationFactor>" + c.paz->a0 + "</" + p + "NormalizationFactor>";
         auto roots = [&](const char* kind, const auto& list) {
             for (const auto& [re, im] : list) {
-                s += "<" + p + kind + "><" + p + "Real>" + re + "</" + p + "Real><" + p + "Imaginary>" + im + "</" + p +
-                     "Imaginary></" + p + kind + ">";
+                s += "<" + p + kind + "><" + p + "Real>" + re + "</" + p + "Real><" + p +
+                     "Imaginary>" + im + "</" + p + "Imaginary></" + p + kind + ">";
             }
         };
         roots("Zero", c.paz->zeros);
@@ -67,11 +68,12 @@ std::string ChannelXml(const Chan& c, const std::string& p = "") {
 }
 
 std::string Document(const std::string& channels, const std::string& p = "") {
-    std::string ns = p.empty() ? "xmlns=\"http://www.fdsn.org/xml/station/1\""
-                               : "xmlns:" + p.substr(0, p.size() - 1) + "=\"http://www.fdsn.org/xml/station/1\"";
-    return "<?xml version=\"1.0\"?>\n<" + p + "FDSNStationXML " + ns + " schemaVersion=\"1.2\"><" + p +
-           "Network code=\"XX\"><" + p + "Station code=\"ABC\">" + channels + "</" + p + "Station></" + p +
-           "Network></" + p + "FDSNStationXML>";
+    std::string ns =
+        p.empty() ? "xmlns=\"http://www.fdsn.org/xml/station/1\""
+                  : "xmlns:" + p.substr(0, p.size() - 1) + "=\"http://www.fdsn.org/xml/station/1\"";
+    return "<?xml version=\"1.0\"?>\n<" + p + "FDSNStationXML " + ns + " schemaVersion=\"1.2\"><" +
+           p + "Network code=\"XX\"><" + p + "Station code=\"ABC\">" + channels + "</" + p +
+           "Station></" + p + "Network></" + p + "FDSNStationXML>";
 }
 
 PoleZeroSet Body(const StationXmlEpoch& e) {
@@ -81,7 +83,8 @@ PoleZeroSet Body(const StationXmlEpoch& e) {
 }
 
 void ExpectNear(double actual, double expected, double relative, const std::string& what) {
-    EXPECT_LE(std::abs(actual - expected), relative * std::abs(expected)) << what << ": " << actual << " vs " << expected;
+    EXPECT_LE(std::abs(actual - expected), relative * std::abs(expected))
+        << what << ": " << actual << " vs " << expected;
 }
 
 // ---- the conversion ---------------------------------------------------------------------------
@@ -102,6 +105,7 @@ TEST(StationXml, ConvertsByTheIrisConvention) {
         Stage stage;
         int addedZeros;
         double rootScale, constant;  // expected constant of sensitivity 1000
+        // clang-format off
     } cases[] = {
         {"velocity, rad/s", "M/S", rad, 1, 1.0, 2.0 * 1000},
         {"lower-case velocity", "m/s", rad, 1, 1.0, 2.0 * 1000},
@@ -113,6 +117,7 @@ TEST(StationXml, ConvertsByTheIrisConvention) {
         {"acceleration, lower case", "m/s**2", rad, 2, 1.0, 2.0 * 1000},
         {"hertz: roots times 2 pi, A0 times (2 pi)^(3-1)", "M/S", hz, 1, twoPi, 3.0 * twoPi * twoPi * 1000},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Chan ch;
@@ -131,13 +136,17 @@ TEST(StationXml, ConvertsByTheIrisConvention) {
             EXPECT_EQ(set.zeros[i].im, 0.0);
         }
         for (std::size_t i = 0; i < c.stage.zeros.size(); ++i) {
-            ExpectNear(set.zeros[c.addedZeros + i].re, std::stod(c.stage.zeros[i].first) * c.rootScale, 1e-14, "zero");
-            ExpectNear(set.zeros[c.addedZeros + i].im, std::stod(c.stage.zeros[i].second) * c.rootScale, 1e-14, "zero");
+            ExpectNear(set.zeros[c.addedZeros + i].re,
+                       std::stod(c.stage.zeros[i].first) * c.rootScale, 1e-14, "zero");
+            ExpectNear(set.zeros[c.addedZeros + i].im,
+                       std::stod(c.stage.zeros[i].second) * c.rootScale, 1e-14, "zero");
         }
         ASSERT_EQ(set.poles.size(), c.stage.poles.size());
         for (std::size_t i = 0; i < c.stage.poles.size(); ++i) {
-            ExpectNear(set.poles[i].re, std::stod(c.stage.poles[i].first) * c.rootScale, 1e-14, "pole");
-            ExpectNear(set.poles[i].im, std::stod(c.stage.poles[i].second) * c.rootScale, 1e-14, "pole");
+            ExpectNear(set.poles[i].re, std::stod(c.stage.poles[i].first) * c.rootScale, 1e-14,
+                       "pole");
+            ExpectNear(set.poles[i].im, std::stod(c.stage.poles[i].second) * c.rootScale, 1e-14,
+                       "pole");
         }
         ExpectNear(set.constant, c.constant, 1e-14, "constant");
     }
@@ -148,14 +157,20 @@ TEST(StationXml, ConvertsByTheIrisConvention) {
 TEST(StationXml, HertzStageKeepsItsCurve) {
     Chan ch;
     ch.unit = "M";
-    ch.paz = Stage{"LAPLACE (HERTZ)", "100.295", {{"0", "0"}, {"0", "0"}},
-                   {{"-0.00196389", "0.00196448"}, {"-0.00196389", "-0.00196448"}, {"-6.235", "7.81823"},
+    ch.paz = Stage{"LAPLACE (HERTZ)",
+                   "100.295",
+                   {{"0", "0"}, {"0", "0"}},
+                   {{"-0.00196389", "0.00196448"},
+                    {"-0.00196389", "-0.00196448"},
+                    {"-6.235", "7.81823"},
                     {"-6.235", "-7.81823"}}};
     ch.sensitivity = "1";
     StationXmlRead r = ReadStationXmlText(Document(ChannelXml(ch)));
     ASSERT_EQ(r.status, STATIONXML_OK);
     PoleZeroSet set = Body(r.epochs[0]);
-    const std::complex<double> p[] = {{-0.00196389, 0.00196448}, {-0.00196389, -0.00196448}, {-6.235, 7.81823},
+    const std::complex<double> p[] = {{-0.00196389, 0.00196448},
+                                      {-0.00196389, -0.00196448},
+                                      {-6.235, 7.81823},
                                       {-6.235, -7.81823}};
     for (double f : {0.001, 0.01, 0.1, 1.0, 5.0}) {
         std::complex<double> s(0, f), h = 100.295 * s * s;
@@ -187,6 +202,7 @@ TEST(StationXml, EpochsThatCannotBeStoredKeepTheirReason) {
     struct Case {
         Chan channel;
         const char* reason;
+        // clang-format off
     } cases[] = {
         {pressure, "вход «PA» (давление) — не смещение, скорость или ускорение грунта"},
         {volts, "вход «V» (напряжение) — не смещение, скорость или ускорение грунта"},
@@ -198,6 +214,7 @@ TEST(StationXml, EpochsThatCannotBeStoredKeepTheirReason) {
         {badStart, "неправильная дата начала «2010-02-30T00:00:00»"},
         {noStart, "нет даты начала (startDate)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         StationXmlRead r = ReadStationXmlText(Document(ChannelXml(c.channel)));
         ASSERT_EQ(r.status, STATIONXML_OK) << c.reason;
@@ -246,6 +263,7 @@ TEST(StationXml, TimesAsStationXmlWritesThem) {
     struct Case {
         const char* text;
         const char* expected;  // "" for none
+        // clang-format off
     } cases[] = {
         {"2012-03-13T08:10:00", "2012.03.13 08:10:00"},
         {"2012-03-13T08:10:00.000000Z", "2012.03.13 08:10:00"},
@@ -261,6 +279,7 @@ TEST(StationXml, TimesAsStationXmlWritesThem) {
         {"", ""},
         {"20120313", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::optional<SQL_TIMESTAMP_STRUCT> t = ParseStationXmlTime(c.text);
         EXPECT_EQ(t ? Ts(*t) : "", c.expected) << c.text;
@@ -272,12 +291,14 @@ TEST(StationXml, UnitsOfGroundMotion) {
         const char* unit;
         int derivatives;  // -1: not ground motion
         double metres;
+        // clang-format off
     } cases[] = {
         {"M", 0, 1},       {"nm", 0, 1e-9},      {"M/S", 1, 1},      {"m/s", 1, 1},    {"M/SEC", 1, 1},
         {"NM/S", 1, 1e-9}, {"CM/SEC", 1, 1e-2},  {"M/S**2", 2, 1},   {"M/S/S", 2, 1},  {"m/s**2", 2, 1},
         {"MM/S**2", 2, 1e-3}, {" M/S ", 1, 1},   {"PA", -1, 0},      {"COUNTS", -1, 0}, {"M/M", -1, 0},
         {"RAD/S", -1, 0},  {"", -1, 0},          {"M/S**3", -1, 0},  {"MS", -1, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::optional<UnitConversion> u = InputUnitConversion(c.unit);
         EXPECT_EQ(u ? u->originZeros : -1, c.derivatives) << c.unit;
@@ -316,6 +337,7 @@ TEST(StationXml, BadFilesGiveAClearMessage) {
         std::string text;
         StationXmlStatus status;
         const char* messageStart;
+        // clang-format off
     } cases[] = {
         {"truncated", good.substr(0, good.size() / 2), STATIONXML_MALFORMED, "Файл StationXML повреждён или обрезан: "},
         {"mismatched tags", "<FDSNStationXML><Network></Station></FDSNStationXML>", STATIONXML_MALFORMED,
@@ -332,6 +354,7 @@ TEST(StationXml, BadFilesGiveAClearMessage) {
          "</Station></Network></FDSNStationXML>",
          STATIONXML_NO_RESPONSES, "В файле StationXML нет ни одного отклика"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         StationXmlRead r = ReadStationXmlText(c.text);
         EXPECT_EQ(r.status, c.status) << c.what;
@@ -391,6 +414,7 @@ TEST(StationXml, RealFilesListTheirEpochs) {
     struct Case {
         const char* file;
         std::vector<Epoch> epochs;
+        // clang-format off
     } cases[] = {
         {"IRIS_single_channel_with_response.xml",
          {{"IU.ANMO.10.BHZ", "2012.03.13 08:10:00", "", "", 3, 5}}},
@@ -414,6 +438,7 @@ TEST(StationXml, RealFilesListTheirEpochs) {
           {"TA.034A.EP.QEP", "2010.01.08 00:00:00", "2010.01.09 23:59:59",
            "вход «COUNTS» (отсчёты) — не смещение, скорость или ускорение грунта", 0, 0}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         StationXmlRead r = ReadStationXmlFile(kDir + "/" + c.file);
@@ -422,7 +447,8 @@ TEST(StationXml, RealFilesListTheirEpochs) {
         for (std::size_t i = 0; i < c.epochs.size(); ++i) {
             const StationXmlEpoch& e = r.epochs[i];
             const Epoch& x = c.epochs[i];
-            EXPECT_EQ(e.network + "." + e.station + "." + e.location + "." + e.channel, x.codes) << i;
+            EXPECT_EQ(e.network + "." + e.station + "." + e.location + "." + e.channel, x.codes)
+                << i;
             EXPECT_EQ(Ts(e.start), x.start) << i;
             EXPECT_EQ(End(e), x.end) << i;
             EXPECT_EQ(e.reason, x.reason) << i;
@@ -440,14 +466,17 @@ TEST(StationXml, RealFilesListTheirEpochs) {
 // The IRIS SACPZ service's texts of the same epochs (public test data): the constant agrees
 // to the digits they print, and so does the zero count with its added origin zero.
 TEST(StationXml, ConstantsAgreeWithIrisSacpzTexts) {
-    std::vector<std::string> lines = SplitFileLines(test::ReadFile(std::string(VESKARIN_FIXTURES) + "/realdata/IU_ANMO_BH.sacpz"));
+    std::vector<std::string> lines = SplitFileLines(
+        test::ReadFile(std::string(VESKARIN_FIXTURES) + "/realdata/IU_ANMO_BH.sacpz"));
     ASSERT_FALSE(lines.empty());
     struct Iris {
         std::string codes, start, constant;
     };
     std::vector<Iris> iris;
     Iris current;
-    auto value = [](const std::string& line) { return std::string(line.substr(line.find(':') + 2)); };
+    auto value = [](const std::string& line) {
+        return std::string(line.substr(line.find(':') + 2));
+    };
     for (const std::string& line : lines) {
         if (line.starts_with("* NETWORK")) current.codes = value(line);
         if (line.starts_with("* STATION")) current.codes += "." + value(line);
@@ -468,8 +497,9 @@ TEST(StationXml, ConstantsAgreeWithIrisSacpzTexts) {
             std::string codes = e.network + "." + e.station + "." + e.location + "." + e.channel;
             std::string start = Ts(e.start);
             for (char& ch : start) ch = ch == '.' ? '-' : ch == ' ' ? 'T' : ch;
-            auto match = std::find_if(iris.begin(), iris.end(),
-                                      [&](const Iris& i) { return i.codes == codes && i.start == start; });
+            auto match = std::find_if(iris.begin(), iris.end(), [&](const Iris& i) {
+                return i.codes == codes && i.start == start;
+            });
             ASSERT_NE(match, iris.end()) << codes << " " << start;
             // the IRIS text prints "%e": six digits after the point, two-digit exponent
             char printed[32];
@@ -485,9 +515,11 @@ TEST(StationXml, ThroughTheResponseFileReader) {
     ResponseFile multi = ReadResponseFile(kDir + "/IU_ANMO_BH.xml", nullptr);
     ASSERT_EQ(multi.status, LOAD_OK);
     ASSERT_EQ(multi.blocks.size(), 9u);
-    EXPECT_EQ(multi.blocks[3].fields.time.value_or(""), "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
-    EXPECT_EQ(BlockListingLine(multi.blocks[3], 4),
-              "4\tIU\tANMO\t10\tBH1\t2012.03.13 08:10:00\t2014.08.12 00:00:00\tSAC\t3\t5\t2.43728552924e+18");
+    EXPECT_EQ(multi.blocks[3].fields.time.value_or(""),
+              "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
+    EXPECT_EQ(
+        BlockListingLine(multi.blocks[3], 4),
+        "4\tIU\tANMO\t10\tBH1\t2012.03.13 08:10:00\t2014.08.12 00:00:00\tSAC\t3\t5\t2.43728552924e+18");
     EXPECT_EQ(NewestBlock(multi.blocks), 4u);
 
     ResponseFile soh = ReadResponseFile(kDir + "/only_soh.xml", nullptr);
@@ -508,7 +540,8 @@ TEST(StationXml, ThroughTheResponseFileReader) {
     test::WriteFile(brokenPath, "<?xml version=\"1.0\"?>\n<FDSNStationXML><Network code=\"XX\">");
     ResponseFile broken = ReadResponseFile(brokenPath, nullptr);
     EXPECT_EQ(broken.status, LOAD_INVALID);
-    EXPECT_TRUE(broken.message.starts_with("Файл StationXML повреждён или обрезан")) << broken.message;
+    EXPECT_TRUE(broken.message.starts_with("Файл StationXML повреждён или обрезан"))
+        << broken.message;
     EXPECT_TRUE(broken.blocks.empty());
     EXPECT_EQ(LoadedFromBlock(broken, 0).message, broken.message);
 }

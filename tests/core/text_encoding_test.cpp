@@ -15,6 +15,7 @@ TEST(TextEncoding, Utf8StaysAndEverythingElseIsReadAsWindows1251) {
         const char* name;
         std::string bytes;
         std::string utf8;
+        // clang-format off
     } cases[] = {
         {"ASCII", "ZEROS 3\r\n", "ZEROS 3\r\n"},
         {"UTF-8 Cyrillic", "Датчик", "Датчик"},
@@ -26,6 +27,7 @@ TEST(TextEncoding, Utf8StaysAndEverythingElseIsReadAsWindows1251) {
         {"a surrogate is not UTF-8", "\xED\xA0\x80", "н\xC2\xA0Ђ"},
         {"the unassigned byte", "\x98", "\xEF\xBF\xBD"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextAsUtf8(c.bytes), c.utf8);

@@ -15,8 +15,8 @@ namespace {
 
 std::string Fields(const SQL_TIMESTAMP_STRUCT& t) {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%d-%u-%u %u:%u:%u f%u", t.year, t.month, t.day, t.hour, t.minute, t.second,
-                  t.fraction);
+    std::snprintf(buffer, sizeof buffer, "%d-%u-%u %u:%u:%u f%u", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second, t.fraction);
     return buffer;
 }
 
@@ -34,6 +34,7 @@ TEST(Timestamp, ParsesLeniently) {
     struct Case {
         const char* text;
         const char* fields;
+        // clang-format off
     } cases[] = {
         {"2005.02.01 10:20:30", "2005-2-1 10:20:30 f0"},
         {"2005.2.1 3:4:5", "2005-2-1 3:4:5 f0"},
@@ -48,6 +49,7 @@ TEST(Timestamp, ParsesLeniently) {
         {"abcd.xx.yy zz", "0-0-0 0:0:0 f0"},
         {"2005.13.45 25:61:61", "2005-13-45 25:61:61 f0"},  // no range test
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Fields(ParseTimestamp(c.text)), c.fields);
@@ -64,18 +66,22 @@ TEST(Timestamp, SplitsIntervalsAndFormatsEntries) {
     EXPECT_FALSE(open.end.has_value());
 
     SQL_TIMESTAMP_STRUCT start = MakeTimestamp(2005, 2, 1, 10, 20, 30);
-    EXPECT_EQ(FormatIntervalEntry(start, std::nullopt), "2005.02.01 10:20:30 / до настоящего времени");
-    EXPECT_EQ(FormatIntervalEntry(start, MakeTimestamp(2007, 6, 30)), "2005.02.01 10:20:30 / 2007.06.30 00:00:00");
+    EXPECT_EQ(FormatIntervalEntry(start, std::nullopt),
+              "2005.02.01 10:20:30 / до настоящего времени");
+    EXPECT_EQ(FormatIntervalEntry(start, MakeTimestamp(2007, 6, 30)),
+              "2005.02.01 10:20:30 / 2007.06.30 00:00:00");
 }
 
 TEST(Timestamp, DayOfYearInCommonAndLeapYears) {
     struct Case {
         int year, day, month, dayOfMonth;  // month 0: no result
+        // clang-format off
     } cases[] = {
         {2005, 31, 1, 31},  {2005, 32, 2, 1},   {2005, 59, 2, 28},  {2005, 60, 3, 1},  {2004, 60, 2, 29},
         {2005, 334, 11, 30}, {2005, 335, 12, 1}, {2005, 365, 12, 31}, {2004, 366, 12, 31}, {2005, 366, 0, 0},
         {2005, 0, 0, 0},    {2005, 367, 0, 0},  {2005, -3, 0, 0},   {2000, 366, 12, 31}, {1900, 366, 0, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "/" + std::to_string(c.day));
         auto md = DayOfYearToDate(c.year, c.day);
@@ -97,6 +103,7 @@ TEST(Timestamp, SacStartValues) {
     struct Case {
         const char* value;
         const char* shown;
+        // clang-format off
     } cases[] = {
         {"2005,032,10:20:30.0000", "2005.02.01 10:20:30"},
         {"2005,059,00:00:00", "2005.02.28 00:00:00"},
@@ -109,6 +116,7 @@ TEST(Timestamp, SacStartValues) {
         {"2005,032, / 7:30", "2005.02.01 00:00:00"},
         {"", "0.00.00 00:00:00"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(FormatTimestamp(ParseSacStartTime(c.value)), c.shown);

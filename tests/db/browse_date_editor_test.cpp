@@ -37,8 +37,8 @@ protected:
                                     where + " ORDER BY STA,LOCATION,STARTDATE"))
             << stmt.Diagnostic();
         while (stmt.Fetch())
-            rows.push_back(sta.str() + "|" + loc.str() + "|" + FormatTimestamp(start.value) +
-                           "|" + (end.isNull() ? "NULL" : FormatTimestamp(end.value)));
+            rows.push_back(sta.str() + "|" + loc.str() + "|" + FormatTimestamp(start.value) + "|" +
+                           (end.isNull() ? "NULL" : FormatTimestamp(end.value)));
         return rows;
     }
 
@@ -77,8 +77,9 @@ TEST_P(DateEditorTest, OpensAtTheMainWindowsRecord) {
     EXPECT_EQ(e.controls.Entries(IDC_DE_INTERVALS),
               (Entries{"2005.02.01 10:20:30 / 2010.01.05 00:00:00",
                        "2010.01.05 00:00:00 / до настоящего времени"}));
-    EXPECT_EQ(Picked(e), "KQZ|ARU|BHZ|00|2005.02.01 10:20:30 / 2010.01.05 00:00:00|"
-                         "2005.02.01 10:20:30|2010.01.05 00:00:00");
+    EXPECT_EQ(Picked(e),
+              "KQZ|ARU|BHZ|00|2005.02.01 10:20:30 / 2010.01.05 00:00:00|"
+              "2005.02.01 10:20:30|2010.01.05 00:00:00");
     EXPECT_TRUE(e.m_bSelectFirst);
 
     // The open interval leaves the end edit empty.
@@ -90,8 +91,9 @@ TEST_P(DateEditorTest, OpensAtTheMainWindowsRecord) {
     // An empty selection in the main window: first entries everywhere.
     PlainDateEditor first(db, "ARU", "", "KQZ", "00");
     first.InitSelectors();
-    EXPECT_EQ(Picked(first), "XX|ABC|SHZ|10|2010.01.05 00:00:00 / до настоящего времени|"
-                             "2010.01.05 00:00:00|");
+    EXPECT_EQ(Picked(first),
+              "XX|ABC|SHZ|10|2010.01.05 00:00:00 / до настоящего времени|"
+              "2010.01.05 00:00:00|");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -134,13 +136,15 @@ TEST_P(DateEditorTest, AfterApplyOnTheSecondLocationFirstEntriesAreShown) {
     Put(r);
     PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "01");
     e.InitSelectors();
-    ASSERT_EQ(Picked(e), "KQZ|ARU|BHZ|01|2010.01.05 00:00:00 / до настоящего времени|"
-                         "2010.01.05 00:00:00|");
+    ASSERT_EQ(Picked(e),
+              "KQZ|ARU|BHZ|01|2010.01.05 00:00:00 / до настоящего времени|"
+              "2010.01.05 00:00:00|");
     e.controls.SetDlgItemText(IDC_DE_START, "2010.01.06 00:00:00");
     e.OnApply();
     EXPECT_EQ(Dates("WHERE LOCATION='01'"), Entries{"ARU|01|2010.01.06 00:00:00|NULL"});
-    EXPECT_EQ(Picked(e), "AAA|ARU|LHZ|00|2010.01.05 00:00:00 / до настоящего времени|"
-                         "2010.01.05 00:00:00|");
+    EXPECT_EQ(Picked(e),
+              "AAA|ARU|LHZ|00|2010.01.05 00:00:00 / до настоящего времени|"
+              "2010.01.05 00:00:00|");
 }
 
 TEST_P(DateEditorTest, UnreadableDatesLeaveTheRowUnchanged) {
@@ -184,21 +188,23 @@ TEST_P(DateEditorTest, HostileCodesAreOnlyData) {
     Put(r);
     PlainDateEditor e(db, "O'B", "';--", "\"X\"", "00");
     e.InitSelectors();
-    ASSERT_EQ(Picked(e), "\"X\"|O'B|';--|00|2010.01.05 00:00:00 / до настоящего времени|"
-                         "2010.01.05 00:00:00|");
+    ASSERT_EQ(Picked(e),
+              "\"X\"|O'B|';--|00|2010.01.05 00:00:00 / до настоящего времени|"
+              "2010.01.05 00:00:00|");
     e.controls.SetDlgItemText(IDC_DE_START, "2011.01.01 00:00:00");
     e.OnApply();
-    EXPECT_EQ(Dates(), (Entries{"O'B|00|2011.01.01 00:00:00|NULL", "OBB|00|2010.01.05 00:00:00|NULL"}));
+    EXPECT_EQ(Dates(),
+              (Entries{"O'B|00|2011.01.01 00:00:00|NULL", "OBB|00|2010.01.05 00:00:00|NULL"}));
 }
 
 // The program reads the dashed form into the value the data source itself makes of the same
 // text given as character data of a timestamp parameter.
 TEST_P(DateEditorTest, ProgramReadingEqualsTheDataSourcesReading) {
     Put(StoredRow{});
-    const char* texts[] = {"2011-02-03 04:05:06", "2011-2-3 4:5:6", "2011-02-03",
-                           "2011-02-03 04:05:00", "2004-02-29 23:59:59", "2011-02-03  4:05:06",
-                           "1999-12-31 00:00:00", " 2011-02-03 04:05:06 ",
-                           "999-02-01 10:20:30", "2011-02-03\t04:05:06"};
+    const char* texts[] = {"2011-02-03 04:05:06", "2011-2-3 4:5:6",        "2011-02-03",
+                           "2011-02-03 04:05:00", "2004-02-29 23:59:59",   "2011-02-03  4:05:06",
+                           "1999-12-31 00:00:00", " 2011-02-03 04:05:06 ", "999-02-01 10:20:30",
+                           "2011-02-03\t04:05:06"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         const auto mine = ReadDashedTimestamp(text);
@@ -207,8 +213,8 @@ TEST_P(DateEditorTest, ProgramReadingEqualsTheDataSourcesReading) {
         ASSERT_TRUE(stmt.Prepare("UPDATE CALIBRATION SET ENDDATE=?"));
         std::string value = text;
         SQLLEN indicator = SQL_NTS;
-        ASSERT_NE(SQLBindParameter(stmt.handle(), 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TIMESTAMP,
-                                   19, 0, value.data(), 0, &indicator),
+        ASSERT_NE(SQLBindParameter(stmt.handle(), 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TIMESTAMP, 19,
+                                   0, value.data(), 0, &indicator),
                   SQL_ERROR);
         if (!stmt.Execute()) {
             ADD_FAILURE() << stmt.Diagnostic();

@@ -22,8 +22,9 @@ protected:
         return DeleteShownRow(db, controls, memory.Refs());
     }
     std::vector<std::string> Table() {
-        return Rows("SELECT NETWORK,STA,CHAN,LOCATION,SAC,FAP FROM CALIBRATION "
-                    "ORDER BY NETWORK,STA,CHAN,LOCATION,STARTDATE");
+        return Rows(
+            "SELECT NETWORK,STA,CHAN,LOCATION,SAC,FAP FROM CALIBRATION "
+            "ORDER BY NETWORK,STA,CHAN,LOCATION,STARTDATE");
     }
     // Selects the entry with this text in a list and runs its selection-change step.
     void Choose(int id, const std::string& text) {

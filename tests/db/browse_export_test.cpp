@@ -36,6 +36,7 @@ TEST(ExportNames, DefaultNameAndFilters) {
     struct Case {
         const char* interval;
         const char* name;
+        // clang-format off
     } cases[] = {
         {"2010.01.05 00:00:00 / 2012.03.01 00:00:00", "ARU_BHZ_2010jan05"},
         {"2011.10.31 12:00:00", "ARU_BHZ_2011okt31"},
@@ -44,6 +45,7 @@ TEST(ExportNames, DefaultNameAndFilters) {
         {"2011-1-7", "ARU_BHZ_2011"},
         {"", "ARU_BHZ_"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(ExportDefaultFileName("ARU", "BHZ", c.interval), c.name) << c.interval;
     EXPECT_EQ(ExportFileFilter(true), "SAC (*.sac)|*.sac|All Files (*.*)|*.*|FAP (*.fap)|*.fap||");
@@ -72,8 +74,7 @@ protected:
     void SetUp() override {
         BrowseTest::SetUp();
         dir = std::filesystem::temp_directory_path() /
-              ("veskarin-export-" + std::string(engine().name) + "-" +
-               std::to_string(::getpid()));
+              ("veskarin-export-" + std::string(engine().name) + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
@@ -97,12 +98,13 @@ protected:
     std::string Write(const ExportInputs& in, FapLayout layout, int* asked = nullptr) {
         const auto path = dir / ExportDefaultFileName(in.station, in.channel, in.intervalText);
         std::string error;
-        EXPECT_TRUE(WriteExportFile(path.string(), in,
-                                    [&] {
-                                        if (asked) ++*asked;
-                                        return layout;
-                                    },
-                                    error))
+        EXPECT_TRUE(WriteExportFile(
+            path.string(), in,
+            [&] {
+                if (asked) ++*asked;
+                return layout;
+            },
+            error))
             << error;
         return path.string();
     }
@@ -152,8 +154,8 @@ TEST_P(ExportTest, FapViewInKvqAndGse2) {
 
     // KVQ: the lines as shown, read back exactly.
     std::string kvq = ReadBytes(Write(in, FapLayout::Kvq));
-    EXPECT_EQ(kvq, "CAL2 ARU   BHZ" + std::string(43, ' ') + "2010.01.05 00:00:00\r\n" +
-                       header2 + "KVQ FAP Triplets 4\r\n" + in.text);
+    EXPECT_EQ(kvq, "CAL2 ARU   BHZ" + std::string(43, ' ') + "2010.01.05 00:00:00\r\n" + header2 +
+                       "KVQ FAP Triplets 4\r\n" + in.text);
     LoadedResponse back = LoadResponseFile((dir / "ARU_BHZ_2010jan05").string(), {});
     ASSERT_EQ(back.status, LOAD_OK);
     EXPECT_EQ(back.fileFormat, FILE_FAP_KVQ);
@@ -165,8 +167,8 @@ TEST_P(ExportTest, FapViewInKvqAndGse2) {
     // GSE2: the converted lines; read back, the amplitudes agree to 7 significant digits.
     const std::string gse2 = ReadBytes(Write(in, FapLayout::Gse2));
     const std::string converted = ReformatFapLines(in.text, FAP_RECIPROCAL_1E18);
-    EXPECT_EQ(gse2, "CAL2 ARU   BHZ" + std::string(43, ' ') + "2010.01.05 00:00:00\r\n" +
-                        header2 + "GSE2 FAP Triplets 4\r\n" + converted);
+    EXPECT_EQ(gse2, "CAL2 ARU   BHZ" + std::string(43, ' ') + "2010.01.05 00:00:00\r\n" + header2 +
+                        "GSE2 FAP Triplets 4\r\n" + converted);
     back = LoadResponseFile((dir / "ARU_BHZ_2010jan05").string(), {});
     ASSERT_EQ(back.status, LOAD_OK);
     EXPECT_EQ(back.fileFormat, FILE_FAP_KVQ);
@@ -178,9 +180,9 @@ TEST_P(ExportTest, FapViewInKvqAndGse2) {
     }
 
     // A cancelled layout question still writes the file, with an empty label.
-    EXPECT_EQ(ReadBytes(Write(in, FapLayout::Unchosen)),
-              "CAL2 ARU   BHZ" + std::string(43, ' ') + "2010.01.05 00:00:00\r\n" + header2 +
-                  " FAP Triplets 4\r\n" + in.text);
+    EXPECT_EQ(ReadBytes(Write(in, FapLayout::Unchosen)), "CAL2 ARU   BHZ" + std::string(43, ' ') +
+                                                             "2010.01.05 00:00:00\r\n" + header2 +
+                                                             " FAP Triplets 4\r\n" + in.text);
 }
 
 TEST_P(ExportTest, PiecesAreWrittenOnePerLine) {
@@ -194,7 +196,8 @@ TEST_P(ExportTest, PiecesAreWrittenOnePerLine) {
     // A "|" in the text itself (not from the table) ends a line too.
     in.text = "X|Y\r\nZ";
     in.viewSac = false;
-    EXPECT_TRUE(ExportFileContents(in, FapLayout::Kvq).ends_with("KVQ FAP Triplets 1\r\nX\r\nY\r\nZ"));
+    EXPECT_TRUE(
+        ExportFileContents(in, FapLayout::Kvq).ends_with("KVQ FAP Triplets 1\r\nX\r\nY\r\nZ"));
 }
 
 VESKARIN_ON_ALL_ENGINES(ExportTest);

@@ -17,9 +17,16 @@ namespace veskarin::test {
 // A row of a channel the browser shows, with a SAC text, units and a load date.
 struct StoredRow : CalibrationRow {
     StoredRow()
-        : CalibrationRow{.network = "KQZ", .location = "00", .station = "ARU", .channel = "BHZ",
-                         .start = MakeTimestamp(2010, 1, 5), .sens = 2.5, .idSens = 1,
-                         .freq = 1.0, .idFreq = 0, .sac = "ZEROS 0|POLES 0|CONSTANT 1",
+        : CalibrationRow{.network = "KQZ",
+                         .location = "00",
+                         .station = "ARU",
+                         .channel = "BHZ",
+                         .start = MakeTimestamp(2010, 1, 5),
+                         .sens = 2.5,
+                         .idSens = 1,
+                         .freq = 1.0,
+                         .idFreq = 0,
+                         .sac = "ZEROS 0|POLES 0|CONSTANT 1",
                          .loadDate = MakeTimestamp(2020, 1, 1)} {}
 };
 

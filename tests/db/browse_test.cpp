@@ -130,6 +130,7 @@ TEST_P(RecordBrowserTest, ShownRowTextValuesAndView) {
         std::optional<std::string> sac, fap;
         std::optional<double> sens, freq;
         const char *text, *sensText, *freqText, *fapText;
+        // clang-format off
     } cases[] = {
         {"pieces", "A|B\tb|C", "1 2 3", 0.000123, 1500, "A\r\nB b\r\nC", "0.000123", "1500",
          "1 2 3"},
@@ -138,6 +139,7 @@ TEST_P(RecordBrowserTest, ShownRowTextValuesAndView) {
         {"null sac, null sens", std::nullopt, "F|G", std::nullopt, 0.5, "", "0", "0.5",
          "F\r\nG"},
     };
+    // clang-format on
     StoredRow r;
     for (int year = 2001; const Case& c : cases) {
         r.station = c.name[0] == 'p' ? "PCS" : c.name[0] == 'l' ? "LIN" : "NUL";
@@ -245,6 +247,7 @@ TEST_P(RecordBrowserTest, MissingRememberedCodesAndTheLoadFlag) {
         const char *network, *station, *channel, *location;
         const char* shown;
         bool loadFlag;
+        // clang-format off
     } cases[] = {
         {true, "", "NONE", "", "", "KQZ|BBB|BHZ|00|2010.01.05 00:00:00", false},
         {true, "XX", "CCC", "", "", "KQZ|CCC|BHZ|00|2010.01.05 00:00:00", false},
@@ -253,6 +256,7 @@ TEST_P(RecordBrowserTest, MissingRememberedCodesAndTheLoadFlag) {
         {false, "XX", "CCC", "", "", "KQZ|CCC|BHZ|00|2010.01.05 00:00:00", false},
         {false, "", "NONE", "", "", "KQZ|BBB|BHZ|00|2010.01.05 00:00:00", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.station) + "/" + c.channel + "/" + c.location);
         memory = BrowserMemoryValues{};

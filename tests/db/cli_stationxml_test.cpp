@@ -114,11 +114,14 @@ TEST_P(CliStationXmlTest, EveryEpochIsARowWithItsInterval) {
 TEST_P(CliStationXmlTest, EpochsThatAreNotGroundMotionAreNotStored) {
     std::string out;
     EXPECT_EQ(Store({kDir + "/only_soh.xml"}, out), cli::kExitBadInput);
-    EXPECT_NE(out.find("only_soh.xml#1\tfailed: Эпоха канала не записывается в базу: нет звена PolesZeros"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "only_soh.xml#1\tfailed: Эпоха канала не записывается в базу: нет звена PolesZeros"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.find("only_soh.xml#2\tfailed: Эпоха канала не записывается в базу: вход «COUNTS»"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("only_soh.xml#2\tfailed: Эпоха канала не записывается в базу: вход «COUNTS»"),
+        std::string::npos)
         << out;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0);
 
@@ -146,6 +149,7 @@ TEST_P(CliStationXmlTest, BadFilesChangeNothing) {
         const char* name;
         std::string content;
         const char* message;
+        // clang-format off
     } cases[] = {
         {"truncated.xml", good.substr(0, good.size() / 2), "failed: Файл StationXML повреждён или обрезан"},
         {"malformed.xml", "<FDSNStationXML xmlns=\"http://www.fdsn.org/xml/station/1\"><Network></Station>",
@@ -155,6 +159,7 @@ TEST_P(CliStationXmlTest, BadFilesChangeNothing) {
          "failed: В файле StationXML нет ни одного отклика"},
         {"unknown_unit.xml", unknownUnit, "failed: Эпоха канала не записывается в базу: неизвестная единица входа «FURLONGS»"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string path = Write(c.name, c.content);
         EXPECT_EQ(Store({path}, out), cli::kExitBadInput) << c.name;

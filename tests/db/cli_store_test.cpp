@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "cli/db_commands.h"
-#include "import/response_blocks.h"
 #include "db/statement.h"
 #include "db/statement_hook.h"
 #include "formats/timestamp.h"
+#include "import/response_blocks.h"
 #include "tests/core/test_files.h"
 #include "tests/db/test_databases.h"
 
@@ -36,8 +36,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 // A pole-zero file with a hash header; `gain` tells the files apart.
-std::string HashFile(const std::string& station, const std::string& channel, int year,
-                     int gain) {
+std::string HashFile(const std::string& station, const std::string& channel, int year, int gain) {
     return "# Station " + station + "\n# Channel " + channel + "\n# Location 00\n# Network XX\n" +
            "# Time " + std::to_string(year) + ".01.01 00:00:00\nZEROS 3\nPOLES 2\n-4.44 4.44\n" +
            "-4.44 -4.44\nCONSTANT " + std::to_string(gain) + "\n";
@@ -62,9 +61,10 @@ protected:
     }
     // The whole table as text, in key order.
     std::vector<std::string> Table() {
-        return Rows("SELECT NETWORK,LOCATION,STA,CHAN,ID_SENS,ID_FREQ,SAC,FAP,"
-                    "CASE WHEN ENDDATE IS NULL THEN 'open' ELSE 'closed' END FROM CALIBRATION "
-                    "ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE");
+        return Rows(
+            "SELECT NETWORK,LOCATION,STA,CHAN,ID_SENS,ID_FREQ,SAC,FAP,"
+            "CASE WHEN ENDDATE IS NULL THEN 'open' ELSE 'closed' END FROM CALIBRATION "
+            "ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE");
     }
     // Runs a command of the companion in this process with the engine's connection.
     int Run(const std::string& command, std::vector<std::string> args) {
@@ -149,7 +149,8 @@ TEST_P(CliStoreTest, FailingFilesInABatchChangeNothing) {
 // each is stored with the interval of its header, and storing the file again changes nothing
 // but LDDATE.
 TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
-    const std::string nine = Write("IU_ANMO_BH.sacpz", ReadAll(VESKARIN_FIXTURES "/realdata/IU_ANMO_BH.sacpz"));
+    const std::string nine =
+        Write("IU_ANMO_BH.sacpz", ReadAll(VESKARIN_FIXTURES "/realdata/IU_ANMO_BH.sacpz"));
     auto store = [&](std::vector<std::string> args, int status = 0) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(Run("store", std::move(args)), status);
@@ -160,15 +161,16 @@ TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
         EXPECT_EQ(Run("list", {}), 0);
         return testing::internal::GetCapturedStdout();
     };
-    auto line = [&](int block, const char* outcome) { return nine + "#" + std::to_string(block) + "\t" + outcome + "\n"; };
+    auto line = [&](int block, const char* outcome) {
+        return nine + "#" + std::to_string(block) + "\t" + outcome + "\n";
+    };
     const char* kNew = "replaced deleted=0 closed=0";
-    EXPECT_EQ(store({nine}), line(1, "inserted") + line(2, "inserted") + line(3, "inserted") + line(4, "inserted") +
-                                 line(5, kNew) + line(6, "inserted") + line(7, kNew) + line(8, "inserted") +
-                                 line(9, kNew));
+    EXPECT_EQ(store({nine}), line(1, "inserted") + line(2, "inserted") + line(3, "inserted") +
+                                 line(4, "inserted") + line(5, kNew) + line(6, "inserted") +
+                                 line(7, kNew) + line(8, "inserted") + line(9, kNew));
     const std::string intervals = list();
     std::vector<std::string> rows;
-    for (std::istringstream in(intervals); std::getline(in, rows.emplace_back());) {
-    }
+    for (std::istringstream in(intervals); std::getline(in, rows.emplace_back());) {}
     rows.pop_back();
     ASSERT_EQ(rows.size(), 9u) << intervals;
     const char* expected[] = {
@@ -183,8 +185,11 @@ TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
         "IU\tANMO\tBHZ\t10\t2014.08.12 00:00:00\t\t",
     };
     for (const char* e : expected)
-        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.starts_with(e); }), 1)
-            << e << "\n" << intervals;
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [&](const std::string& r) { return r.starts_with(e); }),
+                  1)
+            << e << "\n"
+            << intervals;
     const auto table = Table();
 
     // again: each block replaces its own row only
@@ -203,9 +208,10 @@ TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
 
     // stored, exported and loaded again, a block is what the file gave
     const std::string out = (fs::path(dir) / "block4.sac").string();
-    ASSERT_EQ(Run("export", {"--network", "IU", "--station", "ANMO", "--channel", "BH1", "--location", "10",
-                             "--start", "2012.03.13 08:10:00", "--view", "sac", "-o", out}),
-              0);
+    ASSERT_EQ(
+        Run("export", {"--network", "IU", "--station", "ANMO", "--channel", "BH1", "--location",
+                       "10", "--start", "2012.03.13 08:10:00", "--view", "sac", "-o", out}),
+        0);
     const ResponseFile original = ReadResponseFile(nine, {});
     const ResponseFile exported = ReadResponseFile(out, {});
     ASSERT_EQ(exported.blocks.size(), 1u);
@@ -232,41 +238,43 @@ TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {
               "XX\tABC\tBHZ\t00\t2005.01.01 00:00:00\t\tSAC\t1.41513\t1\n");
 
     const std::string out = (fs::path(dir) / "out.sac").string();
-    ASSERT_EQ(Run("export", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
-                             "--location", "00", "--start", "2005.01.01 00:00:00", "--view",
-                             "sac", "-o", out}),
-              0);
+    ASSERT_EQ(
+        Run("export", {"--network", "XX", "--station", "ABC", "--channel", "BHZ", "--location",
+                       "00", "--start", "2005.01.01 00:00:00", "--view", "sac", "-o", out}),
+        0);
     const std::string exported = ReadAll(out);
     EXPECT_NE(exported.find("# Station ABC\r\n"), std::string::npos) << exported;
     EXPECT_NE(exported.find("CONSTANT 2\r\n"), std::string::npos) << exported;
-    EXPECT_EQ(Run("export", {"--network", "XX", "--station", "ABC", "--channel", "BH",
-                             "--location", "00", "--start", "2005.01.01 00:00:00", "--view",
-                             "sac", "-o", out}),
-              3) << "a prefix of a code is not the row";
+    EXPECT_EQ(Run("export", {"--network", "XX", "--station", "ABC", "--channel", "BH", "--location",
+                             "00", "--start", "2005.01.01 00:00:00", "--view", "sac", "-o", out}),
+              3)
+        << "a prefix of a code is not the row";
 
     ASSERT_EQ(Run("redate", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
-                             "--location", "00", "--start", "2000.01.01 00:00:00",
-                             "--new-start", "1999.06.01 00:00:00", "--open"}),
+                             "--location", "00", "--start", "2000.01.01 00:00:00", "--new-start",
+                             "1999.06.01 00:00:00", "--open"}),
               0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE ENDDATE IS NULL"), 2);
     ASSERT_EQ(Run("delete", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
                              "--location", "00", "--start", "1999.06.01 00:00:00"}),
               0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 1);
-    ASSERT_EQ(Run("delete", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
-                             "--location", "00", "--start", "2005.01.01 00:00:00", "--field",
-                             "sac"}),
-              0);
+    ASSERT_EQ(
+        Run("delete", {"--network", "XX", "--station", "ABC", "--channel", "BHZ", "--location",
+                       "00", "--start", "2005.01.01 00:00:00", "--field", "sac"}),
+        0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE SAC IS NULL"), 1);
 }
 
 TEST_P(CliStoreTest, CyrillicTextsInUtf8AndWindows1251ComeBackAsUtf8) {
-    const std::string utf8 = "* Датчик СКМ-3, поверка 2000 г.\r\nZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n"
-                             "-4.44 -4.44\r\nCONSTANT 1";
+    const std::string utf8 =
+        "* Датчик СКМ-3, поверка 2000 г.\r\nZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n"
+        "-4.44 -4.44\r\nCONSTANT 1";
     // The same text in Windows-1251: Cyrillic letters are 0xC0 to 0xFF, one byte each.
-    const std::string cp1251 = "* \xC4\xE0\xF2\xF7\xE8\xEA \xD1\xCA\xCC-3, \xEF\xEE\xE2\xE5\xF0"
-                               "\xEA\xE0 2000 \xE3.\r\nZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n"
-                               "-4.44 -4.44\r\nCONSTANT 1";
+    const std::string cp1251 =
+        "* \xC4\xE0\xF2\xF7\xE8\xEA \xD1\xCA\xCC-3, \xEF\xEE\xE2\xE5\xF0"
+        "\xEA\xE0 2000 \xE3.\r\nZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n"
+        "-4.44 -4.44\r\nCONSTANT 1";
     const std::string header = "# Station ABC\n# Channel BHZ\n# Location 00\n# Network XX\n# Time ";
     ASSERT_EQ(Run("store", {Write("utf8.sac", header + "2000.01.01 00:00:00\n" + utf8 + "\n"),
                             Write("cp1251.sac", header + "2001.01.01 00:00:00\n" + cp1251 + "\n")}),
@@ -285,9 +293,9 @@ TEST_P(CliStoreTest, CyrillicTextsInUtf8AndWindows1251ComeBackAsUtf8) {
 TEST_P(CliStoreTest, ChangingARowThatDoesNotExistSaysSoAndFails) {
     ASSERT_EQ(Run("store", {Write("a.sac", HashFile("ABC", "BHZ", 2000, 1))}), 0);
     const auto before = Table();
-    const std::vector<std::string> missing = {"--network", "XX", "--station", "ABC", "--channel",
-                                              "BHZ", "--location", "00", "--start",
-                                              "2001.01.01 00:00:00"};
+    const std::vector<std::string> missing = {
+        "--network", "XX",         "--station", "ABC",     "--channel",
+        "BHZ",       "--location", "00",        "--start", "2001.01.01 00:00:00"};
     const std::vector<std::vector<std::string>> commands = {
         {"redate", "--new-start", "2002.01.01 00:00:00", "--open"},
         {"delete"},
@@ -301,7 +309,8 @@ TEST_P(CliStoreTest, ChangingARowThatDoesNotExistSaysSoAndFails) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         const int status = Run(command[0], args);
-        const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        const std::string said =
+            testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 3);
         EXPECT_NE(said.find("Нет такой записи"), std::string::npos) << said;
         EXPECT_EQ(Table(), before);
@@ -333,9 +342,9 @@ TEST_P(CliStoreTest, AnExportThatDoesNotFitOnTheDiskLeavesTheOldFileWhole) {
     const std::string out = disk + "/ABC_BHZ.sac", old = "# Station ABC\r\nZEROS 0\r\n";
     test::WriteFile(out, old);
     test::WriteFile(disk + "/filler", std::string(32 << 10, 'x'));  // as much as fits
-    const std::vector<std::string> exportRow = {"--network", "XX", "--station", "ABC", "--channel",
-                                                "BHZ", "--location", "00", "--start",
-                                                "2000.01.01 00:00:00", "--view", "sac", "-o", out};
+    const std::vector<std::string> exportRow = {
+        "--network", "XX",      "--station",           "ABC",    "--channel", "BHZ", "--location",
+        "00",        "--start", "2000.01.01 00:00:00", "--view", "sac",       "-o",  out};
     testing::internal::CaptureStderr();
     const int status = Run("export", exportRow);
     const std::string said = testing::internal::GetCapturedStderr();
@@ -364,8 +373,9 @@ TEST_P(CliServerStoreTest, ABatchWhoseConnectionIsLostConnectsOnceMoreAndGoesOn)
             return;
         if (++writes != 2) return;
         if (engine().kind == DBMS_POSTGRESQL) {
-            Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> "
-                 "pg_backend_pid() AND usename = 'veskarin'");
+            Exec(
+                "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> "
+                "pg_backend_pid() AND usename = 'veskarin'");
         } else {
             for (const std::string& id : Rows("SELECT ID FROM information_schema.PROCESSLIST WHERE "
                                               "ID <> CONNECTION_ID() AND USER = 'veskarin'"))
@@ -380,14 +390,16 @@ TEST_P(CliServerStoreTest, ABatchWhoseConnectionIsLostConnectsOnceMoreAndGoesOn)
     EXPECT_NE(out.find(files[0] + "\tinserted"), std::string::npos) << out;
     EXPECT_NE(out.find(files[1] + "\tfailed: "), std::string::npos) << out;
     EXPECT_NE(out.find(files[2] + "\tinserted"), std::string::npos) << out;
-    EXPECT_EQ(Rows("SELECT STA FROM CALIBRATION ORDER BY STA"), (std::vector<std::string>{"AAA", "CCC"}));
+    EXPECT_EQ(Rows("SELECT STA FROM CALIBRATION ORDER BY STA"),
+              (std::vector<std::string>{"AAA", "CCC"}));
 }
 
 VESKARIN_ON_SERVER_ENGINES(CliServerStoreTest);
 
 TEST(CliConnection, ARefusedConnectionNamesNoSettingsFileItDidNotUse) {
     testing::internal::CaptureStderr();
-    const int status = cli::FindDbCommand("list")->run({"--dsn", "veskarin_pg_down", "--user", "u"});
+    const int status =
+        cli::FindDbCommand("list")->run({"--dsn", "veskarin_pg_down", "--user", "u"});
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 4);
     EXPECT_NE(said.find("Ошибка при подключении к базе данных: "), std::string::npos) << said;

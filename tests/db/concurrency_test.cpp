@@ -46,9 +46,7 @@ struct Interval {
     bool operator<(const Interval& o) const { return start < o.start; }
 };
 
-std::string Day(int year, int month) {
-    return FormatTimestamp(MakeTimestamp(year, month, 1));
-}
+std::string Day(int year, int month) { return FormatTimestamp(MakeTimestamp(year, month, 1)); }
 
 // The interval rules of a store over one channel, applied to `rows`; false when the store
 // would fail (its insert meeting a row of the same start).  `inserted` tells a first row.
@@ -57,12 +55,13 @@ bool ApplyStore(std::vector<Interval>& rows, const Interval& s, bool& inserted) 
     if (!inserted) {
         std::erase_if(rows, [&](const Interval& r) {
             if (s.end.empty()) return r.start >= s.start;  // every start lies before now
-            return r.start >= s.start && r.start <= s.end && !r.end.empty() &&
-                   r.end >= s.start && r.end <= s.end;
+            return r.start >= s.start && r.start <= s.end && !r.end.empty() && r.end >= s.start &&
+                   r.end <= s.end;
         });
         for (Interval& r : rows)
             if (r.start < s.start && (r.end.empty() || r.end > s.start)) r.end = s.start;
-        if (std::any_of(rows.begin(), rows.end(), [&](const Interval& r) { return r.start == s.start; }))
+        if (std::any_of(rows.begin(), rows.end(),
+                        [&](const Interval& r) { return r.start == s.start; }))
             return false;
     }
     rows.push_back(s);
@@ -81,7 +80,8 @@ struct ProcessResult {
 // Whether some order of the successful stores, each succeeding and printing what it printed,
 // turns `initial` into `final`.
 bool SomeSerialOrderGives(const std::vector<Interval>& initial, const std::vector<Interval>& final,
-                          const std::vector<Interval>& stores, const std::vector<ProcessResult>& results) {
+                          const std::vector<Interval>& stores,
+                          const std::vector<ProcessResult>& results) {
     std::vector<int> order;
     for (int i = 0; i < static_cast<int>(stores.size()); ++i)
         if (results[i].succeeded()) order.push_back(i);
@@ -117,8 +117,12 @@ protected:
     }
 
     void Seed(const Interval& r) {
-        CalibrationRow row{.network = "XX", .location = "00", .station = "CNC", .channel = "BHZ",
-                           .start = ParseTimestamp(r.start), .sac = "ZEROS 0"};
+        CalibrationRow row{.network = "XX",
+                           .location = "00",
+                           .station = "CNC",
+                           .channel = "BHZ",
+                           .start = ParseTimestamp(r.start),
+                           .sac = "ZEROS 0"};
         if (!r.end.empty()) row.end = ParseTimestamp(r.end);
         std::string error;
         ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
@@ -129,11 +133,13 @@ protected:
         Statement stmt(admin);
         TimestampColumn& start = stmt.BindTimestampColumn(1);
         TimestampColumn& end = stmt.BindTimestampColumn(2);
-        EXPECT_TRUE(stmt.ExecDirect("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA='CNC' "
-                                    "ORDER BY STARTDATE"))
+        EXPECT_TRUE(
+            stmt.ExecDirect("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA='CNC' "
+                            "ORDER BY STARTDATE"))
             << stmt.Diagnostic();
         while (stmt.Fetch())
-            rows.push_back({FormatTimestamp(start.value), end.isNull() ? "" : FormatTimestamp(end.value)});
+            rows.push_back(
+                {FormatTimestamp(start.value), end.isNull() ? "" : FormatTimestamp(end.value)});
         return rows;
     }
 
@@ -162,9 +168,17 @@ protected:
         for (std::size_t i = 0; i < stores.size(); ++i) {
             // sh waits at the gate until every process is started, then runs the companion.
             const std::string script = "read _ <&3; exec \"$0\" \"$@\"";
-            std::vector<std::string> args = {"/bin/sh", "-c", script, VESKARIN_CLI, "store",
-                                             "--dsn", engine().dsn, "--user", engine().user,
-                                             "--lock-wait", std::to_string(kLockWaitSeconds)};
+            std::vector<std::string> args = {"/bin/sh",
+                                             "-c",
+                                             script,
+                                             VESKARIN_CLI,
+                                             "store",
+                                             "--dsn",
+                                             engine().dsn,
+                                             "--user",
+                                             engine().user,
+                                             "--lock-wait",
+                                             std::to_string(kLockWaitSeconds)};
             args.insert(args.end(), stores[i].begin(), stores[i].end());
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
@@ -201,9 +215,11 @@ protected:
         for (std::size_t i = 0; i < outputs.size(); ++i) {
             char buffer[4096];
             ssize_t n;
-            while ((n = ::read(outputs[i], buffer, sizeof buffer)) > 0) results[i].line.append(buffer, n);
+            while ((n = ::read(outputs[i], buffer, sizeof buffer)) > 0)
+                results[i].line.append(buffer, n);
             ::close(outputs[i]);
-            while (!results[i].line.empty() && results[i].line.back() == '\n') results[i].line.pop_back();
+            while (!results[i].line.empty() && results[i].line.back() == '\n')
+                results[i].line.pop_back();
         }
         return results;
     }
@@ -292,10 +308,12 @@ TEST_P(ConcurrencyTest, StoresOfOverlappingNetworksAtOnceAllSucceedWithTheRowsOf
         return path;
     };
     const std::string a = write("a.xml", 0, 10), b = write("b.xml", 5, 15);
-    const std::string rows = "SELECT NETWORK,STA,LOCATION,CHAN,STARTDATE,ENDDATE,SAC FROM "
-                             "CALIBRATION ORDER BY NETWORK,STA,LOCATION,CHAN,STARTDATE";
+    const std::string rows =
+        "SELECT NETWORK,STA,LOCATION,CHAN,STARTDATE,ENDDATE,SAC FROM "
+        "CALIBRATION ORDER BY NETWORK,STA,LOCATION,CHAN,STARTDATE";
     for (const std::string& f : {a, b}) {
-        const std::vector<ProcessResult> once = StoreAtOnce(std::vector<std::vector<std::string>>{{f}});
+        const std::vector<ProcessResult> once =
+            StoreAtOnce(std::vector<std::vector<std::string>>{{f}});
         ASSERT_TRUE(once[0].succeeded()) << once[0].line;
     }
     const std::vector<std::string> expected = Rows(rows);

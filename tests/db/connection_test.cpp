@@ -10,7 +10,8 @@
 namespace veskarin::test {
 namespace {
 
-constexpr const char* kRefusalPrefix = "При попытке подключения к базе данных произошла ошибка:\r\n";
+constexpr const char* kRefusalPrefix =
+    "При попытке подключения к базе данных произошла ошибка:\r\n";
 
 void ExpectRefusal(const RecordingMessageBoxes& boxes, const char* caption) {
     ASSERT_EQ(boxes.boxes.size(), 1u);

@@ -47,8 +47,12 @@ protected:
     }
 
     void PutRow(int startYear, std::optional<int> endYear, const char* sac) {
-        CalibrationRow row{.network = "XX", .location = "00", .station = "ABC", .channel = "BHZ",
-                           .start = MakeTimestamp(startYear, 1, 1), .sac = sac};
+        CalibrationRow row{.network = "XX",
+                           .location = "00",
+                           .station = "ABC",
+                           .channel = "BHZ",
+                           .start = MakeTimestamp(startYear, 1, 1),
+                           .sac = sac};
         if (endYear) row.end = MakeTimestamp(*endYear, 1, 1);
         std::string error;
         ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
@@ -209,9 +213,13 @@ TEST_P(SqliteFaultTest, IntervalWriteRefusedAtEachStatementLeavesTheTableAsItWas
 // The file turns read-only for the connection under test (PRAGMA query_only) just before
 // each statement of the rebuild, or the commit cannot take the file.
 TEST_P(SqliteFaultTest, RebuildRefusedAtEachStatementLeavesTheOldTable) {
-    const char* const statements[] = {"CREATE TABLE TMP", "INSERT INTO TMP", "DROP TABLE CALIBRATION",
-                                      "CREATE TABLE CALIBRATION", "INSERT INTO CALIBRATION",
-                                      "DROP TABLE TMP", "COMMIT"};
+    const char* const statements[] = {"CREATE TABLE TMP",
+                                      "INSERT INTO TMP",
+                                      "DROP TABLE CALIBRATION",
+                                      "CREATE TABLE CALIBRATION",
+                                      "INSERT INTO CALIBRATION",
+                                      "DROP TABLE TMP",
+                                      "COMMIT"};
     PutRow(2000, 2005, "A");
     PutRow(2005, std::nullopt, "B");
     const auto before = FreshView(kTableSql);
@@ -232,7 +240,8 @@ TEST_P(SqliteFaultTest, RebuildRefusedAtEachStatementLeavesTheOldTable) {
             OdbcHandle<SQL_HANDLE_STMT> readOnly;
             ASSERT_TRUE(readOnly.allocate(db.Dbc()));
             ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(
-                readOnly.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>("PRAGMA query_only=1")), SQL_NTS)));
+                readOnly.get(),
+                reinterpret_cast<SQLCHAR*>(const_cast<char*>("PRAGMA query_only=1")), SQL_NTS)));
         });
         RebuildCalibrationTable(db);
         SetStatementHook({});

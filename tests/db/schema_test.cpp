@@ -30,9 +30,10 @@ std::vector<std::string> Texts(const RecordingMessageBoxes& boxes) {
 
 // The layout of an older CALIBRATION: no FAP and no LDDATE.
 std::string OldCalibration(const char* dateType, const char* textType) {
-    return std::string("CREATE TABLE CALIBRATION(NETWORK VARCHAR(8) NOT NULL,LOCATION "
-                       "VARCHAR(8) NOT NULL,STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT NULL,"
-                       "STARTDATE ") +
+    return std::string(
+               "CREATE TABLE CALIBRATION(NETWORK VARCHAR(8) NOT NULL,LOCATION "
+               "VARCHAR(8) NOT NULL,STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT NULL,"
+               "STARTDATE ") +
            dateType + " NOT NULL,ENDDATE " + dateType +
            ",SENS FLOAT,ID_SENS INT,FREQ FLOAT,ID_FREQ INT,SAC " + textType +
            ",PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE))";
@@ -52,19 +53,22 @@ protected:
         boxes.Clear();
     }
     void InsertOldRows() {
-        Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC) "
-             "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00',NULL,1.5,'A|B')");
-        Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC) "
-             "VALUES('KQZ','00','ARU','BHZ','2003-05-06 07:08:09','2010-01-01 00:00:00',2.5,"
-             "'ZEROS 0')");
+        Exec(
+            "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC) "
+            "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00',NULL,1.5,'A|B')");
+        Exec(
+            "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC) "
+            "VALUES('KQZ','00','ARU','BHZ','2003-05-06 07:08:09','2010-01-01 00:00:00',2.5,"
+            "'ZEROS 0')");
     }
     std::vector<std::string> KeptColumns() {
         return Rows("SELECT NETWORK,LOCATION,STA,CHAN,SENS,SAC FROM CALIBRATION ORDER BY SENS");
     }
     // A copy of a stored row's key, in whatever form the engine keeps its start.
     bool DuplicateKeyRefused() {
-        return !TryExec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) SELECT "
-                        "NETWORK,LOCATION,STA,CHAN,STARTDATE FROM CALIBRATION WHERE SENS=1.5");
+        return !TryExec(
+            "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) SELECT "
+            "NETWORK,LOCATION,STA,CHAN,STARTDATE FROM CALIBRATION WHERE SENS=1.5");
     }
 };
 
@@ -107,10 +111,12 @@ TEST_P(SchemaTest, EmptyDatabaseAnsweredYesGetsTheFourTablesAndTheirRows) {
 
 TEST_P(SchemaTest, TheCreatedTablesKeepTimesOfDayApartOnOneDay) {
     ASSERT_TRUE(CheckSchema(db));
-    Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
-         "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00')");
-    Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
-         "VALUES('KQZ','00','ARU','BHZ','2010-01-01 12:30:00')");
+    Exec(
+        "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
+        "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00')");
+    Exec(
+        "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
+        "VALUES('KQZ','00','ARU','BHZ','2010-01-01 12:30:00')");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 2);
 }
 
@@ -127,6 +133,7 @@ TEST_P(SchemaTest, NoToARequiredTableStopsTheCheckThere) {
         std::vector<int> answers;
         std::vector<std::string> asked;
     };
+    // clang-format off
     const Case cases[] = {
         {{IDYES, IDNO}, {kAskSitechan, "Таблица SITECHAN создана успешно!", kAskIdSens}},
         {{IDNO, IDYES, IDNO}, {kAskSitechan, kAskIdSens, "Таблица ID_SENS создана успешно!", kAskIdFreq}},
@@ -134,6 +141,7 @@ TEST_P(SchemaTest, NoToARequiredTableStopsTheCheckThere) {
          {kAskSitechan, kAskIdSens, "Таблица ID_SENS создана успешно!", kAskIdFreq,
           "Таблица ID_FREQ создана успешно!", kAskCalibration}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked.back());
         DropProgramTables(admin);
@@ -146,8 +154,9 @@ TEST_P(SchemaTest, NoToARequiredTableStopsTheCheckThere) {
 }
 
 TEST_P(SchemaTest, SitechanWithoutLcodeGetsItAfterAsking) {
-    Exec("CREATE TABLE SITECHAN(NINDEX INT UNIQUE,STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT "
-         "NULL,NGROUP INT NOT NULL,SPS FLOAT NOT NULL,CALIBFILE VARCHAR(255))");
+    Exec(
+        "CREATE TABLE SITECHAN(NINDEX INT UNIQUE,STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT "
+        "NULL,NGROUP INT NOT NULL,SPS FLOAT NOT NULL,CALIBFILE VARCHAR(255))");
     boxes.answers = {IDYES};
     ASSERT_TRUE(CheckSchema(db));
     ASSERT_GE(boxes.boxes.size(), 2u);
@@ -227,8 +236,9 @@ TEST_P(MysqlSchemaTest, TextColumnsAreWidenedAfterAskingAndNeverNarrowed) {
     Exec("ALTER TABLE CALIBRATION ADD LDDATE DATETIME");
     InsertOldRows();
     const auto before = KeptColumns();
-    const char* question = "Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, меньше "
-                           "длины отклика.\r\nРасширить их до MEDIUMTEXT?";
+    const char* question =
+        "Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, меньше "
+        "длины отклика.\r\nРасширить их до MEDIUMTEXT?";
 
     boxes.answers = {IDNO};
     ASSERT_TRUE(CheckSchema(db));
@@ -238,8 +248,9 @@ TEST_P(MysqlSchemaTest, TextColumnsAreWidenedAfterAskingAndNeverNarrowed) {
     boxes.Clear();
     boxes.answers = {IDYES};
     ASSERT_TRUE(CheckSchema(db));
-    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{
-                                question, "Тип поля SAC таблицы CALIBRATION изменен на MEDIUMTEXT!"}));
+    EXPECT_EQ(Texts(boxes),
+              (std::vector<std::string>{
+                  question, "Тип поля SAC таблицы CALIBRATION изменен на MEDIUMTEXT!"}));
     EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "SAC", "MEDIUMTEXT"));
     EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "FAP", "LONGTEXT"));
     EXPECT_EQ(KeptColumns(), before);
@@ -258,14 +269,15 @@ class SqliteSchemaTest : public SchemaTest {};
 TEST_P(SqliteSchemaTest, ADateOnlyStartOfAnOldTableIsFoundByItsStart) {
     MakeUnitTablesAndSitechan();
     Exec(OldCalibration("DATE", "TEXT"));
-    Exec("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SAC) "
-         "VALUES('KQZ','00','ARU','BHZ','2001-02-03','2002-01-01','ZEROS 0')");
+    Exec(
+        "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SAC) "
+        "VALUES('KQZ','00','ARU','BHZ','2001-02-03','2002-01-01','ZEROS 0')");
     ASSERT_TRUE(CheckSchema(db));
     ASSERT_TRUE(CalibrationRowExists(db, "KQZ", "ARU", "BHZ", "00", MakeTimestamp(2001, 2, 3)));
     Statement remove(db);
-    ASSERT_TRUE(remove.Run("DELETE FROM CALIBRATION WHERE STARTDATE=? AND ENDDATE=?",
-                           {Timestamp(MakeTimestamp(2001, 2, 3)),
-                            Timestamp(MakeTimestamp(2002, 1, 1))}));
+    ASSERT_TRUE(
+        remove.Run("DELETE FROM CALIBRATION WHERE STARTDATE=? AND ENDDATE=?",
+                   {Timestamp(MakeTimestamp(2001, 2, 3)), Timestamp(MakeTimestamp(2002, 1, 1))}));
     EXPECT_EQ(remove.RowCount(), 1);
 }
 
@@ -297,8 +309,9 @@ TEST_P(SchemaTest, RebuildKeepsRowsAndKeyOrRefusesOnMysql) {
     EXPECT_FALSE(admin.TableExists("TMP_CALIBRATION"));
 
     // Autocommit is back on: a row written now is seen by another connection at once.
-    ASSERT_TRUE(ExecuteOnce(db, "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
-                                "VALUES('KQZ','01','ARU','BHN','2011-01-01 00:00:00')"));
+    ASSERT_TRUE(ExecuteOnce(db,
+                            "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
+                            "VALUES('KQZ','01','ARU','BHN','2011-01-01 00:00:00')"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 3);
 }
 
@@ -383,6 +396,7 @@ TEST(Schema, DatabaseSystemNamesAreMatchedWholeWithoutLetterCase) {
         const char* name;
         bool known;
         DbmsKind kind;
+        // clang-format off
     } cases[] = {
         {"mysql", true, DBMS_MYSQL},           {"MySQL", true, DBMS_MYSQL},
         {"MariaDB", true, DBMS_MYSQL},         {"ACCESS", true, DBMS_ACCESS},
@@ -392,6 +406,7 @@ TEST(Schema, DatabaseSystemNamesAreMatchedWholeWithoutLetterCase) {
         {"SQLite", true, DBMS_SQLITE},         {"SQLite3", false, DBMS_SQLITE},
         {"", false, DBMS_MSSQL},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DbmsKind kind = DBMS_ACCESS;

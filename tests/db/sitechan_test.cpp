@@ -24,12 +24,15 @@ protected:
 
 TEST_P(SitechanTest, FindsTheRowOfTheBareFileName) {
     MakeSitechan(true);
-    Exec("INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE,LDDATE,LCODE) VALUES('ABC','BHZ',1,"
-         "20,'ABC_BHZ.fap','2010-01-05 00:00:00','00')");
-    Exec("INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE,LDDATE,LCODE) VALUES('DEF','BHN',1,"
-         "20,'/data/cal/DEF_BHN.fap',NULL,'01')");
-    Exec("INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE,LDDATE,LCODE) VALUES('GHI','BHE',1,"
-         "20,'GHI.fap',NULL,NULL)");
+    Exec(
+        "INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE,LDDATE,LCODE) VALUES('ABC','BHZ',1,"
+        "20,'ABC_BHZ.fap','2010-01-05 00:00:00','00')");
+    Exec(
+        "INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE,LDDATE,LCODE) VALUES('DEF','BHN',1,"
+        "20,'/data/cal/DEF_BHN.fap',NULL,'01')");
+    Exec(
+        "INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE,LDDATE,LCODE) VALUES('GHI','BHE',1,"
+        "20,'GHI.fap',NULL,NULL)");
 
     const auto abc = LookupSitechan(db, "ABC_BHZ.fap");
     ASSERT_TRUE(abc);
@@ -51,8 +54,9 @@ TEST_P(SitechanTest, FindsTheRowOfTheBareFileName) {
 TEST_P(SitechanTest, WithoutLcodeOrWithoutTheTable) {
     EXPECT_FALSE(LookupSitechan(db, "ABC_BHZ.fap"));
     MakeSitechan(false);
-    Exec("INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE) VALUES('ABC','BHZ',1,20,"
-         "'ABC_BHZ.fap')");
+    Exec(
+        "INSERT INTO SITECHAN(STA,CHAN,NGROUP,SPS,CALIBFILE) VALUES('ABC','BHZ',1,20,"
+        "'ABC_BHZ.fap')");
     const auto row = LookupSitechan(db, "ABC_BHZ.fap");
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->location);

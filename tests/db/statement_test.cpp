@@ -34,8 +34,9 @@ protected:
         TimestampColumn& end = stmt.BindTimestampColumn(6);
         DoubleColumn& sens = stmt.BindDoubleColumn(7);
         TextColumn& sac = stmt.BindTextColumn(8, kResponseTextSize);
-        EXPECT_TRUE(stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC "
-                                    "FROM CALIBRATION ORDER BY STARTDATE"))
+        EXPECT_TRUE(
+            stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC "
+                            "FROM CALIBRATION ORDER BY STARTDATE"))
             << stmt.Diagnostic();
         while (stmt.Fetch()) {
             std::string row;
@@ -53,15 +54,17 @@ protected:
 TEST_P(StatementTest, ARefusedStatementReportsTheServersMessageAndState) {
     struct Case {
         const char* sql;
-        const char* named;                         // what the message names
+        const char* named;                        // what the message names
         const char *postgres, *mariadb, *sqlite;  // the SQLSTATE of each engine
     };
+    // clang-format off
     const Case cases[] = {
         {"SELECT NO_SUCH_COLUMN FROM CALIBRATION WHERE STA=? AND STARTDATE=?", "no_such_column",
          "42703", "42S22", "HY000"},
         {"UPDATE NO_SUCH_TABLE SET STA=? WHERE STARTDATE=?", "no_such_table", "42P01", "42S02",
          "HY000"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         const char* state = engine().kind == DBMS_POSTGRESQL ? c.postgres
@@ -81,8 +84,9 @@ TEST_P(StatementTest, ARefusedStatementReportsTheServersMessageAndState) {
 // texts and codes after longer ones included.
 TEST_P(StatementTest, APreparedStatementRunAgainWithNewValuesWritesEachRowsOwn) {
     Statement insert(db);
-    ASSERT_TRUE(insert.Prepare("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,"
-                               "ENDDATE,SENS,SAC) VALUES(?,?,?,?,?,?,?,?)"))
+    ASSERT_TRUE(
+        insert.Prepare("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,"
+                       "ENDDATE,SENS,SAC) VALUES(?,?,?,?,?,?,?,?)"))
         << insert.Diagnostic();
     const std::string longSac = "ZEROS 3|POLES 5|-0.037 0.037|-0.037 -0.037|CONSTANT 5.7e8";
     struct Row {

@@ -39,8 +39,13 @@ protected:
     // A stored row made through the program's own binding of timestamps, so every engine
     // holds it in the form the program writes.
     void Put(int startYear, std::optional<int> endYear, const char* sac, const char* fap) {
-        CalibrationRow row{.network = "XX", .location = "00", .station = "ABC", .channel = "BHZ",
-                           .start = Ts(startYear), .sens = 7, .loadDate = Ts(1999)};
+        CalibrationRow row{.network = "XX",
+                           .location = "00",
+                           .station = "ABC",
+                           .channel = "BHZ",
+                           .start = Ts(startYear),
+                           .sens = 7,
+                           .loadDate = Ts(1999)};
         if (endYear) row.end = Ts(*endYear);
         if (sac) row.sac = sac;
         if (fap) row.fap = fap;
@@ -48,7 +53,7 @@ protected:
         ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
     }
     void PutAB(const char* aSac = "A", const char* aFap = nullptr) {
-        Put(2000, 2005, aSac, aFap);   // A
+        Put(2000, 2005, aSac, aFap);            // A
         Put(2005, std::nullopt, "B", nullptr);  // B
     }
 
@@ -61,8 +66,9 @@ protected:
         TextColumn& sac = stmt.BindTextColumn(3, kResponseTextSize);
         TextColumn& fap = stmt.BindTextColumn(4, kResponseTextSize);
         DoubleColumn& sens = stmt.BindDoubleColumn(5);
-        EXPECT_TRUE(stmt.ExecDirect("SELECT STARTDATE,ENDDATE,SAC,FAP,SENS FROM CALIBRATION "
-                                    "ORDER BY NETWORK,STA,STARTDATE"));
+        EXPECT_TRUE(
+            stmt.ExecDirect("SELECT STARTDATE,ENDDATE,SAC,FAP,SENS FROM CALIBRATION "
+                            "ORDER BY NETWORK,STA,STARTDATE"));
         while (stmt.Fetch()) {
             rows.push_back(FormatTimestamp(start.value) + " / " +
                            (end.isNull() ? "NULL" : FormatTimestamp(end.value)) + "|" +
@@ -137,6 +143,7 @@ TEST_P(StoreTest, NewIntervalDeletesClosesAndInserts) {
         long deleted, closed;
         std::vector<std::string> table;
     };
+    // clang-format off
     const Case cases[] = {
         {"2010.01.01 00:00:00", "", "A", nullptr, false, 0, 1,
          {"2000.01.01 00:00:00 / 2005.01.01 00:00:00|A|NULL|7",
@@ -158,6 +165,7 @@ TEST_P(StoreTest, NewIntervalDeletesClosesAndInserts) {
          {"2000.01.01 00:00:00 / 2005.01.01 00:00:00|S|F|2",
           "2005.01.01 00:00:00 / NULL|B|NULL|7"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.end + (c.aSac ? " A:SAC" : " A:FAP"));
         Exec("DELETE FROM CALIBRATION");
@@ -207,8 +215,9 @@ TEST_P(StoreTest, FailingDeleteLeavesTheTableAsItWas) {
     PutAB();
     const auto before = Table();
     if (engine().kind == DBMS_SQLITE) {
-        Exec("CREATE TRIGGER CALIBRATION_NO_DELETE BEFORE DELETE ON CALIBRATION BEGIN "
-             "SELECT RAISE(ABORT, 'deleting is not allowed'); END");
+        Exec(
+            "CREATE TRIGGER CALIBRATION_NO_DELETE BEFORE DELETE ON CALIBRATION BEGIN "
+            "SELECT RAISE(ABORT, 'deleting is not allowed'); END");
     } else {
         const std::string who = engine().kind == DBMS_MYSQL
                                     ? std::string("'") + engine().limitedUser + "'@'127.0.0.1'"
@@ -253,7 +262,8 @@ TEST_P(StoreTest, HostileTextIsStoredAsData) {
 TEST_P(StoreTest, TheWholeLongestTextIsStored) {
     std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1\r\n";
     text.resize(131071, '7');
-    ASSERT_TRUE(InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
+    ASSERT_TRUE(
+        InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
     // stored with its three CR LF written as "|"
     EXPECT_EQ(Count("SELECT LENGTH(SAC) FROM CALIBRATION"), 131071 - 3);
 }
@@ -285,8 +295,9 @@ std::pair<std::string, std::string> OwnInterval(const ResponseRow&, const Stored
 
 std::string Described(const StoreOutcome& o) {
     return std::to_string(static_cast<int>(o.step)) + " ok=" + std::to_string(o.written.ok) +
-           " filled=" + std::to_string(o.written.filled) + " deleted=" +
-           std::to_string(o.written.deleted) + " closed=" + std::to_string(o.written.closed);
+           " filled=" + std::to_string(o.written.filled) +
+           " deleted=" + std::to_string(o.written.deleted) +
+           " closed=" + std::to_string(o.written.closed);
 }
 
 struct UnitCase {
@@ -299,6 +310,7 @@ struct UnitCase {
 enum class Together { No, OneChannel, Channels };
 
 TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
+    // clang-format off
     const std::vector<UnitCase> cases = {
         {"a new channel",
          {},
@@ -372,19 +384,22 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
           Epoch("2000.01.01 00:00:00 / 2003.01.01 00:00:00", true, "Z2")},
          false},
     };
+    // clang-format on
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool oneChannel = std::all_of(c.panels.begin(), c.panels.end(), [&](const PanelValues& p) {
-            return p.channel == c.panels[0].channel;
-        });
+        const bool oneChannel =
+            std::all_of(c.panels.begin(), c.panels.end(),
+                        [&](const PanelValues& p) { return p.channel == c.panels[0].channel; });
         auto run = [&](Together together) {
             Exec("DELETE FROM CALIBRATION");
             for (const auto& [start, end, sac, fap] : c.rows) Put(start, end, sac, fap);
             boxes.Clear();
             std::vector<std::string> outcomes;
             std::vector<StoreOutcome> settled;
-            if (together == Together::OneChannel) settled = StoreChannelAtOnce(db, c.panels, OwnInterval);
-            if (together == Together::Channels) settled = StoreChannelsAtOnce(db, c.panels, OwnInterval);
+            if (together == Together::OneChannel)
+                settled = StoreChannelAtOnce(db, c.panels, OwnInterval);
+            if (together == Together::Channels)
+                settled = StoreChannelsAtOnce(db, c.panels, OwnInterval);
             const bool unit = together == Together::OneChannel ||
                               (together == Together::Channels && engine().kind != DBMS_MYSQL);
             EXPECT_EQ(settled.size(), unit && c.commits ? c.panels.size() : 0u);
@@ -415,7 +430,8 @@ TEST_P(MysqlStoreTest, ATextCutByALenientServerIsAFailedWrite) {
     ASSERT_TRUE(ExecuteOnce(db, "SET SESSION sql_mode=''"));
     std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1\r\n";
     text.resize(70000, '7');
-    EXPECT_FALSE(InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
+    EXPECT_FALSE(
+        InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
     ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_TRUE(boxes.boxes.back().text.starts_with(kFailedPrefix)) << boxes.boxes.back().text;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0);
@@ -447,13 +463,11 @@ TEST(StoreRules, CodesUnitsAndTimeTexts) {
 
     const StoredInterval open = IntervalFromTimeText("2005.01.01 00:00:00");
     EXPECT_FALSE(open.end.has_value());
-    const StoredInterval closed =
-        IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06");
+    const StoredInterval closed = IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06");
     ASSERT_TRUE(closed.end.has_value());
     EXPECT_EQ(FormatTimestamp(*closed.end), "2006.02.03 04:05:06");
     // The time text is read as at most 41 characters: the end is cut with it.
-    const StoredInterval cut =
-        IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06789");
+    const StoredInterval cut = IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06789");
     EXPECT_EQ(FormatTimestamp(*cut.end), "2006.02.03 04:05:06");
 }
 

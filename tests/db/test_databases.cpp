@@ -29,16 +29,16 @@ bool ConnectTo(DbConnection& db, const Engine& engine) {
 }
 
 void DropProgramTables(DbConnection& admin) {
-    for (const char* view : {"CALIBRATION_VIEW"}) ExecuteOnce(admin, std::string("DROP VIEW IF EXISTS ") + view);
-    for (const char* table :
-         {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
+    for (const char* view : {"CALIBRATION_VIEW"})
+        ExecuteOnce(admin, std::string("DROP VIEW IF EXISTS ") + view);
+    for (const char* table : {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
         ExecuteOnce(admin, std::string("DROP TABLE IF EXISTS ") + table);
 }
 
 void EngineTest::SetUp() {
     ASSERT_TRUE(ConnectTo(admin, engine()))
-        << "cannot reach the " << engine().name << " test database (data source "
-        << engine().dsn << "); run the tests through scripts/test.sh"
+        << "cannot reach the " << engine().name << " test database (data source " << engine().dsn
+        << "); run the tests through scripts/test.sh"
         << (adminBoxes.boxes.empty() ? "" : ": " + adminBoxes.boxes.back().text);
     DropProgramTables(admin);
 }
@@ -56,15 +56,14 @@ void EngineTest::CreateSchema() {
     ASSERT_TRUE(created) << (yes.boxes.empty() ? "" : yes.boxes.back().text);
 }
 
-void EngineTest::ConnectUnderTest() {
-    ASSERT_TRUE(ConnectTo(db, engine())) << engine().name;
-}
+void EngineTest::ConnectUnderTest() { ASSERT_TRUE(ConnectTo(db, engine())) << engine().name; }
 
 long EngineTest::SessionOf(const DbConnection& connection) {
     long id = 0;
-    EXPECT_TRUE(QueryLong(connection, engine().kind == DBMS_POSTGRESQL ? "SELECT pg_backend_pid()"
-                                                                       : "SELECT CONNECTION_ID()",
-                          id));
+    EXPECT_TRUE(QueryLong(
+        connection,
+        engine().kind == DBMS_POSTGRESQL ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()",
+        id));
     return id;
 }
 

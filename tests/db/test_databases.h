@@ -83,17 +83,17 @@ protected:
 };
 
 // Instantiates a suite of EngineTest cases once per engine, named after the engine.
-#define VESKARIN_ON_ALL_ENGINES(Suite)                                                   \
+#define VESKARIN_ON_ALL_ENGINES(Suite)                                                         \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(::veskarin::test::Engines()), \
                              [](const ::testing::TestParamInfo<::veskarin::test::Engine>& i) { \
-                                 return std::string(i.param.name);                       \
+                                 return std::string(i.param.name);                             \
                              })
 
-#define VESKARIN_ON_SERVER_ENGINES(Suite)                                                \
-    INSTANTIATE_TEST_SUITE_P(Servers, Suite,                                             \
-                             ::testing::ValuesIn(::veskarin::test::ServerEngines()),     \
+#define VESKARIN_ON_SERVER_ENGINES(Suite)                                                      \
+    INSTANTIATE_TEST_SUITE_P(Servers, Suite,                                                   \
+                             ::testing::ValuesIn(::veskarin::test::ServerEngines()),           \
                              [](const ::testing::TestParamInfo<::veskarin::test::Engine>& i) { \
-                                 return std::string(i.param.name);                       \
+                                 return std::string(i.param.name);                             \
                              })
 
 }  // namespace veskarin::test

@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
     using namespace veskarin;
     auto rect = [](const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; };
     QJsonObject all;
-    for (int id : {IDD_CALIBRATION, IDD_CONNECT, IDD_INTERVAL, IDD_AMP_FREQ, IDD_SAVE_SETTINGS,
-                   IDD_DATE_EDITOR, IDD_FILE_FORMAT, IDD_DATA_SOURCES, IDD_DATA_SOURCE, IDD_BLOCK_CHOICE}) {
+    for (int id :
+         {IDD_CALIBRATION, IDD_CONNECT, IDD_INTERVAL, IDD_AMP_FREQ, IDD_SAVE_SETTINGS,
+          IDD_DATE_EDITOR, IDD_FILE_FORMAT, IDD_DATA_SOURCES, IDD_DATA_SOURCE, IDD_BLOCK_CHOICE}) {
         Dialog dlg(id);
         if (!dlg.Create()) continue;
         QWidget* window = dlg.Window();
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
         for (const ControlTemplate& c : dlg.Template().controls) {
             QWidget* w = dlg.GetDlgItem(c.id);
             if (!w) continue;
-            controls[QString::number(c.id)] = rect(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+            controls[QString::number(c.id)] =
+                rect(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
             // A list box's first row, with two entries in it: the rows follow at its height.
             if (auto* list = qobject_cast<QListWidget*>(w)) {
                 list->addItem(QStringLiteral("0"));
@@ -48,10 +50,12 @@ int main(int argc, char** argv) {
         }
         if (auto* bar = window->findChild<QMenuBar*>()) {
             for (QAction* a : bar->actions()) {
-                menu[a->text().remove(QChar('&'))] = rect(bar->actionGeometry(a).translated(bar->pos()));
+                menu[a->text().remove(QChar('&'))] =
+                    rect(bar->actionGeometry(a).translated(bar->pos()));
             }
         }
-        all[QString::number(id)] = QJsonObject{{"controls", controls}, {"menu", menu}, {"rows", rows}};
+        all[QString::number(id)] =
+            QJsonObject{{"controls", controls}, {"menu", menu}, {"rows", rows}};
         dlg.DestroyWindow();
     }
     std::fputs(QJsonDocument(all).toJson(QJsonDocument::Compact).constData(), stdout);

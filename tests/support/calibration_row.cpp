@@ -9,8 +9,8 @@ namespace veskarin::test {
 bool PutCalibrationRow(const DbConnection& db, const CalibrationRow& r, std::string& error) {
     auto code = [](const std::string& c) { return c.size() <= 7 ? Code(c) : UnitName(c); };
     std::string columns = "NETWORK,LOCATION,STA,CHAN,STARTDATE", markers = "?,?,?,?,?";
-    std::vector<Param> values{code(r.network), code(r.location), code(r.station),
-                              code(r.channel), Timestamp(r.start)};
+    std::vector<Param> values{code(r.network), code(r.location), code(r.station), code(r.channel),
+                              Timestamp(r.start)};
     auto add = [&](const char* column, Param value) {
         columns += std::string(",") + column;
         markers += ",?";

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "formats/fap_text.h"
 #include "db/statement.h"
+#include "formats/fap_text.h"
 #include "formats/timestamp.h"
 #include "response/ui/amp_freq_dlg.h"
+#include "tests/support/calibration_row.h"
 #include "tests/ui/amp_freq_fixture.h"
 #include "tests/ui/print_recording_device.h"
-#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -69,7 +69,8 @@ TEST_F(AmpFreq, StoredSacWithTheDefaultsListsTheDecadeGrid) {
         }
         EXPECT_EQ(dlg.m_arrPoints.size(), 1234u);
         EXPECT_EQ(dlg.m_poleZero.poles.size(), 2u);
-        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW})
+            EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
         EXPECT_FALSE(dlg.m_bBusy);
 
         // Log10 of the frequency axis cleared: 300 points from 0.001 to 20, "%10.7lg".
@@ -94,11 +95,13 @@ TEST_F(AmpFreq, MotionKindsRemoveZerosAndRelabelTheUnits) {
         const char* nm;
         double amplitudeAt1Hz;  // counts form, times 1e9
     };
+    // clang-format off
     const Case cases[] = {
         {IDC_AF_MOTION_F, "counts/nm", "nm/counts", kScherbaumAt1Hz},
         {IDC_AF_MOTION_F1, "counts*sec/nm", "nm/counts*sec", kScherbaumAt1Hz / kTwoPi},
         {IDC_AF_MOTION_F2, "counts*sec**2/nm", "nm/counts*sec**2", kScherbaumAt1Hz / (kTwoPi * kTwoPi)},
     };
+    // clang-format on
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
         Show(main, {.stored = kScherbaumSac});
         // One grid point at 1 Hz.
@@ -131,7 +134,8 @@ TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
         EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LOW), "1.000000");
         EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_HIGH), "5.000000");
         EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_POINTS), "3");
-        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW})
+            EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
         EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LISTING),
                   " 1.0000000       200000   0.0\r\n 2.0000000       400000   0.0\r\n"
                   " 5.0000000       800000   0.0\r\n");
@@ -144,16 +148,21 @@ TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
         };
         const Step steps[] = {
             {IDC_AF_UNIT_NM, false, [](double, double a) { return 1e18 / a; }},  // nm, under f'
-            {IDC_AF_MOTION_F, false, [](double, double a) { return 1e18 / a; }},  // motion alone: no change
-            {IDC_AF_UNIT_NM, false, [](double, double a) { return 1e18 / a; }},  // nm under f: flag off
+            {IDC_AF_MOTION_F, false,
+             [](double, double a) { return 1e18 / a; }},  // motion alone: no change
+            {IDC_AF_UNIT_NM, false,
+             [](double, double a) { return 1e18 / a; }},  // nm under f: flag off
             {IDC_AF_MOTION_F2, false, [](double, double a) { return 1e18 / a; }},
-            {IDC_AF_UNIT_NM, true, [](double f, double a) { return 1e18 / a / (kTwoPi * f); }},  // nm under f"
-            {IDC_AF_MOTION_F1, true, [](double, double a) { return 1e18 / a; }},  // velocity: unchanged
+            {IDC_AF_UNIT_NM, true,
+             [](double f, double a) { return 1e18 / a / (kTwoPi * f); }},  // nm under f"
+            {IDC_AF_MOTION_F1, true,
+             [](double, double a) { return 1e18 / a; }},  // velocity: unchanged
             {IDC_AF_MOTION_F, true, [](double f, double a) { return 1e18 / a * kTwoPi * f; }},
             // counts under f
             {IDC_AF_UNIT_COUNTS, true, [](double f, double a) { return a * 1000 * kTwoPi / f; }},
             {IDC_AF_MOTION_F2, true, [](double f, double a) { return a * 1000 / (kTwoPi / f); }},
-            {IDC_AF_UNIT_COUNTS, false, [](double, double a) { return a * 1000; }},  // counts under f"
+            {IDC_AF_UNIT_COUNTS, false,
+             [](double, double a) { return a * 1000; }},  // counts under f"
         };
         const double table[3][2] = {{1, 200}, {2, 400}, {5, 800}};
         for (const Step& s : steps) {
@@ -183,7 +192,9 @@ TEST_F(AmpFreq, TheSourceRadiosChooseTheTextAndItsFamily) {
         EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_FROM_DB));
 
         // A loaded SAC file is computed as SAC whatever the stored view.
-        Show(main, {.stored = kThreePointFap, .viewFap = true, .file = kScherbaumSac,
+        Show(main, {.stored = kThreePointFap,
+                    .viewFap = true,
+                    .file = kScherbaumSac,
                     .fileLabel = "Файл(SAC): scherbaum.pz"});
         Repaint(dlg);
         EXPECT_TRUE(dlg.IsItemEnabled(IDC_AF_FROM_FILE));
@@ -193,22 +204,28 @@ TEST_F(AmpFreq, TheSourceRadiosChooseTheTextAndItsFamily) {
         dlg.SetDlgItemText(IDC_AF_POINTS, "300");
         dlg.Click(IDC_AF_FROM_FILE);
         EXPECT_EQ(Listing(dlg).size(), 1234u);
-        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW})
+            EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
 
         // A loaded FAP file: its table, and the grid edits disabled at the next repaint.
-        Show(main, {.stored = kScherbaumSac, .file = "0.5 100 0\r\n4 300 0\r\n", .fileLabel = "Файл(FAP): t.fap"});
+        Show(main, {.stored = kScherbaumSac,
+                    .file = "0.5 100 0\r\n4 300 0\r\n",
+                    .fileLabel = "Файл(FAP): t.fap"});
         Repaint(dlg);
         EXPECT_EQ(Listing(dlg).size(), 2u);
         EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LOW), "0.500000");
-        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW})
+            EXPECT_FALSE(dlg.IsItemEnabled(id)) << id;
 
         // Back to the stored SAC record: the grid is what the FAP table left in the edits
         // (0.5 to 4 Hz, 2 points per decade).
         dlg.Click(IDC_AF_FROM_DB);
-        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW})
+            EXPECT_TRUE(dlg.IsItemEnabled(id)) << id;
         const auto lines = Listing(dlg);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front().substr(0, 10), " 0.5500000");  // the decade grid from 0.5 with 2 per decade
+        EXPECT_EQ(lines.front().substr(0, 10),
+                  " 0.5500000");  // the decade grid from 0.5 with 2 per decade
     });
 }
 
@@ -218,12 +235,14 @@ TEST_F(AmpFreq, EmptyAndUnusableInputsGiveAnEmptyCurve) {
         Panel panel;
         const char *low, *high, *points;
     };
+    // clang-format off
     const Case cases[] = {
         {"high below low", {.stored = kScherbaumSac}, "20", "0.001", "300"},
         {"no points per decade", {.stored = kScherbaumSac}, "0.001", "20", "0"},
         {"low of zero", {.stored = kScherbaumSac}, "0", "20", "300"},
         {"empty FAP text", {.stored = "", .viewFap = true}, "0.001", "20", "300"},
     };
+    // clang-format on
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -246,13 +265,21 @@ protected:
         AmpFreq::SetUp();
         WriteFile(LocalIni(), "[DATABASE]\r\nODBC=ABC\r\nUSER=u\r\nPASSWORD=p\r\n");
     }
-    static void Put(CCalibrationDlg& d, const char* station, const SQL_TIMESTAMP_STRUCT& start, const char* sac,
-                    const char* fap) {
+    static void Put(CCalibrationDlg& d, const char* station, const SQL_TIMESTAMP_STRUCT& start,
+                    const char* sac, const char* fap) {
         std::string error;
         ASSERT_TRUE(PutCalibrationRow(d.m_db,
-                                      {.network = "KQZ", .location = "00", .station = station,
-                                       .channel = "BHZ", .start = start, .sens = 1, .idSens = 1,
-                                       .freq = 1.0, .idFreq = 0, .sac = sac, .fap = fap},
+                                      {.network = "KQZ",
+                                       .location = "00",
+                                       .station = station,
+                                       .channel = "BHZ",
+                                       .start = start,
+                                       .sens = 1,
+                                       .idSens = 1,
+                                       .freq = 1.0,
+                                       .idFreq = 0,
+                                       .sac = sac,
+                                       .fap = fap},
                                       error))
             << error;
     }
@@ -260,7 +287,8 @@ protected:
 
 TEST_F(AmpFreqStored, TheShownRecordIsComputedInEitherView) {
     RunMain({}, [&](CCalibrationDlg& main) {
-        Put(main, "ARU", MakeTimestamp(2010, 1, 5), "ZEROS 2|POLES 2|-4.44 4.44|-4.44 -4.44|CONSTANT 0.4",
+        Put(main, "ARU", MakeTimestamp(2010, 1, 5),
+            "ZEROS 2|POLES 2|-4.44 4.44|-4.44 -4.44|CONSTANT 0.4",
             " 0.5000000  1.0000000e+002  0.0| 8.0000000  4.0000000e+002  0.0|");
         main.FillSelectors();
         ASSERT_EQ(main.GetDlgItemText(IDC_STATION), "ARU");
@@ -288,7 +316,8 @@ TEST_F(AmpFreqStored, TheShownRecordIsComputedInEitherView) {
             dlg.PrintPage(painter, QRect(0, 0, 6600, 5100));
         }
         ASSERT_EQ(device.engine.texts.size(), 3u);
-        EXPECT_EQ(device.engine.texts[2].text, QStringLiteral("Станция: ARU   Канал: BHZ   Время: 2010.01.05 00:00:00"));
+        EXPECT_EQ(device.engine.texts[2].text,
+                  QStringLiteral("Станция: ARU   Канал: BHZ   Время: 2010.01.05 00:00:00"));
     });
 }
 
@@ -312,7 +341,8 @@ int CountIn(const QImage& image, QRect area, QColor colour) {
 int DecadeLines(const QImage& image, QRect graph) {
     int lines = 0;
     for (int x = graph.left() + 3; x < graph.right() - 2; ++x) {
-        if (CountIn(image, QRect(x, graph.top() + 4, 1, graph.height() - 8), Qt::black) > 10) ++lines;
+        if (CountIn(image, QRect(x, graph.top() + 4, 1, graph.height() - 8), Qt::black) > 10)
+            ++lines;
     }
     return lines;
 }
@@ -344,8 +374,11 @@ TEST_F(AmpFreq, TheGraphFollowsTheCurveAndTheAxes) {
         dlg.Click(IDC_AF_LOG_X);
         dlg.Click(IDC_AF_LOG_Y);
         image = Grab(dlg, g);
-        const int left = g.left(), top = g.top(), right = g.left() + g.width(), bottom = g.top() + g.height();
-        auto redNear = [&](int x, int y) { return CountIn(image, QRect(x - 1, y - 1, 3, 3), QColor(255, 0, 0)) > 0; };
+        const int left = g.left(), top = g.top(), right = g.left() + g.width(),
+                  bottom = g.top() + g.height();
+        auto redNear = [&](int x, int y) {
+            return CountIn(image, QRect(x - 1, y - 1, 3, 3), QColor(255, 0, 0)) > 0;
+        };
         EXPECT_TRUE(redNear(left + 2, bottom - 4));
         EXPECT_TRUE(redNear(right - 2, top + 4));
         EXPECT_FALSE(redNear(left + 2, top + 4));
@@ -359,7 +392,8 @@ TEST_F(AmpFreq, TheGraphFollowsTheCurveAndTheAxes) {
         const int ymid = bottom - (bottom - top) / 2;
         EXPECT_TRUE(redNear(left + 1, ymid));
         EXPECT_TRUE(redNear(right - 4, ymid));
-        EXPECT_EQ(CountIn(image, QRect(left, top, g.width(), ymid - 2 - top), QColor(255, 0, 0)), 0);
+        EXPECT_EQ(CountIn(image, QRect(left, top, g.width(), ymid - 2 - top), QColor(255, 0, 0)),
+                  0);
 
         // High below low: a white graph.
         Show(main, {.stored = kScherbaumSac});
@@ -407,7 +441,9 @@ protected:
     // 0 for Cancel) to `name` in the working folder; the file's bytes.
     std::string Write(CAmpFreqDlg& dlg, int layout, const std::string& name = "curve.fap") {
         const std::string path = work / name;
-        script.chooseFile = [path](const FileDialogRequest&) { return std::optional<std::string>(path); };
+        script.chooseFile = [path](const FileDialogRequest&) {
+            return std::optional<std::string>(path);
+        };
         on[IDD_FILE_FORMAT] = [layout](Dialog& d) {
             formatHidden = !d.IsItemVisible(IDC_FORMAT_SAC);
             formatPreselected = d.IsDlgButtonChecked(IDC_FORMAT_FAP_KVQ);
@@ -426,8 +462,8 @@ protected:
     static inline bool formatPreselected = false;
 };
 
-std::string Header(const std::string& station, const std::string& channel, const std::string& time, int n,
-                   const std::string& label) {
+std::string Header(const std::string& station, const std::string& channel, const std::string& time,
+                   int n, const std::string& label) {
     std::string header;
     BuildFapHeader(header, station, channel, time, n, label);
     std::string crlf;
@@ -440,11 +476,12 @@ std::string Header(const std::string& station, const std::string& channel, const
 
 TEST_F(WriteCurve, EachLayoutAndFormConvertsTheListedAmplitudes) {
     struct Case {
-        int layout;          // answer of the format question
-        int form;            // unit radio
+        int layout;  // answer of the format question
+        int form;    // unit radio
         const char* label;
         double (*amplitude)(double listed);  // nullptr: the lines as listed
     };
+    // clang-format off
     const Case cases[] = {
         {IDC_FORMAT_FAP_KVQ, IDC_AF_UNIT_COUNTS, "KVQ", [](double a) { return a * 0.001; }},
         {IDC_FORMAT_FAP_KVQ, IDC_AF_UNIT_NM, "KVQ", [](double a) { return 1e18 / a; }},
@@ -453,8 +490,12 @@ TEST_F(WriteCurve, EachLayoutAndFormConvertsTheListedAmplitudes) {
         {0, IDC_AF_UNIT_COUNTS, "", nullptr},
         {0, IDC_AF_UNIT_NM, "", nullptr},
     };
+    // clang-format on
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
-        Show(main, {.stored = kThreePointFap, .viewFap = true, .station = "ABC", .channel = "BHZ",
+        Show(main, {.stored = kThreePointFap,
+                    .viewFap = true,
+                    .station = "ABC",
+                    .channel = "BHZ",
                     .time = "2013.05.17 10:00:00 / 2014.01.01 00:00:00"});
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.layout) + " " + std::to_string(c.form));

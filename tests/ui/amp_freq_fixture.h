@@ -27,7 +27,8 @@ constexpr const char* kScherbaumSac =
 constexpr double kScherbaumAt1Hz = 0.2830262;
 constexpr double kTwoPi = 6.283185307179586;
 
-constexpr const char* kThreePointFap = " 1.0000000  200  0.0\r\n 2.0000000  400  0.0\r\n 5.0000000  800  0.0\r\n";
+constexpr const char* kThreePointFap =
+    " 1.0000000  200  0.0\r\n 2.0000000  400  0.0\r\n 5.0000000  800  0.0\r\n";
 
 // What the main window shows, set straight into its controls.
 struct Panel {

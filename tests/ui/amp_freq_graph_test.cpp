@@ -72,10 +72,12 @@ TEST(ResponseGraph, NoPointsLeavesTheRectangleWhiteAndTouchesNothingOutside) {
 
 TEST(ResponseGraph, FlatCurveIsOneLineAcrossTheMiddle) {
     const int ymid = kBottom - (kBottom - kTop) / 2;
+    // clang-format off
     const std::vector<std::vector<ResponsePoint>> cases = {
         {{2.0, 7.0}},                                    // one point
         {{1.0, 7.0}, {3.0, 7.0 + 5e-11}, {5.0, 7.0}},    // agreeing within 1e-10
     };
+    // clang-format on
     for (const auto& points : cases) {
         SCOPED_TRACE(points.size());
         const QImage image = Draw(points, kLinear);
@@ -142,6 +144,7 @@ TEST(ResponseGraph, UnplaceableValuesLeaveOutTheirSegmentsAndNothingElse) {
         ResponseAxes axes;
         bool someRed;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         // a frequency of zero on a logarithmic axis: the first segment goes, the second stays
         {"zero frequency", {{0.0, 1.0}, {1.0, 2.0}, {10.0, 3.0}}, {0.5, 5, true, false}, true},
@@ -159,6 +162,7 @@ TEST(ResponseGraph, UnplaceableValuesLeaveOutTheirSegmentsAndNothingElse) {
         // coordinates far beyond any device are cut, not wrapped around
         {"huge frequency", {{1.0, 1.0}, {1e300, 2.0}}, {1, 5, false, false}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = Draw(c.points, c.axes);

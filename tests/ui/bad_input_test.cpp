@@ -6,8 +6,8 @@
 #include <string>
 
 #include "resources/templates.h"
-#include "tests/support/db_query.h"
 #include "tests/core/bad_files.h"
+#include "tests/support/db_query.h"
 #include "tests/ui/app_fixture.h"
 
 namespace veskarin::test {

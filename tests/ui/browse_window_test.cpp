@@ -17,8 +17,8 @@
 #include "formats/timestamp.h"
 #include "platform/busy_cursor.h"
 #include "resources/templates.h"
-#include "tests/ui/app_fixture.h"
 #include "tests/support/calibration_row.h"
+#include "tests/ui/app_fixture.h"
 
 namespace veskarin::test {
 namespace {
@@ -34,16 +34,25 @@ protected:
     static void Put(CCalibrationDlg& d, const char* station, const char* channel,
                     const SQL_TIMESTAMP_STRUCT& start, const char* sac, const char* fap,
                     double sens, bool withEnd = false) {
-        CalibrationRow row{.network = "KQZ", .location = "00", .station = station,
-                           .channel = channel, .start = start, .sens = sens, .idSens = 1,
-                           .freq = 1.0, .idFreq = 0, .sac = sac, .fap = fap};
+        CalibrationRow row{.network = "KQZ",
+                           .location = "00",
+                           .station = station,
+                           .channel = channel,
+                           .start = start,
+                           .sens = sens,
+                           .idSens = 1,
+                           .freq = 1.0,
+                           .idFreq = 0,
+                           .sac = sac,
+                           .fap = fap};
         if (withEnd) row.end = MakeTimestamp(2012, 3, 1);
         std::string error;
         ASSERT_TRUE(PutCalibrationRow(d.m_db, row, error)) << error;
     }
 
     static void PutRows(CCalibrationDlg& d) {
-        Put(d, "ARU", "BHZ", MakeTimestamp(2010, 1, 5), "ZEROS 2|0 0|0 0|POLES 1|-4.44 4.44|CONSTANT 0.4",
+        Put(d, "ARU", "BHZ", MakeTimestamp(2010, 1, 5),
+            "ZEROS 2|0 0|0 0|POLES 1|-4.44 4.44|CONSTANT 0.4",
             " 1.0000000  1.2345678e+003  0.0| 2.0000000  2.5000000e+003  0.0|", 0.000123, true);
         Put(d, "ARU", "BHZ", MakeTimestamp(2012, 3, 1), "ZEROS 0|POLES 0|CONSTANT 1", "", 1500);
         Put(d, "OBN", "SHZ", MakeTimestamp(2011, 10, 2), "ZEROS 0|POLES 0|CONSTANT 2", "", 7);
@@ -90,6 +99,7 @@ TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
         const char* argument;
         const char* shown;  // station, channel, interval
         bool loads;
+        // clang-format off
     } cases[] = {
         {"OBN:SHZ:00", "OBN SHZ 2011.10.02 00:00:00", false},
         {"obn", "OBN SHZ 2011.10.02 00:00:00", false},
@@ -97,6 +107,7 @@ TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
         {"ARU:LHZ:00", "ARU BHZ 2012.03.01 00:00:00", true},
         {"ARU:BHZ:07", "ARU BHZ 2012.03.01 00:00:00", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         script.fileRequests.clear();
@@ -263,7 +274,8 @@ TEST_F(BrowseWindow, DateEditorAppliesAndTheMainListFollows) {
         e.SetDlgItemText(IDC_DE_START, "2011/02/03 04:05:06");
         e.SetDlgItemText(IDC_DE_END, "");
         e.Click(IDC_DE_APPLY);
-        EXPECT_EQ(e.List(IDC_DE_INTERVALS).GetText(0), "2011.02.03 04:05:06 / до настоящего времени");
+        EXPECT_EQ(e.List(IDC_DE_INTERVALS).GetText(0),
+                  "2011.02.03 04:05:06 / до настоящего времени");
         e.Click(IDCANCEL);
     };
     RunMain({}, [&](CCalibrationDlg& d) {

@@ -23,7 +23,8 @@ struct SourceCase {
     std::vector<std::string> args;
     const char* localDsn;   // nullptr: no Veskarin.ini
     const char* systemDsn;  // nullptr: no KVQ.ini
-    const char* dialogPick; // entry chosen in the connection dialog; nullptr: the dialog is cancelled
+    const char*
+        dialogPick;  // entry chosen in the connection dialog; nullptr: the dialog is cancelled
     // Expected:
     bool dialogShown;
     const char* connectedDsn;  // nullptr: no connection
@@ -34,6 +35,7 @@ struct SourceCase {
 class StartupSources : public AppTest {};
 
 TEST_F(StartupSources, FollowTheOrderCommandLineLocalFileSystemFileDialog) {
+    // clang-format off
     const SourceCase cases[] = {
         {"four arguments connect directly, whatever the files say",
          {"odbc=ABC", "user=u", "password=p", "STA"}, "Local", "abd", nullptr,
@@ -61,6 +63,7 @@ TEST_F(StartupSources, FollowTheOrderCommandLineLocalFileSystemFileDialog) {
         {"the dialog cancelled leaves no connection", {}, nullptr, nullptr, nullptr,
          true, nullptr, SRC_ARGS_OR_DIALOG, nullptr},
     };
+    // clang-format on
     for (const SourceCase& c : cases) {
         SCOPED_TRACE(c.name);
         OdbcSandbox::Get().ResetDatabases();
@@ -96,17 +99,20 @@ TEST_F(StartupSources, FollowTheOrderCommandLineLocalFileSystemFileDialog) {
             EXPECT_TRUE(state.connected);
             EXPECT_EQ(dsn, c.connectedDsn);
             EXPECT_EQ(g_szStartDSN, std::string(c.connectedDsn));
-            EXPECT_EQ(state.title.rfind(std::string(kVersionTitle) + c.connectedDsn + ", User: ", 0), 0u)
+            EXPECT_EQ(
+                state.title.rfind(std::string(kVersionTitle) + c.connectedDsn + ", User: ", 0), 0u)
                 << state.title;
         } else {
             EXPECT_FALSE(state.connected);
             EXPECT_EQ(state.title, "Veskarin");
         }
-        const auto failures = c.failureCaption ? BoxesCaptioned(c.failureCaption)
-                                               : std::vector<RecordedBox>{};
+        const auto failures =
+            c.failureCaption ? BoxesCaptioned(c.failureCaption) : std::vector<RecordedBox>{};
         if (c.failureCaption) {
             ASSERT_EQ(failures.size(), 1u);
-            EXPECT_EQ(failures[0].text.rfind("При попытке подключения к базе данных произошла ошибка:\r\n", 0), 0u);
+            EXPECT_EQ(failures[0].text.rfind(
+                          "При попытке подключения к базе данных произошла ошибка:\r\n", 0),
+                      0u);
             EXPECT_EQ(failures[0].icon(), MB_ICONEXCLAMATION);
         }
         for (const RecordedBox& b : script.boxes.boxes) {
@@ -147,7 +153,8 @@ TEST_F(StartupSources, TheDialogCancelledLeavesTheTemplateState) {
 
 TEST_F(StartupSources, AConnectionFillsTheUnitListsAndSetsTheInitialStates) {
     RunMain({"odbc=ABC", "user=u", "password=p", "STA"});
-    EXPECT_EQ(state.sensUnits, (std::vector<std::string>{"nm/counts", "nm/counts*sec", "nm/counts*sec**2"}));
+    EXPECT_EQ(state.sensUnits,
+              (std::vector<std::string>{"nm/counts", "nm/counts*sec", "nm/counts*sec**2"}));
     EXPECT_EQ(state.sensSelected, "nm/counts*sec");
     EXPECT_EQ(state.freqUnits, (std::vector<std::string>{"Hz", "rad/sec"}));
     EXPECT_EQ(state.freqSelected, "Hz");
@@ -167,10 +174,12 @@ TEST_F(StartupSources, AFailingUnitTableIsReportedAndEndsTheStartUp) {
     struct {
         const char* table;
         const char* create;
+        // clang-format off
     } cases[] = {
         {"ID_SENS", "CREATE TABLE ID_SENS(ID_SENS INT NOT NULL, SENS_UNITS VARCHAR(50))"},
         {"ID_FREQ", "CREATE TABLE ID_FREQ(ID_FREQ INT NOT NULL)"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         OdbcSandbox::Get().ResetDatabases();
@@ -186,7 +195,8 @@ TEST_F(StartupSources, AFailingUnitTableIsReportedAndEndsTheStartUp) {
         const auto boxes = BoxesCaptioned(std::string("Чтение таблицы ") + c.table);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text.rfind(std::string("При попытке получения данных из таблицы ") +
-                                          c.table + " произошла ошибка:\r\n", 0),
+                                          c.table + " произошла ошибка:\r\n",
+                                      0),
                   0u);
         EXPECT_GT(boxes[0].text.size(), 60u);  // the driver's own words follow
         EXPECT_EQ(boxes[0].icon(), MB_ICONERROR);
@@ -215,12 +225,14 @@ TEST_F(StartupSources, ThePositionalArgumentSetsStationChannelLocation) {
     struct {
         std::vector<std::string> args;
         const char *station, *channel, *location;
+        // clang-format off
     } cases[] = {
         {{"STA:BHZ:00"}, "STA", "BHZ", "00"},
         {{"STA::00"}, "STA", "00", ""},
         {{"A:B:C", "D"}, "D", "B", "C"},  // the last wins field by field
         {{"::X:::Y:Z:W"}, "X", "Y", "Z"},
     };
+    // clang-format on
     on[IDD_CONNECT] = [](Dialog& d) { d.Click(IDOK); };  // the second entry, "abd"
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -301,7 +313,8 @@ TEST_F(Closing, OnDestroyClosesTheConnectionBeforeTheSaveOffer) {
     bool connectedAtOffer = true;
     CCalibrationDlg* mainWindow = nullptr;
     on[IDD_CONNECT] = [](Dialog& d) {
-        d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
         d.Click(IDOK);
     };
     on[IDD_SAVE_SETTINGS] = [&](Dialog& d) {
@@ -322,8 +335,10 @@ TEST_F(Closing, ReconnectionRetitlesAndKeepsTheStartDataSource) {
     std::string titleAfter;
     bool connectedAfter = false;
     on[IDD_CONNECT] = [](Dialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(IDC_CONNECT_SOURCE), "abd (System DSN)");  // pre-filled with the current one
-        d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "ABC (System DSN)"));
+        EXPECT_EQ(d.GetDlgItemText(IDC_CONNECT_SOURCE),
+                  "abd (System DSN)");  // pre-filled with the current one
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "ABC (System DSN)"));
         d.SetDlgItemText(IDC_CONNECT_USER, "op");
         d.Click(IDOK);
     };

@@ -31,7 +31,9 @@ protected:
         if (result == IDOK) handed.Adopt(dlg.TakeConnection());
         return result;
     }
-    std::vector<RecordedBox> Reports() const { return BoxesCaptioned("Подключение к источнику данных!"); }
+    std::vector<RecordedBox> Reports() const {
+        return BoxesCaptioned("Подключение к источнику данных!");
+    }
 
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -58,6 +60,7 @@ TEST_F(ConnectDialog, SelectsByPrefixFromTheSecondEntryOn) {
     struct {
         const char* dsn;
         const char* selected;
+        // clang-format off
     } cases[] = {
         {"ABC", "ABC (System DSN)"},  // only the first entry matches: found after wrapping
         {"ab", "abd (System DSN)"},   // the first match from the second entry, case ignored
@@ -65,6 +68,7 @@ TEST_F(ConnectDialog, SelectsByPrefixFromTheSecondEntryOn) {
         {"LOCAL", "Local (User DSN)"},
         {"nothing", "ABC (System DSN)"},  // no match: the first entry
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dsn);
         std::string selected;
@@ -78,26 +82,32 @@ TEST_F(ConnectDialog, SelectsByPrefixFromTheSecondEntryOn) {
 
 TEST_F(ConnectDialog, ASystemSourceNamedWithTheUserSuffixConnectsUnderItsFullName) {
     const int result = Run("", [](CConnectDlg& d) {
-        d.ChooseItem(IDC_CONNECT_SOURCE,
-                     d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Sys (User DSN) (System DSN)"));
+        d.ChooseItem(
+            IDC_CONNECT_SOURCE,
+            d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Sys (User DSN) (System DSN)"));
         d.Click(IDOK);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(handedDsn, "Sys (User DSN)");
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_EQ(Reports()[0].text.rfind("Успешное подключение к DSN: Sys (User DSN)\t\r\nПользователь: user\r\n\r\n", 0), 0u);
+    EXPECT_EQ(Reports()[0].text.rfind(
+                  "Успешное подключение к DSN: Sys (User DSN)\t\r\nПользователь: user\r\n\r\n", 0),
+              0u);
 }
 
 TEST_F(ConnectDialog, TestThenOkConnectsTwiceAndRetitlesTheParent) {
     Dialog title(IDD_SAVE_SETTINGS);  // any window with a title
     ASSERT_TRUE(title.Create());
     SQLHDBC afterTest = SQL_NULL_HDBC;
-    const int result = Run("ABC", [&](CConnectDlg& d) {
-        d.Click(IDC_CONNECT_TEST);
-        afterTest = d.Connection().Dbc();
-        ASSERT_NE(afterTest, nullptr);
-        d.Click(IDOK);
-    }, &title);
+    const int result = Run(
+        "ABC",
+        [&](CConnectDlg& d) {
+            d.Click(IDC_CONNECT_TEST);
+            afterTest = d.Connection().Dbc();
+            ASSERT_NE(afterTest, nullptr);
+            d.Click(IDOK);
+        },
+        &title);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(Reports().size(), 2u);
     // The dialog is gone; the connection it handed over still answers.
@@ -127,7 +137,8 @@ TEST_F(ConnectDialog, ARefusedOkKeepsTheDialogOpenAndCancelLeavesNoConnection) {
     EXPECT_EQ(dbc, nullptr);
     const auto errors = BoxesCaptioned("Ошибка при подключении к базе данных");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].text.rfind("При попытке подключения к базе данных произошла ошибка:\r\n", 0), 0u);
+    EXPECT_EQ(
+        errors[0].text.rfind("При попытке подключения к базе данных произошла ошибка:\r\n", 0), 0u);
     EXPECT_GT(errors[0].text.size(), 60u);
     EXPECT_EQ(errors[0].icon(), MB_ICONERROR);
     EXPECT_TRUE(Reports().empty());
@@ -162,10 +173,12 @@ TEST_F(ConnectDialog, TheEditorAddsEditsAndRemovesUserSourcesAndTheListIsRefille
     on[IDD_DATA_SOURCE] = [](Dialog& d) {
         if (d.GetDlgItemText(IDC_DSN_NAME).empty()) {
             d.SetDlgItemText(IDC_DSN_NAME, "New Source");
-            d.SetDlgItemText(IDC_DSN_ATTRIBUTES, "Database=/tmp/new.db\r\n\r\nnot a pair\r\nTimeout = 100\r\n");
+            d.SetDlgItemText(IDC_DSN_ATTRIBUTES,
+                             "Database=/tmp/new.db\r\n\r\nnot a pair\r\nTimeout = 100\r\n");
         } else {
             EXPECT_EQ(d.GetDlgItemText(IDC_DSN_DRIVER), "SQLite3");
-            EXPECT_EQ(d.GetDlgItemText(IDC_DSN_ATTRIBUTES), "Database=/tmp/new.db\r\nTimeout=100\r\n");
+            EXPECT_EQ(d.GetDlgItemText(IDC_DSN_ATTRIBUTES),
+                      "Database=/tmp/new.db\r\nTimeout=100\r\n");
             d.SetDlgItemText(IDC_DSN_ATTRIBUTES, "Database=/tmp/other.db\r\n");
         }
         d.Click(IDOK);
@@ -177,8 +190,10 @@ TEST_F(ConnectDialog, TheEditorAddsEditsAndRemovesUserSourcesAndTheListIsRefille
         for (int i = 0; i < list.GetCount(); ++i) afterAdd.push_back(list.GetText(i));
         d.ChooseItem(IDC_DSN_LIST, d.List(IDC_DSN_LIST).FindString(-1, "New Source (User DSN)"));
         d.Click(IDC_DSN_EDIT);
-        afterEdit = {GetPrivateProfileString("New Source", "Database", "", OdbcSandbox::Get().userIni()),
-                     GetPrivateProfileString("New Source", "Timeout", "<none>", OdbcSandbox::Get().userIni())};
+        afterEdit = {
+            GetPrivateProfileString("New Source", "Database", "", OdbcSandbox::Get().userIni()),
+            GetPrivateProfileString("New Source", "Timeout", "<none>",
+                                    OdbcSandbox::Get().userIni())};
         d.Click(IDCANCEL);
     };
     Run("", [&](CConnectDlg& d) {
@@ -186,7 +201,8 @@ TEST_F(ConnectDialog, TheEditorAddsEditsAndRemovesUserSourcesAndTheListIsRefille
         connectList = Entries(d.Combo(IDC_CONNECT_SOURCE));
         d.Click(IDCANCEL);
     });
-    EXPECT_NE(std::find(afterAdd.begin(), afterAdd.end(), "New Source (User DSN) — SQLite3"), afterAdd.end());
+    EXPECT_NE(std::find(afterAdd.begin(), afterAdd.end(), "New Source (User DSN) — SQLite3"),
+              afterAdd.end());
     EXPECT_EQ(afterEdit, (std::vector<std::string>{"/tmp/other.db", "<none>"}));
     EXPECT_EQ(connectList.back(), "New Source (User DSN)");  // refilled after the editor
 
@@ -212,7 +228,9 @@ TEST_F(ConnectDialog, TheEditorAddsEditsAndRemovesUserSourcesAndTheListIsRefille
     EXPECT_EQ(boxes[1].text, "Удалить источник данных New Source?");
     EXPECT_EQ(afterRemove.size(), kAllEntries.size());
     EXPECT_EQ(ReadFile(OdbcSandbox::Get().systemIni()), systemIniBefore);
-    EXPECT_EQ(GetPrivateProfileString("New Source", "Driver", "<gone>", OdbcSandbox::Get().userIni()), "<gone>");
+    EXPECT_EQ(
+        GetPrivateProfileString("New Source", "Driver", "<gone>", OdbcSandbox::Get().userIni()),
+        "<gone>");
     EXPECT_EQ(GetPrivateProfileString("ab", "Driver", "", OdbcSandbox::Get().userIni()), "SQLite3");
 }
 

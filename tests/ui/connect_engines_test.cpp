@@ -33,14 +33,16 @@ TEST_P(ConnectReport, CountsAndListsTheTablesOfTheDatabase) {
         Statement s(admin);
         ASSERT_TRUE(s.ok());
         static SQLCHAR type[] = "TABLE";
-        ASSERT_NE(SQLTables(s.handle(), nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS), SQL_ERROR);
+        ASSERT_NE(SQLTables(s.handle(), nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS),
+                  SQL_ERROR);
         while (s.Fetch()) ++before;
     }
 
     Script script;
     script.onModal = [&](Dialog& d) {
         d.ChooseItem(IDC_CONNECT_SOURCE,
-                     d.Combo(IDC_CONNECT_SOURCE).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+                     d.Combo(IDC_CONNECT_SOURCE)
+                         .FindString(-1, std::string(engine().dsn) + " (System DSN)"));
         d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
         d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
         d.Click(IDC_CONNECT_TEST);
@@ -68,13 +70,16 @@ TEST_P(ConnectReport, CountsAndListsTheTablesOfTheDatabase) {
     }
     EXPECT_EQ(static_cast<int>(names.size()), count);
     for (const char* table : {"CALIBRATION", "ID_SENS", "ID_FREQ", "SITECHAN"}) {
-        EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                                [&](const std::string& n) { return strcasecmp(n.c_str(), table) == 0; }),
-                  1)
+        EXPECT_EQ(
+            std::count_if(names.begin(), names.end(),
+                          [&](const std::string& n) { return strcasecmp(n.c_str(), table) == 0; }),
+            1)
             << table;
     }
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const std::string& n) { return strcasecmp(n.c_str(), "CALIBRATION_VIEW") == 0; }),
+                            [](const std::string& n) {
+                                return strcasecmp(n.c_str(), "CALIBRATION_VIEW") == 0;
+                            }),
               0);
 }
 
@@ -123,7 +128,8 @@ TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
     Script script;
     script.onModal = [&](Dialog& d) {
         d.ChooseItem(IDC_CONNECT_SOURCE,
-                     d.Combo(IDC_CONNECT_SOURCE).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+                     d.Combo(IDC_CONNECT_SOURCE)
+                         .FindString(-1, std::string(engine().dsn) + " (System DSN)"));
         d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
         d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
         d.Click(IDC_CONNECT_TEST);

@@ -114,12 +114,14 @@ TEST_F(FirstStart, AnySettingsMeanNoQuestion) {
         std::vector<std::string> args;
         const char* localIni;   // content, or nullptr
         const char* systemIni;  // content, or nullptr
+        // clang-format off
     } cases[] = {
         {"an odbc= argument", {"odbc=ABC"}, nullptr, nullptr},
         {"ODBC= in capitals", {"ODBC=ABC", "user=u"}, nullptr, nullptr},
         {"Veskarin.ini naming a source", {}, "[DATABASE]\r\nODBC=Local\r\n", nullptr},
         {"KVQ.ini naming a source", {}, nullptr, "[DATABASE]\r\nODBC=abd\r\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(LocalIni());

@@ -91,11 +91,12 @@ protected:
         TimestampColumn& end = stmt.BindTimestampColumn(6);
         ShortColumn& sensUnit = stmt.BindShortColumn(7);
         TextColumn& sac = stmt.BindTextColumn(8, kResponseTextSize);
-        EXPECT_TRUE(stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,ID_SENS,"
-                                    "SAC FROM CALIBRATION ORDER BY STARTDATE"));
+        EXPECT_TRUE(
+            stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,ID_SENS,"
+                            "SAC FROM CALIBRATION ORDER BY STARTDATE"));
         while (stmt.Fetch())
-            rows.push_back(net.str() + " " + loc.str() + " " + sta.str() + " " + chan.str() +
-                           " " + FormatTimestamp(start.value) + " / " +
+            rows.push_back(net.str() + " " + loc.str() + " " + sta.str() + " " + chan.str() + " " +
+                           FormatTimestamp(start.value) + " / " +
                            (end.isNull() ? "NULL" : FormatTimestamp(end.value)) + " " +
                            std::to_string(sensUnit.value) + " " + sac.str());
         return rows;
@@ -153,14 +154,16 @@ TEST_F(LoadStore, FileOfSeveralBlocksAsksWhichToLoad) {
         auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(IDC_BLOCK_LIST));
         ASSERT_NE(list, nullptr);
         lines.clear();
-        for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+        for (int i = 0; i < list->count(); ++i)
+            lines.push_back(list->item(i)->text().toStdString());
         preselected = list->currentRow();
         if (action == Cancel) {
             QTest::mouseClick(d.GetDlgItem(IDCANCEL), Qt::LeftButton);
             return;
         }
         // a click on the first line, then one line down with the arrow key: the third block
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
         EXPECT_EQ(list->currentRow(), 0);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
@@ -179,7 +182,8 @@ TEST_F(LoadStore, FileOfSeveralBlocksAsksWhichToLoad) {
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(SAC): anmo.sacpz");
         // M/S: a third origin zero added, and velocity takes one away again: 1e9 / |8e9 s^2 / (s + 1)|
         const double w = 8.0 * std::atan(1.0);
-        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), FormatNumber("%lg", 1e9 / (8e9 * w * w / std::hypot(1.0, w))));
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB),
+                  FormatNumber("%lg", 1e9 / (8e9 * w * w / std::hypot(1.0, w))));
         EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT).find("ZEROS 3\r\n"), std::string::npos);
 
         action = Cancel;
@@ -189,13 +193,16 @@ TEST_F(LoadStore, FileOfSeveralBlocksAsksWhichToLoad) {
         EXPECT_FALSE(IsWaitCursorShown());
     });
     EXPECT_EQ(preselected, 1) << "the newest start";
-    EXPECT_EQ(lines, (std::vector<std::string>{"IU.ANMO.00.BHZ  2002.11.19 21:07:00 – 2008.06.30 00:00:00",
-                                               "IU.ANMO.00.BHZ  2012.03.12 20:28:00",
-                                               "IU.ANMO.10.BH1  2008.06.30 00:00:00 – 2012.03.12 20:28:00"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "IU.ANMO.00.BHZ  2002.11.19 21:07:00 – 2008.06.30 00:00:00",
+                         "IU.ANMO.00.BHZ  2012.03.12 20:28:00",
+                         "IU.ANMO.10.BH1  2008.06.30 00:00:00 – 2012.03.12 20:28:00"}));
 }
 
 TEST_F(LoadStore, BlockOfAnUnknownInputUnitIsRefusedWithItsName) {
-    Choose(Fixture("odd.pz", "* NETWORK : XX\n* STATION : ABC\n* INPUT UNIT : FURLONG\nZEROS 0\nPOLES 0\nCONSTANT 1\n"));
+    Choose(Fixture(
+        "odd.pz",
+        "* NETWORK : XX\n* STATION : ABC\n* INPUT UNIT : FURLONG\nZEROS 0\nPOLES 0\nCONSTANT 1\n"));
     RunMain({}, [&](CCalibrationDlg& d) {
         d.Click(IDC_LOAD_FROM_FILE);
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "");
@@ -224,11 +231,13 @@ TEST_F(LoadStore, HeaderlessFileIsCompletedFromSitechan) {
         int answer;
         bool asked;
         bool timeFromTable;
+        // clang-format off
     } cases[] = {
         {"'2010-01-05 00:00:00'", IDYES, true, true},
         {"'2010-01-05 00:00:00'", IDNO, true, false},
         {"NULL", IDYES, false, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lddate) + (c.answer == IDYES ? " Yes" : " No"));
         script.boxes.Clear();
@@ -247,7 +256,8 @@ TEST_F(LoadStore, HeaderlessFileIsCompletedFromSitechan) {
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(FAP): ABC_BHZ.fap");
             const std::string fileTime = *FileTimeText(path);
             EXPECT_EQ(d.m_browse.m_memory.m_strTime, fileTime);
-            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), c.timeFromTable ? "2010.01.05 00:00:00" : fileTime);
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME),
+                      c.timeFromTable ? "2010.01.05 00:00:00" : fileTime);
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), "5e+015");
         });
         const auto asked = BoxesCaptioned("Выбор даты");
@@ -261,10 +271,12 @@ TEST_F(LoadStore, WrongFamilyIsRejectedWithThePanelEmptied) {
         const char* name;
         const char* content;
         int choice;
+        // clang-format off
     } cases[] = {
         {"poles.fap", "ZEROS 2\nPOLES 1\n-1 0\nCONSTANT 1\n", IDC_FORMAT_FAP_KVQ},
         {"table.sac", kTwoPointFap, IDC_FORMAT_SAC},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         script.boxes.Clear();
@@ -291,9 +303,8 @@ TEST_F(LoadStore, CalibFollowsTheTypedFrequency) {
             const char* freq;
             const char* calib;
         } steps[] = {
-            {"1.0", "5e+015"}, {"1.5", "3.33333e+015"}, {".5", "3.33333e+015"},
-            {"0.5", "1e+016"}, {"0", "1e+016"},         {"abc", "1e+016"},
-            {"3", "1e+016"},   {"2", "2.5e+015"},
+            {"1.0", "5e+015"}, {"1.5", "3.33333e+015"}, {".5", "3.33333e+015"}, {"0.5", "1e+016"},
+            {"0", "1e+016"},   {"abc", "1e+016"},       {"3", "1e+016"},        {"2", "2.5e+015"},
         };
         for (const auto& s : steps) {
             d.SetDlgItemText(IDC_FILE_FREQ, s.freq);
@@ -320,7 +331,8 @@ TEST_F(LoadStore, SacCalibFollowsTheUnits) {
         EXPECT_NE(velocity, displacement);
         // rad/sec with 2 pi f is Hz with f.
         d.SetDlgItemText(IDC_FILE_FREQ, "6.283185307179586");
-        d.ChooseItem(IDC_FILE_FREQ_UNITS, d.Combo(IDC_FILE_FREQ_UNITS).FindStringExact(-1, "rad/sec"));
+        d.ChooseItem(IDC_FILE_FREQ_UNITS,
+                     d.Combo(IDC_FILE_FREQ_UNITS).FindStringExact(-1, "rad/sec"));
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), displacement);
     });
 }

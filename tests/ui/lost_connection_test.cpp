@@ -31,9 +31,11 @@ protected:
         startDir = CurrentDirectory();
         SetCurrentDirectory(work.path().string());
         setenv("XDG_CONFIG_HOME", keys.path().c_str(), 1);
-        for (const char* row : {"'ABC','BHZ','2005-01-01 00:00:00'", "'DEF','BHN','2006-01-01 00:00:00'"})
+        for (const char* row :
+             {"'ABC','BHZ','2005-01-01 00:00:00'", "'DEF','BHN','2006-01-01 00:00:00'"})
             Exec(std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,SAC) "
-                             "VALUES('XX','00',") + row + ",'ZEROS 0|POLES 0|CONSTANT 1')");
+                             "VALUES('XX','00',") +
+                 row + ",'ZEROS 0|POLES 0|CONSTANT 1')");
     }
     void TearDown() override {
         SetCurrentDirectory(startDir);
@@ -74,10 +76,13 @@ TEST_P(LostConnection, EachCommandSaysSoAndReconnectingHelps) {
 
             // the export writes the row the panel shows and needs no database
             const std::filesystem::path exported = work.path() / "ABC.sac";
-            script.chooseFile = [exported](const FileDialogRequest&) { return std::optional(exported.string()); };
+            script.chooseFile = [exported](const FileDialogRequest&) {
+                return std::optional(exported.string());
+            };
             main.Click(IDC_WRITE_TO_FILE);
             EXPECT_NE(ReadFile(exported).find("# Station ABC\r\n"), std::string::npos);
-            EXPECT_NE(ReadFile(exported).find("ZEROS 0\r\nPOLES 0\r\nCONSTANT 1"), std::string::npos);
+            EXPECT_NE(ReadFile(exported).find("ZEROS 0\r\nPOLES 0\r\nCONSTANT 1"),
+                      std::string::npos);
             ASSERT_FALSE(script.boxes.boxes.empty());
             EXPECT_EQ(script.boxes.boxes.back().text, "Запись прошла успешно!");
 
@@ -111,7 +116,8 @@ TEST_P(LostConnection, EachCommandSaysSoAndReconnectingHelps) {
             d.Click(IDCANCEL);
         } else if (d.TemplateId() == IDD_CONNECT && reconnecting) {
             d.ChooseItem(IDC_CONNECT_SOURCE,
-                         d.Combo(IDC_CONNECT_SOURCE).FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+                         d.Combo(IDC_CONNECT_SOURCE)
+                             .FindString(-1, std::string(engine().dsn) + " (System DSN)"));
             d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
             d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
             d.Click(IDOK);

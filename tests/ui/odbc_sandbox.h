@@ -47,9 +47,11 @@ public:
 private:
     OdbcSandbox() {
         const std::string lib = SqliteDriverPath();
-        WriteFile(m_dir / "odbcinst.ini", "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + lib + "\n");
+        WriteFile(m_dir / "odbcinst.ini",
+                  "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + lib + "\n");
         auto source = [&](const std::string& name) {
-            return "[" + name + "]\nDriver=SQLite3\nDatabase=" + database(name) + "\nTimeout=2000\n\n";
+            return "[" + name + "]\nDriver=SQLite3\nDatabase=" + database(name) +
+                   "\nTimeout=2000\n\n";
         };
         WriteFile(systemIni(), source("ABC") + source("abd") +
                                    "[Bad]\nDriver=NoSuchDriver\nDatabase=x\n\n" +

@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QTest>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "formats/translate.h"
 #include "platform/data_protection.h"
@@ -44,6 +44,7 @@ struct WriteCase {
 };
 
 TEST(ProfileFile, WritingOneKeyKeepsTheRestOfTheFile) {
+    // clang-format off
     const WriteCase cases[] = {
         {"replaces the value in place, other lines byte for byte",
          "; comment\r\n[DATABASE]\r\nODBC=old\r\nUSER=u\r\n\r\n[OTHER]\r\nODBC=x\r\n", "DATABASE",
@@ -62,6 +63,7 @@ TEST(ProfileFile, WritingOneKeyKeepsTheRestOfTheFile) {
         {"line breaks in a value cannot add lines", "[DATABASE]\nODBC=a\n", "DATABASE", "ODBC",
          "x\r\n[EVIL]\r\nK=1", "[DATABASE]\nODBC=x[EVIL]K=1\n"},
     };
+    // clang-format on
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -84,6 +86,7 @@ TEST(ProfileFile, ReadingFollowsTheProfileRules) {
         const char* section;
         const char* key;
         const char* expected;
+        // clang-format off
     } cases[] = {
         {"DATABASE", "ODBC", "src one"},
         {"database", "user", "quoted"},
@@ -91,6 +94,7 @@ TEST(ProfileFile, ReadingFollowsTheProfileRules) {
         {"DATABASE", "MISSING", "default"},
         {"NOSECTION", "ODBC", "default"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "default", path), c.expected);
@@ -189,6 +193,7 @@ TEST(FileDialogs, ASaveTakesTheExtensionOfItsFilter) {
     const struct {
         const char* filter;
         const char* extension;
+        // clang-format off
     } cases[] = {
         {"FAP (*.fap) (*.fap)", "fap"},
         {"SAC PZ (*.pz *.sacpz *.sac *.txt) (*.pz *.sacpz *.sac *.txt)", "pz"},
@@ -196,8 +201,10 @@ TEST(FileDialogs, ASaveTakesTheExtensionOfItsFilter) {
         {"All Files (*.*) (*)", ""},
         {"Все файлы (*) (*)", ""},
     };
+    // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(FilterExtension(QString::fromUtf8(c.filter)), QString::fromUtf8(c.extension)) << c.filter;
+        EXPECT_EQ(FilterExtension(QString::fromUtf8(c.filter)), QString::fromUtf8(c.extension))
+            << c.filter;
 }
 
 TEST(FileDialogs, ASaveStartsInAWritableFolder) {
@@ -210,7 +217,8 @@ TEST(FileDialogs, ASaveStartsInAWritableFolder) {
     EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples/sac", "/usr/share/x",
                                "/home/op/Documents", writable),
               "/home/op/Documents");
-    EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples", "", "/home/op", writable), "/home/op");
+    EXPECT_EQ(SaveDialogFolder("/usr/share/veskarin/samples", "", "/home/op", writable),
+              "/home/op");
 }
 
 // The real dialog: a name typed without an extension under "FAP (*.fap)" is saved as .fap, one
@@ -223,7 +231,8 @@ TEST(FileDialogs, TheRealSaveDialogAddsTheFiltersExtension) {
     FileDialogRequest request;
     request.save = true;
     request.filter = "FAP (*.fap)|*.fap|All Files (*.*)|*.*||";
-    for (const auto& [typed, saved] : {std::pair{"curve", "curve.fap"}, {"curve.txt", "curve.txt"}}) {
+    for (const auto& [typed, saved] :
+         {std::pair{"curve", "curve.fap"}, {"curve.txt", "curve.txt"}}) {
         QString shownFolder;
         QTimer::singleShot(0, [&, typed = typed] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -235,7 +244,8 @@ TEST(FileDialogs, TheRealSaveDialogAddsTheFiltersExtension) {
             QTest::keyClick(name, Qt::Key_Return);
         });
         EXPECT_EQ(RunFileDialog(request), dir / saved);
-        EXPECT_EQ(shownFolder, QString::fromStdString(std::filesystem::canonical(dir.path()).string()));
+        EXPECT_EQ(shownFolder,
+                  QString::fromStdString(std::filesystem::canonical(dir.path()).string()));
     }
     SetCurrentDirectory(before);
 }
@@ -287,7 +297,8 @@ TEST_F(Dialogs, ControlsSitAtTheirTemplateRectangles) {
     }
     EXPECT_EQ(dlg.GetWindowText(), "Подключение к базе данных");
     EXPECT_EQ(dlg.GetDlgItemText(IDC_CONNECT_ODBC_ADMIN), "Вызов ODBC Data Source Administrator");
-    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_CONNECT_PASSWORD))->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_CONNECT_PASSWORD))->echoMode(),
+              QLineEdit::Password);
     EXPECT_TRUE(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDOK))->isDefault());
     dlg.DestroyWindow();
 }
@@ -297,10 +308,12 @@ TEST_F(Dialogs, TwoLineCaptionsBreakWhereTheTemplateSays) {
     Dialog amp(IDD_AMP_FREQ);
     ASSERT_TRUE(main.Create());
     ASSERT_TRUE(amp.Create());
-    auto shown = [](Dialog& d, int id) { return qobject_cast<QPushButton*>(d.GetDlgItem(id))->text(); };
+    auto shown = [](Dialog& d, int id) {
+        return qobject_cast<QPushButton*>(d.GetDlgItem(id))->text();
+    };
     EXPECT_EQ(shown(main, IDC_STORE_TO_DB), QString::fromUtf8("ЗАПИСАТЬ\n   В БАЗУ"));
-    EXPECT_EQ(shown(amp, IDC_AF_FULL_SCREEN), QString::fromUtf8("ПОЛНЫЙ\n  ЭКРАН"));    // "\r"
-    EXPECT_EQ(shown(amp, IDC_AF_COMPUTE), QString::fromUtf8("РАССЧЕТ \n    АЧХ"));  // "\r\n"
+    EXPECT_EQ(shown(amp, IDC_AF_FULL_SCREEN), QString::fromUtf8("ПОЛНЫЙ\n  ЭКРАН"));  // "\r"
+    EXPECT_EQ(shown(amp, IDC_AF_COMPUTE), QString::fromUtf8("РАССЧЕТ \n    АЧХ"));    // "\r\n"
     EXPECT_FALSE(main.IsItemVisible(IDC_FILE_LABEL));
     main.DestroyWindow();
     amp.DestroyWindow();
@@ -310,13 +323,15 @@ TEST_F(Dialogs, ComboFindStringSearchesAfterTheStartAndWraps) {
     Dialog dlg(IDD_CONNECT);
     ASSERT_TRUE(dlg.Create());
     ComboBox list = dlg.Combo(IDC_CONNECT_SOURCE);
-    for (const char* s : {"ABC (System DSN)", "abd (System DSN)", "ab (User DSN)", "X (User DSN)"}) {
+    for (const char* s :
+         {"ABC (System DSN)", "abd (System DSN)", "ab (User DSN)", "X (User DSN)"}) {
         list.AddString(s);
     }
     struct {
         int start;
         const char* prefix;
         int expected;
+        // clang-format off
     } cases[] = {
         {0, "ABC", 0},  // found only after wrapping to the first entry
         {0, "ab", 1},   // the first match after the start, case ignored
@@ -325,6 +340,7 @@ TEST_F(Dialogs, ComboFindStringSearchesAfterTheStartAndWraps) {
         {2, "ab", 0},   // wraps around
         {0, "zz", CB_ERR},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefix);
         EXPECT_EQ(list.FindString(c.start, c.prefix), c.expected);
@@ -497,7 +513,8 @@ TEST(Translation, EveryTemplateTextIsListedForTheTranslation) {
             line.erase(std::remove(line.begin(), line.end(), '&'), line.end());
             const auto first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
             line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
-            const bool russian = std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; });
+            const bool russian =
+                std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; });
             if (russian) {
                 EXPECT_NE(std::find(listed.begin(), listed.end(), line), listed.end()) << line;
             }
@@ -531,7 +548,8 @@ TEST(Translation, TheEnglishInterfaceTranslatesTemplatesAndKeepsLineBreaks) {
         std::string title, button, group;
         script.onModal = [&](Dialog& d) {
             title = d.GetWindowText();
-            button = ToBytes(static_cast<QPushButton*>(d.GetDlgItem(IDC_CONNECT_ODBC_ADMIN))->text());
+            button =
+                ToBytes(static_cast<QPushButton*>(d.GetDlgItem(IDC_CONNECT_ODBC_ADMIN))->text());
             d.Click(IDCANCEL);
         };
         Dialog dlg(IDD_CONNECT);

@@ -38,7 +38,8 @@ QImage DrawPage(const std::vector<ResponsePoint>& points, const PageValues& valu
 bool Near(const QImage& image, int x, int y, QColor colour) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (image.valid(x + dx, y + dy) && image.pixelColor(x + dx, y + dy) == colour) return true;
+            if (image.valid(x + dx, y + dy) && image.pixelColor(x + dx, y + dy) == colour)
+                return true;
     return false;
 }
 
@@ -51,8 +52,8 @@ bool Dark(const QImage& image, QRect area) {
 
 TEST(PrintPage, FrameAndCurveOnA6600By5100Page) {
     // The lowest amplitude at the low frequency, the highest at the high one, linear axes.
-    const QImage page = DrawPage({{0.001, 2.0}, {10.0, 5.0}, {20.0, 9.0}},
-                                 Values({0.001, 20, false, false}));
+    const QImage page =
+        DrawPage({{0.001, 2.0}, {10.0, 5.0}, {20.0, 9.0}}, Values({0.001, 20, false, false}));
     // The frame (199, 199)-(6401, 5001): its outline on columns 199 and 6400, rows 199 and 5000.
     for (int x : {199, 3000, 6400}) {
         SCOPED_TRACE(x);
@@ -64,8 +65,9 @@ TEST(PrintPage, FrameAndCurveOnA6600By5100Page) {
         EXPECT_EQ(page.pixelColor(199, y), QColor(Qt::black));
         EXPECT_EQ(page.pixelColor(6400, y), QColor(Qt::black));
     }
-    for (QPoint outside : {QPoint(198, 2500), QPoint(6401, 2500), QPoint(3000, 198), QPoint(3000, 5001),
-                           QPoint(200, 2500), QPoint(6399, 2500), QPoint(3000, 4999)}) {
+    for (QPoint outside :
+         {QPoint(198, 2500), QPoint(6401, 2500), QPoint(3000, 198), QPoint(3000, 5001),
+          QPoint(200, 2500), QPoint(6399, 2500), QPoint(3000, 4999)}) {
         SCOPED_TRACE(outside.x() * 10000 + outside.y());
         EXPECT_EQ(page.pixelColor(outside), QColor(Qt::white));
     }
@@ -91,7 +93,8 @@ TEST(PrintPage, TextsAndTheirPlaces) {
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, QStringLiteral("0.001000"));
     EXPECT_EQ(texts[1].text, QStringLiteral("20.000000"));
-    EXPECT_EQ(texts[2].text, QStringLiteral("Станция: ARU   Канал: BHZ   Время: 2010.01.05 00:00:00"));
+    EXPECT_EQ(texts[2].text,
+              QStringLiteral("Станция: ARU   Канал: BHZ   Время: 2010.01.05 00:00:00"));
     const int ascent = QFontMetrics(texts[0].font, &device).ascent();
     EXPECT_EQ(texts[0].baseline, QPointF(149, 5000 + 20 + ascent));
     EXPECT_EQ(texts[1].baseline, QPointF(6400 - 100, 5000 + 20 + ascent));
@@ -129,7 +132,8 @@ TEST(PrintPage, DecadeLinesSpanThePlotArea) {
     }
     std::vector<QLineF> dashed;
     for (const auto& l : device.engine.lines) {
-        if (l.pen.color() == QColor(Qt::black) && l.pen.style() != Qt::SolidLine) dashed.push_back(l.line);
+        if (l.pen.color() == QColor(Qt::black) && l.pen.style() != Qt::SolidLine)
+            dashed.push_back(l.line);
     }
     ASSERT_EQ(dashed.size(), 4u);
     const double decades = std::log10(20 / 0.001);

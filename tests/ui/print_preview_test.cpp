@@ -77,7 +77,9 @@ protected:
 
 TEST_F(Preview, OpensOnTheCurrentCurveAndRefusesASecondWhileOpen) {
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
-        Show(main, {.stored = kScherbaumSac, .station = "ARU", .channel = "BHZ",
+        Show(main, {.stored = kScherbaumSac,
+                    .station = "ARU",
+                    .channel = "BHZ",
                     .time = "2010.01.05 00:00:00 / 2012.03.01 00:00:00"});
         Repaint(dlg);
         dlg.Click(IDC_AF_FULL_SCREEN);
@@ -105,13 +107,16 @@ TEST_F(Preview, OpensOnTheCurrentCurveAndRefusesASecondWhileOpen) {
         ASSERT_EQ(preview.texts.size(), 3u);
         EXPECT_EQ(preview.texts[0], QStringLiteral("0.001000"));
         EXPECT_EQ(preview.texts[1], QStringLiteral("20.000000"));
-        EXPECT_EQ(preview.texts[2],
-                  QStringLiteral("Станция: ARU   Канал: BHZ   Время: 2010.01.05 00:00:00 / 2012.03.01 00:00:00"));
+        EXPECT_EQ(
+            preview.texts[2],
+            QStringLiteral(
+                "Станция: ARU   Канал: BHZ   Время: 2010.01.05 00:00:00 / 2012.03.01 00:00:00"));
 
         // A second preview of this window is refused while the first is open.
         dlg.Click(IDC_AF_FULL_SCREEN);
         ASSERT_EQ(script.boxes.boxes.size(), 1u);
-        EXPECT_EQ(script.boxes.boxes[0].text, "Невозможно открыть два окна\r\nпредворительного просмотра");
+        EXPECT_EQ(script.boxes.boxes[0].text,
+                  "Невозможно открыть два окна\r\nпредворительного просмотра");
         EXPECT_EQ(script.boxes.boxes[0].caption, "Veskarin");
         EXPECT_EQ(script.boxes.boxes[0].icon(), MB_ICONINFORMATION);
         EXPECT_EQ(OpenPreview(), view);
@@ -137,8 +142,12 @@ TEST_F(Preview, OpensOnTheCurrentCurveAndRefusesASecondWhileOpen) {
 
 TEST_F(Preview, TheTitleFollowsTheSourceAndIsCutToItsLengths) {
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
-        Show(main, {.stored = kScherbaumSac, .file = kThreePointFap, .fileLabel = "Файл(FAP): k.fap",
-                    .station = "ARU", .fileStation = "STATION1234", .fileChannel = "CHANNEL89",
+        Show(main, {.stored = kScherbaumSac,
+                    .file = kThreePointFap,
+                    .fileLabel = "Файл(FAP): k.fap",
+                    .station = "ARU",
+                    .fileStation = "STATION1234",
+                    .fileChannel = "CHANNEL89",
                     .fileTime = "2011.02.03 04:05:06 and more text than forty-one characters"});
         Repaint(dlg);
         dlg.Click(IDC_AF_FROM_FILE);
@@ -157,9 +166,15 @@ TEST_F(Preview, TheTitleFollowsTheSourceAndIsCutToItsLengths) {
 TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
     const std::string pdf = PrintToPdf("page.pdf");
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& first) {
-        Show(main, {.stored = kScherbaumSac, .file = kThreePointFap, .fileLabel = "Файл(FAP): k.fap",
-                    .station = "ARU", .channel = "BHZ", .time = "2010.01.05 00:00:00",
-                    .fileStation = "KIV", .fileChannel = "SHZ", .fileTime = "2011.02.03 04:05:06"});
+        Show(main, {.stored = kScherbaumSac,
+                    .file = kThreePointFap,
+                    .fileLabel = "Файл(FAP): k.fap",
+                    .station = "ARU",
+                    .channel = "BHZ",
+                    .time = "2010.01.05 00:00:00",
+                    .fileStation = "KIV",
+                    .fileChannel = "SHZ",
+                    .fileTime = "2011.02.03 04:05:06"});
         Repaint(first);
         first.Click(IDC_AF_FULL_SCREEN);
         CViewPrintPreview* firstPreview = OpenPreview();
@@ -174,7 +189,8 @@ TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
         second.Click(IDC_AF_FULL_SCREEN);
         EXPECT_TRUE(script.boxes.boxes.empty());
         int previews = 0;
-        for (QWidget* w : QApplication::topLevelWidgets()) previews += w->isVisible() && dynamic_cast<CViewPrintPreview*>(w);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            previews += w->isVisible() && dynamic_cast<CViewPrintPreview*>(w);
         EXPECT_EQ(previews, 2);
 
         // Print in the first window's preview: that preview ends, the page is the second's.
@@ -208,7 +224,10 @@ TEST_F(Preview, PrintingWithoutADialogAnswerPrintsNothing) {
 TEST_F(Preview, APrintedPageBecomesAnImage) {
     const std::string pdf = PrintToPdf("printed.pdf");
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
-        Show(main, {.stored = kScherbaumSac, .station = "ARU", .channel = "BHZ", .time = "2010.01.05 00:00:00"});
+        Show(main, {.stored = kScherbaumSac,
+                    .station = "ARU",
+                    .channel = "BHZ",
+                    .time = "2010.01.05 00:00:00"});
         Repaint(dlg);
         main.SendCommand(ID_FILE_PRINT);
     });
@@ -233,8 +252,8 @@ TEST_F(Preview, APrintedPageBecomesAnImage) {
     const std::string text = PdfText(pdf);
     EXPECT_NE(text.find("Станция: ARU"), std::string::npos) << text;
     EXPECT_NE(text.find("Время: 2010.01.05 00:00:00"), std::string::npos) << text;
-    if (const char* keep = std::getenv("VESKARIN_KEEP_PRINT_PNG")) std::filesystem::copy_file(png, keep,
-        std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("VESKARIN_KEEP_PRINT_PNG"))
+        std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST(ProfileFileKilled, LeavesTheOldFileOrTheNewNeverAPart) {
         if (child == 0) {
             for (int i = 0;; ++i)
                 WritePrivateProfileString("DATABASE", "ODBC",
-                                          "source-" + std::to_string(i) + std::string(i % 500, 'x'), path);
+                                          "source-" + std::to_string(i) + std::string(i % 500, 'x'),
+                                          path);
         }
         ::usleep(std::uniform_int_distribution<int>(1000, 30000)(random));
         ::kill(child, SIGKILL);

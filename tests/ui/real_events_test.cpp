@@ -20,9 +20,9 @@
 #include "platform/print_dialog.h"
 #include "resources/templates.h"
 #include "response/ui/amp_freq_dlg.h"
+#include "tests/support/calibration_row.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/real_input.h"
-#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -93,8 +93,8 @@ TEST_F(RealInput, ArrowKeysMoveTheCheckWithinARadioGroup) {
         Qt::Key key;
         int checked;
     } steps[] = {{Qt::Key_Down, IDC_FORMAT_FAP_KVQ}, {Qt::Key_Down, IDC_FORMAT_FAP_GSE2},
-                 {Qt::Key_Down, IDC_FORMAT_SAC},      {Qt::Key_Up, IDC_FORMAT_FAP_GSE2},
-                 {Qt::Key_Left, IDC_FORMAT_FAP_KVQ},  {Qt::Key_Right, IDC_FORMAT_FAP_GSE2}};
+                 {Qt::Key_Down, IDC_FORMAT_SAC},     {Qt::Key_Up, IDC_FORMAT_FAP_GSE2},
+                 {Qt::Key_Left, IDC_FORMAT_FAP_KVQ}, {Qt::Key_Right, IDC_FORMAT_FAP_GSE2}};
     for (const auto& s : steps) {
         Key(dlg, s.key);
         for (int id : {IDC_FORMAT_SAC, IDC_FORMAT_FAP_KVQ, IDC_FORMAT_FAP_GSE2}) {
@@ -159,9 +159,17 @@ protected:
     }
     static void Put(CCalibrationDlg& d, const SQL_TIMESTAMP_STRUCT& start,
                     const SQL_TIMESTAMP_STRUCT* end, const char* sac) {
-        CalibrationRow row{.network = "KQZ", .location = "00", .station = "ABC", .channel = "BHZ",
-                           .start = start, .sens = 1.0, .idSens = 1, .freq = 1.0, .idFreq = 0,
-                           .sac = sac, .fap = std::string()};
+        CalibrationRow row{.network = "KQZ",
+                           .location = "00",
+                           .station = "ABC",
+                           .channel = "BHZ",
+                           .start = start,
+                           .sens = 1.0,
+                           .idSens = 1,
+                           .freq = 1.0,
+                           .idFreq = 0,
+                           .sac = sac,
+                           .fap = std::string()};
         if (end) row.end = *end;
         std::string error;
         ASSERT_TRUE(PutCalibrationRow(d.m_db, row, error)) << error;
@@ -173,7 +181,8 @@ protected:
         TimestampColumn& start = stmt.BindTimestampColumn(1);
         TimestampColumn& end = stmt.BindTimestampColumn(2);
         TextColumn& sac = stmt.BindTextColumn(3, kResponseTextSize);
-        EXPECT_TRUE(stmt.ExecDirect("SELECT STARTDATE,ENDDATE,SAC FROM CALIBRATION ORDER BY STARTDATE"));
+        EXPECT_TRUE(
+            stmt.ExecDirect("SELECT STARTDATE,ENDDATE,SAC FROM CALIBRATION ORDER BY STARTDATE"));
         while (stmt.Fetch()) {
             rows.push_back(FormatTimestamp(start.value) + " / " +
                            (end.isNull() ? "NULL" : FormatTimestamp(end.value)) + " " + sac.str());
@@ -197,7 +206,8 @@ TEST_F(RealSession, ClickingAnIntervalFillsTheEditsAndStoresOverThatInterval) {
     on[IDD_INTERVAL] = [&](Dialog& d) {
         for (int row : {1, 0}) {
             ClickRow(d, IDC_INTERVAL_LIST, row);
-            edits.push_back(d.GetDlgItemText(IDC_INTERVAL_START) + " | " + d.GetDlgItemText(IDC_INTERVAL_END));
+            edits.push_back(d.GetDlgItemText(IDC_INTERVAL_START) + " | " +
+                            d.GetDlgItemText(IDC_INTERVAL_END));
         }
         ClickControl(d, IDOK);
     };
@@ -208,9 +218,10 @@ TEST_F(RealSession, ClickingAnIntervalFillsTheEditsAndStoresOverThatInterval) {
         ClickControl(d, IDC_LOAD_FROM_FILE);
         TypeCodes(d, "2010.01.01 00:00:00");
         ClickControl(d, IDC_STORE_TO_DB);
-        EXPECT_EQ(Rows(d), (std::vector<std::string>{
-                               "2001.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
-                               "2003.01.01 00:00:00 / NULL ZEROS 2|POLES 1|-4.44 4.44|CONSTANT 0.4|"}));
+        EXPECT_EQ(Rows(d),
+                  (std::vector<std::string>{
+                      "2001.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
+                      "2003.01.01 00:00:00 / NULL ZEROS 2|POLES 1|-4.44 4.44|CONSTANT 0.4|"}));
     });
     // The list shows the latest interval first.
     EXPECT_EQ(edits, (std::vector<std::string>{"2001.01.01 00:00:00 | 2003.01.01 00:00:00",
@@ -234,9 +245,9 @@ TEST_F(RealSession, ClickingAnIntervalInTheDateEditorFillsItsEdits) {
         Put(d, y2003, nullptr, "OLD2");
         d.FillSelectors();
         ClickControl(d, IDC_DATE_EDITOR);
-        EXPECT_EQ(Rows(d), (std::vector<std::string>{
-                               "2000.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
-                               "2003.01.01 00:00:00 / NULL OLD2"}));
+        EXPECT_EQ(Rows(d),
+                  (std::vector<std::string>{"2000.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
+                                            "2003.01.01 00:00:00 / NULL OLD2"}));
     });
     EXPECT_EQ(edits, (std::vector<std::string>{"2003.01.01 00:00:00 | ",
                                                "2001.01.01 00:00:00 | 2003.01.01 00:00:00"}));
@@ -265,7 +276,8 @@ TEST_F(RealSession, AfterACancelledStartTheMenuConnectionFillsTheUnitListsAndSto
             ClickControl(c, IDCANCEL);
             return;
         }
-        c.ChooseItem(IDC_CONNECT_SOURCE, c.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "ABC (System DSN)"));
+        c.ChooseItem(IDC_CONNECT_SOURCE,
+                     c.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "ABC (System DSN)"));
         ClickControl(c, IDOK);
     };
     Choose(Fixture("new.sac", kSac));

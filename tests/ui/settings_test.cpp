@@ -92,7 +92,9 @@ TEST_F(SaveSettings, AfterAStartFromVeskarinIniOnlyThatFileCanBeChosen) {
     EXPECT_EQ(Value(LocalIni(), "ODBC"), "Local");
     // Every other line of the file is kept.
     const std::string content = ReadFile(LocalIni());
-    EXPECT_EQ(content.rfind("; kept by hand\r\n[OTHER]\r\nODBC=other\r\n\r\n[DATABASE]\r\nODBC=Local\r\n", 0), 0u);
+    EXPECT_EQ(content.rfind(
+                  "; kept by hand\r\n[OTHER]\r\nODBC=other\r\n\r\n[DATABASE]\r\nODBC=Local\r\n", 0),
+              0u);
     EXPECT_NE(content.find("\r\nEXTRA=1\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(SystemIni()));
 }
@@ -116,6 +118,7 @@ TEST_F(SaveSettings, NeverOfferedWhenNothingChangedOrTheStartWasFromTheCommandLi
         std::vector<std::string> args;
         const char* reconnectTo;
         int source;
+        // clang-format off
     } cases[] = {
         {"the same source in another letter case", nullptr, "ABD", {}, "abd (System DSN)",
          SRC_SYSTEM_FILE},
@@ -123,6 +126,7 @@ TEST_F(SaveSettings, NeverOfferedWhenNothingChangedOrTheStartWasFromTheCommandLi
         {"start from the command line", "Local", nullptr, {"odbc=ABC", "user=u", "password=p", "S"},
          "Local (User DSN)", SRC_ARGS_OR_DIALOG},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(LocalIni());
@@ -142,7 +146,8 @@ TEST_F(SaveSettings, APlainPasswordOfAnOlderFileIsAcceptedAndSavedProtected) {
     WriteSettings(LocalIni(), "ABC", "u", "plainpw");
     std::string passwordAtStart;
     on[IDD_CONNECT] = [](Dialog& d) {
-        d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
         d.Click(IDOK);  // the password edit keeps what the window had
     };
     on[IDD_SAVE_SETTINGS] = [](Dialog& d) { d.Click(IDOK); };
@@ -238,7 +243,8 @@ TEST_F(SaveSettings, TheLocalFileGoesIntoTheFolderTheProgramStartedIn) {
     TempDir elsewhere;
     WriteFile(elsewhere / "a.txt", "1.0 200 0\n");
     on[IDD_CONNECT] = [](Dialog& d) {
-        d.ChooseItem(IDC_CONNECT_SOURCE, d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
         d.Click(IDOK);
     };
     // The file dialog of the load command makes the file's folder current.
@@ -249,7 +255,8 @@ TEST_F(SaveSettings, TheLocalFileGoesIntoTheFolderTheProgramStartedIn) {
     RunMain({}, [&](CCalibrationDlg& main) {
         main.Click(ID_RECONNECT);
         ClickControl(main, IDC_LOAD_FROM_FILE);
-        EXPECT_EQ(std::filesystem::path(CurrentDirectory()), std::filesystem::canonical(elsewhere.path()));
+        EXPECT_EQ(std::filesystem::path(CurrentDirectory()),
+                  std::filesystem::canonical(elsewhere.path()));
     });
     EXPECT_EQ(Value(LocalIni(), "ODBC"), "Local");
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "Veskarin.ini"));

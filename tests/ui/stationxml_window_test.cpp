@@ -33,7 +33,8 @@ protected:
     // The file dialog chooses a copy of the test file `name` in the working folder.
     void Choose(const std::string& name) {
         const std::string path = work / name;
-        std::filesystem::copy_file(kDir + "/" + name, path, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(kDir + "/" + name, path,
+                                   std::filesystem::copy_options::overwrite_existing);
         script.chooseFile = [this, path](const FileDialogRequest& r) -> std::optional<std::string> {
             filters.push_back(r.filter);
             if (r.save) return std::nullopt;
@@ -47,11 +48,13 @@ protected:
             auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(IDC_BLOCK_LIST));
             ASSERT_NE(list, nullptr);
             lines.clear();
-            for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+            for (int i = 0; i < list->count(); ++i)
+                lines.push_back(list->item(i)->text().toStdString());
             preselected = list->currentRow();
             const char* dir = std::getenv("VESKARIN_SCREENSHOT_DIR");
             if (dir && !picture.empty())
-                d.Window()->grab().save(QString::fromStdString(std::string(dir) + "/" + picture + ".png"));
+                d.Window()->grab().save(
+                    QString::fromStdString(std::string(dir) + "/" + picture + ".png"));
             // a double click on the line: the press and release of the first click, then the second
             const QPoint at = list->visualItemRect(list->item(pick)).center();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -79,13 +82,16 @@ TEST_F(StationXmlWindow, ChosenEpochLoadsAndIsStoredWithItsInterval) {
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LOCATION), "10");
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(SAC): IU_ANMO_BH.xml");
-        EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT).find("ZEROS 3\r\n0 0\r\n0 0\r\n0 0\r\nPOLES 5\r\n"),
+        EXPECT_NE(
+            d.GetDlgItemText(IDC_FILE_TEXT).find("ZEROS 3\r\n0 0\r\n0 0\r\n0 0\r\nPOLES 5\r\n"),
+            std::string::npos);
+        EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT).find("CONSTANT 2.43728552924e+018\r\n"),
                   std::string::npos);
-        EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT).find("CONSTANT 2.43728552924e+018\r\n"), std::string::npos);
         EXPECT_FALSE(d.GetDlgItemText(IDC_FILE_CALIB).empty()) << "CALIB computed";
 
         d.Click(IDC_STORE_TO_DB);
-        EXPECT_EQ(Texts("Запись информации в базу данных"), std::vector<std::string>{"Запись прошла успешно!"});
+        EXPECT_EQ(Texts("Запись информации в базу данных"),
+                  std::vector<std::string>{"Запись прошла успешно!"});
         Statement stmt(d.m_db);
         TextColumn& chan = stmt.BindTextColumn(1, 8);
         TimestampColumn& start = stmt.BindTimestampColumn(2);
@@ -114,20 +120,23 @@ TEST_F(StationXmlWindow, EpochThatIsNotGroundMotionAndBrokenFileAreRefused) {
         d.SetDlgItemText(IDC_FILE_CHANNEL, "HHZ");
         d.Click(IDC_LOAD_FROM_FILE);
         EXPECT_EQ(Texts("Ошибка при загрузке файла"),
-                  std::vector<std::string>{"Эпоха канала не записывается в базу: вход «COUNTS» (отсчёты) — не "
-                                           "смещение, скорость или ускорение грунта:\r\nonly_soh.xml"});
+                  std::vector<std::string>{
+                      "Эпоха канала не записывается в базу: вход «COUNTS» (отсчёты) — не "
+                      "смещение, скорость или ускорение грунта:\r\nonly_soh.xml"});
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "KEPT") << "nothing loaded";
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
 
         script.boxes.Clear();
-        WriteFile(work / "broken.xml", "<?xml version=\"1.0\"?>\n<FDSNStationXML><Network code=\"XX\">");
+        WriteFile(work / "broken.xml",
+                  "<?xml version=\"1.0\"?>\n<FDSNStationXML><Network code=\"XX\">");
         script.chooseFile = [this](const FileDialogRequest&) -> std::optional<std::string> {
             return std::string(work / "broken.xml");
         };
         d.Click(IDC_LOAD_FROM_FILE);
         EXPECT_EQ(Texts("Ошибка при загрузке файла"),
-                  std::vector<std::string>{"Файл StationXML повреждён или обрезан: теги не закрыты или не совпадают "
-                                           "(файл обрезан?) (байт 56):\r\nbroken.xml"});
+                  std::vector<std::string>{
+                      "Файл StationXML повреждён или обрезан: теги не закрыты или не совпадают "
+                      "(файл обрезан?) (байт 56):\r\nbroken.xml"});
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "KEPT");
     });
     ASSERT_EQ(lines.size(), 2u);

@@ -101,8 +101,9 @@ protected:
         TextColumn& sac = stmt.BindTextColumn(3, kResponseTextSize);
         TextColumn& fap = stmt.BindTextColumn(4, kResponseTextSize);
         DoubleColumn& sens = stmt.BindDoubleColumn(5);
-        EXPECT_TRUE(stmt.ExecDirect("SELECT STA,STARTDATE,SAC,FAP,SENS FROM CALIBRATION ORDER BY "
-                                    "NETWORK,LOCATION,STA,CHAN,STARTDATE"));
+        EXPECT_TRUE(
+            stmt.ExecDirect("SELECT STA,STARTDATE,SAC,FAP,SENS FROM CALIBRATION ORDER BY "
+                            "NETWORK,LOCATION,STA,CHAN,STARTDATE"));
         while (stmt.Fetch())
             rows.push_back(sta.str() + "|" + FormatTimestamp(start.value) + "|" + sac.str() + "|" +
                            fap.str() + "|" + FormatNumber("%lg", sens.value));
@@ -117,12 +118,13 @@ TEST_F(WindowAndCli, LoadAndCurveGiveTheSameTextFieldsAndListing) {
             Load(d, s);
             if (!s.station) {  // typed fields are the store's business
                 const std::string loaded = Cli("load " + Quoted(Fixture(s.file)) + FormatOption(s));
-                const std::string expected =
-                    "network=" + d.GetDlgItemText(IDC_FILE_NETWORK) +
-                    "\nstation=" + d.GetDlgItemText(IDC_FILE_STATION) +
-                    "\nchannel=" + d.GetDlgItemText(IDC_FILE_CHANNEL) + "\n";
+                const std::string expected = "network=" + d.GetDlgItemText(IDC_FILE_NETWORK) +
+                                             "\nstation=" + d.GetDlgItemText(IDC_FILE_STATION) +
+                                             "\nchannel=" + d.GetDlgItemText(IDC_FILE_CHANNEL) +
+                                             "\n";
                 EXPECT_EQ(loaded.substr(0, expected.size()), expected);
-                EXPECT_NE(loaded.find("time=" + d.GetDlgItemText(IDC_FILE_TIME) + "\n"), std::string::npos);
+                EXPECT_NE(loaded.find("time=" + d.GetDlgItemText(IDC_FILE_TIME) + "\n"),
+                          std::string::npos);
                 const std::string text = loaded.substr(loaded.find("text:\n") + 6);
                 EXPECT_EQ(text, WithLf(d.GetDlgItemText(IDC_FILE_TEXT)));
             }
@@ -163,8 +165,8 @@ TEST_F(WindowAndCli, StoreAndExportGiveTheSameRowsAndFile) {
         }
         byCli = Stored(d);
         const std::string net = d.GetDlgItemText(IDC_NETWORK), sta = d.GetDlgItemText(IDC_STATION),
-                          chan = d.GetDlgItemText(IDC_CHANNEL), loc = d.GetDlgItemText(IDC_LOCATION),
-                          time = d.GetDlgItemText(IDC_TIME);
+                          chan = d.GetDlgItemText(IDC_CHANNEL),
+                          loc = d.GetDlgItemText(IDC_LOCATION), time = d.GetDlgItemText(IDC_TIME);
         int status = -1;
         Cli("export --dsn ABC --user u --network " + Quoted(net) + " --station " + Quoted(sta) +
                 " --channel " + Quoted(chan) + " --location " + Quoted(loc) + " --start " +
