@@ -22,6 +22,14 @@ protected:
         App();
         EngineTest::SetUp();
     }
+    // Chooses the engine's data source in the connection dialog and types its login.
+    void EnterEngineSettings(Dialog& d) {
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE)
+                         .FindString(-1, std::string(engine().dsn) + " (System DSN)"));
+        d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
+        d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
+    }
 };
 
 TEST_P(ConnectReport, CountsAndListsTheTablesOfTheDatabase) {
@@ -40,11 +48,7 @@ TEST_P(ConnectReport, CountsAndListsTheTablesOfTheDatabase) {
 
     Script script;
     script.onModal = [&](Dialog& d) {
-        d.ChooseItem(IDC_CONNECT_SOURCE,
-                     d.Combo(IDC_CONNECT_SOURCE)
-                         .FindString(-1, std::string(engine().dsn) + " (System DSN)"));
-        d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
-        d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
+        EnterEngineSettings(d);
         d.Click(IDC_CONNECT_TEST);
         d.Click(IDCANCEL);
     };
@@ -127,11 +131,7 @@ TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
     long afterTest = -1, afterOk = -1, afterRefused = -1;
     Script script;
     script.onModal = [&](Dialog& d) {
-        d.ChooseItem(IDC_CONNECT_SOURCE,
-                     d.Combo(IDC_CONNECT_SOURCE)
-                         .FindString(-1, std::string(engine().dsn) + " (System DSN)"));
-        d.SetDlgItemText(IDC_CONNECT_USER, engine().user);
-        d.SetDlgItemText(IDC_CONNECT_PASSWORD, engine().password);
+        EnterEngineSettings(d);
         d.Click(IDC_CONNECT_TEST);
         afterTest = SessionsWhenSettled(admin, engine().kind, before + 1);
         d.Click(IDC_CONNECT_TEST);
