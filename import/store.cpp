@@ -373,8 +373,8 @@ bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c, const Store
     DoubleColumn& touched = stmt.BindDoubleColumn(2);
     std::vector<Param> values;
     AppendTouchable(values, interval, now);
-    for (const std::string* code : {&c.station, &c.channel, &c.network, &c.location})
-        values.push_back(Code(*code));
+    values.insert(values.end(),
+                  {Code(c.station), Code(c.channel), Code(c.network), Code(c.location)});
     if (!executed || !stmt.Execute(values)) return Fail(db, stmt, failure);
     const bool fetched = stmt.Fetch();
     some = fetched && !rows.isNull() && rows.value > 0;
