@@ -382,20 +382,6 @@ bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c, const Store
     return true;
 }
 
-}  // namespace
-
-bool FindFillableRow(DbConnection& db, const ChannelCodes& codes, const SQL_TIMESTAMP_STRUCT& start,
-                     bool sac) {
-    if (!db.IsOpen()) return false;
-    bool fillable = false;
-    DiagnosticRecord failure;
-    if (QueryFillable(db, codes, start, sac, fillable, failure)) return fillable;
-    db.Boxes().MessageBox(failure.text, kUnknownError, MB_ICONEXCLAMATION);
-    return false;
-}
-
-namespace {
-
 StoredInterval IntervalFromEdits(std::string_view startText, std::string_view endText) {
     StoredInterval interval;
     interval.start = ParseTimestamp(startText);

@@ -83,11 +83,6 @@ struct IntervalEdits {
 };
 IntervalEdits EditsForIntervalEntry(std::string_view entry);
 
-// True when a row with exactly this start exists whose text column of the row's family is
-// NULL; a failing query is reported and counts as no such row.
-bool FindFillableRow(DbConnection& db, const ChannelCodes& codes, const SQL_TIMESTAMP_STRUCT& start,
-                     bool sac);
-
 // What one interval write did.
 struct IntervalWriteResult {
     bool ok = false;
