@@ -32,13 +32,19 @@ bool HasPrefixNoCase(const std::string& s, const char* prefix) {
     return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
-std::string ConnectionHelp() {
-    return TrText(
-        {TrNoop(
-             "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
-         TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
-         TrNoop(
-             "--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).")});
+// Prints a command's help: its own lines, then how to give the connection.
+int PrintHelp(std::initializer_list<const char*> lines) {
+    std::fputs(TrText(lines).c_str(), stdout);
+    std::fputs(
+        TrText(
+            {TrNoop(
+                 "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
+             TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
+             TrNoop(
+                 "--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).")})
+            .c_str(),
+        stdout);
+    return kExitOk;
 }
 
 const OptionDef kConnectionOptions[] = {{"--dsn", true}, {"--user", true}, {"--lock-wait", true}};
@@ -95,18 +101,12 @@ int RunInit(const std::vector<std::string>& args) {
     ParsedArgs p;
     const auto options = WithConnection({});
     if (!Parse(args, options, p)) return kExitUsage;
-    if (p.help) {
-        std::printf(
-            TrText(
-                {TrNoop("Использование: veskarin-cli init ПОДКЛЮЧЕНИЕ"),
-                 TrNoop(
-                     "Проверяет таблицы базы, создавая недостающие (на каждый вопрос ответ «Да»), и"),
-                 TrNoop("печатает сообщения.")},
-                "%s")
-                .c_str(),
-            ConnectionHelp().c_str());
-        return kExitOk;
-    }
+    if (p.help)
+        return PrintHelp(
+            {TrNoop("Использование: veskarin-cli init ПОДКЛЮЧЕНИЕ"),
+             TrNoop(
+                 "Проверяет таблицы базы, создавая недостающие (на каждый вопрос ответ «Да»), и"),
+             TrNoop("печатает сообщения.")});
     CliMessageBoxes boxes;
     boxes.out = stdout;
     boxes.quietSuccess = false;
@@ -122,20 +122,14 @@ int RunList(const std::vector<std::string>& args) {
     const auto options = WithConnection(
         {{"--network", true}, {"--station", true}, {"--channel", true}, {"--location", true}});
     if (!Parse(args, options, p)) return kExitUsage;
-    if (p.help) {
-        std::printf(
-            TrText(
-                {TrNoop(
-                     "Использование: veskarin-cli list ПОДКЛЮЧЕНИЕ [--network N] [--station S] [--channel C] [--location L]"),
-                 TrNoop("Одна строка на хранимую запись, через табуляцию: сеть, станция, канал,"),
-                 TrNoop(
-                     "расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),"),
-                 TrNoop("SENS, FREQ.")},
-                "%s")
-                .c_str(),
-            ConnectionHelp().c_str());
-        return kExitOk;
-    }
+    if (p.help)
+        return PrintHelp(
+            {TrNoop(
+                 "Использование: veskarin-cli list ПОДКЛЮЧЕНИЕ [--network N] [--station S] [--channel C] [--location L]"),
+             TrNoop("Одна строка на хранимую запись, через табуляцию: сеть, станция, канал,"),
+             TrNoop(
+                 "расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),"),
+             TrNoop("SENS, FREQ.")});
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
@@ -214,37 +208,31 @@ int RunStore(const std::vector<std::string>& args) {
                                          {"--sitechan-date", false},
                                          {"--block", true}});
     if (!Parse(args, options, p)) return kExitUsage;
-    if (p.help) {
-        std::printf(
-            TrText(
-                {TrNoop(
-                     "Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ FILE... [--format sac|fap-kvq|fap-gse2]"),
-                 TrNoop(
-                     "       [--network N] [--station S] [--channel C] [--location L] [--time 'S[ / E]']"),
-                 TrNoop("       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
-                 TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N]"),
-                 TrNoop(
-                     "Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ»."),
-                 TrNoop(
-                     "Поля, заданные параметрами, заменяют поля файла, как исправления оператора. Если"),
-                 TrNoop(
-                     "записи канала уже есть, берётся интервал, предложенный окном выбора интервала, или"),
-                 TrNoop(
-                     "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
-                 TrNoop(
-                     "вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M"),
-                 TrNoop(
-                     "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
-                 TrNoop(
-                     "Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из"),
-                 TrNoop(
-                     "заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
-                 TrNoop("допустимы --time и --interval.")},
-                "%s")
-                .c_str(),
-            ConnectionHelp().c_str());
-        return kExitOk;
-    }
+    if (p.help)
+        return PrintHelp(
+            {TrNoop(
+                 "Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ FILE... [--format sac|fap-kvq|fap-gse2]"),
+             TrNoop(
+                 "       [--network N] [--station S] [--channel C] [--location L] [--time 'S[ / E]']"),
+             TrNoop("       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
+             TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N]"),
+             TrNoop(
+                 "Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ»."),
+             TrNoop(
+                 "Поля, заданные параметрами, заменяют поля файла, как исправления оператора. Если"),
+             TrNoop(
+                 "записи канала уже есть, берётся интервал, предложенный окном выбора интервала, или"),
+             TrNoop(
+                 "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
+             TrNoop(
+                 "вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M"),
+             TrNoop(
+                 "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
+             TrNoop(
+                 "Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из"),
+             TrNoop(
+                 "заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
+             TrNoop("допустимы --time и --interval.")});
     StoreOptions o;
     if (!ParseFormat(p, o.format)) return kExitUsage;
     std::optional<std::size_t> block;
@@ -314,21 +302,14 @@ int RunExport(const std::vector<std::string>& args) {
         WithConnection({{"--view", true}, {"--layout", true}, {"-o", true}});
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
-    if (p.help) {
-        std::printf(
-            TrText(
-                {TrNoop(
-                     "Использование: veskarin-cli export ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
-                 TrNoop("       --location L --start T --view sac|fap [--layout kvq|gse2] -o OUT"),
-                 TrNoop(
-                     "Записывает хранимую запись в OUT, как кнопка «ЗАПИСАТЬ В ФАЙЛ» левой панели."),
-                 TrNoop(
-                     "Без --layout в виде FAP файл пишется с пустой меткой (отменённый выбор формата).")},
-                "%s")
-                .c_str(),
-            ConnectionHelp().c_str());
-        return kExitOk;
-    }
+    if (p.help)
+        return PrintHelp(
+            {TrNoop(
+                 "Использование: veskarin-cli export ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+             TrNoop("       --location L --start T --view sac|fap [--layout kvq|gse2] -o OUT"),
+             TrNoop("Записывает хранимую запись в OUT, как кнопка «ЗАПИСАТЬ В ФАЙЛ» левой панели."),
+             TrNoop(
+                 "Без --layout в виде FAP файл пишется с пустой меткой (отменённый выбор формата).")});
     ChannelCodes codes;
     SQL_TIMESTAMP_STRUCT start{};
     if (!RowKeys(p, codes, start)) return kExitUsage;
@@ -378,18 +359,12 @@ int RunDelete(const std::vector<std::string>& args) {
     std::vector<OptionDef> options = WithConnection({{"--field", true}});
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
-    if (p.help) {
-        std::printf(
-            TrText(
-                {TrNoop(
-                     "Использование: veskarin-cli delete ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
-                 TrNoop("       --location L --start T [--field sac|fap]"),
-                 TrNoop("Удаляет запись, или с --field очищает только её текст SAC или FAP.")},
-                "%s")
-                .c_str(),
-            ConnectionHelp().c_str());
-        return kExitOk;
-    }
+    if (p.help)
+        return PrintHelp(
+            {TrNoop(
+                 "Использование: veskarin-cli delete ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+             TrNoop("       --location L --start T [--field sac|fap]"),
+             TrNoop("Удаляет запись, или с --field очищает только её текст SAC или FAP.")});
     DeleteTarget target;
     ChannelCodes codes;
     SQL_TIMESTAMP_STRUCT start{};
@@ -420,18 +395,12 @@ int RunRedate(const std::vector<std::string>& args) {
         WithConnection({{"--new-start", true}, {"--new-end", true}, {"--open", false}});
     options.insert(options.end(), std::begin(kRowOptions), std::end(kRowOptions));
     if (!Parse(args, options, p)) return kExitUsage;
-    if (p.help) {
-        std::printf(
-            TrText(
-                {TrNoop(
-                     "Использование: veskarin-cli redate ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
-                 TrNoop("       --location L --start T --new-start T [--new-end T | --open]"),
-                 TrNoop("Меняет начало и конец записи, как окно Date Editor; --open — без конца.")},
-                "%s")
-                .c_str(),
-            ConnectionHelp().c_str());
-        return kExitOk;
-    }
+    if (p.help)
+        return PrintHelp(
+            {TrNoop(
+                 "Использование: veskarin-cli redate ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
+             TrNoop("       --location L --start T --new-start T [--new-end T | --open]"),
+             TrNoop("Меняет начало и конец записи, как окно Date Editor; --open — без конца.")});
     ChannelCodes codes;
     SQL_TIMESTAMP_STRUCT start{};
     if (!RowKeys(p, codes, start)) return kExitUsage;
