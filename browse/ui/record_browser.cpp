@@ -16,40 +16,19 @@ namespace veskarin {
 
 // ---- the record browser ----
 
-void BrowsePanel::FillSelectors() {
+void BrowsePanel::Browse(void (RecordBrowser::*step)()) {
     DialogControls controls(m_dlg);
-    RecordBrowser(m_db, controls, m_memory.Refs()).FillSelectors();
+    RecordBrowser browser(m_db, controls, m_memory.Refs());
+    (browser.*step)();
 }
 
-void BrowsePanel::OnSelchangeNetwork() {
-    DialogControls controls(m_dlg);
-    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeNetwork();
-}
-
-void BrowsePanel::OnSelchangeStation() {
-    DialogControls controls(m_dlg);
-    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeStation();
-}
-
-void BrowsePanel::OnSelchangeChannel() {
-    DialogControls controls(m_dlg);
-    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeChannel();
-}
-
-void BrowsePanel::OnSelchangeLocation() {
-    DialogControls controls(m_dlg);
-    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeLocation();
-}
-
-void BrowsePanel::OnSelchangeTime() {
-    DialogControls controls(m_dlg);
-    RecordBrowser(m_db, controls, m_memory.Refs()).OnSelchangeTime();
-}
-
-void BrowsePanel::ClearBrowser() {
-    DialogControls controls(m_dlg);
-    RecordBrowser(m_db, controls, m_memory.Refs()).ClearBrowser();
-}
+void BrowsePanel::FillSelectors() { Browse(&RecordBrowser::FillSelectors); }
+void BrowsePanel::OnSelchangeNetwork() { Browse(&RecordBrowser::OnSelchangeNetwork); }
+void BrowsePanel::OnSelchangeStation() { Browse(&RecordBrowser::OnSelchangeStation); }
+void BrowsePanel::OnSelchangeChannel() { Browse(&RecordBrowser::OnSelchangeChannel); }
+void BrowsePanel::OnSelchangeLocation() { Browse(&RecordBrowser::OnSelchangeLocation); }
+void BrowsePanel::OnSelchangeTime() { Browse(&RecordBrowser::OnSelchangeTime); }
+void BrowsePanel::ClearBrowser() { Browse(&RecordBrowser::ClearBrowser); }
 
 // The radio buttons are not automatic: each handler sets both of its pair.
 void BrowsePanel::OnViewSac() {

@@ -40,6 +40,9 @@ public:
     void ShowRow(const ChannelCodes& codes);
 
 private:
+    // Runs one step of the record browser on the window's controls.
+    void Browse(void (RecordBrowser::*step)());
+
     Dialog& m_dlg;
     DbConnection& m_db;
     bool& m_bBusy;
