@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "response/complex.h"
+#include "model/complex.h"
 
 namespace veskarin::kernel {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "response/complex.h"
+#include "model/complex.h"
 #include "response/response_types.h"
 
 namespace veskarin {

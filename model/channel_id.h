@@ -1,0 +1,24 @@
+#pragma once
+// A channel as the network names it: network, station, location and channel code.  One type
+// for the codes everywhere: the readers give it, the store keys its rows by it, the browser
+// lists it and the curve window is titled by it.
+
+#include <compare>
+#include <string>
+
+namespace veskarin {
+
+struct ChannelId {
+    std::string network;
+    std::string station;
+    std::string location;
+    std::string channel;
+
+    auto operator<=>(const ChannelId&) const = default;
+};
+
+// "NET.STA.LOC.CHA", the form data centres and the block list write (an empty location
+// leaves two dots together).
+std::string DottedId(const ChannelId& id);
+
+}  // namespace veskarin
