@@ -54,7 +54,7 @@ Loaded LoadForCommand(const ParsedArgs& p, std::string_view commandName) {
         l.status = kExitUsage;
         return l;
     }
-    std::optional<int> format;
+    std::optional<FileFormat> format;
     if (!ParseFormat(p, format)) {
         l.status = kExitUsage;
         return l;
@@ -98,7 +98,7 @@ int RunLoad(const std::vector<std::string>& args) {
     field("channel", r.fields.channel);
     field("location", r.fields.location);
     field("time", r.fields.time);
-    std::printf("family=%s\ntext:\n", r.fileFormat == FILE_SAC ? "SAC" : "FAP");
+    std::printf("family=%s\ntext:\n", r.fileFormat == FileFormat::Sac ? "SAC" : "FAP");
     PrintWithLf(r.text);
     return kExitOk;
 }
@@ -258,12 +258,12 @@ int RunWriteFap(const std::vector<std::string>& args) {
                    stderr);
         return kExitUsage;
     }
-    std::optional<int> layout;
+    std::optional<FileFormat> layout;
     const std::string layoutText = Value(p, "--layout", "");
     if (layoutText == "kvq")
-        layout = FILE_FAP_KVQ;
+        layout = FileFormat::FapKvq;
     else if (layoutText == "gse2")
-        layout = FILE_FAP_GSE2;
+        layout = FileFormat::FapGse2;
     else if (layoutText != "none") {
         std::fprintf(stderr,
                      TrText({TrNoop("Неизвестный формат FAP: %s (kvq, gse2 или none)")}).c_str(),
@@ -315,7 +315,7 @@ int RunBlocks(const std::vector<std::string>& args) {
                    stderr);
         return kExitUsage;
     }
-    std::optional<int> format;
+    std::optional<FileFormat> format;
     if (!ParseFormat(p, format)) return kExitUsage;
     ResponseFile file;
     std::string error;

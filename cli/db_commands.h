@@ -36,7 +36,7 @@ protected:
 
 // What `store` takes besides the files.
 struct StoreOptions {
-    std::optional<int> format;  // answer to the format question of a header-less file
+    std::optional<FileFormat> format;  // answer to the format question of a header-less file
     std::optional<std::string> network, station, channel, location, time;
     std::optional<std::string> interval;  // as if typed into the interval dialog
     std::string freq = "1.0";

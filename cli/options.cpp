@@ -80,14 +80,14 @@ void PrintWithLf(std::string_view text) {
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-std::optional<int> FormatNamed(std::string_view name) {
-    if (name == "sac") return FILE_SAC;
-    if (name == "fap-kvq") return FILE_FAP_KVQ;
-    if (name == "fap-gse2") return FILE_FAP_GSE2;
+std::optional<FileFormat> FormatNamed(std::string_view name) {
+    if (name == "sac") return FileFormat::Sac;
+    if (name == "fap-kvq") return FileFormat::FapKvq;
+    if (name == "fap-gse2") return FileFormat::FapGse2;
     return std::nullopt;
 }
 
-bool ParseFormat(const ParsedArgs& p, std::optional<int>& format) {
+bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format) {
     if (!Has(p, "--format")) return true;
     const std::string f = Value(p, "--format", "");
     format = FormatNamed(f);
@@ -100,7 +100,7 @@ bool ParseFormat(const ParsedArgs& p, std::optional<int>& format) {
     return true;
 }
 
-int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file,
+int ReadFileBlocks(const std::string& path, std::optional<FileFormat> format, ResponseFile& file,
                    std::string& error) {
     file = ReadResponseFile(path, [&] { return format; });
     switch (file.status) {
@@ -154,7 +154,7 @@ int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& respo
     return kExitOk;
 }
 
-int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<int> format,
+int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<FileFormat> format,
                 LoadedResponse& response, std::string& error) {
     ResponseFile file;
     if (const int st = ReadFileBlocks(path, format, file, error); st != kExitOk) return st;

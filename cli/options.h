@@ -37,16 +37,16 @@ std::string WithLf(std::string_view text);
 void PrintWithLf(std::string_view text);
 
 // The family of a format name: sac, fap-kvq or fap-gse2; none for any other.
-std::optional<int> FormatNamed(std::string_view name);
+std::optional<FileFormat> FormatNamed(std::string_view name);
 
 // --format sac|fap-kvq|fap-gse2 into the answer of the format question; false (with a
 // message) for any other value.
-bool ParseFormat(const ParsedArgs& p, std::optional<int>& format);
+bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format);
 
 // The blocks of the file at path; a header-less file is answered with `format`.  kExitOk, or
 // kExitBadInput with the reason in `error`.  Every command that reads a response file reads
 // it here.
-int ReadFileBlocks(const std::string& path, std::optional<int> format, ResponseFile& file,
+int ReadFileBlocks(const std::string& path, std::optional<FileFormat> format, ResponseFile& file,
                    std::string& error);
 
 // --block N (from 1) into a block index (from 0); none without the option.  False when the
@@ -69,7 +69,7 @@ int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& respo
 // Loads the file at path as the window does, a header-less file answered with `format`, the
 // block named by --block; a file of several blocks without --block is refused.  Returns
 // kExitOk, or kExitBadInput with the reason in `error`.
-int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<int> format,
+int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<FileFormat> format,
                 LoadedResponse& response, std::string& error);
 
 }  // namespace veskarin::cli

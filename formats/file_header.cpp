@@ -17,7 +17,7 @@ FileHeader ReadFileHeader(std::span<const std::string> lines) {
     h.layout = DetectHeaderLayout(lines[0]);
     switch (h.layout) {
     case LAYOUT_ASTERISK: {
-        h.family = FILE_SAC;
+        h.family = FileFormat::Sac;
         std::size_t i = 1;
         for (; i < lines.size(); ++i) {
             if (IsAsteriskRule(lines[i])) {
@@ -30,7 +30,7 @@ FileHeader ReadFileHeader(std::span<const std::string> lines) {
         break;
     }
     case LAYOUT_HASH: {
-        h.family = FILE_SAC;
+        h.family = FileFormat::Sac;
         ApplyHashHeaderLine(lines[0], h.fields);
         std::size_t i = 1;
         for (; i < lines.size() && lines[i].starts_with("# "); ++i)
@@ -43,7 +43,7 @@ FileHeader ReadFileHeader(std::span<const std::string> lines) {
         h.fields.station = cal2.station;
         h.fields.channel = cal2.channel;
         h.fields.time = cal2.time;
-        h.family = lines.size() > 1 && Fap2LineNamesKvq(lines[1]) ? FILE_FAP_KVQ : FILE_FAP_GSE2;
+        h.family = lines.size() > 1 && Fap2LineNamesKvq(lines[1]) ? FileFormat::FapKvq : FileFormat::FapGse2;
         h.bodyStart = lines.size() < 2 ? lines.size() : 2;
         break;
     }

@@ -8,17 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/file_format.h"
 #include "formats/sac_text.h"
 
 namespace veskarin {
-
-// The family of the right panel's text (m_nFileFormat).  FILE_FAP_GSE2 exists only between
-// reading a file and reformatting its text.
-enum FileFormat {
-    FILE_SAC = 0,
-    FILE_FAP_KVQ = 1,
-    FILE_FAP_GSE2 = 2,
-};
 
 // The right panel's title after a load: one of these, then the file name without folder.
 inline constexpr std::string_view kSacFileLabelPrefix = "Файл(SAC): ";
@@ -37,7 +30,7 @@ FileHeaderLayout DetectHeaderLayout(std::string_view firstLine);
 struct FileHeader {
     FileHeaderLayout layout = LAYOUT_NONE;
     HeaderFields fields;
-    std::optional<int> family;  // FILE_*; none for LAYOUT_NONE
+    std::optional<FileFormat> family;  // FileFormat::*; none for LAYOUT_NONE
     std::size_t bodyStart = 0;  // index of the first body line
 };
 

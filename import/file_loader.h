@@ -34,8 +34,8 @@ enum LoadStatus {
 struct LoadedResponse {
     LoadStatus status = LOAD_CANCELLED;
     FileHeaderLayout layout = LAYOUT_NONE;
-    int fileFormat =
-        FILE_SAC;         // FILE_SAC or FILE_FAP_KVQ once loaded (GSE2 text is turned into KVQ)
+    FileFormat fileFormat =
+        FileFormat::Sac;         // FileFormat::Sac or FileFormat::FapKvq once loaded (GSE2 text is turned into KVQ)
     HeaderFields fields;  // what the header supplies; a header-less file supplies its time
     std::string label;    // "Файл(SAC): " or "Файл(FAP): " + file name without folder
     std::string text;     // the panel text, lines ending in CR LF
@@ -46,8 +46,8 @@ struct LoadedResponse {
     std::string message;  // for LOAD_INVALID: what is wrong with the file
 };
 
-// Asked for a header-less file: FILE_SAC, FILE_FAP_KVQ or FILE_FAP_GSE2, none for cancel.
-using FormatQuestion = std::function<std::optional<int>()>;
+// Asked for a header-less file: FileFormat::Sac, FileFormat::FapKvq or FileFormat::FapGse2, none for cancel.
+using FormatQuestion = std::function<std::optional<FileFormat>()>;
 
 // The load of a file's first block (response_blocks.h reads them all) over its lines (line
 // ends removed).  fileName is the name without folder;

@@ -37,27 +37,27 @@ void ReadCounts(ResponseBlock& block) {
 
 // The one block of a file in the program's own layouts: the header's fields, the body to the
 // end of the file.
-LoadStatus OwnLayoutBlock(std::span<const std::string> lines, const FileHeader& header, int family,
+LoadStatus OwnLayoutBlock(std::span<const std::string> lines, const FileHeader& header, FileFormat family,
                           ResponseBlock& block) {
     block.fields = header.fields;
     std::string text = BuildLoadedText(lines, header.bodyStart);
     if (text.size() > kMaxResponseText) return LOAD_TOO_LONG;
-    if (family == FILE_SAC) {
-        block.family = FILE_SAC;
+    if (family == FileFormat::Sac) {
+        block.family = FileFormat::Sac;
         block.rejected = !text.empty() && !IsAcceptedAsSacText(text);
     } else {
-        block.family = FILE_FAP_KVQ;
+        block.family = FileFormat::FapKvq;
         block.rejected = !text.empty() && !IsAcceptedAsFapText(text);
         if (!block.rejected) {
             CompleteFapPhase(text);
-            text = ReformatFapLines(text, family == FILE_FAP_GSE2 ? FAP_RECIPROCAL_1E18 : FAP_KEEP);
+            text = ReformatFapLines(text, family == FileFormat::FapGse2 ? FAP_RECIPROCAL_1E18 : FAP_KEEP);
             // short tokens grow into the fixed line format; a text the panel and the database
             // cannot hold whole is refused rather than cut
             if (text.size() > kMaxResponseText) return LOAD_TOO_LONG;
         }
     }
     block.text = std::move(text);
-    if (block.family == FILE_SAC) ReadCounts(block);
+    if (block.family == FileFormat::Sac) ReadCounts(block);
     return LOAD_OK;
 }
 
@@ -81,7 +81,7 @@ ResponseBlock MakeSacBlock(std::string_view network, std::string_view station,
     b.fields.channel = std::string(channel);
     const bool open = end.empty() || IsOpenEnded(ParseTimestamp(end));
     b.fields.time = open ? std::string(start) : std::string(start) + " / " + std::string(end);
-    b.family = FILE_SAC;
+    b.family = FileFormat::Sac;
     b.text = std::move(text);
     b.rejected = !b.text.empty() && !IsAcceptedAsSacText(b.text);
     ReadCounts(b);
@@ -109,14 +109,14 @@ ResponseFile ReadResponseBlocks(std::span<const std::string> lines, std::string_
     }
     FileHeader header = ReadFileHeader(lines);
     file.layout = header.layout;
-    int family;
+    FileFormat family;
     if (header.layout == LAYOUT_NONE) {
-        std::optional<int> choice = askFormat ? askFormat() : std::nullopt;
+        std::optional<FileFormat> choice = askFormat ? askFormat() : std::nullopt;
         if (!choice) return file;  // LOAD_CANCELLED
         family = *choice;
         header.fields.time = std::string(fileTimeText);
     } else {
-        family = header.family.value_or(FILE_SAC);
+        family = header.family.value_or(FileFormat::Sac);
     }
     ResponseBlock block;
     file.status = OwnLayoutBlock(lines, header, family, block);
@@ -162,7 +162,7 @@ LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
     const ResponseBlock& b = file.blocks[index];
     r.fileFormat = b.family;
     r.fields = b.fields;
-    r.label = std::string(b.family == FILE_SAC ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
+    r.label = std::string(b.family == FileFormat::Sac ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
               file.fileName;
     r.text = b.text;
     r.rejected = b.rejected;
@@ -201,8 +201,8 @@ std::string BlockListingLine(const ResponseBlock& block, std::size_t number) {
           f.channel.value_or(""), t.start, t.end.value_or("")})
         line += "\t" + v;
     if (!block.notStorable.empty()) return line + "\t-\t\t\t\t" + block.notStorable;
-    line += block.family == FILE_SAC ? "\tSAC" : "\tFAP";
-    if (block.family == FILE_SAC) {
+    line += block.family == FileFormat::Sac ? "\tSAC" : "\tFAP";
+    if (block.family == FileFormat::Sac) {
         char constant[64];
         std::snprintf(constant, sizeof constant, "%.17g", block.constant);
         line += "\t" + std::to_string(block.declaredZeroCount) + "\t" +

@@ -27,8 +27,8 @@ struct ResponseBlock {
     // keeps its text.  The time is "start" or "start / end" in the timestamp text form
     // (year.month.day hh:mm:ss); an open-ended epoch has no end.
     HeaderFields fields;
-    int family =
-        FILE_SAC;      // FILE_SAC or FILE_FAP_KVQ (GSE2 amplitudes are already turned into KVQ)
+    FileFormat family =
+        FileFormat::Sac;      // FileFormat::Sac or FileFormat::FapKvq (GSE2 amplitudes are already turned into KVQ)
     std::string text;  // the panel text, lines ending in CR LF
     // Pole-zero text only: what the text declares, as ReadPoleZeroSet reads it back.
     int declaredZeroCount = 0;

@@ -460,7 +460,7 @@ bool PanelRow(const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
     row.freq = LenientAtof(panel.freq);
     row.sens = 1e9 / LenientAtof(panel.calib);
     row.text = panel.text.substr(0, kResponseTextSize - 1);
-    row.sac = panel.fileFormat == FILE_SAC;
+    row.sac = panel.fileFormat == FileFormat::Sac;
     return true;
 }
 

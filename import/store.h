@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "formats/file_format.h"
 
 namespace veskarin {
 
@@ -113,7 +114,7 @@ struct PanelValues {
     std::string calibUnits;  // the CALIB_UNITS list's text
     std::string freqUnits;   // the FREQ_UNITS list's text
     std::string text;        // the response, CR LF line ends
-    int fileFormat = 0;      // FILE_SAC, or a FAP family
+    FileFormat fileFormat = FileFormat::Sac;  // or a FAP family
 };
 
 enum class StoreStep {

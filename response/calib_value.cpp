@@ -45,10 +45,10 @@ CalibResult RecalcCalibFromFap(std::string_view panelText, std::string_view freq
     return Value(*v);
 }
 
-CalibResult UpdateCalib(int fileFormat, std::string_view panelText, std::string_view freqText,
+CalibResult UpdateCalib(FileFormat fileFormat, std::string_view panelText, std::string_view freqText,
                         std::string_view calibUnits, std::string_view freqUnits,
                         PoleZeroSet* poleZero) {
-    if (fileFormat != FILE_SAC) return RecalcCalibFromFap(panelText, freqText);
+    if (fileFormat != FileFormat::Sac) return RecalcCalibFromFap(panelText, freqText);
     return RecalcCalibFromSac(panelText, freqText, calibUnits, freqUnits, poleZero);
 }
 

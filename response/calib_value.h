@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/file_format.h"
 #include "formats/translate.h"
 #include "response/pole_zero.h"
 
@@ -39,8 +40,8 @@ CalibResult RecalcCalibFromSac(std::string_view panelText, std::string_view freq
 // texts play no part.
 CalibResult RecalcCalibFromFap(std::string_view panelText, std::string_view freqText);
 
-// The one the panel's family calls for: FAP for any family but FILE_SAC.
-CalibResult UpdateCalib(int fileFormat, std::string_view panelText, std::string_view freqText,
+// The one the panel's family calls for: FAP for any family but FileFormat::Sac.
+CalibResult UpdateCalib(FileFormat fileFormat, std::string_view panelText, std::string_view freqText,
                         std::string_view calibUnits, std::string_view freqUnits,
                         PoleZeroSet* poleZero = nullptr);
 

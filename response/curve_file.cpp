@@ -5,19 +5,19 @@
 
 namespace veskarin {
 
-std::string BuildCurveFile(std::string_view listing, ResponseForm form, std::optional<int> layout,
+std::string BuildCurveFile(std::string_view listing, ResponseForm form, std::optional<FileFormat> layout,
                            std::string_view station, std::string_view channel,
                            std::string_view timeText) {
     std::string text(listing);
     std::string_view label;
     const bool counts = form == FORM_COUNTS_PER_NM;
-    if (layout == FILE_FAP_KVQ) {
+    if (layout == FileFormat::FapKvq) {
         label = "KVQ";
         if (counts)
             ScaleFapLines(text);
         else
             text = ReformatFapLines(text, FAP_RECIPROCAL_1E18);
-    } else if (layout == FILE_FAP_GSE2) {
+    } else if (layout == FileFormat::FapGse2) {
         label = "GSE2";
         if (counts) text = ReformatFapLines(text, FAP_RECIPROCAL_1E21);
     }

@@ -20,7 +20,7 @@ CIntervalDlg::CIntervalDlg(DbConnection& db, const ResponseRow& row, const Store
       m_nFreqUnit(row.freqUnit),
       m_dFreq(row.freq),
       m_szText(row.text),
-      m_nFileFormat(row.sac ? FILE_SAC : FILE_FAP_KVQ),
+      m_nFileFormat(row.sac ? FileFormat::Sac : FileFormat::FapKvq),
       m_db(db),
       m_row(row) {
     OnCommand(IDC_INTERVAL_LIST, Event::SelChange, [this] { OnSelchangeIntervals(); });

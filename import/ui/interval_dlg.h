@@ -28,7 +28,7 @@ public:
     SQLSMALLINT m_nSensUnit = 0, m_nFreqUnit = 0;
     double m_dFreq = 0;
     std::string m_szText;
-    int m_nFileFormat = 0;
+    FileFormat m_nFileFormat = FileFormat::Sac;
 
     // What the last write did.
     IntervalWriteResult m_result;

@@ -72,10 +72,10 @@ void LoadStorePanel::LoadFromFile() {
 
     // The dialog made the file's folder the current directory; the file is opened by name.
     const std::string fileName = FileNameOf(*path);
-    const ResponseFile file = ReadResponseFile(fileName, [this]() -> std::optional<int> {
+    const ResponseFile file = ReadResponseFile(fileName, [this]() -> std::optional<FileFormat> {
         CFileFormatDlg dlg(false, &m_dlg);
         if (dlg.DoModal() != IDOK) return std::nullopt;
-        return dlg.m_nChoice;
+        return static_cast<FileFormat>(dlg.m_nChoice);
     });
     switch (file.status) {
     case LOAD_CANCELLED: return;
@@ -160,7 +160,7 @@ void LoadStorePanel::OnFreqChange() {
 
 void LoadStorePanel::OnCalibUnitsChange() {
     // The units matter to pole-zero text only; a FAP table is read as it is.
-    if (m_nFileFormat == FILE_SAC && !m_dlg.GetDlgItemText(IDC_FILE_TEXT).empty()) UpdateCalib();
+    if (m_nFileFormat == FileFormat::Sac && !m_dlg.GetDlgItemText(IDC_FILE_TEXT).empty()) UpdateCalib();
 }
 
 void LoadStorePanel::OnFreqUnitsChange() { OnCalibUnitsChange(); }

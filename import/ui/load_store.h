@@ -27,7 +27,7 @@ public:
           m_strTime(rememberedTime),
           m_showStored(std::move(showStored)) {}
 
-    int m_nFileFormat = 0;
+    FileFormat m_nFileFormat = FileFormat::Sac;
     PoleZeroSet m_poleZero;
     // The codes of the command line's station:channel:location, for fields a file leaves empty.
     std::string m_strArgStation;

@@ -282,8 +282,8 @@ void CAmpFreqDlg::OnWriteFile() {
 
     const std::string text = GetDlgItemText(IDC_AF_LISTING);
     CFileFormatDlg format(true, this);
-    std::optional<int> layout;
-    if (format.DoModal() == IDOK) layout = format.m_nChoice == 2 ? FILE_FAP_GSE2 : FILE_FAP_KVQ;
+    std::optional<FileFormat> layout;
+    if (format.DoModal() == IDOK) layout = format.m_nChoice == 2 ? FileFormat::FapGse2 : FileFormat::FapKvq;
 
     const std::string bytes = BuildCurveFile(text, SelectedForm(), layout, station, channel, time);
     int error = 0;

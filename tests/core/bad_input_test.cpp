@@ -66,7 +66,7 @@ TEST(BadInput, ReadersFinishWithBoundedResults) {
 
         const std::vector<std::string> lines = SplitFileLines(text);
         LoadedResponse r =
-            LoadResponseLines(lines, "x", "t", [] { return std::optional<int>(FILE_FAP_GSE2); });
+            LoadResponseLines(lines, "x", "t", [] { return std::optional<FileFormat>(FileFormat::FapGse2); });
         if (r.status == LOAD_OK) {
             EXPECT_LE(r.text.size(), kMaxResponseText);
         }
@@ -87,13 +87,13 @@ TEST(BadInput, ReadersFinishWithBoundedResults) {
 TEST(BadInput, HeadersCutShortAtEachLine) {
     const struct {
         const char* fixture;
-        int family;
-    } files[] = {{"broadband_asterisk.sac", FILE_SAC},
-                 {"scherbaum_hash.sac", FILE_SAC},
-                 {"cal2_gse2.fap", FILE_FAP_KVQ}};
+        FileFormat family;
+    } files[] = {{"broadband_asterisk.sac", FileFormat::Sac},
+                 {"scherbaum_hash.sac", FileFormat::Sac},
+                 {"cal2_gse2.fap", FileFormat::FapKvq}};
     for (const auto& file : files) {
         const std::string path = std::string(VESKARIN_FIXTURES) + "/" + file.fixture;
-        const FormatQuestion answer = [&] { return std::optional<int>(file.family); };
+        const FormatQuestion answer = [&] { return std::optional<FileFormat>(file.family); };
         const LoadedResponse whole = LoadResponseFile(path, answer);
         ASSERT_EQ(whole.status, LOAD_OK) << file.fixture;
         std::vector<std::string> lines = SplitFileLines(test::ReadFile(path));

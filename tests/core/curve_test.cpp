@@ -31,7 +31,7 @@ std::vector<std::string> CrLfLines(const std::string& text) {
     return lines;
 }
 
-std::optional<int> NoQuestion() {
+std::optional<FileFormat> NoQuestion() {
     ADD_FAILURE() << "the format question was asked";
     return std::nullopt;
 }
@@ -40,7 +40,7 @@ TEST(Loader, AsteriskSacFile) {
     LoadedResponse r = LoadResponseFile(Fixture("broadband_asterisk.sac"), NoQuestion);
     ASSERT_EQ(r.status, LOAD_OK);
     EXPECT_EQ(r.layout, LAYOUT_ASTERISK);
-    EXPECT_EQ(r.fileFormat, FILE_SAC);
+    EXPECT_EQ(r.fileFormat, FileFormat::Sac);
     EXPECT_EQ(r.fields.network.value_or("-"), "XX");
     EXPECT_EQ(r.fields.station.value_or("-"), "ABC");
     EXPECT_EQ(r.fields.location.value_or("-"), "00");
@@ -62,7 +62,7 @@ TEST(Loader, HashSacFileTurnsTabsIntoBlanks) {
 TEST(Loader, Cal2Gse2FileBecomesKvq) {
     LoadedResponse r = LoadResponseFile(Fixture("cal2_gse2.fap"), NoQuestion);
     ASSERT_EQ(r.status, LOAD_OK);
-    EXPECT_EQ(r.fileFormat, FILE_FAP_KVQ);
+    EXPECT_EQ(r.fileFormat, FileFormat::FapKvq);
     EXPECT_EQ(r.label, "Файл(FAP): cal2_gse2.fap");
     EXPECT_EQ(r.fields.station.value_or("-"), "ABC");
     EXPECT_EQ(r.fields.time.value_or("-"), "2005.01.02 03:04:05");
@@ -75,18 +75,18 @@ TEST(Loader, Cal2Gse2FileBecomesKvq) {
 TEST(Loader, HeaderlessFilesAskForTheFamily) {
     struct Case {
         const char* file;
-        std::optional<int> choice;
+        std::optional<FileFormat> choice;
         LoadStatus status;
         bool rejected;
         const char* firstLine;
         // clang-format off
     } cases[] = {
-        {"headerless_kvq.fap", FILE_FAP_KVQ, LOAD_OK, false, " 0.0100000  1.2345670e+003  0.0"},
-        {"headerless_kvq.fap", FILE_FAP_GSE2, LOAD_OK, false, " 0.0100000  8.1000059e+014  0.0"},
-        {"two_column.fap", FILE_FAP_KVQ, LOAD_OK, false, " 0.1000000  3.5000000e+002  0.0"},
-        {"zeros_as_fap.fap", FILE_FAP_KVQ, LOAD_OK, true, "ZEROS 2"},  // rejected on the text as read
-        {"zeros_as_fap.fap", FILE_SAC, LOAD_OK, false, "ZEROS 2"},
-        {"two_column.fap", FILE_SAC, LOAD_OK, true, "0.1 350.0"},
+        {"headerless_kvq.fap", FileFormat::FapKvq, LOAD_OK, false, " 0.0100000  1.2345670e+003  0.0"},
+        {"headerless_kvq.fap", FileFormat::FapGse2, LOAD_OK, false, " 0.0100000  8.1000059e+014  0.0"},
+        {"two_column.fap", FileFormat::FapKvq, LOAD_OK, false, " 0.1000000  3.5000000e+002  0.0"},
+        {"zeros_as_fap.fap", FileFormat::FapKvq, LOAD_OK, true, "ZEROS 2"},  // rejected on the text as read
+        {"zeros_as_fap.fap", FileFormat::Sac, LOAD_OK, false, "ZEROS 2"},
+        {"two_column.fap", FileFormat::Sac, LOAD_OK, true, "0.1 350.0"},
         {"two_column.fap", std::nullopt, LOAD_CANCELLED, false, nullptr},
     };
     // clang-format on
@@ -106,7 +106,7 @@ TEST(Loader, HeaderlessFilesAskForTheFamily) {
         EXPECT_FALSE(r.fields.station.has_value());
         ASSERT_FALSE(CrLfLines(r.text).empty());
         EXPECT_EQ(CrLfLines(r.text)[0], c.firstLine);
-        EXPECT_EQ(r.fileFormat, *c.choice == FILE_SAC ? FILE_SAC : FILE_FAP_KVQ);
+        EXPECT_EQ(r.fileFormat, *c.choice == FileFormat::Sac ? FileFormat::Sac : FileFormat::FapKvq);
     }
     EXPECT_EQ(LoadResponseFile(Fixture("missing.sac"), NoQuestion).status, LOAD_CANNOT_READ);
 }
@@ -114,16 +114,16 @@ TEST(Loader, HeaderlessFilesAskForTheFamily) {
 TEST(Loader, RefusesTextsTooLongForThePanel) {
     std::vector<std::string> lines(70000, "1 2 3");  // 490000 characters
     LoadedResponse r =
-        LoadResponseLines(lines, "big.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); });
+        LoadResponseLines(lines, "big.fap", "t", [] { return std::optional<FileFormat>(FileFormat::FapKvq); });
     EXPECT_EQ(r.status, LOAD_TOO_LONG);
     // short enough as read, too long once every triplet takes its 32 characters
     std::vector<std::string> grows(15000, "1 2 3");
     EXPECT_EQ(
-        LoadResponseLines(grows, "g.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); })
+        LoadResponseLines(grows, "g.fap", "t", [] { return std::optional<FileFormat>(FileFormat::FapKvq); })
             .status,
         LOAD_TOO_LONG);
     std::vector<std::string> fits(3000, "1 2 3");
-    EXPECT_EQ(LoadResponseLines(fits, "f.fap", "t", [] { return std::optional<int>(FILE_FAP_KVQ); })
+    EXPECT_EQ(LoadResponseLines(fits, "f.fap", "t", [] { return std::optional<FileFormat>(FileFormat::FapKvq); })
                   .status,
               LOAD_OK);
 }
@@ -218,16 +218,16 @@ TEST(CurveFile, LayoutsAndForms) {
     const std::string listing =
         " 1.0000000       200000   0.0\r\n 2.0000000       400000   0.0\r\n";
     struct Case {
-        std::optional<int> layout;
+        std::optional<FileFormat> layout;
         ResponseForm form;
         const char* label;
         const char* firstTriplet;
         // clang-format off
     } cases[] = {
-        {FILE_FAP_KVQ, FORM_COUNTS_PER_NM, "KVQ", " 1.0000000         200  0.0"},
-        {FILE_FAP_KVQ, FORM_NM_PER_COUNT, "KVQ", " 1.0000000  5.0000000e+012  0.0"},
-        {FILE_FAP_GSE2, FORM_COUNTS_PER_NM, "GSE2", " 1.0000000  5.0000000e+015  0.0"},
-        {FILE_FAP_GSE2, FORM_NM_PER_COUNT, "GSE2", " 1.0000000       200000   0.0"},
+        {FileFormat::FapKvq, FORM_COUNTS_PER_NM, "KVQ", " 1.0000000         200  0.0"},
+        {FileFormat::FapKvq, FORM_NM_PER_COUNT, "KVQ", " 1.0000000  5.0000000e+012  0.0"},
+        {FileFormat::FapGse2, FORM_COUNTS_PER_NM, "GSE2", " 1.0000000  5.0000000e+015  0.0"},
+        {FileFormat::FapGse2, FORM_NM_PER_COUNT, "GSE2", " 1.0000000       200000   0.0"},
         {std::nullopt, FORM_COUNTS_PER_NM, "", " 1.0000000       200000   0.0"},
     };
     // clang-format on
@@ -242,7 +242,7 @@ TEST(CurveFile, LayoutsAndForms) {
                   "FAP2 0  C               2   " + std::string(c.label) + " FAP Triplets 2");
         EXPECT_EQ(lines[2], c.firstTriplet);
     }
-    std::string none = BuildCurveFile("", FORM_NM_PER_COUNT, FILE_FAP_GSE2, "ABC", "BHZ", "t");
+    std::string none = BuildCurveFile("", FORM_NM_PER_COUNT, FileFormat::FapGse2, "ABC", "BHZ", "t");
     EXPECT_EQ(CrLfLines(none).size(), 2u);
     EXPECT_TRUE(none.find("FAP2 0  C               0   GSE2 FAP Triplets 0") != std::string::npos);
 
@@ -261,7 +261,7 @@ TEST(CurveFile, KvqFileReadsBack) {
     request.form = FORM_NM_PER_COUNT;
     request.storedText = " 0.5000000  1.2345678e+003  0.0\r\n 1.0000000  2.5000000e+002  0.0\r\n";
     CurveResult curve = ComputeCurve(request);
-    std::string bytes = BuildCurveFile(curve.listing, FORM_NM_PER_COUNT, FILE_FAP_KVQ, "ABC", "BHZ",
+    std::string bytes = BuildCurveFile(curve.listing, FORM_NM_PER_COUNT, FileFormat::FapKvq, "ABC", "BHZ",
                                        "2013.05.17 10:00:00");
     LoadedResponse back = LoadResponseLines(SplitFileLines(bytes), "x.fap", "", NoQuestion);
     ASSERT_EQ(back.status, LOAD_OK);

@@ -30,7 +30,7 @@ std::vector<std::string> Lines(const ResponseFile& f) {
 ResponseFile FromText(const std::string& text) {
     const std::vector<std::string> lines = SplitFileLines(text);
     return ReadResponseBlocks(lines, "t.pz", "2020.01.01 00:00:00",
-                              [] { return std::optional<int>(FILE_SAC); });
+                              [] { return std::optional<FileFormat>(FileFormat::Sac); });
 }
 
 TEST(ResponseBlocks, RealFilesGiveTheFieldsTheirHeadersState) {
@@ -65,7 +65,7 @@ TEST(ResponseBlocks, RealFilesGiveTheFieldsTheirHeadersState) {
         const std::vector<std::string> lines =
             SplitFileLines(test::ReadFile(Fixture(std::string("realdata/") + c.file)));
         const ResponseFile f = ReadResponseBlocks(lines, c.file, "2020.01.01 00:00:00",
-                                                  [] { return std::optional<int>(FILE_SAC); });
+                                                  [] { return std::optional<FileFormat>(FileFormat::Sac); });
         ASSERT_EQ(f.status, LOAD_OK);
         EXPECT_EQ(Lines(f), c.lines);
         for (const ResponseBlock& b : f.blocks) {
@@ -186,7 +186,7 @@ TEST(ResponseBlocks, Gse2PazLoadsAsTheStagesGive) {
     ASSERT_EQ(f.blocks.size(), 1u);
     EXPECT_EQ(f.layout, LAYOUT_CAL2);
     const LoadedResponse loaded = LoadedFromBlock(f, 0);
-    EXPECT_EQ(loaded.fileFormat, FILE_SAC);
+    EXPECT_EQ(loaded.fileFormat, FileFormat::Sac);
     EXPECT_EQ(loaded.label, "Файл(SAC): BSD");
     EXPECT_FALSE(loaded.fields.network.has_value());
     const std::complex<double> poles[] = {{-0.37018437E-01, 0.37029613E-01},

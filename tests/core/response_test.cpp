@@ -350,7 +350,7 @@ TEST(Calib, ExamplesOfTheRightPanel) {
                     {"0.5", CALIB_VALUE, "1e+016"},
                     {"3", CALIB_NO_VALUE, ""}};
     for (const auto& c : fapCases) {
-        CalibResult r = UpdateCalib(FILE_FAP_KVQ, fap, c.freq, "nm/counts*sec", "Hz");
+        CalibResult r = UpdateCalib(FileFormat::FapKvq, fap, c.freq, "nm/counts*sec", "Hz");
         EXPECT_EQ(r.outcome, c.outcome) << c.freq;
         EXPECT_EQ(r.text, c.text) << c.freq;
     }
@@ -364,7 +364,7 @@ TEST(Calib, ExamplesOfTheRightPanel) {
         const double w = kTwoPi * f;
         return 1e9 / (7 * std::pow(w, zeros) / (std::hypot(1.0, w) * std::hypot(2.0, w)));
     };
-    CalibResult velocity = UpdateCalib(FILE_SAC, sac, "1.0", "nm/counts*sec", "Hz");
+    CalibResult velocity = UpdateCalib(FileFormat::Sac, sac, "1.0", "nm/counts*sec", "Hz");
     ASSERT_EQ(velocity.outcome, CALIB_VALUE);
     EXPECT_NEAR(velocity.value, expected(1.0, 2), expected(1.0, 2) * 1e-14);
     EXPECT_EQ(velocity.text, FormatNumber("%lg", velocity.value));

@@ -47,7 +47,7 @@ TEST(FileHeader, AsteriskHeaderTakesColumn23) {
     };
     FileHeader h = ReadFileHeader(lines);
     EXPECT_EQ(h.layout, LAYOUT_ASTERISK);
-    EXPECT_EQ(h.family, FILE_SAC);
+    EXPECT_EQ(h.family, FileFormat::Sac);
     EXPECT_EQ(Opt(h.fields.network), "[XX]");
     EXPECT_EQ(Opt(h.fields.station), "[]");
     EXPECT_EQ(Opt(h.fields.channel), "[BHZ]");
@@ -74,7 +74,7 @@ TEST(FileHeader, HashHeaderInAnyOrder) {
     };
     FileHeader h = ReadFileHeader(lines);
     EXPECT_EQ(h.layout, LAYOUT_HASH);
-    EXPECT_EQ(h.family, FILE_SAC);
+    EXPECT_EQ(h.family, FileFormat::Sac);
     EXPECT_EQ(Opt(h.fields.station), "[ABC]");
     EXPECT_EQ(Opt(h.fields.channel), "[BHZ]");
     EXPECT_EQ(Opt(h.fields.location), "[00]");
@@ -97,7 +97,7 @@ TEST(FileHeader, Cal2HeaderColumns) {
     std::vector<std::string> lines = {line1, kvq, "1.0 2.0 0.0"};
     FileHeader h = ReadFileHeader(lines);
     EXPECT_EQ(h.layout, LAYOUT_CAL2);
-    EXPECT_EQ(h.family, FILE_FAP_KVQ);
+    EXPECT_EQ(h.family, FileFormat::FapKvq);
     EXPECT_EQ(Opt(h.fields.station), "[ABC]");
     EXPECT_EQ(Opt(h.fields.channel), "[BHZ]");
     EXPECT_EQ(Opt(h.fields.time), "[2005.01.02 03:04:05]");
@@ -130,7 +130,7 @@ TEST(FileHeader, Cal2HeaderColumns) {
     // a CAL2 file of one line: GSE2 amplitudes and an empty body
     std::vector<std::string> one = {line1};
     FileHeader o = ReadFileHeader(one);
-    EXPECT_EQ(o.family, FILE_FAP_GSE2);
+    EXPECT_EQ(o.family, FileFormat::FapGse2);
     EXPECT_EQ(o.bodyStart, 1u);
 }
 
@@ -188,7 +188,7 @@ TEST(FapHeader, BuildsTheTwoLines) {
         // the header reads back
         std::vector<std::string> file = {got[0], got[1]};
         FileHeader back = ReadFileHeader(file);
-        EXPECT_EQ(back.family, std::string(c.label) == "KVQ" ? FILE_FAP_KVQ : FILE_FAP_GSE2);
+        EXPECT_EQ(back.family, std::string(c.label) == "KVQ" ? FileFormat::FapKvq : FileFormat::FapGse2);
         EXPECT_EQ(*back.fields.time, "2005.01.02 03:04:05");
     }
     std::string kept = "CAL2 something";

@@ -128,9 +128,9 @@ TEST_P(ExportTest, SacViewFileReadsBackWithTheSameFieldsAndBody) {
               "# Time 2010.01.05 00:00:00 / 2012.03.01 00:00:00\r\n"
               "ZEROS 2\r\n0.0 0.0\r\nPOLES 1\r\n-4.44 4.44\r\nCONSTANT 0.4");
 
-    const LoadedResponse back = LoadResponseFile(path, [] { return std::optional<int>(); });
+    const LoadedResponse back = LoadResponseFile(path, [] { return std::optional<FileFormat>(); });
     ASSERT_EQ(back.status, LOAD_OK);
-    EXPECT_EQ(back.fileFormat, FILE_SAC);
+    EXPECT_EQ(back.fileFormat, FileFormat::Sac);
     EXPECT_EQ(back.fields.station, "ARU");
     EXPECT_EQ(back.fields.channel, "BHZ");
     EXPECT_EQ(back.fields.location, "00");
@@ -158,7 +158,7 @@ TEST_P(ExportTest, FapViewInKvqAndGse2) {
                        "KVQ FAP Triplets 4\r\n" + in.text);
     LoadedResponse back = LoadResponseFile((dir / "ARU_BHZ_2010jan05").string(), {});
     ASSERT_EQ(back.status, LOAD_OK);
-    EXPECT_EQ(back.fileFormat, FILE_FAP_KVQ);
+    EXPECT_EQ(back.fileFormat, FileFormat::FapKvq);
     EXPECT_EQ(back.fields.station, "ARU");
     EXPECT_EQ(back.fields.channel, "BHZ");
     EXPECT_EQ(back.fields.time, "2010.01.05 00:00:00");
@@ -171,7 +171,7 @@ TEST_P(ExportTest, FapViewInKvqAndGse2) {
                         "GSE2 FAP Triplets 4\r\n" + converted);
     back = LoadResponseFile((dir / "ARU_BHZ_2010jan05").string(), {});
     ASSERT_EQ(back.status, LOAD_OK);
-    EXPECT_EQ(back.fileFormat, FILE_FAP_KVQ);
+    EXPECT_EQ(back.fileFormat, FileFormat::FapKvq);
     const std::vector<double> original = Numbers(in.text), reread = Numbers(back.text);
     ASSERT_EQ(reread.size(), original.size());
     for (std::size_t i = 0; i < original.size(); ++i) {

@@ -284,7 +284,7 @@ PanelValues Epoch(std::string time, bool sac = true, std::string text = "ZEROS 0
     p.calibUnits = "nm/counts*sec";
     p.freqUnits = "Hz";
     p.text = std::move(text);
-    p.fileFormat = sac ? FILE_SAC : FILE_FAP_KVQ;
+    p.fileFormat = sac ? FileFormat::Sac : FileFormat::FapKvq;
     return p;
 }
 

@@ -118,7 +118,7 @@ TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
         EXPECT_TRUE(d.IsItemEnabled(IDC_STORE_TO_DB));
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT),
                   "ZEROS 3\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n");
-        EXPECT_EQ(d.m_loadStore.m_nFileFormat, 0);
+        EXPECT_EQ(d.m_loadStore.m_nFileFormat, FileFormat::Sac);
         EXPECT_FALSE(d.GetDlgItemText(IDC_FILE_CALIB).empty()) << "CALIB computed";
         EXPECT_FALSE(d.m_bBusy);
         EXPECT_FALSE(IsWaitCursorShown());

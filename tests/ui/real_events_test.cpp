@@ -262,7 +262,7 @@ TEST_F(RealSession, ArrowKeysAndEnterInTheFormatQuestionLoadAFapTable) {
     };
     RunMain({}, [&](CCalibrationDlg& d) {
         ClickControl(d, IDC_LOAD_FROM_FILE);
-        EXPECT_EQ(d.m_loadStore.m_nFileFormat, FILE_FAP_KVQ);
+        EXPECT_EQ(d.m_loadStore.m_nFileFormat, FileFormat::FapKvq);
         EXPECT_NE(d.GetDlgItemText(IDC_FILE_TEXT), "");
     });
     EXPECT_TRUE(BoxesCaptioned("Ошибка при загрузке файла").empty());
