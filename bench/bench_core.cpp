@@ -53,7 +53,7 @@ std::string MaximalFapText() {
 
 PoleZeroSet Set(const char* text) {
     PoleZeroSet set;
-    ReadPoleZeroSet(text, set);
+    ReadSacText(text, set);
     return set;
 }
 
@@ -113,7 +113,7 @@ BENCHMARK(BM_DecadeGrid);
 void BM_CurveWithoutListing(benchmark::State& state) {
     for (auto _ : state) {
         PoleZeroSet set;
-        ReadPoleZeroSet(kBroadband, set);
+        ReadSacText(kBroadband, set);
         const std::vector<double> grid = MakeDecadeGrid(0.001, 20, 300);
         std::vector<double> amplitudes(grid.size());
         const MotionSet velocity = SetForMotion(set, MOTION_VELOCITY);
@@ -222,7 +222,7 @@ BENCHMARK(BM_ReformatFapLinesMaximal);
 void BM_ReadPoleZeroSet(benchmark::State& state) {
     PoleZeroSet set;
     for (auto _ : state) {
-        ReadPoleZeroSet(kBroadband, set);
+        ReadSacText(kBroadband, set);
         benchmark::DoNotOptimize(set.poles.data());
     }
 }

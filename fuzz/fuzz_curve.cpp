@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::size_t grid = q.logX ? MakeDecadeGrid(low, high, points).size()
                                         : MakeLinearGrid(low, high, points).size();
         PoleZeroSet set;
-        ReadPoleZeroSet(rest, set);
+        ReadSacText(rest, set);
         if (grid > 20000 || grid * (set.zeros.size() + set.poles.size() + 1) > 400000) return 0;
     }
     const CurveResult r = ComputeCurve(q);

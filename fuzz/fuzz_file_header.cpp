@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (file.layout != veskarin::LAYOUT_NONE && b.family == veskarin::FileFormat::Sac &&
             b.notStorable.empty() && !b.text.empty() && !b.rejected) {
             veskarin::PoleZeroSet set;
-            if (!veskarin::ReadPoleZeroSet(b.text, set)) __builtin_trap();
+            if (!veskarin::ReadSacText(b.text, set)) __builtin_trap();
         }
     }
     if (!file.blocks.empty()) (void)veskarin::NewestBlock(file.blocks);

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace veskarin;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     PoleZeroSet set;
-    const bool found = ReadPoleZeroSet(text, set);
+    const bool found = ReadSacText(text, set);
     if (!found && (!set.zeros.empty() || !set.poles.empty())) __builtin_trap();
     if (set.declaredZeroCount > 0 &&
         set.zeros.size() != static_cast<std::size_t>(set.declaredZeroCount))

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.text.empty() == e.reason.empty()) __builtin_trap();  // exactly one of them
         if (e.text.empty()) continue;
         veskarin::PoleZeroSet set;
-        if (!veskarin::ReadPoleZeroSet(e.text, set)) __builtin_trap();
+        if (!veskarin::ReadSacText(e.text, set)) __builtin_trap();
         const veskarin::FileHeader header =
             veskarin::ReadFileHeader(veskarin::SplitFileLines(e.text));
         if (header.layout != veskarin::LAYOUT_ASTERISK) __builtin_trap();

@@ -29,7 +29,7 @@ ResponseFile Failed(LoadStatus status) {
 // The pole-zero counts and the constant of a block's text.
 void ReadCounts(ResponseBlock& block) {
     PoleZeroSet set;
-    ReadPoleZeroSet(block.text, set);
+    ReadSacText(block.text, set);
     block.declaredZeroCount = set.declaredZeroCount;
     block.poleCount = set.declaredPoleCount;
     block.constant = set.constant;

@@ -30,7 +30,7 @@ struct ResponseBlock {
     FileFormat family =
         FileFormat::Sac;      // FileFormat::Sac or FileFormat::FapKvq (GSE2 amplitudes are already turned into KVQ)
     std::string text;  // the panel text, lines ending in CR LF
-    // Pole-zero text only: what the text declares, as ReadPoleZeroSet reads it back.
+    // Pole-zero text only: what the text declares, as ReadSacText reads it back.
     int declaredZeroCount = 0;
     int poleCount = 0;
     double constant = 0.0;

@@ -17,9 +17,9 @@ namespace veskarin {
 // gain, a FIR filter, a decimation).  Kept for the complete response of a channel; the SAC
 // text carries none of them.
 struct ResponseStage {
-    int number = 0;            // the stage's sequence number in its source
-    std::string kind;          // what the source calls it ("Coefficients", "FIR", "Gain", ...)
-    double gain = 0.0;         // the stage's gain at gainFrequency
+    int number = 0;     // the stage's sequence number in its source
+    std::string kind;   // what the source calls it ("Coefficients", "FIR", "Gain", ...)
+    double gain = 0.0;  // the stage's gain at gainFrequency
     double gainFrequency = 0.0;
     std::string inputUnits, outputUnits;
 };
@@ -42,7 +42,7 @@ struct PoleZeroResponse {
     std::vector<Complex> poles;
     int declaredZeroCount = 0;  // the count the source declares (bounded, see sac_serial.h)
     int declaredPoleCount = 0;
-    double constant = 0.0;      // SAC's CONSTANT: A0 times the sensitivity and any unit factor
+    double constant = 0.0;  // SAC's CONSTANT: A0 times the sensitivity and any unit factor
 
     std::optional<ValueAtFrequency> a0;           // the stage's normalisation
     std::optional<ValueAtFrequency> sensitivity;  // the channel's overall sensitivity
@@ -58,7 +58,7 @@ enum class FapConvention { Kvq, Gse2 };
 struct FapTriplet {
     double frequency = 0.0;  // hertz
     double amplitude = 0.0;
-    double phase = 0.0;      // degrees
+    double phase = 0.0;  // degrees
 };
 
 struct FapTable {

@@ -29,7 +29,7 @@ CalibResult RecalcCalibFromSac(std::string_view panelText, std::string_view freq
     const double freq = LenientAtof(freqText);
     PoleZeroSet local;
     PoleZeroSet& set = poleZero ? *poleZero : local;
-    if (!ReadPoleZeroSet(panelText, set)) return {CALIB_REJECTED, 0.0, {}};
+    if (!ReadSacText(panelText, set)) return {CALIB_REJECTED, 0.0, {}};
     const MotionSet motion = SetForMotion(set, ZerosRemovedForCalibUnits(calibUnits));
     // an angular frequency: evaluated at F / 2 pi hertz, that is at s = jF
     const double hz = freqUnits == "rad/sec" ? freq / (8.0 * std::atan(1.0)) : freq;

@@ -29,7 +29,7 @@ struct CalibResult {
     std::string text;  // value in "%lg", for CALIB_VALUE
 };
 
-// Pole-zero text: ReadPoleZeroSet (into poleZero when given), the declared zero count less
+// Pole-zero text: ReadSacText (into poleZero when given), the declared zero count less
 // the zeros of calibUnits, at FREQ hertz, or at FREQ / 2 pi hertz when freqUnits is
 // "rad/sec"; the value is 1e9 / |K|.  Rejected without "ZEROS".
 CalibResult RecalcCalibFromSac(std::string_view panelText, std::string_view freqText,

@@ -34,7 +34,7 @@ void AppendLine(std::string& listing, double frequency, const NumberFormat& ampl
 }
 
 void ComputeSac(const CurveRequest& request, std::string_view text, CurveResult& result) {
-    ReadPoleZeroSet(text, result.poleZero);  // the window computes with whatever was read
+    ReadSacText(text, result.poleZero);  // the window computes with whatever was read
     const MotionSet motion = SetForMotion(result.poleZero, request.motion);
     const double low = LenientAtof(request.lowText);
     const double high = LenientAtof(request.highText);

@@ -5,32 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "model/complex.h"
+#include "model/sac_serial.h"
 #include "response/response_types.h"
 
 namespace veskarin {
 
-struct PoleZeroSet {
-    std::vector<Complex> zeros;  // in text order, then (0, 0) for each declared zero not listed
-    std::vector<Complex> poles;  // in text order
-    int declaredZeroCount = 0;   // the number on the "ZEROS" line (bounded, see below)
-    int declaredPoleCount = 0;   // the number on the "POLES" line (bounded, see below)
-    double constant = 0.0;       // the number after "CONSTANT"
-};
-
-// A declared zero or pole count above this is read as this count, and one below its
-// negative as that.  A text of 131071 characters cannot hold more lines than this, and a
-// larger count (2000000000, say) would only make the reader allocate gigabytes of origin
-// zeros; a negative count lists nothing whatever its size, and the bound keeps the zero count
-// taken from it (one or two less for velocity and acceleration) within int.
-inline constexpr int kMaxDeclaredCount = 65536;
-
-// Reads text (lines ending in CR LF) into set, replacing it whole.  Gives false when the text
-// has no "ZEROS"; set is then empty with constant 0.  Never fails otherwise: a missing
-// "POLES" gives no poles, a missing "CONSTANT" the constant 0, a line without numbers (0, 0),
-// pole lines past the end of the text (0, 0); only the first 127 characters of a zero or pole
-// line are read.  A negative count gives no entries.
-bool ReadPoleZeroSet(std::string_view text, PoleZeroSet& set);
+// The values the evaluation takes: the model's pole-zero response.
+using PoleZeroSet = PoleZeroResponse;
 
 // The response at frequencyHz using the first zeroCount zeros (none when zeroCount <= 0, all
 // zeros when it exceeds their number) and every pole: K = constant * N / D with

@@ -44,7 +44,7 @@ TEST(BadInput, ReadersFinishWithBoundedResults) {
     for (const std::string& text : NastyTexts()) {
         SCOPED_TRACE(text.substr(0, 40));
         PoleZeroSet set;
-        ReadPoleZeroSet(text, set);
+        ReadSacText(text, set);
         EXPECT_LE(set.zeros.size(), static_cast<std::size_t>(kMaxDeclaredCount));
         EXPECT_LE(set.poles.size(), static_cast<std::size_t>(kMaxDeclaredCount));
         EXPECT_GE(set.declaredZeroCount, -kMaxDeclaredCount);

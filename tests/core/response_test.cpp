@@ -42,7 +42,7 @@ TEST(Complex, FormulasAsGiven) {
 TEST(PoleZero, ReadsZerosPolesAndConstant) {
     PoleZeroSet set;
     ASSERT_TRUE(
-        ReadPoleZeroSet("ZEROS 3\r\nPOLES 4\r\n-0.0370 0.0370\r\n-0.0370 -0.0370\r\n-251.3 0.0\r\n"
+        ReadSacText("ZEROS 3\r\nPOLES 4\r\n-0.0370 0.0370\r\n-0.0370 -0.0370\r\n-251.3 0.0\r\n"
                         "-131.0 467.3\r\nCONSTANT 3.6e+17\r\n",
                         set));
     EXPECT_EQ(set.declaredZeroCount, 3);
@@ -73,7 +73,7 @@ TEST(PoleZero, ReadsZerosPolesAndConstant) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         PoleZeroSet s;
-        EXPECT_EQ(ReadPoleZeroSet(c.text, s), c.found);
+        EXPECT_EQ(ReadSacText(c.text, s), c.found);
         EXPECT_EQ(s.zeros.size(), static_cast<std::size_t>(c.zeros));
         EXPECT_EQ(s.poles.size(), static_cast<std::size_t>(c.poles));
         if (!s.zeros.empty()) {
@@ -83,7 +83,7 @@ TEST(PoleZero, ReadsZerosPolesAndConstant) {
         EXPECT_EQ(s.constant, c.constant);
     }
     PoleZeroSet longLine;
-    ReadPoleZeroSet("ZEROS 1\r\n" + std::string(200, ' ') + "5 5\r\nPOLES 0\r\n", longLine);
+    ReadSacText("ZEROS 1\r\n" + std::string(200, ' ') + "5 5\r\nPOLES 0\r\n", longLine);
     EXPECT_EQ(longLine.zeros[0].re, 0.0);  // past the 127 characters of a line
 }
 
@@ -91,7 +91,7 @@ TEST(PoleZero, ReadsZerosPolesAndConstant) {
 // 0.2830262 at 1 Hz.
 TEST(PoleZero, EvaluatesAKnownResponse) {
     PoleZeroSet set;
-    ReadPoleZeroSet("ZEROS 2\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n", set);
+    ReadSacText("ZEROS 2\r\nPOLES 2\r\n-4.44 4.44\r\n-4.44 -4.44\r\nCONSTANT 0.4\r\n", set);
     EXPECT_NEAR(Abs(EvaluateResponse(set, 1.0, 2, FORM_COUNTS_PER_NM)), 0.2830262, 5e-8);
     EXPECT_NEAR(ResponseAmplitude(set, 1.0, 2, FORM_NM_PER_COUNT), 1e9 / 0.2830262,
                 1e9 / 0.2830262 * 2e-7);
@@ -126,7 +126,7 @@ TEST(PoleZero, MotionKindsDivideByS) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PoleZeroSet set;
-        ASSERT_TRUE(ReadPoleZeroSet(c.text, set));
+        ASSERT_TRUE(ReadSacText(c.text, set));
         for (double f : {0.01, 0.7, 3.0, 40.0}) {
             const std::complex<double> s(0.0, kTwoPi * f);
             const std::complex<double> h = Exact(set, f);
@@ -159,7 +159,7 @@ TEST(PoleZero, MotionKindsDivideByS) {
     }
     // the removed zero is the last origin zero: the others keep their order
     PoleZeroSet set;
-    ReadPoleZeroSet("ZEROS 4\r\n0 0\r\n-2 0\r\n0 0\r\n-5 0\r\nPOLES 0\r\nCONSTANT 1\r\n", set);
+    ReadSacText("ZEROS 4\r\n0 0\r\n-2 0\r\n0 0\r\n-5 0\r\nPOLES 0\r\nCONSTANT 1\r\n", set);
     const MotionSet velocity = SetForMotion(set, MOTION_VELOCITY);
     ASSERT_EQ(velocity.zeroCount, 3);
     EXPECT_EQ(velocity.set.zeros[1].re, -2.0);
@@ -172,11 +172,11 @@ TEST(PoleZero, MotionKindsDivideByS) {
 
 TEST(PoleZero, ConstantOnlySets) {
     PoleZeroSet constant;
-    ReadPoleZeroSet("ZEROS 0\r\nPOLES 0\r\nCONSTANT 4\r\n", constant);
+    ReadSacText("ZEROS 0\r\nPOLES 0\r\nCONSTANT 4\r\n", constant);
     EXPECT_EQ(ResponseAmplitude(constant, 3.0, 0, FORM_COUNTS_PER_NM), 4e9);
     EXPECT_EQ(ResponseAmplitude(constant, 3.0, 0, FORM_NM_PER_COUNT), 0.25e9);
     PoleZeroSet zero;
-    ReadPoleZeroSet("ZEROS 0\r\nPOLES 0\r\nCONSTANT 0\r\n", zero);
+    ReadSacText("ZEROS 0\r\nPOLES 0\r\nCONSTANT 0\r\n", zero);
     EXPECT_EQ(ResponseAmplitude(zero, 3.0, 0, FORM_COUNTS_PER_NM), 0.0);
     EXPECT_TRUE(std::isnan(ResponseAmplitude(zero, 3.0, 0, FORM_NM_PER_COUNT)));  // 1 / (0, 0)
 }
@@ -185,7 +185,7 @@ TEST(PoleZero, ConstantOnlySets) {
 // per-point formula; the copies it cannot run are refused, and the test says which ran.
 TEST(PoleZero, BlockEvaluationIsBitIdenticalOnEveryPath) {
     PoleZeroSet set;
-    ReadPoleZeroSet(
+    ReadSacText(
         "ZEROS 3\r\n0 0\r\n0 0\r\n-15.15 0\r\nPOLES 11\r\n-0.037 0.037\r\n-0.037 -0.037\r\n"
         "-15.64 0\r\n-97.34 400.7\r\n-97.34 -400.7\r\n-255.1 0\r\n-374.8 0\r\n-520.3 0\r\n"
         "-10530 10050\r\n-10530 -10050\r\n-13300 0\r\nCONSTANT 5.0e+22\r\n",

@@ -78,7 +78,7 @@ std::string Document(const std::string& channels, const std::string& p = "") {
 
 PoleZeroSet Body(const StationXmlEpoch& e) {
     PoleZeroSet set;
-    EXPECT_TRUE(ReadPoleZeroSet(e.text, set)) << e.text;
+    EXPECT_TRUE(ReadSacText(e.text, set)) << e.text;
     return set;
 }
 
