@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/notice.h"
+
 namespace veskarin {
 
 // Buttons (low nibble) and icons, with the values the program's first platform gave them.
@@ -42,5 +44,22 @@ public:
 protected:
     virtual int Show(std::string_view text, std::string_view caption, unsigned flags) = 0;
 };
+
+// The box of a notice: its text and caption, MB_OK and the icon of its kind.
+inline int ShowNotice(MessageBoxes& boxes, const Notice& notice) {
+    unsigned icon = 0;
+    switch (notice.kind) {
+    case NoticeKind::Plain: break;
+    case NoticeKind::Information: icon = MB_ICONINFORMATION; break;
+    case NoticeKind::Warning: icon = MB_ICONEXCLAMATION; break;
+    case NoticeKind::Error: icon = MB_ICONERROR; break;
+    }
+    return boxes.MessageBox(notice.text, notice.caption, MB_OK | icon);
+}
+
+// Every notice, in order.
+inline void ShowNotices(MessageBoxes& boxes, const Notices& notices) {
+    for (const Notice& n : notices) ShowNotice(boxes, n);
+}
 
 }  // namespace veskarin
