@@ -18,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int choice = size > 0 ? data[0] % 4 : 0;  // 3: the question is cancelled
     veskarin::LoadedResponse r = veskarin::LoadResponseLines(
         lines, "fuzz.fap", "2005.01.02 03:04:05",
-        [&] { return choice == 3 ? std::optional<FileFormat>() : std::optional<FileFormat>(choice); });
+        [&] { return choice == 3 ? std::optional<veskarin::FileFormat>() : std::optional<veskarin::FileFormat>(static_cast<veskarin::FileFormat>(choice)); });
     if (r.status == veskarin::LOAD_OK && r.text.size() > veskarin::kMaxResponseText)
         __builtin_trap();
     if (r.status == veskarin::LOAD_OK && r.fileFormat == veskarin::FileFormat::FapGse2) __builtin_trap();
 
     const veskarin::ResponseFile file = veskarin::ReadResponseBlocks(lines, "fuzz.pz", "", [&] {
-        return choice == 3 ? std::optional<FileFormat>() : std::optional<FileFormat>(choice);
+        return choice == 3 ? std::optional<veskarin::FileFormat>() : std::optional<veskarin::FileFormat>(static_cast<veskarin::FileFormat>(choice));
     });
     if (file.status == veskarin::LOAD_OK && file.blocks.empty()) __builtin_trap();
     for (const veskarin::ResponseBlock& b : file.blocks) {
