@@ -10,6 +10,8 @@
 #include "app/settings.h"
 #include "db/schema.h"
 #include "db/statement.h"
+#include "formats/file_header.h"
+#include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "formats/version.h"
 #include "platform/busy_cursor.h"
@@ -17,6 +19,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_icon.h"
 #include "platform/qt_message_boxes.h"
+#include "response/curve.h"
 
 namespace veskarin {
 
@@ -42,6 +45,17 @@ std::vector<std::string> PositionalFields(const std::string& arg) {
         start = end + 1;
     }
     return fields;
+}
+
+// The interval a panel's time text names: its start, and its end after " / " unless the
+// interval is open.
+Interval IntervalOfText(std::string_view text) {
+    const IntervalText parts = SplitIntervalText(text);
+    Interval interval;
+    interval.start = ParseTimestamp(parts.start);
+    if (parts.end && " / " + *parts.end != kOpenIntervalSuffix)
+        interval.end = ParseTimestamp(*parts.end);
+    return interval;
 }
 
 }  // namespace
@@ -249,7 +263,37 @@ void CCalibrationDlg::OnAmpFreq() {
     CAmpFreqDlg* dlg = m_ampFreqWindows.emplace_back(std::make_unique<CAmpFreqDlg>()).get();
     dlg->Create();
     m_pAmpFreqDlg = dlg;
-    dlg->m_pMainDlg = this;
+    dlg->SetMainWindow(*this, *this);
+}
+
+CurveSource CCalibrationDlg::PanelSource(ReadResponse& cache, const int (&codeIds)[4],
+                                         int timeId, int textId, bool poleZero) {
+    CurveSource source;
+    source.epoch.id = {GetDlgItemText(codeIds[0]), GetDlgItemText(codeIds[1]),
+                       GetDlgItemText(codeIds[2]), GetDlgItemText(codeIds[3])};
+    source.timeText = GetDlgItemText(timeId);
+    source.epoch.interval = IntervalOfText(source.timeText);
+    source.epoch.text = GetDlgItemText(textId);
+    if (!cache.read || cache.poleZero != poleZero || cache.text != source.epoch.text) {
+        cache.response = ReadCurveResponse(source.epoch.text, poleZero);
+        cache.text = source.epoch.text;
+        cache.poleZero = poleZero;
+        cache.read = true;
+    }
+    source.epoch.response = cache.response;
+    return source;
+}
+
+CurveSources CCalibrationDlg::CurrentCurveSources() {
+    CurveSources sources;
+    sources.stored =
+        PanelSource(m_storedResponse, {IDC_NETWORK, IDC_STATION, IDC_LOCATION, IDC_CHANNEL},
+                    IDC_TIME, IDC_STORED_TEXT, m_browse.m_memory.m_bViewSac);
+    sources.loaded = PanelSource(
+        m_loadedResponse, {IDC_FILE_NETWORK, IDC_FILE_STATION, IDC_FILE_LOCATION, IDC_FILE_CHANNEL},
+        IDC_FILE_TIME, IDC_FILE_TEXT,
+        GetDlgItemText(IDC_FILE_LABEL).starts_with(kSacFileLabelPrefix));
+    return sources;
 }
 
 std::vector<CAmpFreqDlg*> CCalibrationDlg::AmpFreqWindows() const {

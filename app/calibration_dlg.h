@@ -15,16 +15,13 @@
 #include "import/ui/load_store.h"
 #include "platform/dialog.h"
 #include "print/print_command.h"
+#include "response/curve_source.h"
 
 namespace veskarin {
 
 class CAmpFreqDlg;
 
-// The print command of the main window (not in its menu; the menu's commands are named in
-// resources/templates.h).
-inline constexpr int ID_FILE_PRINT = 57607;
-
-class CCalibrationDlg : public Dialog {
+class CCalibrationDlg : public Dialog, public CurveSourceProvider {
 public:
     // `args` is the argument vector, the program name first.
     explicit CCalibrationDlg(std::vector<std::string> args, Dialog* parent = nullptr);
@@ -75,6 +72,10 @@ public:
 
     // Every amplitude-frequency window opened, the last one included.
     std::vector<CAmpFreqDlg*> AmpFreqWindows() const;
+    // What the amplitude-frequency windows compute from: the row the left panel shows, of the
+    // family its view selects, and the response the right panel holds, of the family its
+    // title names; each with the codes and interval its panel shows.
+    CurveSources CurrentCurveSources() override;
 
 protected:
     bool OnInitDialog() override;
@@ -95,6 +96,19 @@ private:
     // The views, the store button and the reference frequency as a connected start sets them.
     void SetInitialStates();
     bool m_bInitialStatesSet = false;
+
+    // A panel's text read as a response once, until the text or its family changes.
+    struct ReadResponse {
+        bool read = false;
+        bool poleZero = true;
+        std::string text;
+        Response response;
+    };
+    // One panel's source: its codes (network, station, location, channel), time and text.
+    CurveSource PanelSource(ReadResponse& cache, const int (&codeIds)[4], int timeId, int textId,
+                            bool poleZero);
+    ReadResponse m_storedResponse;
+    ReadResponse m_loadedResponse;
 
     std::vector<std::string> m_args;
     // Modeless, several at once; the one opened last is destroyed when this window closes,

@@ -126,9 +126,8 @@ BENCHMARK(BM_CurveWithoutListing);
 // The whole of the window's computation: grid, evaluation, points and listing.
 void BM_CurveWithListing(benchmark::State& state) {
     CurveRequest request;
-    request.storedText = kBroadband;
     for (auto _ : state) {
-        CurveResult r = ComputeCurve(request);
+        CurveResult r = ComputeCurve(ReadCurveResponse(kBroadband, true), request);
         benchmark::DoNotOptimize(r.listing.data());
     }
 }

@@ -151,9 +151,6 @@ const OptionDef kCurveOptions[] = {
 bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm& form,
                       CurveResult& curve) {
     CurveRequest q;
-    q.fromFile = true;
-    q.fileText = r.text;
-    q.fileLabel = r.label;
     const std::string low = Value(p, "--low", "0.001");
     const std::string high = Value(p, "--high", "20");
     const std::string points = Value(p, "--points", "300");
@@ -186,7 +183,7 @@ bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm
     }
     q.fapMotionConvert = Has(p, "--convert-motion");
     form = q.form;
-    curve = ComputeCurve(q);
+    curve = ComputeCurve(ReadCurveResponse(r.text, r.label.starts_with(kSacFileLabelPrefix)), q);
     return true;
 }
 

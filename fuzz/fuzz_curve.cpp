@@ -22,20 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rest.remove_prefix(bar + 1);
     }
     CurveRequest q;
-    q.fromFile = control & 1;
-    q.mainViewIsFap = control & 2;
+    const bool fromFile = control & 1;
+    const bool mainViewIsFap = control & 2;
+    const bool fileIsSac = control & 128;
+    const bool sac = fromFile ? fileIsSac : !mainViewIsFap;
     q.logX = control & 4;
     q.motion = static_cast<MotionKind>((control >> 3) % 3);
     q.form = control & 32 ? FORM_NM_PER_COUNT : FORM_COUNTS_PER_NM;
     q.fapMotionConvert = control & 64;
-    q.fileLabel = control & 128 ? "Файл(SAC): f" : "Файл(FAP): f";
-    q.fileText = rest;
-    q.storedText = rest;
     q.lowText = fields[0];
     q.highText = fields[1];
     q.pointsText = fields[2];
     // keep one run short: the cost is the grid size times the zeros and poles
-    if (CurveUsesSac(q.mainViewIsFap, q.fromFile, q.fileLabel)) {
+    if (sac) {
         const double low = LenientAtof(q.lowText), high = LenientAtof(q.highText);
         const int points = LenientAtoi(q.pointsText);
         const std::size_t grid = q.logX ? MakeDecadeGrid(low, high, points).size()
@@ -44,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadSacText(rest, set);
         if (grid > 20000 || grid * (set.zeros.size() + set.poles.size() + 1) > 400000) return 0;
     }
-    const CurveResult r = ComputeCurve(q);
+    const CurveResult r = ComputeCurve(ReadCurveResponse(rest, sac), q);
     std::size_t lines = 0;
     for (std::size_t i = 0; i + 1 < r.listing.size(); ++i)
         if (r.listing[i] == '\r' && r.listing[i + 1] == '\n') ++lines;

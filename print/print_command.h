@@ -12,6 +12,10 @@ class QPainter;
 
 namespace veskarin {
 
+// The print command of the main window (not in its menu; the menu's commands are named in
+// resources/templates.h): what the print preview's Print sends it.
+inline constexpr int ID_FILE_PRINT = 57607;
+
 // Draws the printed page; page is (0, 0, W, H) in device units.
 using PagePainter = std::function<void(QPainter& painter, QRect page)>;
 

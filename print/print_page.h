@@ -27,6 +27,12 @@ struct PageValues {
     std::string time;
 };
 
+// A curve's page as a value: the points and what the page shows besides them.
+struct CurvePage {
+    std::vector<ResponsePoint> points;
+    PageValues values;
+};
+
 // The frame (the page shrunk by 199 at the left, top and right and by 99 at the bottom), the
 // plot area inside it, the two frequencies ("%f") under the plot at x = 149 and at
 // x = plot right - 100, the title at (200, 60) and the curve.  page is (0, 0, W, H), W and

@@ -8,10 +8,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/calibration_dlg.h"
 #include "formats/translate.h"
 #include "platform/dialog.h"
 #include "platform/text.h"
+#include "print/print_command.h"
 #include "print/print_page.h"
 
 namespace veskarin {
@@ -83,6 +83,15 @@ void CViewPrintPreview::SetTitle(std::string_view station, std::string_view chan
     m_szTitleStation = Cut(station, 9);
     m_szTitleChannel = Cut(channel, 7);
     m_szTitleTime = Cut(time, 41);
+}
+
+void CViewPrintPreview::SetPage(const CurvePage& page) {
+    m_arrPoints = page.points;
+    m_dLow = page.values.axes.lowHz;
+    m_dHigh = page.values.axes.highHz;
+    m_bLogX = page.values.axes.logX;
+    m_bLogY = page.values.axes.logY;
+    SetTitle(page.values.station, page.values.channel, page.values.time);
 }
 
 void CViewPrintPreview::OnFilePrintPreview() { m_preview->updatePreview(); }

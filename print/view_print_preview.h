@@ -23,6 +23,7 @@ class QPrintPreviewWidget;
 namespace veskarin {
 
 class Dialog;
+struct CurvePage;
 
 inline constexpr std::string_view kPreviewTitle = TrNoop("Предварительный просмотр АЧХ");
 
@@ -49,6 +50,8 @@ public:
     void SetSavedMainWnd(Dialog* main);
     // Copies the title texts, each cut to its length.
     void SetTitle(std::string_view station, std::string_view channel, std::string_view time);
+    // Copies the page of a curve: its points, axes and title.
+    void SetPage(const CurvePage& page);
 
     // Starts the preview of the page.
     void OnFilePrintPreview();
@@ -62,7 +65,6 @@ public:
     void OnPreviewPrint();
 
     QPrinter& Printer() { return m_printer; }
-    QPrintPreviewWidget* PreviewWidget() const { return m_preview; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

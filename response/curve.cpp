@@ -4,8 +4,9 @@
 
 #include "formats/c_format.h"
 #include "formats/decimal_writer.h"
-#include "formats/file_header.h"
 #include "formats/number_reading.h"
+#include "model/fap_serial.h"
+#include "model/sac_serial.h"
 #include "response/fap_lookup.h"
 #include "response/grids.h"
 
@@ -33,8 +34,9 @@ void AppendLine(std::string& listing, double frequency, const NumberFormat& ampl
     listing.append(line, n + 8);
 }
 
-void ComputeSac(const CurveRequest& request, std::string_view text, CurveResult& result) {
-    ReadSacText(text, result.poleZero);  // the window computes with whatever was read
+void ComputeSac(const CurveRequest& request, const PoleZeroResponse& response,
+                CurveResult& result) {
+    result.poleZero = response;
     const MotionSet motion = SetForMotion(result.poleZero, request.motion);
     const double low = LenientAtof(request.lowText);
     const double high = LenientAtof(request.highText);
@@ -52,26 +54,13 @@ void ComputeSac(const CurveRequest& request, std::string_view text, CurveResult&
     }
 }
 
-void ComputeFap(const CurveRequest& request, std::string_view text, CurveResult& result) {
-    auto isSeparator = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
-    auto next = [&](std::size_t& at) {
-        while (at < text.size() && isSeparator(text[at])) ++at;
-        const std::size_t start = at;
-        while (at < text.size() && !isSeparator(text[at])) ++at;
-        return text.substr(start, at - start);
-    };
-    std::size_t at = 0;
-    for (;;) {
-        std::string_view f = next(at);
-        if (f.empty()) break;
-        std::string_view a = next(at);
-        if (a.empty()) break;  // a final frequency without an amplitude gives nothing
-        next(at);              // the phase, not used
-        const double frequency = LenientAtof(f);
-        const double value = ConvertFapAmplitude(LenientAtof(a), frequency, request.form,
+void ComputeFap(const CurveRequest& request, const FapTable& table, CurveResult& result) {
+    result.points.reserve(table.triplets.size());
+    for (const FapTriplet& t : table.triplets) {
+        const double value = ConvertFapAmplitude(t.amplitude, t.frequency, request.form,
                                                  request.motion, request.fapMotionConvert);
-        result.points.push_back({frequency, value});
-        AppendLine(result.listing, frequency, Format10_7lg(), value);
+        result.points.push_back({t.frequency, value});
+        AppendLine(result.listing, t.frequency, Format10_7lg(), value);
     }
     if (!result.points.empty()) {
         GridEditValues edits;
@@ -84,19 +73,21 @@ void ComputeFap(const CurveRequest& request, std::string_view text, CurveResult&
 
 }  // namespace
 
-bool CurveUsesSac(bool mainViewIsFap, bool fromFile, std::string_view fileLabel) {
-    if (!fromFile) return !mainViewIsFap;
-    return fileLabel.starts_with(kSacFileLabelPrefix);
+Response ReadCurveResponse(std::string_view text, bool poleZero) {
+    if (!poleZero) return ReadFapText(text);
+    PoleZeroResponse response;
+    ReadSacText(text, response);  // the curve is computed with whatever was read
+    return response;
 }
 
-CurveResult ComputeCurve(const CurveRequest& request) {
+CurveResult ComputeCurve(const Response& response, const CurveRequest& request) {
     CurveResult result;
-    result.sacRoute = CurveUsesSac(request.mainViewIsFap, request.fromFile, request.fileLabel);
-    const std::string_view text = request.fromFile ? request.fileText : request.storedText;
-    if (result.sacRoute)
-        ComputeSac(request, text, result);
-    else
-        ComputeFap(request, text, result);
+    if (const auto* poleZero = std::get_if<PoleZeroResponse>(&response)) {
+        result.sacRoute = true;
+        ComputeSac(request, *poleZero, result);
+    } else {
+        ComputeFap(request, std::get<FapTable>(response), result);
+    }
     return result;
 }
 

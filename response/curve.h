@@ -1,25 +1,23 @@
 #pragma once
-// The curve of the amplitude-frequency window: which text and family it is computed from,
-// the points and the listing, and the grid edits' new values after a FAP computation.  The
-// window reads its controls and the main window's into a CurveRequest, calls ComputeCurve and
-// writes the result back.
+// The curve of the amplitude-frequency window: the points and the listing of one response,
+// and the grid edits' new values after a table's computation.  The response decides the
+// route: a pole-zero response is evaluated on the grid of the edits, a table gives its own
+// frequencies.  The window reads its controls into a CurveRequest, hands the response it was
+// given with it to ComputeCurve and writes the result back.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/response.h"
 #include "response/pole_zero.h"
 #include "response/response_types.h"
 
 namespace veskarin {
 
+// The window's settings of one computation.
 struct CurveRequest {
-    bool mainViewIsFap = false;   // the main window shows its stored row as FAP
-    bool fromFile = false;        // "Из файла" is selected (else "Из базы")
-    std::string_view storedText;  // the main window's stored text (left panel)
-    std::string_view fileText;    // the main window's loaded text (right panel)
-    std::string_view fileLabel;  // the right panel's title, "Файл(SAC): ..." or "Файл(FAP): ..."
     std::string_view lowText = "0.001";   // edit НЧ, hertz
     std::string_view highText = "20";     // edit ВЧ, hertz
     std::string_view pointsText = "300";  // points per decade, or number of points
@@ -29,8 +27,8 @@ struct CurveRequest {
     bool fapMotionConvert = false;  // the window's convert-motion flag
 };
 
-// What the grid edits show after a FAP computation that made at least one point: the first
-// and last frequency ("%lf") and the number of points ("%d"); the window disables them.
+// What the grid edits show after a table's computation that made at least one point: the
+// first and last frequency ("%lf") and the number of points ("%d"); the window disables them.
 struct GridEditValues {
     std::string low;
     std::string high;
@@ -38,21 +36,22 @@ struct GridEditValues {
 };
 
 struct CurveResult {
-    bool sacRoute = false;
+    bool sacRoute = false;  // computed from a pole-zero response
     std::vector<ResponsePoint> points;
     std::string listing;   // one line per point, each ending in CR LF
-    PoleZeroSet poleZero;  // the set read on the SAC route
+    PoleZeroSet poleZero;  // the response of the pole-zero route
     std::optional<GridEditValues> gridEdits;
 };
 
-// Whether the curve is computed from pole-zero text: the stored row shown as SAC with
-// "Из базы", or "Из файла" with SAC text loaded (the title begins with "Файл(SAC): ").
-bool CurveUsesSac(bool mainViewIsFap, bool fromFile, std::string_view fileLabel);
+// The response a text of one family holds, read as the curve takes it: SAC pole-zero text
+// by ReadSacText (whatever it finds, even without "ZEROS"), FAP text by ReadFapText.
+Response ReadCurveResponse(std::string_view text, bool poleZero);
 
-// The curve as the window computes it.  Pole-zero text: the grid from the edits (decade or
-// linear), amplitudes of the motion kind's zeros in the form, each line "%10.7lf", three
-// blanks, "%10.7le" (decade grid) or "%10.7lg" (linear grid), "   0.0".  FAP text: each
-// triplet through ConvertFapAmplitude, each line "%10.7lf", three blanks, "%10.7lg", "   0.0".
-CurveResult ComputeCurve(const CurveRequest& request);
+// The curve as the window computes it.  A pole-zero response: the grid from the edits (decade
+// or linear), amplitudes of the motion kind's zeros in the form, each line "%10.7lf", three
+// blanks, "%10.7le" (decade grid) or "%10.7lg" (linear grid), "   0.0".  A table: each
+// triplet's amplitude through ConvertFapAmplitude (the phase is not used), each line
+// "%10.7lf", three blanks, "%10.7lg", "   0.0".
+CurveResult ComputeCurve(const Response& response, const CurveRequest& request);
 
 }  // namespace veskarin

@@ -12,9 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/calibration_dlg.h"
 #include "browse/export.h"
-#include "formats/file_header.h"
 #include "formats/file_writer.h"
 #include "formats/number_reading.h"
 #include "formats/translate.h"
@@ -119,41 +117,41 @@ void CAmpFreqDlg::EnableIfChanged(int id, bool enable) {
     if (IsItemEnabled(id) != enable) EnableItem(id, enable);
 }
 
-void CAmpFreqDlg::OnPaint(QPainter&) {
-    if (!m_pMainDlg) {
-        OnCompute();
-        return;
-    }
-    const bool fromFile = IsDlgButtonChecked(IDC_AF_FROM_FILE);
-    const bool sac = CurveUsesSac(!m_pMainDlg->m_browse.m_memory.m_bViewSac, fromFile,
-                                  m_pMainDlg->GetDlgItemText(IDC_FILE_LABEL));
-    for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EnableIfChanged(id, sac);
-    EnableIfChanged(IDC_AF_FROM_FILE, !m_pMainDlg->GetDlgItemText(IDC_FILE_TEXT).empty());
-    OnCompute();
+void CAmpFreqDlg::SetMainWindow(Dialog& window, CurveSourceProvider& sources) {
+    m_mainWindow = &window;
+    m_sources = &sources;
 }
 
-void CAmpFreqDlg::OnCompute() {
+CurveSources CAmpFreqDlg::CurrentSources() const {
+    return m_sources ? m_sources->CurrentCurveSources() : CurveSources{};
+}
+
+void CAmpFreqDlg::OnPaint(QPainter&) {
+    CurveSources sources = CurrentSources();
+    if (m_sources) {
+        const bool fromFile = IsDlgButtonChecked(IDC_AF_FROM_FILE);
+        const bool sac = IsPoleZero((fromFile ? sources.loaded : sources.stored).epoch.response);
+        for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EnableIfChanged(id, sac);
+        EnableIfChanged(IDC_AF_FROM_FILE, !sources.loaded.epoch.text.empty());
+    }
+    Compute(std::move(sources));
+}
+
+void CAmpFreqDlg::OnCompute() { Compute(CurrentSources()); }
+
+void CAmpFreqDlg::Compute(CurveSources sources) {
     const bool convert = m_bFapMotionConvert;
     m_bBusy = true;
     ShowWaitCursor();
     m_bLogX = IsDlgButtonChecked(IDC_AF_LOG_X);
     m_bLogY = IsDlgButtonChecked(IDC_AF_LOG_Y);
 
-    std::string stored, file, label;
+    m_curveSource =
+        std::move(IsDlgButtonChecked(IDC_AF_FROM_FILE) ? sources.loaded : sources.stored);
     CurveRequest request;
-    if (m_pMainDlg) {
-        request.mainViewIsFap = !m_pMainDlg->m_browse.m_memory.m_bViewSac;
-        stored = m_pMainDlg->GetDlgItemText(IDC_STORED_TEXT);
-        file = m_pMainDlg->GetDlgItemText(IDC_FILE_TEXT);
-        label = m_pMainDlg->GetDlgItemText(IDC_FILE_LABEL);
-    }
     const std::string low = GetDlgItemText(IDC_AF_LOW);
     const std::string high = GetDlgItemText(IDC_AF_HIGH);
     const std::string points = GetDlgItemText(IDC_AF_POINTS);
-    request.fromFile = IsDlgButtonChecked(IDC_AF_FROM_FILE);
-    request.storedText = stored;
-    request.fileText = file;
-    request.fileLabel = label;
     request.lowText = low;
     request.highText = high;
     request.pointsText = points;
@@ -162,7 +160,7 @@ void CAmpFreqDlg::OnCompute() {
     request.form = SelectedForm();
     request.fapMotionConvert = convert;
 
-    CurveResult result = ComputeCurve(request);
+    CurveResult result = ComputeCurve(m_curveSource.epoch.response, request);
     if (result.sacRoute) m_poleZero = std::move(result.poleZero);
     m_arrPoints = std::move(result.points);
     if (result.gridEdits) {
@@ -263,13 +261,16 @@ void CAmpFreqDlg::OnDestroy() {
 }
 
 void CAmpFreqDlg::OnWriteFile() {
-    if (!m_pMainDlg) {
+    if (!m_sources) {
         MessageBox(kWriteFileErrorText, kWriteFileCaption, MB_ICONEXCLAMATION);
         return;
     }
-    const std::string station = m_pMainDlg->GetDlgItemText(IDC_STATION);
-    const std::string channel = m_pMainDlg->GetDlgItemText(IDC_CHANNEL);
-    const std::string time = m_pMainDlg->GetDlgItemText(IDC_TIME);
+    // The file is named and headed by the stored row the main window shows, whichever
+    // source the curve is of.
+    const CurveSource stored = m_sources->CurrentCurveSources().stored;
+    const std::string& station = stored.epoch.id.station;
+    const std::string& channel = stored.epoch.id.channel;
+    const std::string& time = stored.timeText;
 
     FileDialogRequest request;
     request.save = true;
@@ -294,19 +295,8 @@ void CAmpFreqDlg::OnWriteFile() {
     MessageBox(kWriteFileDoneText, kWriteFileCaption, MB_ICONINFORMATION);
 }
 
-void CAmpFreqDlg::TitleTexts(std::string& station, std::string& channel, std::string& time) const {
-    station.clear();
-    channel.clear();
-    time.clear();
-    if (!m_pMainDlg) return;
-    const bool fromDb = IsDlgButtonChecked(IDC_AF_FROM_DB);
-    station = m_pMainDlg->GetDlgItemText(fromDb ? IDC_STATION : IDC_FILE_STATION);
-    channel = m_pMainDlg->GetDlgItemText(fromDb ? IDC_CHANNEL : IDC_FILE_CHANNEL);
-    time = m_pMainDlg->GetDlgItemText(fromDb ? IDC_TIME : IDC_FILE_TIME);
-}
-
 void CAmpFreqDlg::OnFullScreen() {
-    Dialog* mainWnd = m_pMainDlg;
+    Dialog* mainWnd = m_mainWindow;
     if (!FindPreviewWindow()) m_pPreview.reset();
     if (m_pPreview) {
         MessageBox(kTwoPreviewsText, {}, MB_ICONINFORMATION);
@@ -314,26 +304,27 @@ void CAmpFreqDlg::OnFullScreen() {
     }
     m_pPreview = std::make_unique<CPreviewTemplate>();
     CViewPrintPreview* view = m_pPreview->CreateFrame();
-    view->m_dHigh = LenientAtof(GetDlgItemText(IDC_AF_HIGH));
-    view->m_dLow = LenientAtof(GetDlgItemText(IDC_AF_LOW));
-    view->m_bLogX = m_bLogX;
-    view->m_bLogY = m_bLogY;
-    std::string station, channel, time;
-    TitleTexts(station, channel, time);
-    view->SetTitle(station, channel, time);
-    view->m_arrPoints = m_arrPoints;
+    view->SetPage(Page());
     view->SetSavedMainWnd(mainWnd);
     view->setWindowTitle(FromBytes(Tr(kPreviewTitle)));
     view->showMaximized();
     view->OnFilePrintPreview();
 }
 
-void CAmpFreqDlg::PrintPage(QPainter& painter, QRect page) {
-    PageValues values;
-    values.axes = ResponseAxes{LenientAtof(GetDlgItemText(IDC_AF_LOW)),
-                               LenientAtof(GetDlgItemText(IDC_AF_HIGH)), m_bLogX, m_bLogY};
-    TitleTexts(values.station, values.channel, values.time);
-    DrawPrintPage(painter, page, m_arrPoints, values);
+CurvePage CAmpFreqDlg::Page() const {
+    CurvePage page;
+    page.points = m_arrPoints;
+    page.values.axes = ResponseAxes{LenientAtof(GetDlgItemText(IDC_AF_LOW)),
+                                    LenientAtof(GetDlgItemText(IDC_AF_HIGH)), m_bLogX, m_bLogY};
+    page.values.station = m_curveSource.epoch.id.station;
+    page.values.channel = m_curveSource.epoch.id.channel;
+    page.values.time = m_curveSource.timeText;
+    return page;
+}
+
+void CAmpFreqDlg::PrintPage(QPainter& painter, QRect page) const {
+    const CurvePage curve = Page();
+    DrawPrintPage(painter, page, curve.points, curve.values);
 }
 
 }  // namespace veskarin

@@ -1,7 +1,9 @@
 #pragma once
 // The amplitude-frequency window (template 134), modeless: the response curve of the record
-// the main window shows ("Из базы") or of the text it has loaded ("Из файла"), computed
-// afresh at every repaint, listed, drawn, written to a FAP file, previewed and printed.
+// the main window shows ("Из базы") or of the response it has loaded ("Из файла"), computed
+// afresh at every repaint from what the main window hands over then (CurveSourceProvider),
+// listed, drawn, written to a FAP file, previewed and printed.  The preview and the printed
+// page show the curve of the last computation with the channel and epoch it came from.
 
 #include <QPointer>
 #include <QRect>
@@ -13,7 +15,9 @@
 
 #include "formats/translate.h"
 #include "platform/dialog.h"
+#include "print/print_page.h"
 #include "response/curve_painter.h"
+#include "response/curve_source.h"
 #include "response/pole_zero.h"
 #include "response/response_types.h"
 
@@ -22,7 +26,6 @@ class QWidget;
 
 namespace veskarin {
 
-class CCalibrationDlg;
 class CPreviewTemplate;
 
 // The texts of the window's messages.
@@ -41,7 +44,11 @@ public:
     CAmpFreqDlg();
     ~CAmpFreqDlg() override;
 
-    CCalibrationDlg* m_pMainDlg = nullptr;  // set right after the window is created
+    // The main window, set right after the window is created: it hands over its responses
+    // and takes the print command of the preview's Print.
+    void SetMainWindow(Dialog& window, CurveSourceProvider& sources);
+    Dialog* m_mainWindow = nullptr;
+    CurveSourceProvider* m_sources = nullptr;
     QRect m_rcGraph;  // the area of IDC_AF_GRAPH less 2 on every side, client coordinates
     std::vector<ResponsePoint> m_arrPoints;        // the curve of the last computation
     PoleZeroSet m_poleZero;                        // the set of the last pole-zero computation
@@ -58,8 +65,12 @@ public:
     void OnWriteFile();
     // Opens the print preview of the current curve.
     void OnFullScreen();
-    // Draws the printed page from the window's live values; page is (0, 0, W, H) in device units.
-    void PrintPage(QPainter& painter, QRect page);
+    // The page of the current curve: the points of the last computation, the grid edits'
+    // frequencies and the axis kinds as they stand, and the channel and time of the response
+    // the curve was computed from.
+    CurvePage Page() const;
+    // Draws Page(); page is (0, 0, W, H) in device units.
+    void PrintPage(QPainter& painter, QRect page) const;
 
     void OnUnitCounts();
     void OnUnitNm();
@@ -70,9 +81,8 @@ public:
     void OnLogX();
     void OnLogY();
 
-    // What the graph shows now: the points and axes of the last drawing.
+    // What the graph shows now: the points of the last drawing.
     const std::vector<ResponsePoint>& GraphPoints() const { return m_graphPoints; }
-    const ResponseAxes& GraphAxes() const { return m_graphAxes; }
     // Draws the graph as the window shows it (tests and screenshots draw it into images).
     void PaintGraph(QPainter& painter) const;
 
@@ -83,6 +93,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What the main window shows now; empty texts without a main window.
+    CurveSources CurrentSources() const;
+    // Computes, lists and draws the curve of the selected one of sources.
+    void Compute(CurveSources sources);
     void DrawGraph();
     // Writes an edit's or label's text only when it differs, so that the recomputation of
     // every repaint raises no further repaint.
@@ -91,9 +105,8 @@ private:
     void SetUnitCaptions(MotionKind kind);
     MotionKind SelectedMotion() const;
     ResponseForm SelectedForm() const;
-    // Station, channel and time of the page title, by the source selected.
-    void TitleTexts(std::string& station, std::string& channel, std::string& time) const;
 
+    CurveSource m_curveSource;  // the response of the last computation, with its epoch
     std::vector<ResponsePoint> m_graphPoints;
     ResponseAxes m_graphAxes;
     bool m_graphDrawn = false;

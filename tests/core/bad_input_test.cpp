@@ -72,12 +72,10 @@ TEST(BadInput, ReadersFinishWithBoundedResults) {
         }
 
         CurveRequest q;
-        q.storedText = text;
         q.pointsText = "10";
-        CurveResult c = ComputeCurve(q);
+        CurveResult c = ComputeCurve(ReadCurveResponse(text, true), q);
         EXPECT_LE(c.points.size(), 50u);
-        q.mainViewIsFap = true;
-        (void)ComputeCurve(q);
+        (void)ComputeCurve(ReadCurveResponse(text, false), q);
     }
 }
 

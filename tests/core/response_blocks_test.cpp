@@ -196,11 +196,8 @@ TEST(ResponseBlocks, Gse2PazLoadsAsTheStagesGive) {
     const double digitizer = 0.41900000E+06;  // counts per V
     for (MotionKind motion : {MOTION_DISPLACEMENT, MOTION_VELOCITY}) {
         CurveRequest q;
-        q.fromFile = true;
-        q.fileText = loaded.text;
-        q.fileLabel = loaded.label;
         q.motion = motion;
-        const CurveResult curve = ComputeCurve(q);
+        const CurveResult curve = ComputeCurve(ReadCurveResponse(loaded.text, true), q);
         ASSERT_EQ(curve.points.size(), 1234u);
         for (const ResponsePoint& p : curve.points) {
             const std::complex<double> s(0.0, 8.0 * std::atan(1.0) * p.frequency);

@@ -229,6 +229,69 @@ TEST_F(AmpFreq, TheSourceRadiosChooseTheTextAndItsFamily) {
     });
 }
 
+// What the main window hands over: each panel's response of the family it shows (the stored
+// row by the view, the loaded file by its title), read again only when the text or the family
+// changes, with the panel's codes, interval and time text.
+TEST_F(AmpFreq, TheMainWindowHandsEachPanelAsAnEpochOfItsFamily) {
+    Run([](CCalibrationDlg& main, CAmpFreqDlg&) {
+        struct Case {
+            bool viewFap;
+            const char* fileLabel;
+            bool storedPoleZero, loadedPoleZero;
+        } cases[] = {{false, "", true, false},
+                     {true, "Файл(SAC): a", false, true},
+                     {false, "Файл(FAP): a", true, false},
+                     {true, "Файл(SAC)a", false, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.fileLabel);
+            Show(main, {.stored = kScherbaumSac,
+                        .viewFap = c.viewFap,
+                        .file = kScherbaumSac,
+                        .fileLabel = c.fileLabel});
+            const CurveSources sources = main.CurrentCurveSources();
+            EXPECT_EQ(IsPoleZero(sources.stored.epoch.response), c.storedPoleZero);
+            EXPECT_EQ(IsPoleZero(sources.loaded.epoch.response), c.loadedPoleZero);
+            EXPECT_EQ(sources.stored.epoch.text, main.GetDlgItemText(IDC_STORED_TEXT));
+            // the text as a table: "ZEROS" 2 "POLES", 2 -4.44 4.44, -4.44 -4.44 "CONSTANT"
+            if (!c.storedPoleZero)
+                EXPECT_EQ(std::get<FapTable>(sources.stored.epoch.response).triplets.size(), 3u);
+            else
+                EXPECT_EQ(std::get<PoleZeroResponse>(sources.stored.epoch.response).poles.size(),
+                          2u);
+        }
+
+        // A new text of the same family is read anew.
+        Show(main, {.stored = kThreePointFap, .viewFap = true, .file = "0.5 100 0\r\n"});
+        CurveSources sources = main.CurrentCurveSources();
+        ASSERT_FALSE(IsPoleZero(sources.stored.epoch.response));
+        EXPECT_EQ(std::get<FapTable>(sources.stored.epoch.response).triplets[2].amplitude, 800.0);
+        EXPECT_EQ(std::get<FapTable>(sources.loaded.epoch.response).triplets.size(), 1u);
+
+        // Codes, interval and time as each panel shows them.
+        Show(main, {.stored = kScherbaumSac,
+                    .station = "ARU",
+                    .channel = "BHZ",
+                    .time = "2010.01.05 00:00:00 / 2012.03.01 00:00:00",
+                    .fileStation = "KIV",
+                    .fileChannel = "SHZ",
+                    .fileTime = "2011.02.03 04:05:06"});
+        main.SetDlgItemText(IDC_FILE_NETWORK, "II");
+        main.SetDlgItemText(IDC_FILE_LOCATION, "00");
+        sources = main.CurrentCurveSources();
+        EXPECT_EQ(sources.stored.epoch.id.station, "ARU");
+        EXPECT_EQ(sources.stored.epoch.id.channel, "BHZ");
+        EXPECT_EQ(sources.stored.timeText, "2010.01.05 00:00:00 / 2012.03.01 00:00:00");
+        EXPECT_EQ(FormatTimestamp(sources.stored.epoch.interval.start), "2010.01.05 00:00:00");
+        ASSERT_FALSE(sources.stored.epoch.interval.IsOpen());
+        EXPECT_EQ(FormatTimestamp(*sources.stored.epoch.interval.end), "2012.03.01 00:00:00");
+        EXPECT_EQ(sources.loaded.epoch.id,
+                  (ChannelId{.network = "II", .station = "KIV", .location = "00", .channel = "SHZ"}));
+        EXPECT_EQ(sources.loaded.timeText, "2011.02.03 04:05:06");
+        EXPECT_TRUE(sources.loaded.epoch.interval.IsOpen());
+        EXPECT_EQ(FormatTimestamp(sources.loaded.epoch.interval.start), "2011.02.03 04:05:06");
+    });
+}
+
 TEST_F(AmpFreq, EmptyAndUnusableInputsGiveAnEmptyCurve) {
     struct Case {
         const char* name;

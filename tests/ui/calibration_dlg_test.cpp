@@ -295,7 +295,7 @@ TEST_F(Closing, TheLastAmplitudeFrequencyWindowIsDestroyedWithTheMainWindow) {
             ASSERT_NE(first, second);
             EXPECT_TRUE(first->IsWindow());
             EXPECT_TRUE(second->IsWindow());
-            EXPECT_EQ(second->m_pMainDlg, &main);
+            EXPECT_EQ(second->m_mainWindow, &main);
             EXPECT_EQ(second->GetWindowText(), "Амплитудно-частотная характеристика");
             main.Click(ID_EXIT);
         };

@@ -15,6 +15,7 @@
 #include "print/view_print_preview.h"
 #include "tests/ui/amp_freq_fixture.h"
 #include "tests/ui/print_recording_device.h"
+#include "tests/ui/real_input.h"
 
 namespace veskarin::test {
 namespace {
@@ -204,6 +205,53 @@ TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
     EXPECT_NE(text.find("1.000000"), std::string::npos) << text;
     EXPECT_NE(text.find("5.000000"), std::string::npos) << text;
     EXPECT_EQ(text.find("ARU"), std::string::npos) << text;
+}
+
+// The preview and its printout name the channel and time of the curve they show, even after
+// the operator has moved the main window on to other codes and the curve was not computed
+// again since.
+TEST_F(Preview, ThePageKeepsTheCurvesChannelWhenTheMainWindowMovesOn) {
+    const std::string pdf = PrintToPdf("moved.pdf");
+    Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kScherbaumSac,
+                    .file = kThreePointFap,
+                    .fileLabel = "Файл(FAP): k.fap",
+                    .station = "ARU",
+                    .channel = "BHZ",
+                    .time = "2010.01.05 00:00:00",
+                    .fileStation = "KIV",
+                    .fileChannel = "SHZ",
+                    .fileTime = "2011.02.03 04:05:06"});
+        Repaint(dlg);
+        ClickControl(dlg, IDC_AF_FROM_FILE);
+        ASSERT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_FROM_FILE));
+        ClickControl(dlg, IDC_AF_FULL_SCREEN);
+        CViewPrintPreview* view = OpenPreview();
+        ASSERT_NE(view, nullptr);
+
+        TypeInto(main, IDC_FILE_STATION, "ZZZ");
+        TypeInto(main, IDC_FILE_CHANNEL, "QQQ");
+        ASSERT_EQ(main.GetDlgItemText(IDC_FILE_STATION), "ZZZ");
+        ASSERT_EQ(main.GetDlgItemText(IDC_FILE_CHANNEL), "QQQ");
+
+        const QString title = QStringLiteral("Станция: KIV   Канал: SHZ   Время: 2011.02.03 04:05:06");
+        const Page preview = Record([&](QPainter& p, QRect r) { view->OnPrint(p, r); });
+        ASSERT_EQ(preview.texts.size(), 3u);
+        EXPECT_EQ(preview.texts[2], title);
+        EXPECT_EQ(preview.segments, 2);
+        const Page printed = Record([&](QPainter& p, QRect r) { dlg.PrintPage(p, r); });
+        EXPECT_EQ(printed.texts, preview.texts);
+        EXPECT_EQ(printed.segments, preview.segments);
+
+        view->findChild<QAction*>(QStringLiteral("previewPrint"))->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Станция: KIV"), std::string::npos) << text;
+    EXPECT_NE(text.find("Канал: SHZ"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ZZZ"), std::string::npos) << text;
+    EXPECT_EQ(text.find("QQQ"), std::string::npos) << text;
 }
 
 TEST_F(Preview, PrintingWithoutADialogAnswerPrintsNothing) {
