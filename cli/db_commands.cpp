@@ -75,25 +75,16 @@ bool RowKeys(const ParsedArgs& p, ChannelCodes& codes, SQL_TIMESTAMP_STRUCT& sta
     return true;
 }
 
-// Opens the row's codes in the record browser, as the window's left panel shows it; false
-// when the table has no such row.
-bool ShowRow(DbConnection& db, PlainControls& controls, BrowserMemoryValues& memory,
-             const ChannelCodes& codes, const SQL_TIMESTAMP_STRUCT& start) {
-    memory.m_bRestoreSelection = true;
-    memory.m_strNetwork = codes.network;
-    memory.m_strStation = codes.station;
-    memory.m_strChannel = codes.channel;
-    memory.m_strLocation = codes.location;
-    memory.m_strTime = FormatTimestamp(start);
-    RecordBrowser browser(db, controls, memory.Refs());
-    browser.FillSelectors();
-    // The browser selects by prefix; the companion wants exactly this row.
-    return controls.Selected(IDC_NETWORK) == codes.network &&
-           controls.Selected(IDC_STATION) == codes.station &&
-           controls.Selected(IDC_CHANNEL) == codes.channel &&
-           controls.Selected(IDC_LOCATION) == codes.location &&
-           SplitIntervalText(controls.Selected(IDC_TIME)).start == memory.m_strTime;
+// The channel of the row keys.
+ChannelId ChannelOf(const ChannelCodes& codes) {
+    return ChannelId{.network = codes.network,
+                     .station = codes.station,
+                     .location = codes.location,
+                     .channel = codes.channel};
 }
+
+// Shows each notice as the window's box of it, so the companion prints it.
+void Tell(CliMessageBoxes& boxes, const Notices& notices) { ShowNotices(boxes, notices); }
 
 // ---- init -------------------------------------------------------------------------------------
 
@@ -329,26 +320,22 @@ int RunExport(const std::vector<std::string>& args) {
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
-    PlainControls controls(BrowserSortedLists());
-    BrowserMemoryValues memory;
-    memory.m_bViewSac = view == "sac";
-    if (!ShowRow(db, controls, memory, codes, start)) {
+    BrowserMemory memory;
+    memory.viewSac = view == "sac";
+    BrowserView shown;
+    const ShowRowOutcome row =
+        ShowExactRow(db, ChannelOf(codes), FormatTimestamp(start), memory, shown);
+    Tell(boxes, row.notices);
+    if (!row.shown) {
         if (!boxes.lastError.empty()) return kExitDatabase;
         std::fputs(TrText({TrNoop("Нет такой записи в таблице CALIBRATION")}).c_str(), stderr);
         return kExitBadInput;
     }
-    ExportInputs in;
-    in.station = controls.Selected(IDC_STATION);
-    in.channel = controls.Selected(IDC_CHANNEL);
-    in.location = controls.Selected(IDC_LOCATION);
-    in.network = controls.Selected(IDC_NETWORK);
-    in.intervalText = controls.Selected(IDC_TIME);
-    in.text = controls.GetDlgItemText(IDC_STORED_TEXT);
-    in.viewSac = memory.m_bViewSac;
-    std::string error;
-    if (!WriteExportFile(
-            Value(p, "-o", ""), in, [layout] { return layout; }, error)) {
-        std::fprintf(stderr, "%s\n", WithLf(error).c_str());
+    const ExportResult written = WriteExportFile(Value(p, "-o", ""),
+                                                 ExportInputsOf(shown, memory.viewSac),
+                                                 [layout] { return layout; });
+    if (!written.written) {
+        std::fprintf(stderr, "%s\n", WithLf(written.notices.front().text).c_str());
         return kExitBadInput;
     }
     return kExitOk;
@@ -374,15 +361,20 @@ int RunDelete(const std::vector<std::string>& args) {
         std::fputs(TrText({TrNoop("--field принимает sac или fap")}).c_str(), stderr);
         return kExitUsage;
     }
-    target = DeleteTarget{codes.station.substr(0, 7), codes.network.substr(0, 7),
-                          codes.channel.substr(0, 7), codes.location.substr(0, 7), start};
+    target = DeleteTarget{ChannelId{.network = codes.network.substr(0, kMaxCodeLength),
+                                    .station = codes.station.substr(0, kMaxCodeLength),
+                                    .location = codes.location.substr(0, kMaxCodeLength),
+                                    .channel = codes.channel.substr(0, kMaxCodeLength)},
+                          start};
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
     const DeleteChoice choice = field == "sac"   ? DeleteChoice::ClearSac
                                 : field == "fap" ? DeleteChoice::ClearFap
                                                  : DeleteChoice::Row;
-    switch (DeleteOrClear(db, target, choice)) {
+    const DeleteResult result = DeleteOrClear(db, target, choice);
+    Tell(boxes, result.notices);
+    switch (result.outcome) {
     case DeleteOutcome::Done: return kExitOk;
     case DeleteOutcome::NoSuchRow: return kExitBadInput;
     default: return kExitDatabase;
@@ -413,11 +405,12 @@ int RunRedate(const std::vector<std::string>& args) {
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
-    const ApplyOutcome outcome = ApplyDates(db, codes.network, codes.station, codes.channel,
-                                            codes.location, DashedDateText(FormatTimestamp(start)),
-                                            DashedDateText(Value(p, "--new-start", "")),
-                                            DashedDateText(Value(p, "--new-end", "")));
-    switch (outcome) {
+    const ApplyResult result = ApplyDates(db, ChannelOf(codes),
+                                          DashedDateText(FormatTimestamp(start)),
+                                          DashedDateText(Value(p, "--new-start", "")),
+                                          DashedDateText(Value(p, "--new-end", "")));
+    Tell(boxes, result.notices);
+    switch (result.outcome) {
     case ApplyOutcome::Changed: return kExitOk;
     case ApplyOutcome::Refused:
     case ApplyOutcome::NoSuchRow: return kExitBadInput;

@@ -125,7 +125,7 @@ void CAmpFreqDlg::OnPaint(QPainter&) {
         return;
     }
     const bool fromFile = IsDlgButtonChecked(IDC_AF_FROM_FILE);
-    const bool sac = CurveUsesSac(!m_pMainDlg->m_browse.m_memory.m_bViewSac, fromFile,
+    const bool sac = CurveUsesSac(!m_pMainDlg->m_browse.m_memory.viewSac, fromFile,
                                   m_pMainDlg->GetDlgItemText(IDC_FILE_LABEL));
     for (int id : {IDC_AF_POINTS, IDC_AF_HIGH, IDC_AF_LOW}) EnableIfChanged(id, sac);
     EnableIfChanged(IDC_AF_FROM_FILE, !m_pMainDlg->GetDlgItemText(IDC_FILE_TEXT).empty());
@@ -142,7 +142,7 @@ void CAmpFreqDlg::OnCompute() {
     std::string stored, file, label;
     CurveRequest request;
     if (m_pMainDlg) {
-        request.mainViewIsFap = !m_pMainDlg->m_browse.m_memory.m_bViewSac;
+        request.mainViewIsFap = !m_pMainDlg->m_browse.m_memory.viewSac;
         stored = m_pMainDlg->GetDlgItemText(IDC_STORED_TEXT);
         file = m_pMainDlg->GetDlgItemText(IDC_FILE_TEXT);
         label = m_pMainDlg->GetDlgItemText(IDC_FILE_LABEL);
