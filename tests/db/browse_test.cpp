@@ -274,6 +274,119 @@ TEST_P(RecordBrowserTest, MissingRememberedCodesAndTheLoadFlag) {
     }
 }
 
+// The whole state after a cascade, one case a line: each list as "entries[selected]".
+TEST_P(RecordBrowserTest, CascadeCasesGiveTheWholeState) {
+    StoredRow r;
+    // "tmk2" sorts before "TMKX": the letter case is ignored, byte by byte.
+    for (const char* station : {"TMK", "TMKX", "tmk2", "VSK"}) {
+        r.station = station;
+        Put(r);
+    }
+    r.station = "TMK";
+    r.network = "AA";
+    r.channel = "SHZ";
+    Put(r);
+    r.location = "01";
+    r.start = MakeTimestamp(2012, 1, 1);
+    Put(r);
+    r.end = MakeTimestamp(2012, 1, 1);
+    r.start = MakeTimestamp(2011, 1, 1);
+    Put(r);
+
+    auto state = [this] {
+        std::string out;
+        for (const Selector* s : {&view.network, &view.station, &view.channel, &view.location,
+                                  &view.interval}) {
+            for (std::size_t i = 0; i < s->entries.size(); ++i)
+                out += (i ? "," : "") + s->entries[i];
+            out += "[" + std::to_string(s->selected) + "] ";
+        }
+        return out + (memory.loadFileAfterFill ? "load" : "-");
+    };
+    struct Case {
+        const char* name;
+        bool stationFirst, restore;
+        ChannelId remembered;
+        const char* time;
+        const char* state;
+        // clang-format off
+    } cases[] = {
+        {"first entries, station first", true, false, {"KQZ", "VSK", "00", "BHZ"}, "",
+         "AA,KQZ[0] TMK,tmk2,TMKX,VSK[0] SHZ[0] 00,01[0] 2010.01.05 00:00:00[0] -"},
+        {"first entries, network first", false, false, {"KQZ", "VSK", "00", "BHZ"}, "",
+         "AA,KQZ[0] TMK[0] SHZ[0] 00,01[0] 2010.01.05 00:00:00[0] -"},
+        {"a station by prefix, case ignored", true, true, {"", "tmkx", "", ""}, "",
+         "KQZ[0] TMK,tmk2,TMKX,VSK[2] BHZ[0] 00[0] 2010.01.05 00:00:00[0] -"},
+        {"a partial code takes the first that begins so", true, true, {"", "TM", "", ""}, "",
+         "AA,KQZ[0] TMK,tmk2,TMKX,VSK[0] SHZ[0] 00,01[0] 2010.01.05 00:00:00[0] -"},
+        {"every code and the interval", true, true, {"AA", "TMK", "01", "SHZ"}, "2011",
+         "AA,KQZ[0] TMK,tmk2,TMKX,VSK[0] SHZ[0] 00,01[1] "
+         "2012.01.01 00:00:00,2011.01.01 00:00:00 / 2012.01.01 00:00:00[1] -"},
+        {"a missing channel selects the first and asks for the load", true, true,
+         {"KQZ", "TMK", "00", "LHZ"}, "",
+         "AA,KQZ[1] TMK,tmk2,TMKX,VSK[0] BHZ[0] 00[0] 2010.01.05 00:00:00[0] load"},
+        {"a missing network does not", true, true, {"ZZ", "VSK", "", ""}, "",
+         "KQZ[0] TMK,tmk2,TMKX,VSK[3] BHZ[0] 00[0] 2010.01.05 00:00:00[0] -"},
+        {"network first: a missing station asks for the load", false, true,
+         {"KQZ", "XYZ", "", ""}, "",
+         "AA,KQZ[1] TMK,tmk2,TMKX,VSK[0] BHZ[0] 00[0] 2010.01.05 00:00:00[0] load"},
+        {"network first: the channel search starts at the second", false, true,
+         {"AA", "TMK", "", "S"}, "",
+         "AA,KQZ[0] TMK[0] SHZ[0] 00,01[0] 2010.01.05 00:00:00[0] -"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory = BrowserMemory{};
+        view = BrowserView{};
+        memory.stationFirst = c.stationFirst;
+        memory.restoreSelection = c.restore;
+        memory.channel = c.remembered;
+        memory.time = c.time;
+        Step(BrowserStep::Fill);
+        EXPECT_EQ(state(), c.state);
+        // A row was shown, so nothing waits to be restored.
+        EXPECT_FALSE(memory.restoreSelection);
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The companion shows a row only when the prefix matching lands on exactly its codes and
+// start: a partial or differently cased code names no row.
+TEST_P(RecordBrowserTest, ExactRowOnlyForTheWholeCodes) {
+    StoredRow r;
+    for (const char* station : {"TMK", "TMKX"}) {
+        r.station = station;
+        Put(r);
+    }
+    struct Case {
+        ChannelId id;
+        const char* time;
+        bool shown;
+        const char* station;  // what the browser selected
+        // clang-format off
+    } cases[] = {
+        {{"KQZ", "TMK", "00", "BHZ"}, "2010.01.05 00:00:00", true, "TMK"},
+        {{"KQZ", "TMKX", "00", "BHZ"}, "2010.01.05 00:00:00", true, "TMKX"},
+        {{"KQZ", "TM", "00", "BHZ"}, "2010.01.05 00:00:00", false, "TMK"},
+        {{"KQZ", "tmkx", "00", "BHZ"}, "2010.01.05 00:00:00", false, "TMKX"},
+        {{"KQZ", "TMK", "00", "BH"}, "2010.01.05 00:00:00", false, "TMK"},
+        {{"KQZ", "TMK", "00", "BHZ"}, "2010.01.05", false, "TMK"},
+        {{"KQZ", "NONE", "00", "BHZ"}, "2010.01.05 00:00:00", false, "TMK"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.station + "/" + c.id.channel + "/" + c.time);
+        memory = BrowserMemory{};
+        view = BrowserView{};
+        const ShowRowOutcome outcome = ShowExactRow(db, c.id, c.time, memory, view);
+        EXPECT_EQ(outcome.shown, c.shown);
+        EXPECT_TRUE(outcome.notices.empty());
+        EXPECT_EQ(view.station.Selected(), c.station);
+        EXPECT_EQ(memory.channel, c.id);
+    }
+}
+
 TEST_P(RecordBrowserTest, EightCharacterCodeIsListedCutAndMatchesNothing) {
     StoredRow r;
     r.station = "ABCDEFGH";
