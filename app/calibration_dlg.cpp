@@ -193,7 +193,8 @@ bool CCalibrationDlg::OnInitDialog() {
             remembered.channel.station = m_loadStore.m_strArgStation = fields[0];
         }
         if (fields.size() > 1) remembered.channel.channel = m_loadStore.m_strArgChannel = fields[1];
-        if (fields.size() > 2) remembered.channel.location = m_loadStore.m_strArgLocation = fields[2];
+        if (fields.size() > 2)
+            remembered.channel.location = m_loadStore.m_strArgLocation = fields[2];
     }
 
     FillSelectors();

@@ -247,7 +247,8 @@ void BM_Cascade(benchmark::State& state) {
     if (!Ready(state)) return;
     Panel panel;
     for (auto _ : state) panel.Step(BrowserStep::Fill);
-    if (static_cast<int>(panel.view.station.entries.size()) != kStations || panel.view.row.text.empty())
+    if (static_cast<int>(panel.view.station.entries.size()) != kStations ||
+        panel.view.row.text.empty())
         state.SkipWithError("the cascade showed no row");
 }
 

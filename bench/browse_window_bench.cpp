@@ -44,7 +44,8 @@ void BM_CascadeOnTheWindow(benchmark::State& state) {
         return;
     }
     for (auto _ : state) Main().panel.FillSelectors();
-    if (Main().dialog.Combo(IDC_STATION).GetCount() != 2000) state.SkipWithError("the station list is short");
+    if (Main().dialog.Combo(IDC_STATION).GetCount() != 2000)
+        state.SkipWithError("the station list is short");
 }
 
 void BM_StationChangeOnTheWindow(benchmark::State& state) {

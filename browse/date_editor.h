@@ -51,7 +51,7 @@ ApplyResult ApplyDates(const DbConnection& db, const ChannelId& id, std::string_
 // What the editor shows: the four code lists, the intervals (sorted) and the two dates.
 struct DateEditorView {
     Selector network, station, channel, location, intervals;
-    std::string start, end;  // the edits; the window reads back what the operator typed
+    std::string start, end;   // the edits; the window reads back what the operator typed
     unsigned dateWrites = 0;  // counts the changes of the two dates
 };
 
@@ -59,25 +59,26 @@ struct DateEditorView {
 class DateEditor {
 public:
     // Opens at the codes the main window shows.
-    DateEditor(const DbConnection& db, ChannelId shown) : m_remembered(std::move(shown)), m_db(db) {}
+    DateEditor(const DbConnection& db, ChannelId shown)
+        : m_remembered(std::move(shown)), m_db(db) {}
 
     // What the dialog's initialisation does.
     Notices Open();
-    // The operator's choice in a selector (already in view()).
+    // The operator's choice in a selector (already in View()).
     void OnStation();
     void OnNetwork();
     void OnChannel();
     void OnLocation();
     void OnInterval();
-    // Writes the dates of view().start and view().end; an empty view when no interval is
-    // selected.
+    // Writes the dates of View().start and View().end into the selected interval's row and,
+    // when they are changed, refills the lists; nothing happens without a selected interval.
     ApplyResult Apply();
 
-    DateEditorView& view() { return m_view; }
-    const DateEditorView& view() const { return m_view; }
+    DateEditorView& View() { return m_view; }
+    const DateEditorView& View() const { return m_view; }
     // The codes last chosen, which the lists select again after a refill.
-    const ChannelId& remembered() const { return m_remembered; }
-    bool selectFirst() const { return m_selectFirst; }
+    const ChannelId& Remembered() const { return m_remembered; }
+    bool SelectsFirst() const { return m_selectFirst; }
 
 private:
     // Empties `target`, fills it from the statement (nothing when it fails) and selects.

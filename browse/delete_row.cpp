@@ -15,9 +15,7 @@ constexpr const char* kDeleteDone = TrNoop("Запись успешно удал
 constexpr const char* kNothingSelected =
     TrNoop("Не выбрана запись для удаления: в списке времени нет выбранного интервала.");
 
-Notice Warning(std::string text) {
-    return {std::move(text), kDeleteCaption, NoticeKind::Warning};
-}
+Notice Warning(std::string text) { return {std::move(text), kDeleteCaption, NoticeKind::Warning}; }
 
 }  // namespace
 
@@ -61,8 +59,7 @@ DeleteResult DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
         return result;
     }
     if (stmt.RowCount() == 0 &&
-        !CalibrationRowExists(db, id.network, id.station, id.channel, id.location,
-                              *target.start)) {
+        !CalibrationRowExists(db, id.network, id.station, id.channel, id.location, *target.start)) {
         result.outcome = DeleteOutcome::NoSuchRow;
         result.notices.push_back(Warning(kNoSuchRowText));
         return result;
@@ -85,7 +82,8 @@ DeleteResult DeleteShownRow(const DbConnection& db, const DeleteAsk& ask, Browse
     if (first == Answer::Yes) {
         choice = DeleteChoice::Row;
     } else if (first == Answer::No) {
-        const std::string question = std::string(kClearQuestion) + (memory.viewSac ? "SAC?" : "FAP?");
+        const std::string question =
+            std::string(kClearQuestion) + (memory.viewSac ? "SAC?" : "FAP?");
         if (ask(DeleteQuestion::ClearField, Notice{question, kDeleteCaption, NoticeKind::Plain}) !=
             Answer::Yes)
             return {DeleteOutcome::Declined, {}};

@@ -49,8 +49,7 @@ struct DeleteResult {
 const char* DeleteStatement(DeleteChoice choice);
 
 // Runs the statement of `choice` on the target.
-DeleteResult DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
-                           DeleteChoice choice);
+DeleteResult DeleteOrClear(const DbConnection& db, const DeleteTarget& target, DeleteChoice choice);
 
 // A question of the command: its notice (text, caption) and the buttons it offers, answered
 // with what the operator pressed.

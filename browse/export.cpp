@@ -84,7 +84,8 @@ std::string ContentsWithLf(const ExportInputs& in, FapLayout layout) {
             text = ReformatFapLines(text, FAP_RECIPROCAL_1E18);
         }
         std::string header;
-        BuildFapHeader(header, in.channel.station, in.channel.channel, in.intervalText, lineCount, label);
+        BuildFapHeader(header, in.channel.station, in.channel.channel, in.intervalText, lineCount,
+                       label);
         out += header;
     }
     out += ReplaceAll(text, "\r\n", "\n");
@@ -111,8 +112,9 @@ ExportInputs ExportInputsOf(const BrowserView& view, bool viewSac) {
 ExportResult WriteExportFile(const std::string& path, const ExportInputs& in,
                              const std::function<FapLayout()>& askFapLayout) {
     auto failed = [](std::string error) {
-        return ExportResult{false, {Notice{std::move(error), std::string(kExportFailedCaption),
-                                           NoticeKind::Warning}}};
+        return ExportResult{
+            false,
+            {Notice{std::move(error), std::string(kExportFailedCaption), NoticeKind::Warning}}};
     };
     // The new file is made beside the old one and replaces it only when it is whole.
     FileWriter file(path);

@@ -74,8 +74,8 @@ private:
             target.Select(0);
             return;
         }
-        const int found = FindPrefix(target.entries, choice.search == Search::FromSecond ? 0 : -1,
-                                     remembered);
+        const int found =
+            FindPrefix(target.entries, choice.search == Search::FromSecond ? 0 : -1, remembered);
         if (found >= 0) {
             target.Select(found);
             return;
@@ -209,13 +209,12 @@ private:
             ShortColumn& idFreq = stmt.BindShortColumn(5);
             std::vector<Param> values = FourCodes();
             values.push_back(Timestamp(ParseTimestamp(m_v.interval.Selected())));
-            const bool executed =
-                stmt.Run(m_m.viewSac
-                             ? "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
-                               "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;"
-                             : "SELECT FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
-                               "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
-                         values);
+            const bool executed = stmt.Run(
+                m_m.viewSac ? "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
+                              "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;"
+                            : "SELECT FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
+                              "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
+                values);
             bool shown = false;
             if (!executed) {
                 Report(stmt.Diagnostic());
@@ -267,8 +266,7 @@ private:
 
 }  // namespace
 
-Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory,
-               BrowserView& view) {
+Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view) {
     Cascade cascade(db, memory, view);
     cascade.Run(step);
     return cascade.TakeNotices();
@@ -281,11 +279,10 @@ ShowRowOutcome ShowExactRow(const DbConnection& db, const ChannelId& id, const s
     memory.time = time;
     ShowRowOutcome outcome;
     outcome.notices = Browse(db, BrowserStep::Fill, memory, view);
-    outcome.shown = view.network.Selected() == id.network &&
-                    view.station.Selected() == id.station &&
-                    view.channel.Selected() == id.channel &&
-                    view.location.Selected() == id.location &&
-                    SplitIntervalText(view.interval.Selected()).start == time;
+    outcome.shown =
+        view.network.Selected() == id.network && view.station.Selected() == id.station &&
+        view.channel.Selected() == id.channel && view.location.Selected() == id.location &&
+        SplitIntervalText(view.interval.Selected()).start == time;
     return outcome;
 }
 

@@ -62,8 +62,7 @@ std::string ShownStoredText(std::string_view stored);
 enum class BrowserStep { Fill, Network, Station, Channel, Location, Interval };
 
 // Runs one step of the cascade and the steps it leads to.
-Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory,
-               BrowserView& view);
+Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view);
 
 // Empties the lists, the values and the text; the labels go back to "SENS" and "FREQ".
 void ClearBrowser(BrowserView& view);

@@ -38,8 +38,9 @@ void Selector::Clear() {
 
 void Selector::Fill(std::vector<std::string> texts, bool sorted) {
     if (sorted)
-        std::stable_sort(texts.begin(), texts.end(),
-                         [](const std::string& a, const std::string& b) { return SortsBefore(a, b); });
+        std::stable_sort(
+            texts.begin(), texts.end(),
+            [](const std::string& a, const std::string& b) { return SortsBefore(a, b); });
     entries = std::move(texts);
     selected = -1;
     ++fills;

@@ -10,6 +10,7 @@
 #include "browse/delete_row.h"
 #include "browse/export.h"
 #include "browse/record_browser.h"
+#include "browse/stored_rows.h"
 #include "cli/options.h"
 #include "db/schema.h"
 #include "db/statement.h"
@@ -125,50 +126,30 @@ int RunList(const std::vector<std::string>& args) {
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
 
-    // Only the program's own column names go into the text; the values are parameters.
-    std::string sql =
-        "SELECT NETWORK,STA,CHAN,LOCATION,STARTDATE,ENDDATE,CASE WHEN SAC IS NULL THEN 0 ELSE 1 "
-        "END,CASE WHEN FAP IS NULL THEN 0 ELSE 1 END,SENS,FREQ FROM CALIBRATION";
-    std::vector<Param> values;
-    const char* where = " WHERE ";
-    for (const auto& [option, column] : {std::pair{"--network", "NETWORK"},
-                                         {"--station", "STA"},
-                                         {"--channel", "CHAN"},
-                                         {"--location", "LOCATION"}}) {
-        if (!Has(p, option)) continue;
-        sql += std::string(where) + column + "=?";
-        where = " AND ";
-        values.push_back(Code(Value(p, option, "")));
-    }
-    sql += " ORDER BY NETWORK,STA,CHAN,LOCATION,STARTDATE";
-
-    Statement stmt(db);
-    TextColumn& network = stmt.BindTextColumn(1, kCodeSize);
-    TextColumn& station = stmt.BindTextColumn(2, kCodeSize);
-    TextColumn& channel = stmt.BindTextColumn(3, kCodeSize);
-    TextColumn& location = stmt.BindTextColumn(4, kCodeSize);
-    TimestampColumn& start = stmt.BindTimestampColumn(5);
-    TimestampColumn& end = stmt.BindTimestampColumn(6);
-    ShortColumn& hasSac = stmt.BindShortColumn(7);
-    ShortColumn& hasFap = stmt.BindShortColumn(8);
-    DoubleColumn& sens = stmt.BindDoubleColumn(9);
-    DoubleColumn& freq = stmt.BindDoubleColumn(10);
-    if (!stmt.Prepare(sql) || !stmt.Execute(values)) {
-        std::fprintf(stderr, "%s\n", WithLf(stmt.Diagnostic()).c_str());
+    StoredRowFilter filter;
+    for (const auto& [option, code] : {std::pair{"--network", &filter.network},
+                                       {"--station", &filter.station},
+                                       {"--channel", &filter.channel},
+                                       {"--location", &filter.location}})
+        if (Has(p, option)) *code = Value(p, option, "");
+    const StoredRowList list = ListStoredRows(db, filter);
+    if (!list.failure.empty()) {
+        std::fprintf(stderr, "%s\n", WithLf(list.failure).c_str());
         return kExitDatabase;
     }
-    while (stmt.Fetch()) {
-        const bool sac = hasSac.value != 0, fap = hasFap.value != 0;
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", network.str().c_str(),
-                    station.str().c_str(), channel.str().c_str(), location.str().c_str(),
-                    FormatTimestamp(start.value).c_str(),
-                    end.isNull() ? "" : FormatTimestamp(end.value).c_str(),
+    for (const StoredRowSummary& row : list.rows) {
+        const ChannelId& id = row.channel;
+        const bool sac = row.hasSac, fap = row.hasFap;
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", id.network.c_str(), id.station.c_str(),
+                    id.channel.c_str(), id.location.c_str(),
+                    FormatTimestamp(row.interval.start).c_str(),
+                    row.interval.end ? FormatTimestamp(*row.interval.end).c_str() : "",
                     sac && fap ? "SAC+FAP"
                     : sac      ? "SAC"
                     : fap      ? "FAP"
                                : "",
-                    sens.isNull() ? "" : FormatNumber("%lg", sens.value).c_str(),
-                    freq.isNull() ? "" : FormatNumber("%lg", freq.value).c_str());
+                    row.sens ? FormatNumber("%lg", *row.sens).c_str() : "",
+                    row.freq ? FormatNumber("%lg", *row.freq).c_str() : "");
     }
     return kExitOk;
 }
@@ -331,9 +312,8 @@ int RunExport(const std::vector<std::string>& args) {
         std::fputs(TrText({TrNoop("Нет такой записи в таблице CALIBRATION")}).c_str(), stderr);
         return kExitBadInput;
     }
-    const ExportResult written = WriteExportFile(Value(p, "-o", ""),
-                                                 ExportInputsOf(shown, memory.viewSac),
-                                                 [layout] { return layout; });
+    const ExportResult written = WriteExportFile(
+        Value(p, "-o", ""), ExportInputsOf(shown, memory.viewSac), [layout] { return layout; });
     if (!written.written) {
         std::fprintf(stderr, "%s\n", WithLf(written.notices.front().text).c_str());
         return kExitBadInput;
@@ -405,10 +385,9 @@ int RunRedate(const std::vector<std::string>& args) {
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
-    const ApplyResult result = ApplyDates(db, ChannelOf(codes),
-                                          DashedDateText(FormatTimestamp(start)),
-                                          DashedDateText(Value(p, "--new-start", "")),
-                                          DashedDateText(Value(p, "--new-end", "")));
+    const ApplyResult result = ApplyDates(
+        db, ChannelOf(codes), DashedDateText(FormatTimestamp(start)),
+        DashedDateText(Value(p, "--new-start", "")), DashedDateText(Value(p, "--new-end", "")));
     Tell(boxes, result.notices);
     switch (result.outcome) {
     case ApplyOutcome::Changed: return kExitOk;

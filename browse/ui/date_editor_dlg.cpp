@@ -14,8 +14,8 @@ struct ListControl {
     Selector DateEditorView::*selector;
 };
 constexpr ListControl kLists[] = {
-    {IDC_DE_NETWORK, &DateEditorView::network},   {IDC_DE_STATION, &DateEditorView::station},
-    {IDC_DE_CHANNEL, &DateEditorView::channel},   {IDC_DE_LOCATION, &DateEditorView::location},
+    {IDC_DE_NETWORK, &DateEditorView::network},     {IDC_DE_STATION, &DateEditorView::station},
+    {IDC_DE_CHANNEL, &DateEditorView::channel},     {IDC_DE_LOCATION, &DateEditorView::location},
     {IDC_DE_INTERVALS, &DateEditorView::intervals},
 };
 
@@ -43,7 +43,7 @@ CDateEditorDlg::CDateEditorDlg(const ChannelId& shown, const DbConnection& db)
 
 template <typename Step>
 void CDateEditorDlg::Run(Step step) {
-    DateEditorView& view = m_editor.view();
+    DateEditorView& view = m_editor.View();
     for (const ListControl& l : kLists) ReadSelection(*this, l.id, view.*l.selector);
     view.start = GetDlgItemText(IDC_DE_START);
     view.end = GetDlgItemText(IDC_DE_END);

@@ -24,8 +24,8 @@ struct ListControl {
     Selector BrowserView::*selector;
 };
 constexpr ListControl kLists[] = {
-    {IDC_NETWORK, &BrowserView::network},   {IDC_STATION, &BrowserView::station},
-    {IDC_CHANNEL, &BrowserView::channel},   {IDC_LOCATION, &BrowserView::location},
+    {IDC_NETWORK, &BrowserView::network}, {IDC_STATION, &BrowserView::station},
+    {IDC_CHANNEL, &BrowserView::channel}, {IDC_LOCATION, &BrowserView::location},
     {IDC_TIME, &BrowserView::interval},
 };
 
@@ -159,8 +159,8 @@ void BrowsePanel::OnDeleteFromDb() {
     const BrowserView before = m_view;
     const DeleteAsk ask = [](DeleteQuestion question, const Notice& notice) {
         const unsigned buttons = question == DeleteQuestion::WholeRow ? MB_YESNOCANCEL : MB_YESNO;
-        switch (AppMessageBoxes().MessageBox(notice.text, notice.caption,
-                                             buttons | MB_ICONQUESTION)) {
+        switch (
+            AppMessageBoxes().MessageBox(notice.text, notice.caption, buttons | MB_ICONQUESTION)) {
         case IDYES: return Answer::Yes;
         case IDNO: return Answer::No;
         default: return Answer::Cancel;

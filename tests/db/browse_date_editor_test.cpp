@@ -19,8 +19,8 @@ protected:
     // The codes the main window shows, in the order it hands them over.
     static ChannelId Codes(const char* station, const char* channel, const char* network,
                            const char* location) {
-        return ChannelId{.network = network, .station = station, .location = location,
-                         .channel = channel};
+        return ChannelId{
+            .network = network, .station = station, .location = location, .channel = channel};
     }
     // The dialog's initialisation and "Применить", their notices shown as the dialog does.
     void Open(DateEditor& e) { ShowNotices(boxes, e.Open()); }
@@ -61,7 +61,7 @@ protected:
     }
 
     std::string Picked(const DateEditor& e) const {
-        const DateEditorView& v = e.view();
+        const DateEditorView& v = e.View();
         return v.network.Selected() + "|" + v.station.Selected() + "|" + v.channel.Selected() +
                "|" + v.location.Selected() + "|" + v.intervals.Selected() + "|" + v.start + "|" +
                v.end;
@@ -72,20 +72,19 @@ TEST_P(DateEditorTest, OpensAtTheMainWindowsRecord) {
     PutStations();
     DateEditor e(db, Codes("ARU", "BHZ", "KQZ", "00"));
     Open(e);
-    EXPECT_EQ(e.view().station.entries, (Entries{"ABC", "ARU"}));
-    EXPECT_EQ(e.view().intervals.entries,
-              (Entries{"2005.02.01 10:20:30 / 2010.01.05 00:00:00",
-                       "2010.01.05 00:00:00 / до настоящего времени"}));
+    EXPECT_EQ(e.View().station.entries, (Entries{"ABC", "ARU"}));
+    EXPECT_EQ(e.View().intervals.entries, (Entries{"2005.02.01 10:20:30 / 2010.01.05 00:00:00",
+                                                   "2010.01.05 00:00:00 / до настоящего времени"}));
     EXPECT_EQ(Picked(e),
               "KQZ|ARU|BHZ|00|2005.02.01 10:20:30 / 2010.01.05 00:00:00|"
               "2005.02.01 10:20:30|2010.01.05 00:00:00");
-    EXPECT_TRUE(e.selectFirst());
+    EXPECT_TRUE(e.SelectsFirst());
 
     // The open interval leaves the end edit empty.
-    e.view().intervals.Select(1);
+    e.View().intervals.Select(1);
     e.OnInterval();
-    EXPECT_EQ(e.view().start, "2010.01.05 00:00:00");
-    EXPECT_EQ(e.view().end, "");
+    EXPECT_EQ(e.View().start, "2010.01.05 00:00:00");
+    EXPECT_EQ(e.View().end, "");
 
     // An empty selection in the main window: first entries everywhere.
     DateEditor first(db, Codes("ARU", "", "KQZ", "00"));
@@ -102,8 +101,8 @@ TEST_P(DateEditorTest, ApplyWritesTheDatesAndTheOpenEndRoundTrip) {
     Open(e);
 
     // The slashed form is applied as 2011-02-03 04:05:06; an empty end becomes NULL.
-    e.view().start = "2011/02/03 04:05:06";
-    e.view().end = "";
+    e.View().start = "2011/02/03 04:05:06";
+    e.View().end = "";
     Apply(e);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Дата изменена!");
@@ -111,14 +110,13 @@ TEST_P(DateEditorTest, ApplyWritesTheDatesAndTheOpenEndRoundTrip) {
     EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
     EXPECT_EQ(Dates("WHERE STA='ARU' AND LOCATION='00'"),
               (Entries{"ARU|00|2010.01.05 00:00:00|NULL", "ARU|00|2011.02.03 04:05:06|NULL"}));
-    EXPECT_EQ(e.view().intervals.entries,
-              (Entries{"2010.01.05 00:00:00 / до настоящего времени",
-                       "2011.02.03 04:05:06 / до настоящего времени"}));
+    EXPECT_EQ(e.View().intervals.entries, (Entries{"2010.01.05 00:00:00 / до настоящего времени",
+                                                   "2011.02.03 04:05:06 / до настоящего времени"}));
 
     // And back to a closed interval in the dotted form of the labels.
-    e.view().intervals.Select(1);
+    e.View().intervals.Select(1);
     e.OnInterval();
-    e.view().end = "2012.06.30 00:00:00";
+    e.View().end = "2012.06.30 00:00:00";
     Apply(e);
     EXPECT_EQ(Dates("WHERE STA='ARU' AND LOCATION='00'"),
               (Entries{"ARU|00|2010.01.05 00:00:00|NULL",
@@ -138,7 +136,7 @@ TEST_P(DateEditorTest, AfterApplyOnTheSecondLocationFirstEntriesAreShown) {
     ASSERT_EQ(Picked(e),
               "KQZ|ARU|BHZ|01|2010.01.05 00:00:00 / до настоящего времени|"
               "2010.01.05 00:00:00|");
-    e.view().start = "2010.01.06 00:00:00";
+    e.View().start = "2010.01.06 00:00:00";
     Apply(e);
     EXPECT_EQ(Dates("WHERE LOCATION='01'"), Entries{"ARU|01|2010.01.06 00:00:00|NULL"});
     EXPECT_EQ(Picked(e),
@@ -165,7 +163,7 @@ TEST_P(DateEditorTest, UnreadableDatesLeaveTheRowUnchanged) {
             if (inEnd && !*text) continue;  // an empty end is NULL, not an error
             DateEditor e(db, Codes("ARU", "BHZ", "KQZ", "00"));
             Open(e);
-            (inEnd ? e.view().end : e.view().start) = text;
+            (inEnd ? e.View().end : e.View().start) = text;
             boxes.Clear();
             Apply(e);
             ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -190,7 +188,7 @@ TEST_P(DateEditorTest, HostileCodesAreOnlyData) {
     ASSERT_EQ(Picked(e),
               "\"X\"|O'B|';--|00|2010.01.05 00:00:00 / до настоящего времени|"
               "2010.01.05 00:00:00|");
-    e.view().start = "2011.01.01 00:00:00";
+    e.View().start = "2011.01.01 00:00:00";
     Apply(e);
     EXPECT_EQ(Dates(),
               (Entries{"O'B|00|2011.01.01 00:00:00|NULL", "OBB|00|2010.01.05 00:00:00|NULL"}));

@@ -38,9 +38,9 @@ protected:
     }
     // Selects the entry with this text in a list and runs its selection-change step.
     void Choose(BrowserStep step, const std::string& text) {
-        Selector& list = step == BrowserStep::Station   ? view.station
-                         : step == BrowserStep::Network ? view.network
-                         : step == BrowserStep::Channel ? view.channel
+        Selector& list = step == BrowserStep::Station    ? view.station
+                         : step == BrowserStep::Network  ? view.network
+                         : step == BrowserStep::Channel  ? view.channel
                          : step == BrowserStep::Location ? view.location
                                                          : view.interval;
         const int i = FindPrefix(list.entries, -1, text);

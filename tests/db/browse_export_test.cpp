@@ -100,8 +100,7 @@ protected:
         });
         EXPECT_TRUE(result.written);
         // The success is told without a caption or an icon.
-        EXPECT_EQ(result.notices,
-                  (Notices{{"Запись прошла успешно!", "", NoticeKind::Plain}}));
+        EXPECT_EQ(result.notices, (Notices{{"Запись прошла успешно!", "", NoticeKind::Plain}}));
         return path.string();
     }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "browse/record_browser.h"
-#include "platform/message_box.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
+#include "platform/message_box.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "browse/record_browser.h"
+#include "browse/stored_rows.h"
 #include "tests/db/browse_fixture.h"
 
 namespace veskarin::test {
@@ -15,8 +16,8 @@ class RecordBrowserTest : public BrowseTest {};
 
 TEST_P(RecordBrowserTest, EmptyTableEmptiesThePanel) {
     // What an earlier cascade left must go.
-    for (Selector* s : {&view.network, &view.station, &view.channel, &view.location,
-                        &view.interval}) {
+    for (Selector* s :
+         {&view.network, &view.station, &view.channel, &view.location, &view.interval}) {
         s->Fill({"OLD"}, false);
         s->Select(0);
     }
@@ -30,8 +31,8 @@ TEST_P(RecordBrowserTest, EmptyTableEmptiesThePanel) {
     for (bool stationFirst : {true, false}) {
         memory.stationFirst = stationFirst;
         Step(BrowserStep::Fill);
-        for (const Selector* s : {&view.network, &view.station, &view.channel, &view.location,
-                                  &view.interval}) {
+        for (const Selector* s :
+             {&view.network, &view.station, &view.channel, &view.location, &view.interval}) {
             EXPECT_TRUE(s->entries.empty());
             EXPECT_EQ(s->selected, -1);
         }
@@ -295,8 +296,8 @@ TEST_P(RecordBrowserTest, CascadeCasesGiveTheWholeState) {
 
     auto state = [this] {
         std::string out;
-        for (const Selector* s : {&view.network, &view.station, &view.channel, &view.location,
-                                  &view.interval}) {
+        for (const Selector* s :
+             {&view.network, &view.station, &view.channel, &view.location, &view.interval}) {
             for (std::size_t i = 0; i < s->entries.size(); ++i)
                 out += (i ? "," : "") + s->entries[i];
             out += "[" + std::to_string(s->selected) + "] ";
@@ -385,6 +386,61 @@ TEST_P(RecordBrowserTest, ExactRowOnlyForTheWholeCodes) {
         EXPECT_EQ(view.station.Selected(), c.station);
         EXPECT_EQ(memory.channel, c.id);
     }
+}
+
+// The listing of stored rows: only the codes given, whole codes (no prefix), in the order of
+// the codes and the start; NULL numbers and texts as absent.
+TEST_P(RecordBrowserTest, ListingKeepsToTheGivenCodes) {
+    StoredRow r;
+    r.end = MakeTimestamp(2012, 3, 1);
+    r.fap = "1 2 3";
+    Put(r);
+    r.start = MakeTimestamp(2012, 3, 1);
+    r.end.reset();
+    r.sac.reset();
+    r.sens.reset();
+    Put(r);
+    r.station = "AR";
+    r.network = "O'B";
+    r.fap.reset();
+    r.freq.reset();
+    Put(r);
+
+    auto line = [](const StoredRowSummary& row) {
+        return DottedId(row.channel) + " " + FormatTimestamp(row.interval.start) +
+               (row.interval.end ? "-" + FormatTimestamp(*row.interval.end) : "") + " " +
+               (row.hasSac ? "S" : "") + (row.hasFap ? "F" : "") + " " +
+               (row.sens ? std::to_string(*row.sens) : "-") + " " +
+               (row.freq ? std::to_string(*row.freq) : "-");
+    };
+    const std::string aruOld =
+        "KQZ.ARU.00.BHZ 2010.01.05 00:00:00-2012.03.01 00:00:00 SF 2.500000 1.000000";
+    const std::string aruNew = "KQZ.ARU.00.BHZ 2012.03.01 00:00:00 F - 1.000000";
+    const std::string ar = "O'B.AR.00.BHZ 2012.03.01 00:00:00  - -";
+    struct Case {
+        StoredRowFilter filter;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {{}, {aruOld, aruNew, ar}},
+        {{.station = "ARU"}, {aruOld, aruNew}},
+        {{.station = "AR"}, {ar}},
+        {{.network = "O'B", .location = "00"}, {ar}},
+        {{.network = "KQZ", .channel = "BHZ", .location = "01"}, {}},
+        {{.station = "' OR '1'='1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.station.value_or("*") + "/" + c.filter.network.value_or("*"));
+        const StoredRowList list = ListStoredRows(db, c.filter);
+        EXPECT_EQ(list.failure, "");
+        std::vector<std::string> rows;
+        for (const StoredRowSummary& row : list.rows) rows.push_back(line(row));
+        EXPECT_EQ(rows, c.rows);
+    }
+    Exec("DROP TABLE CALIBRATION");
+    const StoredRowList failed = ListStoredRows(db, {});
+    EXPECT_NE(failed.failure, "");
+    EXPECT_TRUE(failed.rows.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_P(RecordBrowserTest, EightCharacterCodeIsListedCutAndMatchesNothing) {
