@@ -223,6 +223,31 @@ TEST_F(BrowseWindow, ExportWritesTheChosenFileAndReportsFailure) {
     });
 }
 
+// The interval's edit keeps what the operator typed while the view changes (a step rewrites
+// only the lists it refilled), and the export names its file and its header by that text.
+TEST_F(BrowseWindow, TypedIntervalStaysThroughAViewChangeAndNamesTheExport) {
+    const std::string target = work / "typed.sac";
+    script.chooseFile = [&](const FileDialogRequest& r) -> std::optional<std::string> {
+        if (!r.save) return std::nullopt;
+        return target;
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        PutRows(d);
+        d.FillSelectors();
+        d.SetDlgItemText(IDC_TIME, "2010.01.05 12:00:00");
+        d.Click(IDC_VIEW_FAP);
+        d.Click(IDC_VIEW_SAC);
+        EXPECT_EQ(d.GetDlgItemText(IDC_TIME), "2010.01.05 12:00:00");
+        EXPECT_EQ(d.GetDlgItemText(IDC_STORED_TEXT), "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1");
+        d.Click(IDC_WRITE_TO_FILE);
+        ASSERT_EQ(script.fileRequests.size(), 1u);
+        EXPECT_EQ(script.fileRequests[0].initialName, "ARU_BHZ_2010jan05");
+        EXPECT_EQ(ReadFile(target),
+                  "# Station ARU\r\n# Channel BHZ\r\n# Location 00\r\n# Network KQZ\r\n"
+                  "# Time 2010.01.05 12:00:00\r\nZEROS 0\r\nPOLES 0\r\nCONSTANT 1");
+    });
+}
+
 TEST_F(BrowseWindow, DeletionAsksRefillsAndEndsTheWaitCursor) {
     RunMain({}, [&](CCalibrationDlg& d) {
         PutRows(d);
