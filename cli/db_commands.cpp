@@ -84,9 +84,6 @@ ChannelId ChannelOf(const ChannelCodes& codes) {
                      .channel = codes.channel};
 }
 
-// Shows each notice as the window's box of it, so the companion prints it.
-void Tell(CliMessageBoxes& boxes, const Notices& notices) { ShowNotices(boxes, notices); }
-
 // ---- init -------------------------------------------------------------------------------------
 
 int RunInit(const std::vector<std::string>& args) {
@@ -306,7 +303,8 @@ int RunExport(const std::vector<std::string>& args) {
     BrowserView shown;
     const ShowRowOutcome row =
         ShowExactRow(db, ChannelOf(codes), FormatTimestamp(start), memory, shown);
-    Tell(boxes, row.notices);
+    // Notices go through the boxes, which print them.
+    ShowNotices(boxes, row.notices);
     if (!row.shown) {
         if (!boxes.lastError.empty()) return kExitDatabase;
         std::fputs(TrText({TrNoop("Нет такой записи в таблице CALIBRATION")}).c_str(), stderr);
@@ -353,7 +351,7 @@ int RunDelete(const std::vector<std::string>& args) {
                                 : field == "fap" ? DeleteChoice::ClearFap
                                                  : DeleteChoice::Row;
     const DeleteResult result = DeleteOrClear(db, target, choice);
-    Tell(boxes, result.notices);
+    ShowNotices(boxes, result.notices);
     switch (result.outcome) {
     case DeleteOutcome::Done: return kExitOk;
     case DeleteOutcome::NoSuchRow: return kExitBadInput;
@@ -388,7 +386,7 @@ int RunRedate(const std::vector<std::string>& args) {
     const ApplyResult result = ApplyDates(
         db, ChannelOf(codes), DashedDateText(FormatTimestamp(start)),
         DashedDateText(Value(p, "--new-start", "")), DashedDateText(Value(p, "--new-end", "")));
-    Tell(boxes, result.notices);
+    ShowNotices(boxes, result.notices);
     switch (result.outcome) {
     case ApplyOutcome::Changed: return kExitOk;
     case ApplyOutcome::Refused:
