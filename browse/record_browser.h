@@ -61,7 +61,15 @@ std::string ShownStoredText(std::string_view stored);
 // What a step starts from: filling the leading list, or the operator's choice in a selector.
 enum class BrowserStep { Fill, Network, Station, Channel, Location, Interval };
 
-// Runs one step of the cascade and the steps it leads to.
+// Runs one step of the cascade and the steps it leads to.  Station first the lists fill
+// station, network, channel, location, interval; network first network, station, channel,
+// location, interval; each list below the chosen one is refilled from the selections above
+// it.  A list selects its first entry, or, while the selection is to be restored, the first
+// entry that begins with the remembered code (letter case ignored; network first, the channel
+// search starts at the second entry); a remembered channel, location or, network first,
+// station that is missing sets loadFileAfterFill.  The row shown ends the restoring.  A list
+// that stays empty or a query that fails (a notice) empties the whole browser; without a
+// statement the step changes nothing.
 Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view);
 
 // Empties the lists, the values and the text; the labels go back to "SENS" and "FREQ".
