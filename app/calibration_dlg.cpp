@@ -67,8 +67,13 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
       m_szLocalIniPath(LocalIniPath()),
       m_szSystemIniPath(SystemIniPath()),
       m_browse(*this, m_db, m_bBusy),
-      m_loadStore(*this, m_db, m_bBusy, m_browse.m_memory.m_strTime,
-                  [this](const ChannelCodes& codes) { m_browse.ShowRow(codes); }),
+      m_loadStore(*this, m_db, m_bBusy, m_browse.m_memory.time,
+                  [this](const ChannelCodes& codes) {
+                      m_browse.ShowRow(ChannelId{.network = codes.network,
+                                                 .station = codes.station,
+                                                 .location = codes.location,
+                                                 .channel = codes.channel});
+                  }),
       m_print(*this),
       m_args(std::move(args)) {
     m_bLocalSettingsFile = true;
@@ -193,20 +198,21 @@ bool CCalibrationDlg::OnInitDialog() {
     if (!FillUnitLists()) return true;
 
     // The positional argument station:channel:location; the last one wins field by field.
-    BrowserMemoryValues& remembered = m_browse.m_memory;
+    BrowserMemory& remembered = m_browse.m_memory;
     for (std::size_t i = 1; i < m_args.size(); ++i) {
         if (IsSettingArgument(m_args[i])) continue;
         const std::vector<std::string> fields = PositionalFields(m_args[i]);
         if (fields.size() > 0) {
-            remembered.m_bRestoreSelection = true;
-            remembered.m_strStation = m_loadStore.m_strArgStation = fields[0];
+            remembered.restoreSelection = true;
+            remembered.channel.station = m_loadStore.m_strArgStation = fields[0];
         }
-        if (fields.size() > 1) remembered.m_strChannel = m_loadStore.m_strArgChannel = fields[1];
-        if (fields.size() > 2) remembered.m_strLocation = m_loadStore.m_strArgLocation = fields[2];
+        if (fields.size() > 1) remembered.channel.channel = m_loadStore.m_strArgChannel = fields[1];
+        if (fields.size() > 2)
+            remembered.channel.location = m_loadStore.m_strArgLocation = fields[2];
     }
 
     FillSelectors();
-    if (remembered.m_bLoadFileAfterFill) m_loadStore.OnLoadFromFile();
+    if (remembered.loadFileAfterFill) m_loadStore.OnLoadFromFile();
     SetInitialStates();
     return true;
 }
@@ -288,7 +294,7 @@ CurveSources CCalibrationDlg::CurrentCurveSources() {
     CurveSources sources;
     sources.stored =
         PanelSource(m_storedResponse, {IDC_NETWORK, IDC_STATION, IDC_LOCATION, IDC_CHANNEL},
-                    IDC_TIME, IDC_STORED_TEXT, m_browse.m_memory.m_bViewSac);
+                    IDC_TIME, IDC_STORED_TEXT, m_browse.m_memory.viewSac);
     sources.loaded = PanelSource(
         m_loadedResponse, {IDC_FILE_NETWORK, IDC_FILE_STATION, IDC_FILE_LOCATION, IDC_FILE_CHANNEL},
         IDC_FILE_TIME, IDC_FILE_TEXT,

@@ -112,9 +112,9 @@ Database& Db() {
 }
 
 struct Panel {
-    PlainControls controls{BrowserSortedLists()};
-    BrowserMemoryValues memory;
-    RecordBrowser Browser() { return RecordBrowser(Db().db, controls, memory.Refs()); }
+    BrowserMemory memory;
+    BrowserView view;
+    void Step(BrowserStep step) { Browse(Db().db, step, memory, view); }
 };
 
 // ---- the floor: the cascade's statements straight through ODBC ----
@@ -246,9 +246,9 @@ bool Ready(benchmark::State& state) {
 void BM_Cascade(benchmark::State& state) {
     if (!Ready(state)) return;
     Panel panel;
-    for (auto _ : state) panel.Browser().FillSelectors();
-    if (panel.controls.GetCount(IDC_STATION) != kStations ||
-        panel.controls.GetDlgItemText(IDC_STORED_TEXT).empty())
+    for (auto _ : state) panel.Step(BrowserStep::Fill);
+    if (static_cast<int>(panel.view.station.entries.size()) != kStations ||
+        panel.view.row.text.empty())
         state.SkipWithError("the cascade showed no row");
 }
 
@@ -264,11 +264,11 @@ void BM_CascadeFloor(benchmark::State& state) {
 void BM_StationChange(benchmark::State& state) {
     if (!Ready(state)) return;
     Panel panel;
-    panel.Browser().FillSelectors();
+    panel.Step(BrowserStep::Fill);
     int i = 0;
     for (auto _ : state) {
-        panel.controls.SetCurSel(IDC_STATION, (i += 37) % kStations);
-        panel.Browser().OnSelchangeStation();
+        panel.view.station.Select((i += 37) % kStations);
+        panel.Step(BrowserStep::Station);
     }
 }
 

@@ -7,8 +7,7 @@
 
 #include <cstdlib>
 
-#include "browse/record_browser.h"
-#include "browse/ui/dialog_controls.h"
+#include "browse/ui/record_browser.h"
 #include "db/connection.h"
 #include "platform/dialog.h"
 #include "platform/recording_message_boxes.h"
@@ -21,7 +20,8 @@ struct Window {
     RecordingMessageBoxes boxes;
     DbConnection db{boxes};
     Dialog dialog{IDD_CALIBRATION};
-    BrowserMemoryValues memory;
+    bool busy = false;
+    BrowsePanel panel{dialog, db, busy};
     bool ok = false;
     Window() {
         const char* dsn = std::getenv("VESKARIN_BENCH_DSN");
@@ -43,9 +43,9 @@ void BM_CascadeOnTheWindow(benchmark::State& state) {
         state.SkipWithError("run veskarin_browse_bench first: no 100,000-row table");
         return;
     }
-    DialogControls controls(Main().dialog);
-    for (auto _ : state) RecordBrowser(Main().db, controls, Main().memory.Refs()).FillSelectors();
-    if (controls.GetCount(IDC_STATION) != 2000) state.SkipWithError("the station list is short");
+    for (auto _ : state) Main().panel.FillSelectors();
+    if (Main().dialog.Combo(IDC_STATION).GetCount() != 2000)
+        state.SkipWithError("the station list is short");
 }
 
 void BM_StationChangeOnTheWindow(benchmark::State& state) {
@@ -53,12 +53,11 @@ void BM_StationChangeOnTheWindow(benchmark::State& state) {
         state.SkipWithError("run veskarin_browse_bench first: no 100,000-row table");
         return;
     }
-    DialogControls controls(Main().dialog);
-    RecordBrowser(Main().db, controls, Main().memory.Refs()).FillSelectors();
+    Main().panel.FillSelectors();
     int i = 0;
     for (auto _ : state) {
-        controls.SetCurSel(IDC_STATION, (i += 37) % 2000);
-        RecordBrowser(Main().db, controls, Main().memory.Refs()).OnSelchangeStation();
+        Main().dialog.Combo(IDC_STATION).SetCurSel((i += 37) % 2000);
+        Main().panel.OnSelchangeStation();
     }
 }
 

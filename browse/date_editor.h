@@ -1,21 +1,22 @@
 #pragma once
 // The date editor: a stored row picked by network, station, channel, location and interval,
 // whose STARTDATE and ENDDATE the operator retypes; "Применить" writes them, an empty end
-// making the row valid until now.  The editor works on the main window's open connection.
+// making the row valid until now.  The editor keeps its state as values (the selectors and
+// the two dates); each step changes them and returns what the operator must be told.
 
 #include <sqltypes.h>
 
 #include <initializer_list>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
-#include "browse/selector_controls.h"
+#include "browse/selector.h"
 #include "db/connection.h"
+#include "formats/notice.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
-#include "resources/templates.h"
+#include "model/channel_id.h"
 
 namespace veskarin {
 
@@ -23,9 +24,6 @@ inline constexpr const char* kDateSavingCaption = TrNoop("Сохранение..
 inline constexpr const char* kDateChangedText = TrNoop("Дата изменена!");
 inline constexpr const char* kApplyAllocError = "[OnBnApply] Alloc statement error";
 inline constexpr const char* kApplyExecuteError = "[OnBnApply] Execute statement error:\r\n";
-
-// The lists that keep their entries sorted: all of them.
-std::set<int> DateEditorSortedLists();
 
 // The entries of the editor's interval list for a row.
 std::string DateEditorEntry(const SQL_TIMESTAMP_STRUCT& start,
@@ -40,49 +38,60 @@ enum class ApplyOutcome {
     Changed,          // "Дата изменена!"
 };
 
-// Writes the new start and end (end empty: NULL) into the row of the four codes whose start
-// is `oldStart`, every value a parameter.  The texts are the dashed forms.  Shows the outcome.
-ApplyOutcome ApplyDates(const DbConnection& db, std::string_view network, std::string_view station,
-                        std::string_view channel, std::string_view location,
-                        std::string_view oldStart, std::string_view newStart,
-                        std::string_view newEnd);
+struct ApplyResult {
+    ApplyOutcome outcome = ApplyOutcome::NothingSelected;
+    Notices notices;
+};
 
-// The editor's cascade and commands on its controls.  The dialog class derives from it and
-// hands over its controls.
+// Writes the new start and end (end empty: NULL) into the row of `id` whose start is
+// `oldStart`, every value a parameter.  The texts are the dashed forms.
+ApplyResult ApplyDates(const DbConnection& db, const ChannelId& id, std::string_view oldStart,
+                       std::string_view newStart, std::string_view newEnd);
+
+// What the editor shows: the four code lists, the intervals (sorted) and the two dates.
+struct DateEditorView {
+    Selector network, station, channel, location, intervals;
+    std::string start, end;   // the edits; the window reads back what the operator typed
+    unsigned dateWrites = 0;  // counts the changes of the two dates
+};
+
+// The editor's cascade and "Применить" on its view.
 class DateEditor {
 public:
-    DateEditor(const DbConnection& db, std::string station, std::string channel,
-               std::string network, std::string location)
-        : m_strStation(std::move(station)),
-          m_strChannel(std::move(channel)),
-          m_strNetwork(std::move(network)),
-          m_strLocation(std::move(location)),
-          m_db(db) {}
-    virtual ~DateEditor() = default;
+    // Opens at the codes the main window shows.
+    DateEditor(const DbConnection& db, ChannelId shown)
+        : m_remembered(std::move(shown)), m_db(db) {}
 
-    // What the dialog's initialisation does after the default one.
-    void InitSelectors();
-    void OnSelchangeStation();
-    void OnSelchangeNetwork();
-    void OnSelchangeChannel();
-    void OnSelchangeLocation();
-    void OnSelchangeInterval();
-    void OnApply();
+    // What the dialog's initialisation does.
+    Notices Open();
+    // The operator's choice in a selector (already in View()).
+    void OnStation();
+    void OnNetwork();
+    void OnChannel();
+    void OnLocation();
+    void OnInterval();
+    // Writes the dates of View().start and View().end into the selected interval's row and,
+    // when they are changed, refills the lists; nothing happens without a selected interval.
+    ApplyResult Apply();
 
-    std::string m_strStation, m_strChannel, m_strNetwork, m_strLocation;
-    bool m_bSelectFirst = false;
-
-protected:
-    virtual SelectorControls& Controls() = 0;
+    DateEditorView& View() { return m_view; }
+    const DateEditorView& View() const { return m_view; }
+    // The codes last chosen, which the lists select again after a refill.
+    const ChannelId& Remembered() const { return m_remembered; }
+    bool SelectsFirst() const { return m_selectFirst; }
 
 private:
+    // Empties `target`, fills it from the statement (nothing when it fails) and selects.
+    // False, with nothing changed, when no statement could be had.
+    bool FillCodes(Selector& target, const char* sql, std::initializer_list<std::string> params,
+                   const std::string& remembered);
+    void Select(Selector& target, const std::string& remembered);
+
+    ChannelId m_remembered;
+    bool m_selectFirst = false;
+    DateEditorView m_view;
     // The driver's message when the last list query failed to run, else empty.
     std::string m_lastFailure;
-    // Empties `target`, fills it from the statement (nothing when it fails) and selects.
-    bool FillCodes(int target, const char* sql, std::initializer_list<std::string> params,
-                   const std::string& remembered);
-    void Select(int target, const std::string& remembered);
-
     const DbConnection& m_db;
 };
 

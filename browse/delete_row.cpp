@@ -3,7 +3,6 @@
 #include "db/statement.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
-#include "platform/message_box.h"
 
 namespace veskarin {
 
@@ -16,17 +15,12 @@ constexpr const char* kDeleteDone = TrNoop("Запись успешно удал
 constexpr const char* kNothingSelected =
     TrNoop("Не выбрана запись для удаления: в списке времени нет выбранного интервала.");
 
+Notice Warning(std::string text) { return {std::move(text), kDeleteCaption, NoticeKind::Warning}; }
+
 }  // namespace
 
-DeleteTarget DeleteTargetOf(const SelectorControls& controls) {
-    DeleteTarget t;
-    t.station = SelectedText(controls, IDC_STATION, kMaxCodeLength);
-    t.network = SelectedText(controls, IDC_NETWORK, kMaxCodeLength);
-    t.channel = SelectedText(controls, IDC_CHANNEL, kMaxCodeLength);
-    t.location = SelectedText(controls, IDC_LOCATION, kMaxCodeLength);
-    if (controls.GetCurSel(IDC_TIME) >= 0)
-        t.start = ParseTimestamp(SelectedText(controls, IDC_TIME, std::string::npos));
-    return t;
+DeleteTarget DeleteTargetOf(const BrowserView& view) {
+    return DeleteTarget{view.SelectedChannel(), view.SelectedStart()};
 }
 
 const char* DeleteStatement(DeleteChoice choice) {
@@ -43,65 +37,68 @@ const char* DeleteStatement(DeleteChoice choice) {
            "LOCATION=? AND STARTDATE=?;";
 }
 
-DeleteOutcome DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
-                            DeleteChoice choice) {
+DeleteResult DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
+                           DeleteChoice choice) {
+    DeleteResult result;
     if (!target.start) {
-        db.Boxes().MessageBox(kNothingSelected, kDeleteCaption, MB_ICONEXCLAMATION);
-        return DeleteOutcome::NothingSelected;
+        result.notices.push_back(Warning(kNothingSelected));
+        return result;
     }
+    const ChannelId& id = target.channel;
     Statement stmt(db);
-    if (!stmt.ok()) return DeleteOutcome::NotAllocated;
-    const bool executed = stmt.Run(
-        DeleteStatement(choice), {Code(target.station), Code(target.network), Code(target.channel),
-                                  Code(target.location), Timestamp(*target.start)});
-    const std::string diagnostic = executed ? std::string() : stmt.Diagnostic();
+    if (!stmt.ok()) {
+        result.outcome = DeleteOutcome::NotAllocated;
+        return result;
+    }
+    const bool executed =
+        stmt.Run(DeleteStatement(choice), {Code(id.station), Code(id.network), Code(id.channel),
+                                           Code(id.location), Timestamp(*target.start)});
     if (!executed) {
-        db.Boxes().MessageBox(std::string(kDeleteFailed) + "\r\n" + diagnostic, kDeleteCaption,
-                              MB_ICONEXCLAMATION);
-        return DeleteOutcome::Failed;
+        result.outcome = DeleteOutcome::Failed;
+        result.notices.push_back(Warning(std::string(kDeleteFailed) + "\r\n" + stmt.Diagnostic()));
+        return result;
     }
     if (stmt.RowCount() == 0 &&
-        !CalibrationRowExists(db, target.network, target.station, target.channel, target.location,
-                              *target.start)) {
-        db.Boxes().MessageBox(kNoSuchRowText, kDeleteCaption, MB_ICONEXCLAMATION);
-        return DeleteOutcome::NoSuchRow;
+        !CalibrationRowExists(db, id.network, id.station, id.channel, id.location, *target.start)) {
+        result.outcome = DeleteOutcome::NoSuchRow;
+        result.notices.push_back(Warning(kNoSuchRowText));
+        return result;
     }
-    db.Boxes().MessageBox(kDeleteDone, kDeleteCaption, MB_ICONINFORMATION);
-    return DeleteOutcome::Done;
+    result.outcome = DeleteOutcome::Done;
+    result.notices.push_back({kDeleteDone, kDeleteCaption, NoticeKind::Information});
+    return result;
 }
 
-DeleteOutcome DeleteShownRow(const DbConnection& db, SelectorControls& controls,
-                             BrowserMemory memory) {
-    const DeleteTarget target = DeleteTargetOf(controls);
+DeleteResult DeleteShownRow(const DbConnection& db, const DeleteAsk& ask, BrowserMemory& memory,
+                            BrowserView& view) {
+    const DeleteTarget target = DeleteTargetOf(view);
     if (!target.start) {
         // With an empty browser there is no row to name; nothing is asked or touched.
-        db.Boxes().MessageBox(kNothingSelected, kDeleteCaption, MB_ICONEXCLAMATION);
-        return DeleteOutcome::NothingSelected;
+        return DeleteOrClear(db, target, DeleteChoice::Row);
     }
     DeleteChoice choice;
-    const int first =
-        db.Boxes().MessageBox(kDeleteQuestion, kDeleteCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (first == IDYES) {
+    const Answer first =
+        ask(DeleteQuestion::WholeRow, Notice{kDeleteQuestion, kDeleteCaption, NoticeKind::Plain});
+    if (first == Answer::Yes) {
         choice = DeleteChoice::Row;
-    } else if (first == IDNO) {
+    } else if (first == Answer::No) {
         const std::string question =
-            std::string(kClearQuestion) + (memory.m_bViewSac ? "SAC?" : "FAP?");
-        if (db.Boxes().MessageBox(question, kDeleteCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return DeleteOutcome::Declined;
-        choice = memory.m_bViewSac ? DeleteChoice::ClearSac : DeleteChoice::ClearFap;
+            std::string(kClearQuestion) + (memory.viewSac ? "SAC?" : "FAP?");
+        if (ask(DeleteQuestion::ClearField, Notice{question, kDeleteCaption, NoticeKind::Plain}) !=
+            Answer::Yes)
+            return {DeleteOutcome::Declined, {}};
+        choice = memory.viewSac ? DeleteChoice::ClearSac : DeleteChoice::ClearFap;
     } else {
-        return DeleteOutcome::Declined;
+        return {DeleteOutcome::Declined, {}};
     }
-    const DeleteOutcome outcome = DeleteOrClear(db, target, choice);
-    if (outcome == DeleteOutcome::Done) {
-        memory.m_bRestoreSelection = true;
-        memory.m_strStation = target.station;
-        memory.m_strNetwork = target.network;
-        memory.m_strChannel = target.channel;
-        memory.m_strLocation = target.location;
-        RecordBrowser(db, controls, memory).FillSelectors();
+    DeleteResult result = DeleteOrClear(db, target, choice);
+    if (result.outcome == DeleteOutcome::Done) {
+        memory.restoreSelection = true;
+        memory.channel = target.channel;
+        Notices refill = Browse(db, BrowserStep::Fill, memory, view);
+        result.notices.insert(result.notices.end(), refill.begin(), refill.end());
     }
-    return outcome;
+    return result;
 }
 
 }  // namespace veskarin

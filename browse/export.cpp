@@ -1,5 +1,7 @@
 #include "browse/export.h"
 
+#include "browse/record_browser.h"
+
 #include "formats/fap_text.h"
 #include "formats/file_writer.h"
 #include "formats/translate.h"
@@ -69,10 +71,10 @@ std::string ContentsWithLf(const ExportInputs& in, FapLayout layout) {
 
     std::string out;
     if (in.viewSac) {
-        out += "# Station " + in.station + "\n";
-        out += "# Channel " + in.channel + "\n";
-        out += "# Location " + in.location + "\n";
-        out += "# Network " + in.network + "\n";
+        out += "# Station " + in.channel.station + "\n";
+        out += "# Channel " + in.channel.channel + "\n";
+        out += "# Location " + in.channel.location + "\n";
+        out += "# Network " + in.channel.network + "\n";
         out += "# Time " + in.intervalText + "\n";
     } else {
         const char* label = "";
@@ -82,7 +84,8 @@ std::string ContentsWithLf(const ExportInputs& in, FapLayout layout) {
             text = ReformatFapLines(text, FAP_RECIPROCAL_1E18);
         }
         std::string header;
-        BuildFapHeader(header, in.station, in.channel, in.intervalText, lineCount, label);
+        BuildFapHeader(header, in.channel.station, in.channel.channel, in.intervalText, lineCount,
+                       label);
         out += header;
     }
     out += ReplaceAll(text, "\r\n", "\n");
@@ -96,21 +99,34 @@ std::string ExportFileContents(const ExportInputs& in, FapLayout layout) {
     return ReplaceAll(ContentsWithLf(in, layout), "\n", "\r\n");
 }
 
-bool WriteExportFile(const std::string& path, const ExportInputs& in,
-                     const std::function<FapLayout()>& askFapLayout, std::string& error) {
+ExportInputs ExportInputsOf(const BrowserView& view, bool viewSac) {
+    ExportInputs in;
+    in.channel = ChannelId{view.network.Selected(), view.station.Selected(),
+                           view.location.Selected(), view.channel.Selected()};
+    in.intervalText = view.interval.Selected();
+    in.text = view.row.text;
+    in.viewSac = viewSac;
+    return in;
+}
+
+ExportResult WriteExportFile(const std::string& path, const ExportInputs& in,
+                             const std::function<FapLayout()>& askFapLayout) {
+    auto failed = [](std::string error) {
+        return ExportResult{
+            false,
+            {Notice{std::move(error), std::string(kExportFailedCaption), NoticeKind::Warning}}};
+    };
     // The new file is made beside the old one and replaces it only when it is whole.
     FileWriter file(path);
-    if (!file.ok()) {
-        error = Tr("Не удалось создать файл ") + path + ":\r\n" + FileErrorReason(file.error());
-        return false;
-    }
+    if (!file.ok())
+        return failed(Tr("Не удалось создать файл ") + path + ":\r\n" +
+                      FileErrorReason(file.error()));
     FapLayout layout = FapLayout::Unchosen;
     if (!in.viewSac && askFapLayout) layout = askFapLayout();
-    if (!file.Write(ExportFileContents(in, layout)) || !file.Commit()) {
-        error = Tr("Не удалось записать файл ") + path + ":\r\n" + FileErrorReason(file.error());
-        return false;
-    }
-    return true;
+    if (!file.Write(ExportFileContents(in, layout)) || !file.Commit())
+        return failed(Tr("Не удалось записать файл ") + path + ":\r\n" +
+                      FileErrorReason(file.error()));
+    return ExportResult{true, {Notice{std::string(kExportDoneText), {}, NoticeKind::Plain}}};
 }
 
 }  // namespace veskarin

@@ -9,20 +9,24 @@
 #include <string>
 #include <string_view>
 
+#include "formats/notice.h"
 #include "formats/translate.h"
+#include "model/channel_id.h"
 
 namespace veskarin {
 
-// What the export reads from the panel.
+struct BrowserView;
+
+// What the export writes: the shown row's codes, its interval's text and its stored text.
 struct ExportInputs {
-    std::string station;       // 1018
-    std::string channel;       // 1019
-    std::string location;      // 1020
-    std::string network;       // 1017
-    std::string intervalText;  // the edit of 1002
-    std::string text;          // 1007, CR LF line ends
+    ChannelId channel;
+    std::string intervalText;  // as the interval selector shows it
+    std::string text;          // CR LF line ends
     bool viewSac = true;
 };
+
+// The inputs as the browser shows its row.
+ExportInputs ExportInputsOf(const BrowserView& view, bool viewSac);
 
 // The FAP layout the operator picks for the file; Unchosen when the format question was
 // cancelled (the file is written all the same, with an empty label).
@@ -42,11 +46,17 @@ std::string ExportFileContents(const ExportInputs& in, FapLayout layout);
 inline constexpr std::string_view kExportDoneText = TrNoop("Запись прошла успешно!");
 inline constexpr std::string_view kExportFailedCaption = TrNoop("Запись в файл");
 
+struct ExportResult {
+    bool written = false;
+    // One notice: the success, or the Russian message of why the file could not be created
+    // or written.
+    Notices notices;
+};
+
 // Creates the new file beside the one at path, asks for the FAP layout in FAP view (after the
 // file is created, so a cancelled question still writes the file), writes the contents and
-// puts the new file in the old one's place; a failure leaves an old file as it was.  False when the file cannot be created or written; `error` then holds the Russian
-// message for the operator.  The success box is the caller's.
-bool WriteExportFile(const std::string& path, const ExportInputs& in,
-                     const std::function<FapLayout()>& askFapLayout, std::string& error);
+// puts the new file in the old one's place; a failure leaves an old file as it was.
+ExportResult WriteExportFile(const std::string& path, const ExportInputs& in,
+                             const std::function<FapLayout()>& askFapLayout);
 
 }  // namespace veskarin

@@ -5,12 +5,8 @@
 #include "db/statement.h"
 #include "formats/c_format.h"
 #include "formats/stored_form.h"
-#include "formats/timestamp.h"
-#include "platform/message_box.h"
 
 namespace veskarin {
-
-std::set<int> BrowserSortedLists() { return {IDC_NETWORK, IDC_STATION, IDC_CHANNEL, IDC_LOCATION}; }
 
 std::string ShownStoredText(std::string_view stored) {
     std::string text = FromStoredForm(stored);
@@ -19,203 +15,275 @@ std::string ShownStoredText(std::string_view stored) {
     return text;
 }
 
-void RecordBrowser::ReportError(const std::string& diagnostic) const {
-    m_db.Boxes().MessageBox(diagnostic, kUnknownErrorCaption, MB_ICONEXCLAMATION);
+ChannelId BrowserView::SelectedChannel() const {
+    return ChannelId{network.SelectedCode(), station.SelectedCode(), location.SelectedCode(),
+                     channel.SelectedCode()};
 }
 
-void RecordBrowser::ClearBrowser() {
-    for (int id : {IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION, IDC_TIME})
-        m_c.ResetContent(id);
-    m_c.SetDlgItemText(IDC_STORED_TEXT, "");
-    m_c.SetDlgItemText(IDC_SENS, "");
-    m_c.SetDlgItemText(IDC_FREQ, "");
-    m_c.SetDlgItemText(IDC_FREQ_LABEL, "FREQ");
-    m_c.SetDlgItemText(IDC_SENS_LABEL, "SENS");
-    m_c.ShowItem(IDC_FREQ_LABEL, true);
-    m_c.ShowItem(IDC_SENS_LABEL, true);
+std::optional<SQL_TIMESTAMP_STRUCT> BrowserView::SelectedStart() const {
+    if (interval.selected < 0) return std::nullopt;
+    return ParseTimestamp(interval.Selected());
 }
 
-void RecordBrowser::Select(int target, const Choice& choice) {
-    const std::string& remembered = *choice.remembered;
-    if (!m_m.m_bRestoreSelection || remembered.empty()) {
-        m_c.SetCurSel(target, 0);
-        return;
-    }
-    const int found =
-        FindPrefix(m_c, target, choice.search == Search::FromSecond ? 0 : -1, remembered);
-    if (found >= 0) {
-        m_c.SetCurSel(target, found);
-        return;
-    }
-    m_c.SetCurSel(target, 0);
-    if (choice.flagWhenMissing) m_m.m_bLoadFileAfterFill = true;
+void ClearBrowser(BrowserView& view) {
+    for (Selector* s :
+         {&view.station, &view.network, &view.channel, &view.location, &view.interval})
+        s->Clear();
+    const unsigned writes = view.row.writes;
+    view.row = ShownRow{};
+    view.row.writes = writes + 1;
 }
 
-std::vector<Param> RecordBrowser::SelectedCodes(std::initializer_list<int> ids) const {
-    std::vector<Param> codes;
-    for (int id : ids) codes.push_back(Code(SelectedText(m_c, id, kMaxCodeLength)));
-    return codes;
-}
+namespace {
 
-bool RecordBrowser::FillList(int target, const char* sql, std::initializer_list<int> params,
-                             const Choice& choice) {
-    Statement stmt(m_db);
-    if (!stmt.ok()) return false;
-    m_c.ResetContent(target);
-    TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
-    const bool executed = stmt.Run(sql, SelectedCodes(params));
-    std::vector<std::string> codes;
-    if (!executed) {
-        ReportError(stmt.Diagnostic());
-    } else {
-        while (stmt.Fetch()) codes.push_back(code.str());
-    }
-    stmt.CloseCursor();
-    m_c.AddStrings(target, codes);
-    if (codes.empty()) {
-        ClearBrowser();
-        return false;
-    }
-    Select(target, choice);
-    return true;
-}
+// One run of the cascade: the connection, the remembered selection, the state and the
+// notices gathered on the way.
+class Cascade {
+public:
+    Cascade(const DbConnection& db, BrowserMemory& memory, BrowserView& view)
+        : m_db(db), m_m(memory), m_v(view) {}
 
-void RecordBrowser::FillSelectors() {
-    if (m_m.m_bStationFirst) {
-        if (FillList(IDC_STATION, "SELECT DISTINCT STA FROM CALIBRATION", {},
-                     {&m_m.m_strStation, Search::FromFirst, false}))
-            OnSelchangeStation();
-    } else {
-        if (FillList(IDC_NETWORK, "SELECT DISTINCT NETWORK FROM CALIBRATION", {},
-                     {&m_m.m_strNetwork, Search::FromFirst, false}))
-            OnSelchangeNetwork();
-    }
-}
-
-void RecordBrowser::OnSelchangeStation() {
-    if (m_m.m_bStationFirst) {
-        if (FillList(IDC_NETWORK, "SELECT DISTINCT NETWORK FROM CALIBRATION WHERE STA=?;",
-                     {IDC_STATION}, {&m_m.m_strNetwork, Search::FromFirst, false}))
-            OnSelchangeNetwork();
-    } else {
-        if (FillList(IDC_CHANNEL,
-                     "SELECT DISTINCT CHAN FROM CALIBRATION WHERE STA=? AND NETWORK=?;",
-                     {IDC_STATION, IDC_NETWORK}, {&m_m.m_strChannel, Search::FromSecond, true}))
-            OnSelchangeChannel();
-    }
-}
-
-void RecordBrowser::OnSelchangeNetwork() {
-    if (m_m.m_bStationFirst) {
-        if (FillList(IDC_CHANNEL,
-                     "SELECT DISTINCT CHAN FROM CALIBRATION WHERE NETWORK=? AND STA=?;",
-                     {IDC_NETWORK, IDC_STATION}, {&m_m.m_strChannel, Search::FromFirst, true}))
-            OnSelchangeChannel();
-    } else {
-        if (FillList(IDC_STATION, "SELECT DISTINCT STA FROM CALIBRATION WHERE NETWORK=?;",
-                     {IDC_NETWORK}, {&m_m.m_strStation, Search::FromFirst, true}))
-            OnSelchangeStation();
-    }
-}
-
-void RecordBrowser::OnSelchangeChannel() {
-    if (FillList(IDC_LOCATION,
-                 "SELECT DISTINCT LOCATION FROM CALIBRATION WHERE STA=? AND NETWORK=? AND "
-                 "CHAN=?;",
-                 {IDC_STATION, IDC_NETWORK, IDC_CHANNEL},
-                 {&m_m.m_strLocation, Search::FromFirst, true}))
-        OnSelchangeLocation();
-}
-
-void RecordBrowser::OnSelchangeLocation() {
-    Statement stmt(m_db);
-    if (!stmt.ok()) return;
-    m_c.ResetContent(IDC_TIME);
-    TimestampColumn& start = stmt.BindTimestampColumn(1);
-    TimestampColumn& end = stmt.BindTimestampColumn(2);
-    const bool executed = stmt.Run(
-        "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? AND "
-        "CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
-        SelectedCodes({IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION}));
-    int added = 0;
-    if (!executed) {
-        ReportError(stmt.Diagnostic());
-    } else {
-        while (stmt.Fetch()) {
-            std::string entry = FormatTimestamp(start.value);
-            if (!end.isNull()) entry += " / " + FormatTimestamp(end.value);
-            m_c.AddString(IDC_TIME, entry);
-            ++added;
+    void Run(BrowserStep step) {
+        switch (step) {
+        case BrowserStep::Fill: FillSelectors(); break;
+        case BrowserStep::Network: OnNetwork(); break;
+        case BrowserStep::Station: OnStation(); break;
+        case BrowserStep::Channel: OnChannel(); break;
+        case BrowserStep::Location: OnLocation(); break;
+        case BrowserStep::Interval: OnInterval(); break;
         }
     }
-    stmt.CloseCursor();
-    if (added == 0) {
-        ClearBrowser();
-        return;
-    }
-    Select(IDC_TIME, {&m_m.m_strTime, Search::FromFirst, false});
-    OnSelchangeTime();
-}
 
-void RecordBrowser::OnSelchangeTime() {
-    SQLSMALLINT sensUnit = 0;
-    SQLSMALLINT freqUnit = 0;
-    {
-        Statement stmt(m_db);
-        if (!stmt.ok()) return;
-        TextColumn& text = stmt.BindTextColumn(1, kResponseTextSize);
-        DoubleColumn& sens = stmt.BindDoubleColumn(2);
-        ShortColumn& idSens = stmt.BindShortColumn(3);
-        DoubleColumn& freq = stmt.BindDoubleColumn(4);
-        ShortColumn& idFreq = stmt.BindShortColumn(5);
-        std::vector<Param> values =
-            SelectedCodes({IDC_STATION, IDC_NETWORK, IDC_CHANNEL, IDC_LOCATION});
-        values.push_back(Timestamp(ParseTimestamp(SelectedText(m_c, IDC_TIME, std::string::npos))));
-        const bool executed =
-            stmt.Run(m_m.m_bViewSac
-                         ? "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
-                           "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;"
-                         : "SELECT FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE STA=? AND "
-                           "NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
-                     values);
-        bool shown = false;
-        if (!executed) {
-            ReportError(stmt.Diagnostic());
-        } else if (stmt.Fetch()) {
-            // A NULL text leaves the buffer empty, a NULL number leaves it 0.
-            m_c.SetDlgItemText(IDC_STORED_TEXT, ShownStoredText(text.str()));
-            m_c.SetDlgItemText(IDC_SENS, FormatNumber("%lg", sens.value));
-            m_c.SetDlgItemText(IDC_FREQ, FormatNumber("%lg", freq.value));
-            sensUnit = idSens.value;
-            freqUnit = idFreq.value;
-            shown = true;
-        }
-        stmt.CloseCursor();
-        if (!shown) {
-            ClearBrowser();
+    Notices TakeNotices() { return std::move(m_notices); }
+
+private:
+    enum class Search { FromFirst, FromSecond };
+    struct Choice {
+        const std::string* remembered;
+        Search search;
+        bool flagWhenMissing;
+    };
+
+    void Report(const std::string& diagnostic) {
+        m_notices.push_back({diagnostic, kUnknownErrorCaption, NoticeKind::Warning});
+    }
+
+    void Select(Selector& target, const Choice& choice) {
+        const std::string& remembered = *choice.remembered;
+        if (!m_m.restoreSelection || remembered.empty()) {
+            target.Select(0);
             return;
         }
+        const int found =
+            FindPrefix(target.entries, choice.search == Search::FromSecond ? 0 : -1, remembered);
+        if (found >= 0) {
+            target.Select(found);
+            return;
+        }
+        target.Select(0);
+        if (choice.flagWhenMissing) m_m.loadFileAfterFill = true;
     }
-    LookUpUnit("ID_SENS", "SELECT SENS_UNITS FROM ID_SENS WHERE ID_SENS=?;", sensUnit,
-               IDC_SENS_LABEL, "SENS");
-    LookUpUnit("ID_FREQ", "SELECT FREQ_UNITS FROM ID_FREQ WHERE ID_FREQ=?", freqUnit,
-               IDC_FREQ_LABEL, "FREQ");
-    m_m.m_bRestoreSelection = false;
+
+    // One list step: fills `target` (sorted), then selects and returns true when it holds an
+    // entry; clears the browser and returns false when nothing was found or the query failed.
+    // A statement that cannot be allocated ends the step with nothing changed (false).
+    bool FillList(Selector& target, const char* sql, std::vector<Param> params,
+                  const Choice& choice) {
+        Statement stmt(m_db);
+        if (!stmt.ok()) return false;
+        target.Clear();
+        TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
+        const bool executed = stmt.Run(sql, params);
+        std::vector<std::string> codes;
+        if (!executed) {
+            Report(stmt.Diagnostic());
+        } else {
+            while (stmt.Fetch()) codes.push_back(code.str());
+        }
+        stmt.CloseCursor();
+        if (codes.empty()) {
+            ClearBrowser(m_v);
+            return false;
+        }
+        target.Fill(std::move(codes), true);
+        Select(target, choice);
+        return true;
+    }
+
+    Param Code(const Selector& s) const { return veskarin::Code(s.SelectedCode()); }
+
+    void FillSelectors() {
+        if (m_m.stationFirst) {
+            if (FillList(m_v.station, "SELECT DISTINCT STA FROM CALIBRATION", {},
+                         {&m_m.channel.station, Search::FromFirst, false}))
+                OnStation();
+        } else {
+            if (FillList(m_v.network, "SELECT DISTINCT NETWORK FROM CALIBRATION", {},
+                         {&m_m.channel.network, Search::FromFirst, false}))
+                OnNetwork();
+        }
+    }
+
+    void OnStation() {
+        if (m_m.stationFirst) {
+            if (FillList(m_v.network, "SELECT DISTINCT NETWORK FROM CALIBRATION WHERE STA=?;",
+                         {Code(m_v.station)}, {&m_m.channel.network, Search::FromFirst, false}))
+                OnNetwork();
+        } else {
+            if (FillList(m_v.channel,
+                         "SELECT DISTINCT CHAN FROM CALIBRATION WHERE STA=? AND NETWORK=?;",
+                         {Code(m_v.station), Code(m_v.network)},
+                         {&m_m.channel.channel, Search::FromSecond, true}))
+                OnChannel();
+        }
+    }
+
+    void OnNetwork() {
+        if (m_m.stationFirst) {
+            if (FillList(m_v.channel,
+                         "SELECT DISTINCT CHAN FROM CALIBRATION WHERE NETWORK=? AND STA=?;",
+                         {Code(m_v.network), Code(m_v.station)},
+                         {&m_m.channel.channel, Search::FromFirst, true}))
+                OnChannel();
+        } else {
+            if (FillList(m_v.station, "SELECT DISTINCT STA FROM CALIBRATION WHERE NETWORK=?;",
+                         {Code(m_v.network)}, {&m_m.channel.station, Search::FromFirst, true}))
+                OnStation();
+        }
+    }
+
+    void OnChannel() {
+        if (FillList(m_v.location,
+                     "SELECT DISTINCT LOCATION FROM CALIBRATION WHERE STA=? AND NETWORK=? AND "
+                     "CHAN=?;",
+                     {Code(m_v.station), Code(m_v.network), Code(m_v.channel)},
+                     {&m_m.channel.location, Search::FromFirst, true}))
+            OnLocation();
+    }
+
+    std::vector<Param> FourCodes() const {
+        return {Code(m_v.station), Code(m_v.network), Code(m_v.channel), Code(m_v.location)};
+    }
+
+    void OnLocation() {
+        Statement stmt(m_db);
+        if (!stmt.ok()) return;
+        m_v.interval.Clear();
+        TimestampColumn& start = stmt.BindTimestampColumn(1);
+        TimestampColumn& end = stmt.BindTimestampColumn(2);
+        const bool executed = stmt.Run(
+            "SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE STA=? AND NETWORK=? AND "
+            "CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
+            FourCodes());
+        std::vector<std::string> entries;
+        if (!executed) {
+            Report(stmt.Diagnostic());
+        } else {
+            while (stmt.Fetch()) {
+                std::string entry = FormatTimestamp(start.value);
+                if (!end.isNull()) entry += " / " + FormatTimestamp(end.value);
+                entries.push_back(std::move(entry));
+            }
+        }
+        stmt.CloseCursor();
+        if (entries.empty()) {
+            ClearBrowser(m_v);
+            return;
+        }
+        // Latest first, as the query gives them.
+        m_v.interval.Fill(std::move(entries), false);
+        Select(m_v.interval, {&m_m.time, Search::FromFirst, false});
+        OnInterval();
+    }
+
+    void OnInterval() {
+        SQLSMALLINT sensUnit = 0;
+        SQLSMALLINT freqUnit = 0;
+        {
+            Statement stmt(m_db);
+            if (!stmt.ok()) return;
+            TextColumn& text = stmt.BindTextColumn(1, kResponseTextSize);
+            DoubleColumn& sens = stmt.BindDoubleColumn(2);
+            ShortColumn& idSens = stmt.BindShortColumn(3);
+            DoubleColumn& freq = stmt.BindDoubleColumn(4);
+            ShortColumn& idFreq = stmt.BindShortColumn(5);
+            std::vector<Param> values = FourCodes();
+            values.push_back(Timestamp(ParseTimestamp(m_v.interval.Selected())));
+            const bool executed = stmt.Run(
+                m_m.viewSac ? "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
+                              "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;"
+                            : "SELECT FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
+                              "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
+                values);
+            bool shown = false;
+            if (!executed) {
+                Report(stmt.Diagnostic());
+            } else if (stmt.Fetch()) {
+                // A NULL text leaves the buffer empty, a NULL number leaves it 0.
+                m_v.row.text = ShownStoredText(text.str());
+                m_v.row.sens = FormatNumber("%lg", sens.value);
+                m_v.row.freq = FormatNumber("%lg", freq.value);
+                ++m_v.row.writes;
+                sensUnit = idSens.value;
+                freqUnit = idFreq.value;
+                shown = true;
+            }
+            stmt.CloseCursor();
+            if (!shown) {
+                ClearBrowser(m_v);
+                return;
+            }
+        }
+        LookUpUnit("ID_SENS", "SELECT SENS_UNITS FROM ID_SENS WHERE ID_SENS=?;", sensUnit,
+                   m_v.row.sensLabel, "SENS");
+        LookUpUnit("ID_FREQ", "SELECT FREQ_UNITS FROM ID_FREQ WHERE ID_FREQ=?", freqUnit,
+                   m_v.row.freqLabel, "FREQ");
+        m_m.restoreSelection = false;
+    }
+
+    // Names the unit in `label` when the unit table has the code; the label stays as it was
+    // otherwise.
+    void LookUpUnit(const char* table, const char* sql, SQLSMALLINT code, std::string& label,
+                    const char* name) {
+        if (!m_db.TableExists(table)) return;
+        Statement stmt(m_db);
+        if (!stmt.ok()) return;
+        TextColumn& unit = stmt.BindTextColumn(1, kNameSize);
+        if (!stmt.Run(sql, {Short(code)})) {
+            Report(stmt.Diagnostic());
+        } else if (stmt.Fetch()) {
+            label = std::string(name) + " (" + unit.str() + ")";
+            ++m_v.row.writes;
+        }
+        stmt.CloseCursor();
+    }
+
+    const DbConnection& m_db;
+    BrowserMemory& m_m;
+    BrowserView& m_v;
+    Notices m_notices;
+};
+
+}  // namespace
+
+Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view) {
+    Cascade cascade(db, memory, view);
+    cascade.Run(step);
+    return cascade.TakeNotices();
 }
 
-void RecordBrowser::LookUpUnit(const char* table, const char* sql, SQLSMALLINT code, int label,
-                               const char* name) {
-    if (!m_db.TableExists(table)) return;
-    Statement stmt(m_db);
-    if (!stmt.ok()) return;
-    TextColumn& unit = stmt.BindTextColumn(1, kNameSize);
-    if (!stmt.Run(sql, {Short(code)})) {
-        ReportError(stmt.Diagnostic());
-    } else if (stmt.Fetch()) {
-        m_c.SetDlgItemText(label, std::string(name) + " (" + unit.str() + ")");
-        m_c.ShowItem(label, true);
-    }
-    stmt.CloseCursor();
+ShowRowOutcome ShowExactRow(const DbConnection& db, const ChannelId& id, const std::string& time,
+                            BrowserMemory& memory, BrowserView& view) {
+    memory.restoreSelection = true;
+    memory.channel = id;
+    memory.time = time;
+    ShowRowOutcome outcome;
+    outcome.notices = Browse(db, BrowserStep::Fill, memory, view);
+    outcome.shown =
+        view.network.Selected() == id.network && view.station.Selected() == id.station &&
+        view.channel.Selected() == id.channel && view.location.Selected() == id.location &&
+        SplitIntervalText(view.interval.Selected()).start == time;
+    return outcome;
 }
 
 }  // namespace veskarin

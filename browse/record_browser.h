@@ -2,102 +2,86 @@
 // The record browser of the main window's left panel: five selectors (network, station,
 // channel, location, interval) filled one from the other by queries on the open connection,
 // and the row they name shown with its text, calibration value, frequency and units.  The
-// cascade runs station first or network first.  The browser works on the panel's controls
-// and on the main window's remembered selection; it reports failures in the connection's
-// message boxes.
+// cascade runs station first or network first.  Each step takes the remembered selection and
+// the browser's state as values and changes them; what the operator must be told comes back
+// as notices, in the order it arose.
 
-#include <initializer_list>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "browse/selector_controls.h"
+#include "browse/selector.h"
 #include "db/connection.h"
-#include "db/statement.h"
+#include "formats/notice.h"
+#include "formats/timestamp.h"
 #include "formats/translate.h"
-#include "resources/templates.h"
+#include "model/channel_id.h"
 
 namespace veskarin {
-
-// Codes are handled as at most this many characters (they pass through 8-byte buffers).
-inline constexpr std::size_t kMaxCodeLength = 7;
 
 // The caption of a failed query's box.
 inline constexpr const char* kUnknownErrorCaption = TrNoop("Неизвестная ошибка");
 
-// The main window's members the browser reads and sets.
+// What the browser remembers between steps: the view, the cascade's order and the selection
+// it restores after a refill.
 struct BrowserMemory {
-    bool& m_bViewSac;
-    bool& m_bStationFirst;
-    bool& m_bRestoreSelection;
-    bool& m_bLoadFileAfterFill;
-    std::string& m_strNetwork;
-    std::string& m_strStation;
-    std::string& m_strChannel;
-    std::string& m_strLocation;
-    std::string& m_strTime;
+    bool viewSac = true;
+    bool stationFirst = true;
+    bool restoreSelection = false;
+    // Set when a remembered code was missing from its list (the window then loads the file
+    // the command line named).
+    bool loadFileAfterFill = false;
+    ChannelId channel;
+    std::string time;  // the interval entry's text, matched by prefix
 };
 
-// The same members as values, for tests, benchmarks and the command-line companion.
-struct BrowserMemoryValues {
-    bool m_bViewSac = true;
-    bool m_bStationFirst = true;
-    bool m_bRestoreSelection = false;
-    bool m_bLoadFileAfterFill = false;
-    std::string m_strNetwork, m_strStation, m_strChannel, m_strLocation, m_strTime;
-    BrowserMemory Refs() {
-        return {m_bViewSac,           m_bStationFirst, m_bRestoreSelection,
-                m_bLoadFileAfterFill, m_strNetwork,    m_strStation,
-                m_strChannel,         m_strLocation,   m_strTime};
-    }
+// The row the selectors name, as the panel shows it.
+struct ShownRow {
+    std::string text;  // the stored text of the view, CR LF line ends
+    std::string sens, freq;
+    std::string sensLabel = "SENS", freqLabel = "FREQ";
+    unsigned writes = 0;  // counts the changes, as Selector::fills does
 };
 
-// The list IDs that are kept sorted (all but the interval selector).
-std::set<int> BrowserSortedLists();
+// The browser's state: the five selectors and the shown row.
+struct BrowserView {
+    Selector network, station, channel, location, interval;
+    ShownRow row;
 
-// The text of 1007 for a stored text: each "|", LF or CR LF ends a line (CR LF), and each TAB
+    // The selected codes, each cut to kMaxCodeLength.
+    ChannelId SelectedChannel() const;
+    // The start of the selected interval; none without a selection.
+    std::optional<SQL_TIMESTAMP_STRUCT> SelectedStart() const;
+};
+
+// The text shown for a stored text: each "|", LF or CR LF ends a line (CR LF), and each TAB
 // is shown as one blank.
 std::string ShownStoredText(std::string_view stored);
 
-class RecordBrowser {
-public:
-    RecordBrowser(const DbConnection& db, SelectorControls& controls, BrowserMemory memory)
-        : m_db(db), m_c(controls), m_m(memory) {}
+// What a step starts from: filling the leading list, or the operator's choice in a selector.
+enum class BrowserStep { Fill, Network, Station, Channel, Location, Interval };
 
-    // Fills the leading list and runs the cascade.
-    void FillSelectors();
-    void OnSelchangeNetwork();
-    void OnSelchangeStation();
-    void OnSelchangeChannel();
-    void OnSelchangeLocation();
-    // Shows the row of the selected interval.
-    void OnSelchangeTime();
-    // Empties the lists, the values and the text; the labels go back to "SENS" and "FREQ".
-    void ClearBrowser();
+// Runs one step of the cascade and the steps it leads to.  Station first the lists fill
+// station, network, channel, location, interval; network first network, station, channel,
+// location, interval; each list below the chosen one is refilled from the selections above
+// it.  A list selects its first entry, or, while the selection is to be restored, the first
+// entry that begins with the remembered code (letter case ignored; network first, the channel
+// search starts at the second entry); a remembered channel, location or, network first,
+// station that is missing sets loadFileAfterFill.  The row shown ends the restoring.  A list
+// that stays empty or a query that fails (a notice) empties the whole browser; without a
+// statement the step changes nothing.
+Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view);
 
-private:
-    enum class Search { FromFirst, FromSecond };
-    struct Choice {
-        const std::string* remembered;
-        Search search;
-        bool flagWhenMissing;
-    };
-    // One list step: fills `target`, then selects and returns true when it holds an entry;
-    // ClearBrowser and false when nothing was found or the query failed.  A statement that
-    // cannot be allocated ends the step with nothing changed (false).
-    bool FillList(int target, const char* sql, std::initializer_list<int> params,
-                  const Choice& choice);
-    void Select(int target, const Choice& choice);
-    // The selected codes of the lists `ids`, in order, as statement parameters.
-    std::vector<Param> SelectedCodes(std::initializer_list<int> ids) const;
-    void LookUpUnit(const char* table, const char* sql, SQLSMALLINT code, int label,
-                    const char* name);
-    void ReportError(const std::string& diagnostic) const;
+// Empties the lists, the values and the text; the labels go back to "SENS" and "FREQ".
+void ClearBrowser(BrowserView& view);
 
-    const DbConnection& m_db;
-    SelectorControls& m_c;
-    BrowserMemory m_m;
+// Shows `id` at the interval whose entry begins with `time`: remembers them, refills the
+// browser and tells whether exactly this row is now selected (the browser selects by prefix).
+struct ShowRowOutcome {
+    bool shown = false;
+    Notices notices;
 };
+ShowRowOutcome ShowExactRow(const DbConnection& db, const ChannelId& id, const std::string& time,
+                            BrowserMemory& memory, BrowserView& view);
 
 }  // namespace veskarin

@@ -10,6 +10,7 @@
 #include "browse/delete_row.h"
 #include "browse/export.h"
 #include "browse/record_browser.h"
+#include "browse/stored_rows.h"
 #include "cli/options.h"
 #include "db/schema.h"
 #include "db/statement.h"
@@ -75,24 +76,12 @@ bool RowKeys(const ParsedArgs& p, ChannelCodes& codes, SQL_TIMESTAMP_STRUCT& sta
     return true;
 }
 
-// Opens the row's codes in the record browser, as the window's left panel shows it; false
-// when the table has no such row.
-bool ShowRow(DbConnection& db, PlainControls& controls, BrowserMemoryValues& memory,
-             const ChannelCodes& codes, const SQL_TIMESTAMP_STRUCT& start) {
-    memory.m_bRestoreSelection = true;
-    memory.m_strNetwork = codes.network;
-    memory.m_strStation = codes.station;
-    memory.m_strChannel = codes.channel;
-    memory.m_strLocation = codes.location;
-    memory.m_strTime = FormatTimestamp(start);
-    RecordBrowser browser(db, controls, memory.Refs());
-    browser.FillSelectors();
-    // The browser selects by prefix; the companion wants exactly this row.
-    return controls.Selected(IDC_NETWORK) == codes.network &&
-           controls.Selected(IDC_STATION) == codes.station &&
-           controls.Selected(IDC_CHANNEL) == codes.channel &&
-           controls.Selected(IDC_LOCATION) == codes.location &&
-           SplitIntervalText(controls.Selected(IDC_TIME)).start == memory.m_strTime;
+// The channel of the row keys.
+ChannelId ChannelOf(const ChannelCodes& codes) {
+    return ChannelId{.network = codes.network,
+                     .station = codes.station,
+                     .location = codes.location,
+                     .channel = codes.channel};
 }
 
 // ---- init -------------------------------------------------------------------------------------
@@ -134,50 +123,30 @@ int RunList(const std::vector<std::string>& args) {
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
 
-    // Only the program's own column names go into the text; the values are parameters.
-    std::string sql =
-        "SELECT NETWORK,STA,CHAN,LOCATION,STARTDATE,ENDDATE,CASE WHEN SAC IS NULL THEN 0 ELSE 1 "
-        "END,CASE WHEN FAP IS NULL THEN 0 ELSE 1 END,SENS,FREQ FROM CALIBRATION";
-    std::vector<Param> values;
-    const char* where = " WHERE ";
-    for (const auto& [option, column] : {std::pair{"--network", "NETWORK"},
-                                         {"--station", "STA"},
-                                         {"--channel", "CHAN"},
-                                         {"--location", "LOCATION"}}) {
-        if (!Has(p, option)) continue;
-        sql += std::string(where) + column + "=?";
-        where = " AND ";
-        values.push_back(Code(Value(p, option, "")));
-    }
-    sql += " ORDER BY NETWORK,STA,CHAN,LOCATION,STARTDATE";
-
-    Statement stmt(db);
-    TextColumn& network = stmt.BindTextColumn(1, kCodeSize);
-    TextColumn& station = stmt.BindTextColumn(2, kCodeSize);
-    TextColumn& channel = stmt.BindTextColumn(3, kCodeSize);
-    TextColumn& location = stmt.BindTextColumn(4, kCodeSize);
-    TimestampColumn& start = stmt.BindTimestampColumn(5);
-    TimestampColumn& end = stmt.BindTimestampColumn(6);
-    ShortColumn& hasSac = stmt.BindShortColumn(7);
-    ShortColumn& hasFap = stmt.BindShortColumn(8);
-    DoubleColumn& sens = stmt.BindDoubleColumn(9);
-    DoubleColumn& freq = stmt.BindDoubleColumn(10);
-    if (!stmt.Prepare(sql) || !stmt.Execute(values)) {
-        std::fprintf(stderr, "%s\n", WithLf(stmt.Diagnostic()).c_str());
+    StoredRowFilter filter;
+    for (const auto& [option, code] : {std::pair{"--network", &filter.network},
+                                       {"--station", &filter.station},
+                                       {"--channel", &filter.channel},
+                                       {"--location", &filter.location}})
+        if (Has(p, option)) *code = Value(p, option, "");
+    const StoredRowList list = ListStoredRows(db, filter);
+    if (!list.failure.empty()) {
+        std::fprintf(stderr, "%s\n", WithLf(list.failure).c_str());
         return kExitDatabase;
     }
-    while (stmt.Fetch()) {
-        const bool sac = hasSac.value != 0, fap = hasFap.value != 0;
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", network.str().c_str(),
-                    station.str().c_str(), channel.str().c_str(), location.str().c_str(),
-                    FormatTimestamp(start.value).c_str(),
-                    end.isNull() ? "" : FormatTimestamp(end.value).c_str(),
+    for (const StoredRowSummary& row : list.rows) {
+        const ChannelId& id = row.channel;
+        const bool sac = row.hasSac, fap = row.hasFap;
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", id.network.c_str(), id.station.c_str(),
+                    id.channel.c_str(), id.location.c_str(),
+                    FormatTimestamp(row.interval.start).c_str(),
+                    row.interval.end ? FormatTimestamp(*row.interval.end).c_str() : "",
                     sac && fap ? "SAC+FAP"
                     : sac      ? "SAC"
                     : fap      ? "FAP"
                                : "",
-                    sens.isNull() ? "" : FormatNumber("%lg", sens.value).c_str(),
-                    freq.isNull() ? "" : FormatNumber("%lg", freq.value).c_str());
+                    row.sens ? FormatNumber("%lg", *row.sens).c_str() : "",
+                    row.freq ? FormatNumber("%lg", *row.freq).c_str() : "");
     }
     return kExitOk;
 }
@@ -329,26 +298,22 @@ int RunExport(const std::vector<std::string>& args) {
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
-    PlainControls controls(BrowserSortedLists());
-    BrowserMemoryValues memory;
-    memory.m_bViewSac = view == "sac";
-    if (!ShowRow(db, controls, memory, codes, start)) {
+    BrowserMemory memory;
+    memory.viewSac = view == "sac";
+    BrowserView shown;
+    const ShowRowOutcome row =
+        ShowExactRow(db, ChannelOf(codes), FormatTimestamp(start), memory, shown);
+    // Notices go through the boxes, which print them.
+    ShowNotices(boxes, row.notices);
+    if (!row.shown) {
         if (!boxes.lastError.empty()) return kExitDatabase;
         std::fputs(TrText({TrNoop("Нет такой записи в таблице CALIBRATION")}).c_str(), stderr);
         return kExitBadInput;
     }
-    ExportInputs in;
-    in.station = controls.Selected(IDC_STATION);
-    in.channel = controls.Selected(IDC_CHANNEL);
-    in.location = controls.Selected(IDC_LOCATION);
-    in.network = controls.Selected(IDC_NETWORK);
-    in.intervalText = controls.Selected(IDC_TIME);
-    in.text = controls.GetDlgItemText(IDC_STORED_TEXT);
-    in.viewSac = memory.m_bViewSac;
-    std::string error;
-    if (!WriteExportFile(
-            Value(p, "-o", ""), in, [layout] { return layout; }, error)) {
-        std::fprintf(stderr, "%s\n", WithLf(error).c_str());
+    const ExportResult written = WriteExportFile(
+        Value(p, "-o", ""), ExportInputsOf(shown, memory.viewSac), [layout] { return layout; });
+    if (!written.written) {
+        std::fprintf(stderr, "%s\n", WithLf(written.notices.front().text).c_str());
         return kExitBadInput;
     }
     return kExitOk;
@@ -374,15 +339,20 @@ int RunDelete(const std::vector<std::string>& args) {
         std::fputs(TrText({TrNoop("--field принимает sac или fap")}).c_str(), stderr);
         return kExitUsage;
     }
-    target = DeleteTarget{codes.station.substr(0, 7), codes.network.substr(0, 7),
-                          codes.channel.substr(0, 7), codes.location.substr(0, 7), start};
+    target = DeleteTarget{ChannelId{.network = codes.network.substr(0, kMaxCodeLength),
+                                    .station = codes.station.substr(0, kMaxCodeLength),
+                                    .location = codes.location.substr(0, kMaxCodeLength),
+                                    .channel = codes.channel.substr(0, kMaxCodeLength)},
+                          start};
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
     const DeleteChoice choice = field == "sac"   ? DeleteChoice::ClearSac
                                 : field == "fap" ? DeleteChoice::ClearFap
                                                  : DeleteChoice::Row;
-    switch (DeleteOrClear(db, target, choice)) {
+    const DeleteResult result = DeleteOrClear(db, target, choice);
+    ShowNotices(boxes, result.notices);
+    switch (result.outcome) {
     case DeleteOutcome::Done: return kExitOk;
     case DeleteOutcome::NoSuchRow: return kExitBadInput;
     default: return kExitDatabase;
@@ -413,11 +383,11 @@ int RunRedate(const std::vector<std::string>& args) {
     CliMessageBoxes boxes;
     DbConnection db(boxes);
     if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
-    const ApplyOutcome outcome = ApplyDates(db, codes.network, codes.station, codes.channel,
-                                            codes.location, DashedDateText(FormatTimestamp(start)),
-                                            DashedDateText(Value(p, "--new-start", "")),
-                                            DashedDateText(Value(p, "--new-end", "")));
-    switch (outcome) {
+    const ApplyResult result = ApplyDates(
+        db, ChannelOf(codes), DashedDateText(FormatTimestamp(start)),
+        DashedDateText(Value(p, "--new-start", "")), DashedDateText(Value(p, "--new-end", "")));
+    ShowNotices(boxes, result.notices);
+    switch (result.outcome) {
     case ApplyOutcome::Changed: return kExitOk;
     case ApplyOutcome::Refused:
     case ApplyOutcome::NoSuchRow: return kExitBadInput;

@@ -1,33 +1,36 @@
 #pragma once
-// The date editor dialog "Редактор времени" (template 136): the cascade and "Применить" of the
-// date editor on the dialog's own controls, on the main window's open connection.
+// The date editor dialog "Редактор времени" (template 136): the date editor's cascade and
+// "Применить" on the main window's open connection; the dialog shows the editor's view and
+// reads back the operator's choices and the two dates.
 
 #include <sql.h>
 
-#include <string>
-
 #include "browse/date_editor.h"
-#include "browse/ui/dialog_controls.h"
 #include "db/connection.h"
+#include "model/channel_id.h"
 #include "platform/dialog.h"
 
 namespace veskarin {
 
-class CDateEditorDlg : public Dialog, public DateEditor {
+class CDateEditorDlg : public Dialog {
 public:
-    // The four codes the main window shows and its connection, which the dialog borrows.
-    CDateEditorDlg(std::string station, std::string channel, std::string network,
-                   std::string location, const DbConnection& db);
+    // The codes the main window shows and its connection, which the dialog borrows.
+    CDateEditorDlg(const ChannelId& shown, const DbConnection& db);
 
     SQLHENV m_hEnv;
     SQLHDBC m_hDbc;
 
+    const DateEditor& Editor() const { return m_editor; }
+
 protected:
     bool OnInitDialog() override;
-    SelectorControls& Controls() override { return m_controls; }
 
 private:
-    DialogControls m_controls{*this};
+    // Reads the choices and the dates, runs `step`, shows what changed and the notices.
+    template <typename Step>
+    void Run(Step step);
+
+    DateEditor m_editor;
 };
 
 }  // namespace veskarin

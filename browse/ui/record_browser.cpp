@@ -5,51 +5,102 @@
 
 #include "browse/delete_row.h"
 #include "browse/export.h"
-#include "browse/record_browser.h"
 #include "browse/ui/date_editor_dlg.h"
-#include "browse/ui/dialog_controls.h"
+#include "browse/ui/selector_view.h"
 #include "import/ui/file_format_dlg.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/qt_message_boxes.h"
+#include "resources/templates.h"
 
 namespace veskarin {
 
-// ---- the record browser ----
+namespace {
 
-void BrowsePanel::Browse(void (RecordBrowser::*step)()) {
-    DialogControls controls(m_dlg);
-    RecordBrowser browser(m_db, controls, m_memory.Refs());
-    (browser.*step)();
+// The five lists and their controls.
+struct ListControl {
+    int id;
+    Selector BrowserView::*selector;
+};
+constexpr ListControl kLists[] = {
+    {IDC_NETWORK, &BrowserView::network}, {IDC_STATION, &BrowserView::station},
+    {IDC_CHANNEL, &BrowserView::channel}, {IDC_LOCATION, &BrowserView::location},
+    {IDC_TIME, &BrowserView::interval},
+};
+
+}  // namespace
+
+// ---- the state and the controls ----
+
+void BrowsePanel::ReadChoices() {
+    for (const ListControl& l : kLists) ReadSelection(m_dlg, l.id, m_view.*l.selector);
 }
 
-void BrowsePanel::FillSelectors() { Browse(&RecordBrowser::FillSelectors); }
-void BrowsePanel::OnSelchangeNetwork() { Browse(&RecordBrowser::OnSelchangeNetwork); }
-void BrowsePanel::OnSelchangeStation() { Browse(&RecordBrowser::OnSelchangeStation); }
-void BrowsePanel::OnSelchangeChannel() { Browse(&RecordBrowser::OnSelchangeChannel); }
-void BrowsePanel::OnSelchangeLocation() { Browse(&RecordBrowser::OnSelchangeLocation); }
-void BrowsePanel::OnSelchangeTime() { Browse(&RecordBrowser::OnSelchangeTime); }
-void BrowsePanel::ClearBrowser() { Browse(&RecordBrowser::ClearBrowser); }
+void BrowsePanel::Show(const BrowserView& before, const Notices& notices) {
+    for (const ListControl& l : kLists) {
+        const Selector& now = m_view.*l.selector;
+        const Selector& was = before.*l.selector;
+        if (now.fills != was.fills)
+            ShowSelector(m_dlg, l.id, now);
+        else if (now.selected != was.selected)
+            m_dlg.Combo(l.id).SetCurSel(now.selected);
+    }
+    if (m_view.row.writes != before.row.writes) {
+        const ShownRow& row = m_view.row;
+        m_dlg.SetDlgItemText(IDC_STORED_TEXT, row.text);
+        m_dlg.SetDlgItemText(IDC_SENS, row.sens);
+        m_dlg.SetDlgItemText(IDC_FREQ, row.freq);
+        m_dlg.SetDlgItemText(IDC_FREQ_LABEL, row.freqLabel);
+        m_dlg.SetDlgItemText(IDC_SENS_LABEL, row.sensLabel);
+        m_dlg.ShowItem(IDC_FREQ_LABEL, true);
+        m_dlg.ShowItem(IDC_SENS_LABEL, true);
+    }
+    ShowNotices(AppMessageBoxes(), notices);
+}
+
+// ---- the record browser ----
+
+void BrowsePanel::Browse(BrowserStep step) {
+    ReadChoices();
+    const BrowserView before = m_view;
+    const Notices notices = veskarin::Browse(m_db, step, m_memory, m_view);
+    Show(before, notices);
+}
+
+void BrowsePanel::FillSelectors() { Browse(BrowserStep::Fill); }
+void BrowsePanel::OnSelchangeNetwork() { Browse(BrowserStep::Network); }
+void BrowsePanel::OnSelchangeStation() { Browse(BrowserStep::Station); }
+void BrowsePanel::OnSelchangeChannel() { Browse(BrowserStep::Channel); }
+void BrowsePanel::OnSelchangeLocation() { Browse(BrowserStep::Location); }
+void BrowsePanel::OnSelchangeTime() { Browse(BrowserStep::Interval); }
+
+void BrowsePanel::ClearBrowser() {
+    const BrowserView before = m_view;
+    veskarin::ClearBrowser(m_view);
+    Show(before, {});
+}
 
 // The radio buttons are not automatic: each handler sets both of its pair.
 void BrowsePanel::OnViewSac() {
     m_dlg.CheckDlgButton(IDC_VIEW_SAC, true);
     m_dlg.CheckDlgButton(IDC_VIEW_FAP, false);
-    m_memory.m_bViewSac = true;
+    m_memory.viewSac = true;
     OnSelchangeTime();
 }
 
 void BrowsePanel::OnViewFap() {
     m_dlg.CheckDlgButton(IDC_VIEW_FAP, true);
     m_dlg.CheckDlgButton(IDC_VIEW_SAC, false);
-    m_memory.m_bViewSac = false;
+    m_memory.viewSac = false;
     OnSelchangeTime();
 }
 
 void BrowsePanel::OnNetworkFirst() {
     m_dlg.CheckDlgButton(IDC_NETWORK_FIRST, true);
     m_dlg.CheckDlgButton(IDC_STATION_FIRST, false);
-    if (m_memory.m_bStationFirst) {
-        m_memory.m_bStationFirst = false;
+    if (m_memory.stationFirst) {
+        m_memory.stationFirst = false;
         FillSelectors();
     }
 }
@@ -57,76 +108,73 @@ void BrowsePanel::OnNetworkFirst() {
 void BrowsePanel::OnStationFirst() {
     m_dlg.CheckDlgButton(IDC_STATION_FIRST, true);
     m_dlg.CheckDlgButton(IDC_NETWORK_FIRST, false);
-    if (!m_memory.m_bStationFirst) {
-        m_memory.m_bStationFirst = true;
+    if (!m_memory.stationFirst) {
+        m_memory.stationFirst = true;
         FillSelectors();
     }
 }
 
-void BrowsePanel::ShowRow(const ChannelCodes& codes) {
-    m_memory.m_strStation = codes.station;
-    m_memory.m_strChannel = codes.channel;
-    m_memory.m_strNetwork = codes.network;
-    m_memory.m_strLocation = codes.location;
-    m_memory.m_bRestoreSelection = true;
+void BrowsePanel::ShowRow(const ChannelId& channel) {
+    m_memory.channel = channel;
+    m_memory.restoreSelection = true;
     FillSelectors();
 }
 
 // ---- export ----
 
 void BrowsePanel::OnWriteToFile() {
+    // What the controls show, the interval as its edit holds it.
     ExportInputs in;
-    in.station = m_dlg.GetDlgItemText(IDC_STATION);
-    in.channel = m_dlg.GetDlgItemText(IDC_CHANNEL);
-    in.location = m_dlg.GetDlgItemText(IDC_LOCATION);
-    in.network = m_dlg.GetDlgItemText(IDC_NETWORK);
+    in.channel = ChannelId{m_dlg.GetDlgItemText(IDC_NETWORK), m_dlg.GetDlgItemText(IDC_STATION),
+                           m_dlg.GetDlgItemText(IDC_LOCATION), m_dlg.GetDlgItemText(IDC_CHANNEL)};
     in.intervalText = m_dlg.GetDlgItemText(IDC_TIME);
     in.text = m_dlg.GetDlgItemText(IDC_STORED_TEXT);
-    in.viewSac = m_memory.m_bViewSac;
+    in.viewSac = m_memory.viewSac;
 
     FileDialogRequest request;
     request.save = true;
-    request.filter = ExportFileFilter(m_memory.m_bViewSac);
+    request.filter = ExportFileFilter(m_memory.viewSac);
     request.filterIndex = 1;
-    request.initialName = ExportDefaultFileName(in.station, in.channel, in.intervalText);
+    request.initialName =
+        ExportDefaultFileName(in.channel.station, in.channel.channel, in.intervalText);
     request.defaultExt = "";
     request.overwritePrompt = true;
     request.hideReadOnly = true;
     const std::optional<std::string> path = RunFileDialog(request, m_dlg.Window());
     if (!path) return;
 
-    std::string error;
-    const bool written = WriteExportFile(
-        *path, in,
-        [this] {
-            CFileFormatDlg dlg(true, &m_dlg);
-            if (dlg.DoModal() != IDOK) return FapLayout::Unchosen;
-            return dlg.m_nChoice == 2 ? FapLayout::Gse2 : FapLayout::Kvq;
-        },
-        error);
-    if (!written) {
-        m_dlg.MessageBox(error, kExportFailedCaption, MB_ICONEXCLAMATION);
-        return;
-    }
-    m_dlg.MessageBox(kExportDoneText, {}, MB_OK);
+    const ExportResult result = WriteExportFile(*path, in, [this] {
+        CFileFormatDlg dlg(true, &m_dlg);
+        if (dlg.DoModal() != IDOK) return FapLayout::Unchosen;
+        return dlg.m_nChoice == 2 ? FapLayout::Gse2 : FapLayout::Kvq;
+    });
+    ShowNotices(AppMessageBoxes(), result.notices);
 }
 
 // ---- deletion ----
 
 void BrowsePanel::OnDeleteFromDb() {
     BusyCommand busy(m_bBusy);
-    DialogControls controls(m_dlg);
-    DeleteShownRow(m_db, controls, m_memory.Refs());
+    ReadChoices();
+    const BrowserView before = m_view;
+    const DeleteAsk ask = [](DeleteQuestion question, const Notice& notice) {
+        const unsigned buttons = question == DeleteQuestion::WholeRow ? MB_YESNOCANCEL : MB_YESNO;
+        switch (
+            AppMessageBoxes().MessageBox(notice.text, notice.caption, buttons | MB_ICONQUESTION)) {
+        case IDYES: return Answer::Yes;
+        case IDNO: return Answer::No;
+        default: return Answer::Cancel;
+        }
+    };
+    const DeleteResult result = DeleteShownRow(m_db, ask, m_memory, m_view);
+    Show(before, result.notices);
 }
 
 // ---- the date editor ----
 
 void BrowsePanel::OnOpenDateEditor() {
-    DialogControls controls(m_dlg);
-    CDateEditorDlg dlg(SelectedText(controls, IDC_STATION, kMaxCodeLength),
-                       SelectedText(controls, IDC_CHANNEL, kMaxCodeLength),
-                       SelectedText(controls, IDC_NETWORK, kMaxCodeLength),
-                       SelectedText(controls, IDC_LOCATION, kMaxCodeLength), m_db);
+    ReadChoices();
+    CDateEditorDlg dlg(m_view.SelectedChannel(), m_db);
     dlg.DoModal();
     OnSelchangeLocation();
 }

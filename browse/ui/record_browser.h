@@ -1,12 +1,14 @@
 #pragma once
 // The main window's left panel: the record browser's handlers, export to a file, deletion
 // and the date editor, on the window's own controls and connection.  The panel keeps what
-// the browser remembers (the view, the order, the selection to restore); the window, the
-// connection and the busy flag are the main window's.
+// the browser remembers (the view, the order, the selection to restore) and the browser's
+// state; the window, the connection and the busy flag are the main window's.  The state
+// meets the controls in two places only: the operator's choices are read before a step
+// (ReadChoices) and what the step changed is written after it (Show).
 
 #include "browse/record_browser.h"
 #include "db/connection.h"
-#include "import/store.h"
+#include "model/channel_id.h"
 #include "platform/dialog.h"
 
 namespace veskarin {
@@ -19,7 +21,7 @@ public:
         : m_dlg(dialog), m_db(db), m_bBusy(busy) {}
 
     // The view, the cascade's order and the selection the browser restores.
-    BrowserMemoryValues m_memory;
+    BrowserMemory m_memory;
 
     // The record selectors; the browser fills them.
     void FillSelectors();
@@ -36,16 +38,24 @@ public:
     void OnWriteToFile();
     void OnDeleteFromDb();
     void OnOpenDateEditor();
-    // Shows the row of these codes, a row just stored.
-    void ShowRow(const ChannelCodes& codes);
+    // Shows the row of this channel, a row just stored.
+    void ShowRow(const ChannelId& channel);
+
+    // The browser's state as last shown.
+    const BrowserView& View() const { return m_view; }
 
 private:
-    // Runs one step of the record browser on the window's controls.
-    void Browse(void (RecordBrowser::*step)());
+    // Runs one step of the record browser: reads the choices, runs it, shows the result.
+    void Browse(BrowserStep step);
+    // The selections of the five lists as the operator left them.
+    void ReadChoices();
+    // Writes every list and text that changed since `before`, then the notices.
+    void Show(const BrowserView& before, const Notices& notices);
 
     Dialog& m_dlg;
     DbConnection& m_db;
     bool& m_bBusy;
+    BrowserView m_view;
 };
 
 }  // namespace veskarin

@@ -60,7 +60,7 @@ std::string ShortPeriodFap() {
 }
 
 void ShowRecord(CCalibrationDlg& main, const std::string& text, bool fap) {
-    main.m_browse.m_memory.m_bViewSac = !fap;
+    main.m_browse.m_memory.viewSac = !fap;
     main.CheckDlgButton(IDC_VIEW_SAC, !fap);
     main.CheckDlgButton(IDC_VIEW_FAP, fap);
     main.SetDlgItemText(IDC_STORED_TEXT, text);

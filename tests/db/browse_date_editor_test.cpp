@@ -14,18 +14,18 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-// The editor on plain controls.
-class PlainDateEditor : public DateEditor {
-public:
-    using DateEditor::DateEditor;
-    PlainControls controls{DateEditorSortedLists()};
-
-protected:
-    SelectorControls& Controls() override { return controls; }
-};
-
 class DateEditorTest : public BrowseTest {
 protected:
+    // The codes the main window shows, in the order it hands them over.
+    static ChannelId Codes(const char* station, const char* channel, const char* network,
+                           const char* location) {
+        return ChannelId{
+            .network = network, .station = station, .location = location, .channel = channel};
+    }
+    // The dialog's initialisation and "Применить", their notices shown as the dialog does.
+    void Open(DateEditor& e) { ShowNotices(boxes, e.Open()); }
+    void Apply(DateEditor& e) { ShowNotices(boxes, e.Apply().notices); }
+
     std::vector<std::string> Dates(const std::string& where = "") {
         std::vector<std::string> rows;
         Statement stmt(admin);
@@ -60,37 +60,35 @@ protected:
         Put(r);
     }
 
-    std::string Picked(const PlainDateEditor& e) const {
-        const PlainControls& c = e.controls;
-        return c.Selected(IDC_DE_NETWORK) + "|" + c.Selected(IDC_DE_STATION) + "|" +
-               c.Selected(IDC_DE_CHANNEL) + "|" + c.Selected(IDC_DE_LOCATION) + "|" +
-               c.Selected(IDC_DE_INTERVALS) + "|" + c.GetDlgItemText(IDC_DE_START) + "|" +
-               c.GetDlgItemText(IDC_DE_END);
+    std::string Picked(const DateEditor& e) const {
+        const DateEditorView& v = e.View();
+        return v.network.Selected() + "|" + v.station.Selected() + "|" + v.channel.Selected() +
+               "|" + v.location.Selected() + "|" + v.intervals.Selected() + "|" + v.start + "|" +
+               v.end;
     }
 };
 
 TEST_P(DateEditorTest, OpensAtTheMainWindowsRecord) {
     PutStations();
-    PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "00");
-    e.InitSelectors();
-    EXPECT_EQ(e.controls.Entries(IDC_DE_STATION), (Entries{"ABC", "ARU"}));
-    EXPECT_EQ(e.controls.Entries(IDC_DE_INTERVALS),
-              (Entries{"2005.02.01 10:20:30 / 2010.01.05 00:00:00",
-                       "2010.01.05 00:00:00 / до настоящего времени"}));
+    DateEditor e(db, Codes("ARU", "BHZ", "KQZ", "00"));
+    Open(e);
+    EXPECT_EQ(e.View().station.entries, (Entries{"ABC", "ARU"}));
+    EXPECT_EQ(e.View().intervals.entries, (Entries{"2005.02.01 10:20:30 / 2010.01.05 00:00:00",
+                                                   "2010.01.05 00:00:00 / до настоящего времени"}));
     EXPECT_EQ(Picked(e),
               "KQZ|ARU|BHZ|00|2005.02.01 10:20:30 / 2010.01.05 00:00:00|"
               "2005.02.01 10:20:30|2010.01.05 00:00:00");
-    EXPECT_TRUE(e.m_bSelectFirst);
+    EXPECT_TRUE(e.SelectsFirst());
 
     // The open interval leaves the end edit empty.
-    e.controls.SetCurSel(IDC_DE_INTERVALS, 1);
-    e.OnSelchangeInterval();
-    EXPECT_EQ(e.controls.GetDlgItemText(IDC_DE_START), "2010.01.05 00:00:00");
-    EXPECT_EQ(e.controls.GetDlgItemText(IDC_DE_END), "");
+    e.View().intervals.Select(1);
+    e.OnInterval();
+    EXPECT_EQ(e.View().start, "2010.01.05 00:00:00");
+    EXPECT_EQ(e.View().end, "");
 
     // An empty selection in the main window: first entries everywhere.
-    PlainDateEditor first(db, "ARU", "", "KQZ", "00");
-    first.InitSelectors();
+    DateEditor first(db, Codes("ARU", "", "KQZ", "00"));
+    Open(first);
     EXPECT_EQ(Picked(first),
               "XX|ABC|SHZ|10|2010.01.05 00:00:00 / до настоящего времени|"
               "2010.01.05 00:00:00|");
@@ -99,28 +97,27 @@ TEST_P(DateEditorTest, OpensAtTheMainWindowsRecord) {
 
 TEST_P(DateEditorTest, ApplyWritesTheDatesAndTheOpenEndRoundTrip) {
     PutStations();
-    PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "00");
-    e.InitSelectors();
+    DateEditor e(db, Codes("ARU", "BHZ", "KQZ", "00"));
+    Open(e);
 
     // The slashed form is applied as 2011-02-03 04:05:06; an empty end becomes NULL.
-    e.controls.SetDlgItemText(IDC_DE_START, "2011/02/03 04:05:06");
-    e.controls.SetDlgItemText(IDC_DE_END, "");
-    e.OnApply();
+    e.View().start = "2011/02/03 04:05:06";
+    e.View().end = "";
+    Apply(e);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Дата изменена!");
     EXPECT_EQ(boxes.boxes[0].caption, "Сохранение...");
     EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
     EXPECT_EQ(Dates("WHERE STA='ARU' AND LOCATION='00'"),
               (Entries{"ARU|00|2010.01.05 00:00:00|NULL", "ARU|00|2011.02.03 04:05:06|NULL"}));
-    EXPECT_EQ(e.controls.Entries(IDC_DE_INTERVALS),
-              (Entries{"2010.01.05 00:00:00 / до настоящего времени",
-                       "2011.02.03 04:05:06 / до настоящего времени"}));
+    EXPECT_EQ(e.View().intervals.entries, (Entries{"2010.01.05 00:00:00 / до настоящего времени",
+                                                   "2011.02.03 04:05:06 / до настоящего времени"}));
 
     // And back to a closed interval in the dotted form of the labels.
-    e.controls.SetCurSel(IDC_DE_INTERVALS, 1);
-    e.OnSelchangeInterval();
-    e.controls.SetDlgItemText(IDC_DE_END, "2012.06.30 00:00:00");
-    e.OnApply();
+    e.View().intervals.Select(1);
+    e.OnInterval();
+    e.View().end = "2012.06.30 00:00:00";
+    Apply(e);
     EXPECT_EQ(Dates("WHERE STA='ARU' AND LOCATION='00'"),
               (Entries{"ARU|00|2010.01.05 00:00:00|NULL",
                        "ARU|00|2011.02.03 04:05:06|2012.06.30 00:00:00"}));
@@ -134,13 +131,13 @@ TEST_P(DateEditorTest, AfterApplyOnTheSecondLocationFirstEntriesAreShown) {
     r.network = "AAA";  // a second network of ARU sorts first
     r.channel = "LHZ";
     Put(r);
-    PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "01");
-    e.InitSelectors();
+    DateEditor e(db, Codes("ARU", "BHZ", "KQZ", "01"));
+    Open(e);
     ASSERT_EQ(Picked(e),
               "KQZ|ARU|BHZ|01|2010.01.05 00:00:00 / до настоящего времени|"
               "2010.01.05 00:00:00|");
-    e.controls.SetDlgItemText(IDC_DE_START, "2010.01.06 00:00:00");
-    e.OnApply();
+    e.View().start = "2010.01.06 00:00:00";
+    Apply(e);
     EXPECT_EQ(Dates("WHERE LOCATION='01'"), Entries{"ARU|01|2010.01.06 00:00:00|NULL"});
     EXPECT_EQ(Picked(e),
               "AAA|ARU|LHZ|00|2010.01.05 00:00:00 / до настоящего времени|"
@@ -164,11 +161,11 @@ TEST_P(DateEditorTest, UnreadableDatesLeaveTheRowUnchanged) {
         for (bool inEnd : {false, true}) {
             SCOPED_TRACE(std::string(text) + (inEnd ? " as end" : " as start"));
             if (inEnd && !*text) continue;  // an empty end is NULL, not an error
-            PlainDateEditor e(db, "ARU", "BHZ", "KQZ", "00");
-            e.InitSelectors();
-            e.controls.SetDlgItemText(inEnd ? IDC_DE_END : IDC_DE_START, text);
+            DateEditor e(db, Codes("ARU", "BHZ", "KQZ", "00"));
+            Open(e);
+            (inEnd ? e.View().end : e.View().start) = text;
             boxes.Clear();
-            e.OnApply();
+            Apply(e);
             ASSERT_EQ(boxes.boxes.size(), 1u);
             EXPECT_TRUE(boxes.boxes[0].text.starts_with("[OnBnApply] Execute statement error:\r\n"))
                 << boxes.boxes[0].text;
@@ -186,13 +183,13 @@ TEST_P(DateEditorTest, HostileCodesAreOnlyData) {
     Put(r);
     r.station = "OBB";
     Put(r);
-    PlainDateEditor e(db, "O'B", "';--", "\"X\"", "00");
-    e.InitSelectors();
+    DateEditor e(db, Codes("O'B", "';--", "\"X\"", "00"));
+    Open(e);
     ASSERT_EQ(Picked(e),
               "\"X\"|O'B|';--|00|2010.01.05 00:00:00 / до настоящего времени|"
               "2010.01.05 00:00:00|");
-    e.controls.SetDlgItemText(IDC_DE_START, "2011.01.01 00:00:00");
-    e.OnApply();
+    e.View().start = "2011.01.01 00:00:00";
+    Apply(e);
     EXPECT_EQ(Dates(),
               (Entries{"O'B|00|2011.01.01 00:00:00|NULL", "OBB|00|2010.01.05 00:00:00|NULL"}));
 }

@@ -19,7 +19,17 @@ protected:
     DeleteOutcome Delete(std::initializer_list<int> answers) {
         boxes.Clear();
         boxes.answers.assign(answers.begin(), answers.end());
-        return DeleteShownRow(db, controls, memory.Refs());
+        // The questions as the panel asks them: boxes with their buttons.
+        const DeleteAsk ask = [this](DeleteQuestion question, const Notice& notice) {
+            const unsigned buttons =
+                question == DeleteQuestion::WholeRow ? MB_YESNOCANCEL : MB_YESNO;
+            const int pressed =
+                boxes.MessageBox(notice.text, notice.caption, buttons | MB_ICONQUESTION);
+            return pressed == IDYES ? Answer::Yes : pressed == IDNO ? Answer::No : Answer::Cancel;
+        };
+        const DeleteResult result = DeleteShownRow(db, ask, memory, view);
+        ShowNotices(boxes, result.notices);
+        return result.outcome;
     }
     std::vector<std::string> Table() {
         return Rows(
@@ -27,18 +37,16 @@ protected:
             "ORDER BY NETWORK,STA,CHAN,LOCATION,STARTDATE");
     }
     // Selects the entry with this text in a list and runs its selection-change step.
-    void Choose(int id, const std::string& text) {
-        const int i = FindPrefix(controls, id, -1, text);
+    void Choose(BrowserStep step, const std::string& text) {
+        Selector& list = step == BrowserStep::Station    ? view.station
+                         : step == BrowserStep::Network  ? view.network
+                         : step == BrowserStep::Channel  ? view.channel
+                         : step == BrowserStep::Location ? view.location
+                                                         : view.interval;
+        const int i = FindPrefix(list.entries, -1, text);
         ASSERT_GE(i, 0) << text;
-        controls.SetCurSel(id, i);
-        RecordBrowser b = Browser();
-        switch (id) {
-        case IDC_STATION: b.OnSelchangeStation(); break;
-        case IDC_NETWORK: b.OnSelchangeNetwork(); break;
-        case IDC_CHANNEL: b.OnSelchangeChannel(); break;
-        case IDC_LOCATION: b.OnSelchangeLocation(); break;
-        default: b.OnSelchangeTime(); break;
-        }
+        list.Select(i);
+        Step(step);
     }
 };
 
@@ -51,8 +59,8 @@ TEST_P(DeleteRowTest, DeletingTheOnlyIntervalOfAChannel) {
     Put(r);
     r.channel = "BHZ";
     Put(r);
-    Browser().FillSelectors();
-    Choose(IDC_CHANNEL, "BHZ");
+    Step(BrowserStep::Fill);
+    Choose(BrowserStep::Channel, "BHZ");
     ASSERT_EQ(Shown(), "KQZ|ARU|BHZ|00|2012.01.01 00:00:00");
 
     EXPECT_EQ(Delete({IDYES}), DeleteOutcome::Done);
@@ -67,8 +75,8 @@ TEST_P(DeleteRowTest, DeletingTheOnlyIntervalOfAChannel) {
                                 "KQZ|ARU|BHE|00|newer|NULL"}));
     // Same network and station, the first remaining channel, its latest interval.
     EXPECT_EQ(Shown(), "KQZ|ARU|BHE|00|2012.01.01 00:00:00");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), "newer");
-    EXPECT_EQ(memory.m_strChannel, "BHZ");
+    EXPECT_EQ(view.row.text, "newer");
+    EXPECT_EQ(memory.channel.channel, "BHZ");
 }
 
 TEST_P(DeleteRowTest, ClearingTheFieldOfTheView) {
@@ -80,7 +88,7 @@ TEST_P(DeleteRowTest, ClearingTheFieldOfTheView) {
     r.sac = "new sac";
     r.sens = 7;
     Put(r);
-    Browser().FillSelectors();
+    Step(BrowserStep::Fill);
 
     // The latest interval cleared in SAC view: shown again, empty, with its values.
     EXPECT_EQ(Delete({IDNO, IDYES}), DeleteOutcome::Done);
@@ -90,8 +98,8 @@ TEST_P(DeleteRowTest, ClearingTheFieldOfTheView) {
     EXPECT_EQ(boxes.boxes[2].text, kDone);
     EXPECT_EQ(Table(), (Entries{"KQZ|ARU|BHZ|00|old sac|1 2 3", "KQZ|ARU|BHZ|00|NULL|1 2 3"}));
     EXPECT_EQ(Shown(), "KQZ|ARU|BHZ|00|2012.01.01 00:00:00");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), "");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_SENS), "7");
+    EXPECT_EQ(view.row.text, "");
+    EXPECT_EQ(view.row.sens, "7");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE SENS=7 AND FREQ=1"), 1);
 
     // Clearing a field that is already NULL counts as done.
@@ -99,18 +107,18 @@ TEST_P(DeleteRowTest, ClearingTheFieldOfTheView) {
     EXPECT_EQ(boxes.boxes.back().text, kDone);
 
     // An older interval cleared in FAP view: the latest is shown instead.
-    memory.m_bViewSac = false;
-    Choose(IDC_TIME, "2010");
+    memory.viewSac = false;
+    Choose(BrowserStep::Interval, "2010");
     EXPECT_EQ(Delete({IDNO, IDYES}), DeleteOutcome::Done);
     EXPECT_EQ(boxes.boxes[1].text, "Вы хотите очистить поле FAP?");
     EXPECT_EQ(Table(), (Entries{"KQZ|ARU|BHZ|00|old sac|NULL", "KQZ|ARU|BHZ|00|NULL|1 2 3"}));
     EXPECT_EQ(Shown(), "KQZ|ARU|BHZ|00|2012.01.01 00:00:00");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), "1 2 3");
+    EXPECT_EQ(view.row.text, "1 2 3");
 }
 
 TEST_P(DeleteRowTest, DeclinedOrRefusedChangesNothing) {
     Put(StoredRow{});
-    Browser().FillSelectors();
+    Step(BrowserStep::Fill);
     const Entries before = Table();
     const std::string shown = Shown();
     struct Case {
@@ -126,7 +134,7 @@ TEST_P(DeleteRowTest, DeclinedOrRefusedChangesNothing) {
 
     // An empty browser names no row: refused before any question.
     Exec("DELETE FROM CALIBRATION");
-    Browser().FillSelectors();
+    Step(BrowserStep::Fill);
     Put(StoredRow{});
     EXPECT_EQ(Delete({IDYES}), DeleteOutcome::NothingSelected);
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -137,7 +145,7 @@ TEST_P(DeleteRowTest, DeclinedOrRefusedChangesNothing) {
 
 TEST_P(DeleteRowTest, FailedStatementIsReportedAndLeavesTheBrowser) {
     Put(StoredRow{});
-    Browser().FillSelectors();
+    Step(BrowserStep::Fill);
     Exec("DROP TABLE CALIBRATION");
     EXPECT_EQ(Delete({IDYES}), DeleteOutcome::Failed);
     ASSERT_EQ(boxes.boxes.size(), 2u);
@@ -146,7 +154,7 @@ TEST_P(DeleteRowTest, FailedStatementIsReportedAndLeavesTheBrowser) {
     EXPECT_GT(boxes.boxes[1].text.size(), prefix.size());
     EXPECT_EQ(boxes.boxes[1].icon(), MB_ICONEXCLAMATION);
     EXPECT_EQ(Shown(), "KQZ|ARU|BHZ|00|2010.01.05 00:00:00");
-    EXPECT_FALSE(memory.m_bRestoreSelection);
+    EXPECT_FALSE(memory.restoreSelection);
 }
 
 TEST_P(DeleteRowTest, LastRowOfANetworkWhileNetworkLeads) {
@@ -155,14 +163,14 @@ TEST_P(DeleteRowTest, LastRowOfANetworkWhileNetworkLeads) {
         r.network = net;
         Put(r);
     }
-    memory.m_bStationFirst = false;
-    Browser().FillSelectors();
-    Choose(IDC_NETWORK, "BB");
+    memory.stationFirst = false;
+    Step(BrowserStep::Fill);
+    Choose(BrowserStep::Network, "BB");
     ASSERT_EQ(Shown(), "BB|ARU|BHZ|00|2010.01.05 00:00:00");
     EXPECT_EQ(Delete({IDYES}), DeleteOutcome::Done);
-    EXPECT_EQ(controls.Entries(IDC_NETWORK), (Entries{"AA", "CC"}));
+    EXPECT_EQ(view.network.entries, (Entries{"AA", "CC"}));
     EXPECT_EQ(Shown(), "AA|ARU|BHZ|00|2010.01.05 00:00:00");
-    EXPECT_FALSE(memory.m_bLoadFileAfterFill);
+    EXPECT_FALSE(memory.loadFileAfterFill);
 }
 
 TEST_P(DeleteRowTest, HostileCodesAreOnlyData) {
@@ -172,7 +180,7 @@ TEST_P(DeleteRowTest, HostileCodesAreOnlyData) {
     Put(r);
     r.station = "OBB";
     Put(r);
-    Browser().FillSelectors();
+    Step(BrowserStep::Fill);
     ASSERT_EQ(Shown(), "KQZ|O'B|';--|00|2010.01.05 00:00:00");
     EXPECT_EQ(Delete({IDYES}), DeleteOutcome::Done);
     EXPECT_EQ(Rows("SELECT STA,CHAN FROM CALIBRATION"), Entries{"OBB|';--"});

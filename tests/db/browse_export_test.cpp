@@ -55,16 +55,22 @@ TEST(ExportNames, DefaultNameAndFilters) {
 TEST(ExportFile, CannotBeCreatedOrWritten) {
     ExportInputs in;
     in.text = "ZEROS 0\r\n";
-    std::string error;
     const std::string missing = "/nonexistent-folder/ARU_BHZ.sac";
-    EXPECT_FALSE(WriteExportFile(missing, in, {}, error));
+    ExportResult result = WriteExportFile(missing, in, {});
+    EXPECT_FALSE(result.written);
+    ASSERT_EQ(result.notices.size(), 1u);
+    EXPECT_EQ(result.notices[0].caption, "Запись в файл");
+    EXPECT_EQ(result.notices[0].kind, NoticeKind::Warning);
+    std::string error = result.notices[0].text;
     EXPECT_NE(error.find("Не удалось создать файл " + missing), std::string::npos) << error;
     EXPECT_NE(error.find("папка не существует"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(missing));
     if (std::filesystem::exists("/dev/full")) {
-        error.clear();
         in.text.assign(1 << 20, 'x');  // more than any buffer keeps back
-        EXPECT_FALSE(WriteExportFile("/dev/full", in, {}, error));
+        result = WriteExportFile("/dev/full", in, {});
+        EXPECT_FALSE(result.written);
+        ASSERT_EQ(result.notices.size(), 1u);
+        error = result.notices[0].text;
         EXPECT_NE(error.find("Не удалось записать файл"), std::string::npos) << error;
     }
 }
@@ -82,30 +88,19 @@ protected:
         BrowseTest::TearDown();
     }
 
-    // The panel's inputs after the browser has shown the stored row.
-    ExportInputs Inputs() {
-        ExportInputs in;
-        in.station = controls.Selected(IDC_STATION);
-        in.channel = controls.Selected(IDC_CHANNEL);
-        in.location = controls.Selected(IDC_LOCATION);
-        in.network = controls.Selected(IDC_NETWORK);
-        in.intervalText = controls.GetDlgItemText(IDC_TIME);
-        in.text = controls.GetDlgItemText(IDC_STORED_TEXT);
-        in.viewSac = memory.m_bViewSac;
-        return in;
-    }
+    // The inputs after the browser has shown the stored row.
+    ExportInputs Inputs() { return ExportInputsOf(view, memory.viewSac); }
 
     std::string Write(const ExportInputs& in, FapLayout layout, int* asked = nullptr) {
-        const auto path = dir / ExportDefaultFileName(in.station, in.channel, in.intervalText);
-        std::string error;
-        EXPECT_TRUE(WriteExportFile(
-            path.string(), in,
-            [&] {
-                if (asked) ++*asked;
-                return layout;
-            },
-            error))
-            << error;
+        const auto path =
+            dir / ExportDefaultFileName(in.channel.station, in.channel.channel, in.intervalText);
+        const ExportResult result = WriteExportFile(path.string(), in, [&] {
+            if (asked) ++*asked;
+            return layout;
+        });
+        EXPECT_TRUE(result.written);
+        // The success is told without a caption or an icon.
+        EXPECT_EQ(result.notices, (Notices{{"Запись прошла успешно!", "", NoticeKind::Plain}}));
         return path.string();
     }
 
@@ -117,7 +112,7 @@ TEST_P(ExportTest, SacViewFileReadsBackWithTheSameFieldsAndBody) {
     r.end = MakeTimestamp(2012, 3, 1);
     r.sac = "ZEROS 2|0.0 0.0|POLES 1|-4.44 4.44|CONSTANT 0.4";
     Put(r);
-    Browser().FillSelectors();
+    Step(BrowserStep::Fill);
     const ExportInputs in = Inputs();
     int asked = 0;
     const std::string path = Write(in, FapLayout::Kvq, &asked);
@@ -146,8 +141,8 @@ TEST_P(ExportTest, FapViewInKvqAndGse2) {
     r.fap = ToStoredForm(ReformatFapLines(
         "0.01 1.2345678e+3 0\n0.5 98765.4321 0\n1 3.3333333e-2 0\n20.25 7.7e10 0", FAP_KEEP));
     Put(r);
-    memory.m_bViewSac = false;
-    Browser().FillSelectors();
+    memory.viewSac = false;
+    Step(BrowserStep::Fill);
     const ExportInputs in = Inputs();
     ASSERT_FALSE(in.text.empty());
     const std::string header2 = "FAP2 0  C               4   ";
@@ -189,7 +184,7 @@ TEST_P(ExportTest, PiecesAreWrittenOnePerLine) {
     StoredRow r;
     r.sac = "A|B\tb|C|";
     Put(r);
-    Browser().FillSelectors();
+    Step(BrowserStep::Fill);
     ExportInputs in = Inputs();
     const std::string bytes = ReadBytes(Write(in, FapLayout::Kvq));
     EXPECT_TRUE(bytes.ends_with("00:00:00\r\nA\r\nB b\r\nC\r\n")) << bytes;

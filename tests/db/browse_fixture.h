@@ -9,6 +9,7 @@
 #include "browse/record_browser.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
+#include "platform/message_box.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
 
@@ -47,10 +48,11 @@ protected:
         }
     }
 
-    // The browser on plain controls, with the main window's members as values.
-    PlainControls controls{BrowserSortedLists()};
-    BrowserMemoryValues memory;
-    RecordBrowser Browser() { return RecordBrowser(db, controls, memory.Refs()); }
+    // The browser's remembered selection and state, as the panel keeps them.
+    BrowserMemory memory;
+    BrowserView view;
+    // One step of the browser; its notices are shown as the window shows them.
+    void Step(BrowserStep step) { ShowNotices(boxes, Browse(db, step, memory, view)); }
 
     std::vector<std::string> Texts() const {
         std::vector<std::string> t;
@@ -58,11 +60,11 @@ protected:
         return t;
     }
 
-    // The panel as one line per control, for comparing whole states.
+    // The selections as one line, for comparing whole states.
     std::string Shown() const {
-        return controls.Selected(IDC_NETWORK) + "|" + controls.Selected(IDC_STATION) + "|" +
-               controls.Selected(IDC_CHANNEL) + "|" + controls.Selected(IDC_LOCATION) + "|" +
-               controls.Selected(IDC_TIME);
+        return view.network.Selected() + "|" + view.station.Selected() + "|" +
+               view.channel.Selected() + "|" + view.location.Selected() + "|" +
+               view.interval.Selected();
     }
 };
 

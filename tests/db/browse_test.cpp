@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "browse/record_browser.h"
+#include "browse/stored_rows.h"
 #include "tests/db/browse_fixture.h"
 
 namespace veskarin::test {
@@ -15,32 +16,34 @@ class RecordBrowserTest : public BrowseTest {};
 
 TEST_P(RecordBrowserTest, EmptyTableEmptiesThePanel) {
     // What an earlier cascade left must go.
-    for (int id : {IDC_NETWORK, IDC_STATION, IDC_CHANNEL, IDC_LOCATION, IDC_TIME}) {
-        controls.AddString(id, "OLD");
-        controls.SetCurSel(id, 0);
+    for (Selector* s :
+         {&view.network, &view.station, &view.channel, &view.location, &view.interval}) {
+        s->Fill({"OLD"}, false);
+        s->Select(0);
     }
-    controls.SetDlgItemText(IDC_STORED_TEXT, "old text");
-    controls.SetDlgItemText(IDC_SENS, "1");
-    controls.SetDlgItemText(IDC_FREQ, "2");
-    controls.SetDlgItemText(IDC_SENS_LABEL, "SENS (x)");
-    controls.ShowItem(IDC_FREQ_LABEL, false);
-    memory.m_bRestoreSelection = true;
-    memory.m_strStation = "ARU";
+    view.row.text = "old text";
+    view.row.sens = "1";
+    view.row.freq = "2";
+    view.row.sensLabel = "SENS (x)";
+    memory.restoreSelection = true;
+    memory.channel.station = "ARU";
 
     for (bool stationFirst : {true, false}) {
-        memory.m_bStationFirst = stationFirst;
-        Browser().FillSelectors();
-        for (int id : {IDC_NETWORK, IDC_STATION, IDC_CHANNEL, IDC_LOCATION, IDC_TIME})
-            EXPECT_TRUE(controls.Entries(id).empty()) << id;
-        EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), "");
-        EXPECT_EQ(controls.GetDlgItemText(IDC_SENS), "");
-        EXPECT_EQ(controls.GetDlgItemText(IDC_FREQ), "");
-        EXPECT_EQ(controls.GetDlgItemText(IDC_SENS_LABEL), "SENS");
-        EXPECT_EQ(controls.GetDlgItemText(IDC_FREQ_LABEL), "FREQ");
-        EXPECT_TRUE(controls.IsShown(IDC_FREQ_LABEL));
+        memory.stationFirst = stationFirst;
+        Step(BrowserStep::Fill);
+        for (const Selector* s :
+             {&view.network, &view.station, &view.channel, &view.location, &view.interval}) {
+            EXPECT_TRUE(s->entries.empty());
+            EXPECT_EQ(s->selected, -1);
+        }
+        EXPECT_EQ(view.row.text, "");
+        EXPECT_EQ(view.row.sens, "");
+        EXPECT_EQ(view.row.freq, "");
+        EXPECT_EQ(view.row.sensLabel, "SENS");
+        EXPECT_EQ(view.row.freqLabel, "FREQ");
     }
     // No row was shown, so the remembered selection still waits for the next cascade.
-    EXPECT_TRUE(memory.m_bRestoreSelection);
+    EXPECT_TRUE(memory.restoreSelection);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -61,27 +64,27 @@ TEST_P(RecordBrowserTest, BothOrdersListSortedAndSelectFirstEntries) {
     Put(r);
 
     // A station under two networks: both listed, the first alphabetically selected.
-    Browser().FillSelectors();
-    EXPECT_EQ(controls.Entries(IDC_STATION), (Entries{"ARU", "bor", "CHK"}));
-    EXPECT_EQ(controls.Entries(IDC_NETWORK), (Entries{"AB", "KZ"}));
+    Step(BrowserStep::Fill);
+    EXPECT_EQ(view.station.entries, (Entries{"ARU", "bor", "CHK"}));
+    EXPECT_EQ(view.network.entries, (Entries{"AB", "KZ"}));
     EXPECT_EQ(Shown(), "AB|ARU|BHZ|00|2010.01.05 00:00:00");
 
     // The user picks another station: the lists below follow.
-    controls.SetCurSel(IDC_STATION, 2);
-    Browser().OnSelchangeStation();
-    EXPECT_EQ(controls.Entries(IDC_NETWORK), (Entries{"KZ"}));
-    EXPECT_EQ(controls.Entries(IDC_CHANNEL), (Entries{"BHN", "SHZ"}));
+    view.station.Select(2);
+    Step(BrowserStep::Station);
+    EXPECT_EQ(view.network.entries, (Entries{"KZ"}));
+    EXPECT_EQ(view.channel.entries, (Entries{"BHN", "SHZ"}));
     EXPECT_EQ(Shown(), "KZ|CHK|BHN|01|2010.01.05 00:00:00");
 
     // Network first refills everything from the network list, first entries everywhere.
-    memory.m_bStationFirst = false;
-    Browser().FillSelectors();
-    EXPECT_EQ(controls.Entries(IDC_NETWORK), (Entries{"AB", "KZ"}));
-    EXPECT_EQ(controls.Entries(IDC_STATION), (Entries{"ARU"}));
+    memory.stationFirst = false;
+    Step(BrowserStep::Fill);
+    EXPECT_EQ(view.network.entries, (Entries{"AB", "KZ"}));
+    EXPECT_EQ(view.station.entries, (Entries{"ARU"}));
     EXPECT_EQ(Shown(), "AB|ARU|BHZ|00|2010.01.05 00:00:00");
-    controls.SetCurSel(IDC_NETWORK, 1);
-    Browser().OnSelchangeNetwork();
-    EXPECT_EQ(controls.Entries(IDC_STATION), (Entries{"ARU", "bor", "CHK"}));
+    view.network.Select(1);
+    Step(BrowserStep::Network);
+    EXPECT_EQ(view.station.entries, (Entries{"ARU", "bor", "CHK"}));
     EXPECT_EQ(Shown(), "KZ|ARU|BHZ|00|2010.01.05 00:00:00");
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -101,27 +104,27 @@ TEST_P(RecordBrowserTest, IntervalsLatestFirstWithEndsOnlyWhereStored) {
     r.sac = "oldest";
     Put(r);
 
-    Browser().FillSelectors();
-    EXPECT_EQ(controls.Entries(IDC_TIME),
+    Step(BrowserStep::Fill);
+    EXPECT_EQ(view.interval.entries,
               (Entries{"2010.01.05 00:00:00", "2008.03.01 12:30:15 / 2010.01.05 00:00:00",
                        "2005.10.02 01:02:03 / 2008.03.01 12:30:15"}));
-    EXPECT_EQ(controls.GetCurSel(IDC_TIME), 0);
-    EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), "latest");
+    EXPECT_EQ(view.interval.selected, 0);
+    EXPECT_EQ(view.row.text, "latest");
 
     // The row of an interval with an end is found by its start alone.
     for (int i : {1, 2}) {
-        controls.SetCurSel(IDC_TIME, i);
-        Browser().OnSelchangeTime();
-        EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), i == 1 ? "old" : "oldest");
+        view.interval.Select(i);
+        Step(BrowserStep::Interval);
+        EXPECT_EQ(view.row.text, i == 1 ? "old" : "oldest");
     }
 
     // A remembered start picks its interval.
-    memory.m_bRestoreSelection = true;
-    memory.m_strTime = "2008.03.01";
-    Browser().FillSelectors();
-    EXPECT_EQ(controls.GetCurSel(IDC_TIME), 1);
-    EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), "old");
-    EXPECT_FALSE(memory.m_bRestoreSelection);
+    memory.restoreSelection = true;
+    memory.time = "2008.03.01";
+    Step(BrowserStep::Fill);
+    EXPECT_EQ(view.interval.selected, 1);
+    EXPECT_EQ(view.row.text, "old");
+    EXPECT_FALSE(memory.restoreSelection);
 }
 
 TEST_P(RecordBrowserTest, ShownRowTextValuesAndView) {
@@ -152,18 +155,18 @@ TEST_P(RecordBrowserTest, ShownRowTextValuesAndView) {
     }
     for (int i = 0; const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        memory.m_bRestoreSelection = true;
-        memory.m_strStation = i == 0 ? "PCS" : i == 1 ? "LIN" : "NUL";
+        memory.restoreSelection = true;
+        memory.channel.station = i == 0 ? "PCS" : i == 1 ? "LIN" : "NUL";
         ++i;
-        memory.m_bViewSac = true;
-        Browser().FillSelectors();
-        EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), c.text);
-        EXPECT_EQ(controls.GetDlgItemText(IDC_SENS), c.sensText);
-        EXPECT_EQ(controls.GetDlgItemText(IDC_FREQ), c.freqText);
-        memory.m_bViewSac = false;
-        Browser().OnSelchangeTime();
-        EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), c.fapText);
-        EXPECT_EQ(controls.GetDlgItemText(IDC_SENS), c.sensText);
+        memory.viewSac = true;
+        Step(BrowserStep::Fill);
+        EXPECT_EQ(view.row.text, c.text);
+        EXPECT_EQ(view.row.sens, c.sensText);
+        EXPECT_EQ(view.row.freq, c.freqText);
+        memory.viewSac = false;
+        Step(BrowserStep::Interval);
+        EXPECT_EQ(view.row.text, c.fapText);
+        EXPECT_EQ(view.row.sens, c.sensText);
     }
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -184,25 +187,25 @@ TEST_P(RecordBrowserTest, UnitLabelsAndUnknownCodes) {
     r.idFreq.reset();
     Put(r);
 
-    Browser().FillSelectors();
-    EXPECT_EQ(controls.Selected(IDC_STATION), "AAA");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_SENS_LABEL), "SENS (counts*sec/m)");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_FREQ_LABEL), "FREQ (rad/sec)");
-    controls.SetCurSel(IDC_STATION, 1);
-    Browser().OnSelchangeStation();
-    EXPECT_EQ(controls.GetDlgItemText(IDC_SENS_LABEL), "SENS (counts*sec/m)");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_FREQ_LABEL), "FREQ (Hz)");
-    controls.SetCurSel(IDC_STATION, 2);
-    Browser().OnSelchangeStation();
-    EXPECT_EQ(controls.GetDlgItemText(IDC_SENS_LABEL), "SENS (counts/m)");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_FREQ_LABEL), "FREQ (Hz)");
+    Step(BrowserStep::Fill);
+    EXPECT_EQ(view.station.Selected(), "AAA");
+    EXPECT_EQ(view.row.sensLabel, "SENS (counts*sec/m)");
+    EXPECT_EQ(view.row.freqLabel, "FREQ (rad/sec)");
+    view.station.Select(1);
+    Step(BrowserStep::Station);
+    EXPECT_EQ(view.row.sensLabel, "SENS (counts*sec/m)");
+    EXPECT_EQ(view.row.freqLabel, "FREQ (Hz)");
+    view.station.Select(2);
+    Step(BrowserStep::Station);
+    EXPECT_EQ(view.row.sensLabel, "SENS (counts/m)");
+    EXPECT_EQ(view.row.freqLabel, "FREQ (Hz)");
 
     // Without the unit tables the labels keep their texts too.
     Exec("DROP TABLE ID_FREQ");
-    controls.SetCurSel(IDC_STATION, 0);
-    Browser().OnSelchangeStation();
-    EXPECT_EQ(controls.GetDlgItemText(IDC_SENS_LABEL), "SENS (counts*sec/m)");
-    EXPECT_EQ(controls.GetDlgItemText(IDC_FREQ_LABEL), "FREQ (Hz)");
+    view.station.Select(0);
+    Step(BrowserStep::Station);
+    EXPECT_EQ(view.row.sensLabel, "SENS (counts*sec/m)");
+    EXPECT_EQ(view.row.freqLabel, "FREQ (Hz)");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -215,24 +218,24 @@ TEST_P(RecordBrowserTest, RememberedCodesAndTheTwoSearchStarts) {
     r.station = "ZZZ";
     Put(r);
 
-    memory.m_bRestoreSelection = true;
-    memory.m_strStation = "aru";  // the letter case does not matter
-    memory.m_strChannel = "BHZ";
-    memory.m_strLocation = "00";
-    Browser().FillSelectors();  // station first: the channel search starts at the first entry
-    EXPECT_EQ(controls.Entries(IDC_CHANNEL), (Entries{"BHZ", "BHZ1"}));
+    memory.restoreSelection = true;
+    memory.channel.station = "aru";  // the letter case does not matter
+    memory.channel.channel = "BHZ";
+    memory.channel.location = "00";
+    Step(BrowserStep::Fill);  // station first: the channel search starts at the first entry
+    EXPECT_EQ(view.channel.entries, (Entries{"BHZ", "BHZ1"}));
     EXPECT_EQ(Shown(), "KQZ|ARU|BHZ|00|2010.01.05 00:00:00");
-    EXPECT_FALSE(memory.m_bRestoreSelection);
-    EXPECT_FALSE(memory.m_bLoadFileAfterFill);
+    EXPECT_FALSE(memory.restoreSelection);
+    EXPECT_FALSE(memory.loadFileAfterFill);
 
-    memory.m_bRestoreSelection = true;
-    memory.m_bStationFirst = false;
-    Browser().FillSelectors();  // network first: after the station it starts at the second
+    memory.restoreSelection = true;
+    memory.stationFirst = false;
+    Step(BrowserStep::Fill);  // network first: after the station it starts at the second
     EXPECT_EQ(Shown(), "KQZ|ARU|BHZ1|00|2010.01.05 00:00:00");
-    EXPECT_FALSE(memory.m_bLoadFileAfterFill);
+    EXPECT_FALSE(memory.loadFileAfterFill);
 
     // Without a remembered selection every list takes its first entry.
-    Browser().FillSelectors();
+    Step(BrowserStep::Fill);
     EXPECT_EQ(Shown(), "KQZ|ARU|BHZ|00|2010.01.05 00:00:00");
 }
 
@@ -259,52 +262,220 @@ TEST_P(RecordBrowserTest, MissingRememberedCodesAndTheLoadFlag) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.station) + "/" + c.channel + "/" + c.location);
-        memory = BrowserMemoryValues{};
-        memory.m_bStationFirst = c.stationFirst;
-        memory.m_bRestoreSelection = true;
-        memory.m_strNetwork = c.network;
-        memory.m_strStation = c.station;
-        memory.m_strChannel = c.channel;
-        memory.m_strLocation = c.location;
-        Browser().FillSelectors();
+        memory = BrowserMemory{};
+        memory.stationFirst = c.stationFirst;
+        memory.restoreSelection = true;
+        memory.channel.network = c.network;
+        memory.channel.station = c.station;
+        memory.channel.channel = c.channel;
+        memory.channel.location = c.location;
+        Step(BrowserStep::Fill);
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(memory.m_bLoadFileAfterFill, c.loadFlag);
+        EXPECT_EQ(memory.loadFileAfterFill, c.loadFlag);
     }
+}
+
+// The whole state after a cascade, one case a line: each list as "entries[selected]".
+TEST_P(RecordBrowserTest, CascadeCasesGiveTheWholeState) {
+    StoredRow r;
+    // "tmk2" sorts before "TMKX": the letter case is ignored, byte by byte.
+    for (const char* station : {"TMK", "TMKX", "tmk2", "VSK"}) {
+        r.station = station;
+        Put(r);
+    }
+    r.station = "TMK";
+    r.network = "AA";
+    r.channel = "SHZ";
+    Put(r);
+    r.location = "01";
+    r.start = MakeTimestamp(2012, 1, 1);
+    Put(r);
+    r.end = MakeTimestamp(2012, 1, 1);
+    r.start = MakeTimestamp(2011, 1, 1);
+    Put(r);
+
+    auto state = [this] {
+        std::string out;
+        for (const Selector* s :
+             {&view.network, &view.station, &view.channel, &view.location, &view.interval}) {
+            for (std::size_t i = 0; i < s->entries.size(); ++i)
+                out += (i ? "," : "") + s->entries[i];
+            out += "[" + std::to_string(s->selected) + "] ";
+        }
+        return out + (memory.loadFileAfterFill ? "load" : "-");
+    };
+    struct Case {
+        const char* name;
+        bool stationFirst, restore;
+        ChannelId remembered;
+        const char* time;
+        const char* state;
+        // clang-format off
+    } cases[] = {
+        {"first entries, station first", true, false, {"KQZ", "VSK", "00", "BHZ"}, "",
+         "AA,KQZ[0] TMK,tmk2,TMKX,VSK[0] SHZ[0] 00,01[0] 2010.01.05 00:00:00[0] -"},
+        {"first entries, network first", false, false, {"KQZ", "VSK", "00", "BHZ"}, "",
+         "AA,KQZ[0] TMK[0] SHZ[0] 00,01[0] 2010.01.05 00:00:00[0] -"},
+        {"a station by prefix, case ignored", true, true, {"", "tmkx", "", ""}, "",
+         "KQZ[0] TMK,tmk2,TMKX,VSK[2] BHZ[0] 00[0] 2010.01.05 00:00:00[0] -"},
+        {"a partial code takes the first that begins so", true, true, {"", "TM", "", ""}, "",
+         "AA,KQZ[0] TMK,tmk2,TMKX,VSK[0] SHZ[0] 00,01[0] 2010.01.05 00:00:00[0] -"},
+        {"every code and the interval", true, true, {"AA", "TMK", "01", "SHZ"}, "2011",
+         "AA,KQZ[0] TMK,tmk2,TMKX,VSK[0] SHZ[0] 00,01[1] "
+         "2012.01.01 00:00:00,2011.01.01 00:00:00 / 2012.01.01 00:00:00[1] -"},
+        {"a missing channel selects the first and asks for the load", true, true,
+         {"KQZ", "TMK", "00", "LHZ"}, "",
+         "AA,KQZ[1] TMK,tmk2,TMKX,VSK[0] BHZ[0] 00[0] 2010.01.05 00:00:00[0] load"},
+        {"a missing network does not", true, true, {"ZZ", "VSK", "", ""}, "",
+         "KQZ[0] TMK,tmk2,TMKX,VSK[3] BHZ[0] 00[0] 2010.01.05 00:00:00[0] -"},
+        {"network first: a missing station asks for the load", false, true,
+         {"KQZ", "XYZ", "", ""}, "",
+         "AA,KQZ[1] TMK,tmk2,TMKX,VSK[0] BHZ[0] 00[0] 2010.01.05 00:00:00[0] load"},
+        {"network first: the channel search starts at the second", false, true,
+         {"AA", "TMK", "", "S"}, "",
+         "AA,KQZ[0] TMK[0] SHZ[0] 00,01[0] 2010.01.05 00:00:00[0] -"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory = BrowserMemory{};
+        view = BrowserView{};
+        memory.stationFirst = c.stationFirst;
+        memory.restoreSelection = c.restore;
+        memory.channel = c.remembered;
+        memory.time = c.time;
+        Step(BrowserStep::Fill);
+        EXPECT_EQ(state(), c.state);
+        // A row was shown, so nothing waits to be restored.
+        EXPECT_FALSE(memory.restoreSelection);
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The companion shows a row only when the prefix matching lands on exactly its codes and
+// start: a partial or differently cased code names no row.
+TEST_P(RecordBrowserTest, ExactRowOnlyForTheWholeCodes) {
+    StoredRow r;
+    for (const char* station : {"TMK", "TMKX"}) {
+        r.station = station;
+        Put(r);
+    }
+    struct Case {
+        ChannelId id;
+        const char* time;
+        bool shown;
+        const char* station;  // what the browser selected
+        // clang-format off
+    } cases[] = {
+        {{"KQZ", "TMK", "00", "BHZ"}, "2010.01.05 00:00:00", true, "TMK"},
+        {{"KQZ", "TMKX", "00", "BHZ"}, "2010.01.05 00:00:00", true, "TMKX"},
+        {{"KQZ", "TM", "00", "BHZ"}, "2010.01.05 00:00:00", false, "TMK"},
+        {{"KQZ", "tmkx", "00", "BHZ"}, "2010.01.05 00:00:00", false, "TMKX"},
+        {{"KQZ", "TMK", "00", "BH"}, "2010.01.05 00:00:00", false, "TMK"},
+        {{"KQZ", "TMK", "00", "BHZ"}, "2010.01.05", false, "TMK"},
+        {{"KQZ", "NONE", "00", "BHZ"}, "2010.01.05 00:00:00", false, "TMK"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.station + "/" + c.id.channel + "/" + c.time);
+        memory = BrowserMemory{};
+        view = BrowserView{};
+        const ShowRowOutcome outcome = ShowExactRow(db, c.id, c.time, memory, view);
+        EXPECT_EQ(outcome.shown, c.shown);
+        EXPECT_TRUE(outcome.notices.empty());
+        EXPECT_EQ(view.station.Selected(), c.station);
+        EXPECT_EQ(memory.channel, c.id);
+    }
+}
+
+// The listing of stored rows: only the codes given, whole codes (no prefix), in the order of
+// the codes and the start; NULL numbers and texts as absent.
+TEST_P(RecordBrowserTest, ListingKeepsToTheGivenCodes) {
+    StoredRow r;
+    r.end = MakeTimestamp(2012, 3, 1);
+    r.fap = "1 2 3";
+    Put(r);
+    r.start = MakeTimestamp(2012, 3, 1);
+    r.end.reset();
+    r.sac.reset();
+    r.sens.reset();
+    Put(r);
+    r.station = "AR";
+    r.network = "O'B";
+    r.fap.reset();
+    r.freq.reset();
+    Put(r);
+
+    auto line = [](const StoredRowSummary& row) {
+        return DottedId(row.channel) + " " + FormatTimestamp(row.interval.start) +
+               (row.interval.end ? "-" + FormatTimestamp(*row.interval.end) : "") + " " +
+               (row.hasSac ? "S" : "") + (row.hasFap ? "F" : "") + " " +
+               (row.sens ? std::to_string(*row.sens) : "-") + " " +
+               (row.freq ? std::to_string(*row.freq) : "-");
+    };
+    const std::string aruOld =
+        "KQZ.ARU.00.BHZ 2010.01.05 00:00:00-2012.03.01 00:00:00 SF 2.500000 1.000000";
+    const std::string aruNew = "KQZ.ARU.00.BHZ 2012.03.01 00:00:00 F - 1.000000";
+    const std::string ar = "O'B.AR.00.BHZ 2012.03.01 00:00:00  - -";
+    struct Case {
+        StoredRowFilter filter;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {{}, {aruOld, aruNew, ar}},
+        {{.station = "ARU"}, {aruOld, aruNew}},
+        {{.station = "AR"}, {ar}},
+        {{.network = "O'B", .location = "00"}, {ar}},
+        {{.network = "KQZ", .channel = "BHZ", .location = "01"}, {}},
+        {{.station = "' OR '1'='1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.station.value_or("*") + "/" + c.filter.network.value_or("*"));
+        const StoredRowList list = ListStoredRows(db, c.filter);
+        EXPECT_EQ(list.failure, "");
+        std::vector<std::string> rows;
+        for (const StoredRowSummary& row : list.rows) rows.push_back(line(row));
+        EXPECT_EQ(rows, c.rows);
+    }
+    Exec("DROP TABLE CALIBRATION");
+    const StoredRowList failed = ListStoredRows(db, {});
+    EXPECT_NE(failed.failure, "");
+    EXPECT_TRUE(failed.rows.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_P(RecordBrowserTest, EightCharacterCodeIsListedCutAndMatchesNothing) {
     StoredRow r;
     r.station = "ABCDEFGH";
     Put(r);
-    Browser().FillSelectors();
-    EXPECT_EQ(controls.Entries(IDC_STATION), Entries{});
-    EXPECT_EQ(controls.GetDlgItemText(IDC_SENS_LABEL), "SENS");
+    Step(BrowserStep::Fill);
+    EXPECT_EQ(view.station.entries, Entries{});
+    EXPECT_EQ(view.row.sensLabel, "SENS");
     // The cut code finds no network, so the cascade ends with an empty panel.
-    controls.AddString(IDC_STATION, "ABCDEFG");
-    controls.SetCurSel(IDC_STATION, 0);
-    Browser().OnSelchangeStation();
-    EXPECT_EQ(controls.Entries(IDC_NETWORK), Entries{});
-    EXPECT_EQ(controls.Entries(IDC_STATION), Entries{});
+    view.station.Fill({"ABCDEFG"}, true);
+    view.station.Select(0);
+    Step(BrowserStep::Station);
+    EXPECT_EQ(view.network.entries, Entries{});
+    EXPECT_EQ(view.station.entries, Entries{});
 }
 
 TEST_P(RecordBrowserTest, FailedQueryIsReportedAndEmptiesThePanel) {
     Put(StoredRow{});
-    Browser().FillSelectors();
-    ASSERT_EQ(controls.Entries(IDC_STATION), Entries{"ARU"});
+    Step(BrowserStep::Fill);
+    ASSERT_EQ(view.station.entries, Entries{"ARU"});
     Exec("DROP TABLE CALIBRATION");
-    Browser().OnSelchangeStation();
+    Step(BrowserStep::Station);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Неизвестная ошибка");
     EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
     EXPECT_FALSE(boxes.boxes[0].text.empty());
-    EXPECT_EQ(controls.Entries(IDC_STATION), Entries{});
-    EXPECT_EQ(controls.GetDlgItemText(IDC_STORED_TEXT), "");
+    EXPECT_EQ(view.station.entries, Entries{});
+    EXPECT_EQ(view.row.text, "");
 
     // Without a connection nothing is called and nothing changes.
-    controls.AddString(IDC_STATION, "KEEP");
+    view.station.Fill({"KEEP"}, true);
     db.Disconnect();
-    Browser().FillSelectors();
-    EXPECT_EQ(controls.Entries(IDC_STATION), Entries{"KEEP"});
+    Step(BrowserStep::Fill);
+    EXPECT_EQ(view.station.entries, Entries{"KEEP"});
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 

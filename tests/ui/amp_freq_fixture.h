@@ -43,7 +43,7 @@ struct Panel {
 };
 
 inline void Show(CCalibrationDlg& main, const Panel& p) {
-    main.m_browse.m_memory.m_bViewSac = !p.viewFap;
+    main.m_browse.m_memory.viewSac = !p.viewFap;
     main.CheckDlgButton(IDC_VIEW_SAC, !p.viewFap);
     main.CheckDlgButton(IDC_VIEW_FAP, p.viewFap);
     main.SetDlgItemText(IDC_STORED_TEXT, p.stored);

@@ -92,10 +92,10 @@ protected:
         dsn = dlg.m_szDSN;
         user = dlg.m_szUser;
         password = dlg.m_szPassword;
-        restore = dlg.m_browse.m_memory.m_bRestoreSelection;
-        station = dlg.m_browse.m_memory.m_strStation;
-        channel = dlg.m_browse.m_memory.m_strChannel;
-        location = dlg.m_browse.m_memory.m_strLocation;
+        restore = dlg.m_browse.m_memory.restoreSelection;
+        station = dlg.m_browse.m_memory.channel.station;
+        channel = dlg.m_browse.m_memory.channel.channel;
+        location = dlg.m_browse.m_memory.channel.location;
         argStation = dlg.m_loadStore.m_strArgStation;
         argChannel = dlg.m_loadStore.m_strArgChannel;
         argLocation = dlg.m_loadStore.m_strArgLocation;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "browse/date_editor.h"
-#include "browse/ui/dialog_controls.h"
+#include "browse/ui/selector_view.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
@@ -68,19 +68,25 @@ protected:
     }
 };
 
-// A batch placed into an empty sorted list lands as entries added one by one would.
-TEST(DialogControlsTest, BatchIntoASortedListKeepsTheListOrder) {
+// A sorted selector shows its entries as the sorted box would place them one by one.
+TEST(SelectorViewTest, SortedSelectorKeepsTheOrderOfTheSortedBox) {
     App();
     Dialog d(IDD_CALIBRATION);
     ASSERT_TRUE(d.Create());
-    DialogControls controls(d);
     const std::vector<std::string> codes = {"bor", "ARU", "Bor", "abc", "ARU", "_X", "a1", "BOR"};
-    controls.AddStrings(IDC_STATION, codes);
+    Selector stations;
+    stations.Fill(codes, true);
+    stations.Select(2);
+    ShowSelector(d, IDC_STATION, stations);
     for (const std::string& c : codes) d.Combo(IDC_NETWORK).AddString(c);
     EXPECT_EQ(Entries(d.Combo(IDC_STATION)), Entries(d.Combo(IDC_NETWORK)));
+    EXPECT_EQ(d.Combo(IDC_STATION).GetCurSel(), 2);
     // The interval list is not sorted: it keeps the query's order.
-    controls.AddStrings(IDC_TIME, {"2012", "2010", "2011"});
+    Selector intervals;
+    intervals.Fill({"2012", "2010", "2011"}, false);
+    ShowSelector(d, IDC_TIME, intervals);
     EXPECT_EQ(Entries(d.Combo(IDC_TIME)), (std::vector<std::string>{"2012", "2010", "2011"}));
+    EXPECT_EQ(d.Combo(IDC_TIME).GetCurSel(), -1);
     d.DestroyWindow();
 }
 
@@ -115,8 +121,8 @@ TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
         RunMain({c.argument}, [&](CCalibrationDlg& d) {
             shown = d.GetDlgItemText(IDC_STATION) + " " + d.GetDlgItemText(IDC_CHANNEL) + " " +
                     d.GetDlgItemText(IDC_TIME);
-            EXPECT_EQ(d.m_browse.m_memory.m_bLoadFileAfterFill, c.loads);
-            EXPECT_FALSE(d.m_browse.m_memory.m_bRestoreSelection) << "a row was shown";
+            EXPECT_EQ(d.m_browse.m_memory.loadFileAfterFill, c.loads);
+            EXPECT_FALSE(d.m_browse.m_memory.restoreSelection) << "a row was shown";
         });
         EXPECT_EQ(shown, c.shown);
         // The load asks for a file (and is cancelled by the script).
@@ -146,7 +152,7 @@ TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
         d.Click(IDC_VIEW_FAP);
         EXPECT_TRUE(d.IsDlgButtonChecked(IDC_VIEW_FAP));
         EXPECT_FALSE(d.IsDlgButtonChecked(IDC_VIEW_SAC));
-        EXPECT_FALSE(d.m_browse.m_memory.m_bViewSac);
+        EXPECT_FALSE(d.m_browse.m_memory.viewSac);
         EXPECT_EQ(d.GetDlgItemText(IDC_STORED_TEXT),
                   " 1.0000000  1.2345678e+003  0.0\r\n 2.0000000  2.5000000e+003  0.0\r\n");
         Shot(d, "main_fap_view.png");
@@ -163,10 +169,10 @@ TEST_F(BrowseWindow, CascadeAndViewsShowTheStoredRow) {
         d.Click(IDC_NETWORK_FIRST);
         EXPECT_TRUE(d.IsDlgButtonChecked(IDC_NETWORK_FIRST));
         EXPECT_FALSE(d.IsDlgButtonChecked(IDC_STATION_FIRST));
-        EXPECT_FALSE(d.m_browse.m_memory.m_bStationFirst);
+        EXPECT_FALSE(d.m_browse.m_memory.stationFirst);
         EXPECT_EQ(d.GetDlgItemText(IDC_STATION), "ARU");
         d.Click(IDC_STATION_FIRST);
-        EXPECT_TRUE(d.m_browse.m_memory.m_bStationFirst);
+        EXPECT_TRUE(d.m_browse.m_memory.stationFirst);
     });
     EXPECT_TRUE(BoxesCaptioned("Неизвестная ошибка").empty());
 }
@@ -214,6 +220,31 @@ TEST_F(BrowseWindow, ExportWritesTheChosenFileAndReportsFailure) {
         EXPECT_EQ(script.boxes.boxes[0].caption, "Запись в файл");
         EXPECT_EQ(script.boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
         EXPECT_NE(script.boxes.boxes[0].text.find("Не удалось создать файл"), std::string::npos);
+    });
+}
+
+// The interval's edit keeps what the operator typed while the view changes (a step rewrites
+// only the lists it refilled), and the export names its file and its header by that text.
+TEST_F(BrowseWindow, TypedIntervalStaysThroughAViewChangeAndNamesTheExport) {
+    const std::string target = work / "typed.sac";
+    script.chooseFile = [&](const FileDialogRequest& r) -> std::optional<std::string> {
+        if (!r.save) return std::nullopt;
+        return target;
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        PutRows(d);
+        d.FillSelectors();
+        d.SetDlgItemText(IDC_TIME, "2010.01.05 12:00:00");
+        d.Click(IDC_VIEW_FAP);
+        d.Click(IDC_VIEW_SAC);
+        EXPECT_EQ(d.GetDlgItemText(IDC_TIME), "2010.01.05 12:00:00");
+        EXPECT_EQ(d.GetDlgItemText(IDC_STORED_TEXT), "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1");
+        d.Click(IDC_WRITE_TO_FILE);
+        ASSERT_EQ(script.fileRequests.size(), 1u);
+        EXPECT_EQ(script.fileRequests[0].initialName, "ARU_BHZ_2010jan05");
+        EXPECT_EQ(ReadFile(target),
+                  "# Station ARU\r\n# Channel BHZ\r\n# Location 00\r\n# Network KQZ\r\n"
+                  "# Time 2010.01.05 12:00:00\r\nZEROS 0\r\nPOLES 0\r\nCONSTANT 1");
     });
 }
 

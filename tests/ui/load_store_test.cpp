@@ -255,7 +255,7 @@ TEST_F(LoadStore, HeaderlessFileIsCompletedFromSitechan) {
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LOCATION), "02");
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(FAP): ABC_BHZ.fap");
             const std::string fileTime = *FileTimeText(path);
-            EXPECT_EQ(d.m_browse.m_memory.m_strTime, fileTime);
+            EXPECT_EQ(d.m_browse.m_memory.time, fileTime);
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME),
                       c.timeFromTable ? "2010.01.05 00:00:00" : fileTime);
             EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), "5e+015");
@@ -356,8 +356,8 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
         EXPECT_EQ(Texts("Запись информации в базу данных"),
                   std::vector<std::string>{"Запись прошла успешно!"});
         // The browser is refilled on the stored codes and shows the row.
-        EXPECT_EQ(d.m_browse.m_memory.m_strLocation, "??");
-        EXPECT_EQ(d.m_browse.m_memory.m_strStation, "ABC");
+        EXPECT_EQ(d.m_browse.m_memory.channel.location, "??");
+        EXPECT_EQ(d.m_browse.m_memory.channel.station, "ABC");
         EXPECT_EQ(d.GetDlgItemText(IDC_STATION), "ABC");
         EXPECT_EQ(d.GetDlgItemText(IDC_LOCATION), "??");
         EXPECT_EQ(d.GetDlgItemText(IDC_TIME).rfind("2005.02.01 10:20:30", 0), 0u);

@@ -1,0 +1,57 @@
+#include "browse/stored_rows.h"
+
+#include <utility>
+
+#include "db/statement.h"
+
+namespace veskarin {
+
+StoredRowList ListStoredRows(const DbConnection& db, const StoredRowFilter& filter) {
+    // Only the program's own column names go into the text; the values are parameters.
+    std::string sql =
+        "SELECT NETWORK,STA,CHAN,LOCATION,STARTDATE,ENDDATE,CASE WHEN SAC IS NULL THEN 0 ELSE 1 "
+        "END,CASE WHEN FAP IS NULL THEN 0 ELSE 1 END,SENS,FREQ FROM CALIBRATION";
+    std::vector<Param> values;
+    const char* where = " WHERE ";
+    for (const auto& [code, column] : {std::pair{&filter.network, "NETWORK"},
+                                       {&filter.station, "STA"},
+                                       {&filter.channel, "CHAN"},
+                                       {&filter.location, "LOCATION"}}) {
+        if (!*code) continue;
+        sql += std::string(where) + column + "=?";
+        where = " AND ";
+        values.push_back(Code(**code));
+    }
+    sql += " ORDER BY NETWORK,STA,CHAN,LOCATION,STARTDATE";
+
+    StoredRowList list;
+    Statement stmt(db);
+    TextColumn& network = stmt.BindTextColumn(1, kCodeSize);
+    TextColumn& station = stmt.BindTextColumn(2, kCodeSize);
+    TextColumn& channel = stmt.BindTextColumn(3, kCodeSize);
+    TextColumn& location = stmt.BindTextColumn(4, kCodeSize);
+    TimestampColumn& start = stmt.BindTimestampColumn(5);
+    TimestampColumn& end = stmt.BindTimestampColumn(6);
+    ShortColumn& hasSac = stmt.BindShortColumn(7);
+    ShortColumn& hasFap = stmt.BindShortColumn(8);
+    DoubleColumn& sens = stmt.BindDoubleColumn(9);
+    DoubleColumn& freq = stmt.BindDoubleColumn(10);
+    if (!stmt.Prepare(sql) || !stmt.Execute(values)) {
+        list.failure = stmt.Diagnostic();
+        return list;
+    }
+    while (stmt.Fetch()) {
+        StoredRowSummary row;
+        row.channel = ChannelId{network.str(), station.str(), location.str(), channel.str()};
+        row.interval.start = start.value;
+        if (!end.isNull()) row.interval.end = end.value;
+        row.hasSac = hasSac.value != 0;
+        row.hasFap = hasFap.value != 0;
+        if (!sens.isNull()) row.sens = sens.value;
+        if (!freq.isNull()) row.freq = freq.value;
+        list.rows.push_back(std::move(row));
+    }
+    return list;
+}
+
+}  // namespace veskarin
