@@ -81,8 +81,8 @@ std::string InsertRowsStatement(bool sac, bool withEnd, std::size_t count) {
 
 }  // namespace
 
-ChannelId StoredCodes(std::string_view network, std::string_view station,
-                      std::string_view channel, std::string_view location) {
+ChannelId StoredCodes(std::string_view network, std::string_view station, std::string_view channel,
+                      std::string_view location) {
     ChannelId c;
     c.network = Cut(network, kCodeLength);
     c.station = Cut(station, kCodeLength);
@@ -359,9 +359,8 @@ void AppendTouchable(std::vector<Param>& values, const Interval& interval,
 // Whether any row of the channel is one the fill, the delete or the close of this interval
 // would touch: the three conditions of those statements in one query, so a write over rows
 // it leaves alone runs only its insert.  False with the failure when the query fails.
-bool QueryTouchable(const DbConnection& db, const ChannelId& c, const Interval& interval,
-                    bool sac, const SQL_TIMESTAMP_STRUCT& now, bool& touchable,
-                    DiagnosticRecord& failure) {
+bool QueryTouchable(const DbConnection& db, const ChannelId& c, const Interval& interval, bool sac,
+                    const SQL_TIMESTAMP_STRUCT& now, bool& touchable, DiagnosticRecord& failure) {
     Statement stmt(db);
     std::vector<Param> values{Code(c.network), Code(c.station), Code(c.channel), Code(c.location)};
     AppendTouchable(values, interval, now);
@@ -433,8 +432,8 @@ bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const Interva
 
 // The interval write's notice once its unit ended.
 IntervalWriteResult ReportIntervalWrite(const DbConnection& db, bool ok,
-                                        const DiagnosticRecord& failure,
-                                        IntervalWriteResult result, Notices& notices) {
+                                        const DiagnosticRecord& failure, IntervalWriteResult result,
+                                        Notices& notices) {
     if (!ok) {
         // Nothing of a failed write stays: it was rolled back before the operator reads why.
         notices.push_back(
@@ -490,7 +489,8 @@ bool RowOfRequest(const DbConnection& db, const StoreRequest& request, StoreOutc
                   ResponseRow& row, Interval& interval) {
     if (!RequestRow(request, outcome, row, interval)) {
         outcome.notices.push_back(
-            {TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"), {},
+            {TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
+             {},
              NoticeKind::Information});
         outcome.step = StoreStep::Refused;
         return false;
@@ -674,9 +674,8 @@ int Compare(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
 // TouchableCondition over rows this unit inserted: whether the fill, the delete or the close
 // of `interval` would touch one.  None when a value has a part below the second, which a
 // server may round as it stores it.
-std::optional<bool> TouchesKnownRows(const std::vector<KnownRow>& rows,
-                                     const Interval& interval, bool sac,
-                                     const SQL_TIMESTAMP_STRUCT& now) {
+std::optional<bool> TouchesKnownRows(const std::vector<KnownRow>& rows, const Interval& interval,
+                                     bool sac, const SQL_TIMESTAMP_STRUCT& now) {
     const SQL_TIMESTAMP_STRUCT& s = interval.start;
     const SQL_TIMESTAMP_STRUCT& last = interval.end ? *interval.end : now;
     bool whole = s.fraction == 0 && last.fraction == 0;

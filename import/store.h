@@ -36,8 +36,8 @@ struct ChannelCodes {
 
 // Codes as the edits give them, cut to 7 characters; an empty network becomes "KQZ" and an
 // empty location "??".
-ChannelId StoredCodes(std::string_view network, std::string_view station,
-                      std::string_view channel, std::string_view location);
+ChannelId StoredCodes(std::string_view network, std::string_view station, std::string_view channel,
+                      std::string_view location);
 
 // Unit codes of the row by the texts of the unit lists alone.
 SQLSMALLINT SensUnitCode(std::string_view calibUnitsText);  // 1, 2, otherwise 0

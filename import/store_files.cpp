@@ -62,8 +62,7 @@ BlockStoreResult ResultOfStore(StoreOutcome stored) {
     case StoreStep::Inserted: result.kind = BlockStoreResult::Inserted; return result;
     case StoreStep::Written:
         if (!stored.written.ok) return fail(lastFailure);
-        result.kind =
-            stored.written.filled ? BlockStoreResult::Filled : BlockStoreResult::Replaced;
+        result.kind = stored.written.filled ? BlockStoreResult::Filled : BlockStoreResult::Replaced;
         result.deleted = stored.written.deleted;
         result.closed = stored.written.closed;
         return result;
@@ -88,8 +87,7 @@ IntervalProposal ProposalOf(const StoreFileOptions& o) {
 // loaded whole, needing no SITECHAN row, at most `most` of them and, with `oneChannel`, of the
 // first one's channel.
 std::vector<StoreRequest> RequestRun(const ResponseFile& file, std::size_t first,
-                                     const StoreFileOptions& o, std::size_t most,
-                                     bool oneChannel) {
+                                     const StoreFileOptions& o, std::size_t most, bool oneChannel) {
     auto codes = [](const StoreRequest& r) {
         const ChannelId& id = r.epoch.id;
         return StoredCodes(id.network, id.station, id.channel, id.location);
@@ -164,8 +162,8 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
         if (*value) *field = **value;
 
     PoleZeroResponse poleZero;
-    const CalibResult calib = UpdateCalib(loaded.fileFormat, loaded.text, o.freq, o.calibUnits,
-                                          o.freqUnits, &poleZero);
+    const CalibResult calib =
+        UpdateCalib(loaded.fileFormat, loaded.text, o.freq, o.calibUnits, o.freqUnits, &poleZero);
     if (calib.outcome == CALIB_REJECTED) {
         refusal = Tr(kWrongFormatText);
         return false;

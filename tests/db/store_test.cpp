@@ -126,8 +126,7 @@ TEST_P(StoreTest, FirstRowIsInsertedAtOnceWithOrWithoutEnd) {
 
     ResponseRow fap = Row(false, "1 2 3\r\n4 5 6");
     fap.codes.station = "ABD";
-    ASSERT_TRUE(Insert(
-        fap, IntervalFromTimeText("2005.01.01 00:00:00 / 2006.01.01 00:00:00")));
+    ASSERT_TRUE(Insert(fap, IntervalFromTimeText("2005.01.01 00:00:00 / 2006.01.01 00:00:00")));
     EXPECT_EQ(Table(), (std::vector<std::string>{
                            "2005.01.01 00:00:00 / NULL|ZEROS 0|POLES 0|CONSTANT 1|NULL|2",
                            "2005.01.01 00:00:00 / 2006.01.01 00:00:00|NULL|1 2 3|4 5 6|2",
@@ -291,8 +290,7 @@ TEST_P(StoreTest, HostileTextIsStoredAsData) {
 TEST_P(StoreTest, TheWholeLongestTextIsStored) {
     std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1\r\n";
     text.resize(131071, '7');
-    ASSERT_TRUE(
-        Insert(Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
+    ASSERT_TRUE(Insert(Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
     // stored with its three CR LF written as "|"
     EXPECT_EQ(Count("SELECT LENGTH(SAC) FROM CALIBRATION"), 131071 - 3);
 }
@@ -415,10 +413,9 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool oneChannel =
-            std::all_of(c.panels.begin(), c.panels.end(),
-                        [&](const StoreRequest& p) {
-                            return p.epoch.id.channel == c.panels[0].epoch.id.channel;
-                        });
+            std::all_of(c.panels.begin(), c.panels.end(), [&](const StoreRequest& p) {
+                return p.epoch.id.channel == c.panels[0].epoch.id.channel;
+            });
         auto run = [&](Together together) {
             Exec("DELETE FROM CALIBRATION");
             for (const auto& [start, end, sac, fap] : c.rows) Put(start, end, sac, fap);
@@ -449,6 +446,121 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
     }
 }
 
+// Whether `said` is `expected`, in order: a failure (whose text goes on with the driver's
+// words, if it has any) by its caption, its kind and the start of its text; anything else
+// exactly.
+void ExpectNotices(const Notices& said, const Notices& expected) {
+    ASSERT_EQ(said.size(), expected.size());
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        SCOPED_TRACE(said[i].text);
+        EXPECT_EQ(said[i].caption, expected[i].caption);
+        EXPECT_EQ(said[i].kind, expected[i].kind);
+        if (expected[i].kind == NoticeKind::Warning) {
+            EXPECT_TRUE(said[i].text.starts_with(expected[i].text));
+            if (!expected[i].text.empty())
+                EXPECT_GT(said[i].text.size(), expected[i].text.size());
+        } else {
+            EXPECT_EQ(said[i].text, expected[i].text);
+        }
+    }
+}
+
+TEST_P(StoreTest, EachWayThroughAStoreTellsItsNoticesInOrder) {
+    const Notice refused{"Для занесения в базу необходимо заполнить поля Станция, Канал и Время!",
+                         "", NoticeKind::Information};
+    const Notice firstRow{kDone, "Запись информации в базу данных", NoticeKind::Information};
+    const Notice written{kDone, "Запись информации в базу", NoticeKind::Information};
+    const Notice writeFailed{kFailedPrefix, "Запись информации в базу", NoticeKind::Warning};
+    StoreRequest noStation = Epoch("2010.01.01 00:00:00");
+    noStation.epoch.id.station.clear();
+    StoreRequest noChannel = Epoch("2010.01.01 00:00:00");
+    noChannel.epoch.id.channel.clear();
+    const StoreRequest later = Epoch("2010.01.01 00:00:00");
+    // Starts with B and ends before it: the insert collides with B on the key.
+    const StoreRequest colliding = Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00");
+
+    enum class Way { AtOnce, Asking, Cancelling };
+    struct Case {
+        const char* name;
+        bool rows;  // A and B stored beforehand
+        Way way;
+        StoreRequest request;
+        StoreStep step;
+        Notices notices;        // the outcome's
+        Notices choiceNotices;  // the interval write's, which the asking store leaves to it
+    };
+    const Case cases[] = {
+        {"no station", false, Way::AtOnce, noStation, StoreStep::Refused, {refused}, {}},
+        {"no channel", true, Way::Asking, noChannel, StoreStep::Refused, {refused}, {}},
+        {"no time", false, Way::AtOnce, Epoch(""), StoreStep::Refused, {refused}, {}},
+        {"no time, asking", false, Way::Asking, Epoch(""), StoreStep::Refused, {refused}, {}},
+        {"a first row", false, Way::AtOnce, later, StoreStep::Inserted, {firstRow}, {}},
+        {"a first row, asking", false, Way::Asking, later, StoreStep::Inserted, {firstRow}, {}},
+        {"over rows", true, Way::AtOnce, later, StoreStep::Written, {written}, {}},
+        {"over rows, asking", true, Way::Asking, later, StoreStep::Written, {}, {written}},
+        {"over rows, cancelled", true, Way::Cancelling, later, StoreStep::Cancelled, {}, {}},
+        {"a failing write", true, Way::AtOnce, colliding, StoreStep::Written, {writeFailed}, {}},
+        {"a failing write, asking",
+         true,
+         Way::Asking,
+         colliding,
+         StoreStep::Written,
+         {},
+         {writeFailed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM CALIBRATION");
+        if (c.rows) PutAB();
+        Notices choiceNotices;
+        int asked = 0;
+        const auto choose = [&](const ResponseRow& row,
+                                const Interval& i) -> std::optional<IntervalWriteResult> {
+            ++asked;
+            if (c.way == Way::Cancelling) return std::nullopt;
+            const auto [start, end] = OwnInterval(row, i);
+            IntervalWriteOutcome w = WriteInterval(db, row, start, end);
+            choiceNotices = std::move(w.notices);
+            return w.result;
+        };
+        const StoreOutcome o = c.way == Way::AtOnce
+                                   ? StoreResponseAtOnce(db, c.request, OwnInterval)
+                                   : StoreResponse(db, c.request, choose);
+        EXPECT_EQ(o.step, c.step);
+        EXPECT_EQ(asked, c.way != Way::AtOnce && c.rows && c.step != StoreStep::Refused ? 1 : 0);
+        ExpectNotices(o.notices, c.notices);
+        ExpectNotices(choiceNotices, c.choiceNotices);
+        EXPECT_EQ(o.written.ok,
+                  c.notices == Notices{written} || c.choiceNotices == Notices{written});
+        EXPECT_TRUE(boxes.boxes.empty()) << "the store shows nothing itself";
+    }
+
+    // Without a connection nothing is said: the caller says there is none.
+    db.Disconnect();
+    EXPECT_EQ(StoreResponseAtOnce(db, later, OwnInterval).notices, Notices{});
+    EXPECT_EQ(StoreResponse(db, later, {}).step, StoreStep::Failed);
+}
+
+TEST_P(StoreTest, AQueryThatFailsIsAnUnknownError) {
+    Exec("DROP TABLE CALIBRATION");
+    const Notice unknown{"", "Неизвестная ошибка", NoticeKind::Warning};
+    const ExistingRowsOutcome existing = QueryExistingRows(db, Row().codes);
+    EXPECT_EQ(existing.rows, ExistingRows::QueryFailed);
+    ExpectNotices(existing.notices, {unknown});
+    const IntervalList list = IntervalEntries(db, Row().codes);
+    EXPECT_TRUE(list.entries.empty());
+    ExpectNotices(list.notices, {unknown});
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "at once" : "asking");
+        const StoreRequest request = Epoch("2010.01.01 00:00:00");
+        const StoreOutcome o =
+            atOnce ? StoreResponseAtOnce(db, request, OwnInterval) : StoreResponse(db, request, {});
+        EXPECT_EQ(o.step, StoreStep::Failed);
+        ExpectNotices(o.notices, {unknown});
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 VESKARIN_ON_ALL_ENGINES(StoreTest);
 
 // A lenient MySQL server (sql_mode '', the default of older servers) cuts a text too long for
@@ -460,8 +572,7 @@ TEST_P(MysqlStoreTest, ATextCutByALenientServerIsAFailedWrite) {
     ASSERT_TRUE(ExecuteOnce(db, "SET SESSION sql_mode=''"));
     std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1\r\n";
     text.resize(70000, '7');
-    EXPECT_FALSE(
-        Insert(Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
+    EXPECT_FALSE(Insert(Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
     ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_TRUE(boxes.boxes.back().text.starts_with(kFailedPrefix)) << boxes.boxes.back().text;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0);
