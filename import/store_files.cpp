@@ -10,6 +10,7 @@
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
 #include "model/fap_serial.h"
+#include "model/sac_serial.h"
 #include "response/calib_value.h"
 
 namespace veskarin {
@@ -127,9 +128,8 @@ std::string ReadFailure(const std::string& path, const ResponseFile& file) {
 
 }  // namespace
 
-bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_t index,
-                    const StoreFileOptions& o, StoreRequest& request, std::string& refusal) {
-    // What the file's block gives, as the load leaves it in the panel.
+bool EpochOfBlock(const ResponseFile& file, std::size_t index, ChannelEpoch& epoch, bool& timed,
+                  std::string& refusal) {
     const ResponseBlock& block = file.blocks[index];
     if (!block.notStorable.empty()) {
         refusal = block.notStorable;
@@ -141,42 +141,56 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
         return false;
     }
     const HeaderFields& f = loaded.fields;
-    ChannelId id{f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
-                 f.channel.value_or("")};
-    std::string time = f.time.value_or("");
-    if (loaded.layout == LAYOUT_NONE) {
+    epoch = {};
+    epoch.id = {f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
+                f.channel.value_or("")};
+    const std::string time = f.time.value_or("");
+    timed = !time.empty();
+    epoch.interval = IntervalFromTimeText(time);
+    if (loaded.fileFormat == FileFormat::Sac) {
+        PoleZeroResponse poleZero;
+        ReadSacText(loaded.text, poleZero);
+        epoch.response = std::move(poleZero);
+    } else {
+        epoch.response = ReadFapText(loaded.text);
+    }
+    epoch.text = loaded.text;
+    return true;
+}
+
+bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_t index,
+                    const StoreFileOptions& o, StoreRequest& request, std::string& refusal) {
+    request = {};
+    ChannelEpoch& epoch = request.epoch;
+    if (!EpochOfBlock(file, index, epoch, request.timed, refusal)) return false;
+    // A time text given instead of the block's, read as the panel's edit is read.
+    auto takeTime = [&](const std::string& text) {
+        request.timed = !text.empty();
+        epoch.interval = IntervalFromTimeText(text);
+    };
+    if (file.layout == LAYOUT_NONE) {
         if (!db) return false;
         if (const auto row = LookupSitechan(*db, FileNameOf(file.fileName))) {
-            id.station = row->station;
-            id.channel = row->channel;
-            if (row->location) id.location = *row->location;
+            epoch.id.station = row->station;
+            epoch.id.channel = row->channel;
+            if (row->location) epoch.id.location = *row->location;
             if (o.sitechanDate && row->loadDate && row->loadDate->year > 0)
-                time = FormatTimestamp(*row->loadDate);
+                takeTime(FormatTimestamp(*row->loadDate));
         }
     }
-    for (auto [field, value] : {std::pair{&id.network, &o.network},
-                                {&id.station, &o.station},
-                                {&id.channel, &o.channel},
-                                {&id.location, &o.location},
-                                {&time, &o.time}})
+    for (auto [field, value] : {std::pair{&epoch.id.network, &o.network},
+                                {&epoch.id.station, &o.station},
+                                {&epoch.id.channel, &o.channel},
+                                {&epoch.id.location, &o.location}})
         if (*value) *field = **value;
+    if (o.time) takeTime(*o.time);
 
-    PoleZeroResponse poleZero;
-    const CalibResult calib =
-        UpdateCalib(loaded.fileFormat, loaded.text, o.freq, o.calibUnits, o.freqUnits, &poleZero);
+    const FileFormat family = IsPoleZero(epoch.response) ? FileFormat::Sac : FileFormat::FapKvq;
+    const CalibResult calib = UpdateCalib(family, epoch.text, o.freq, o.calibUnits, o.freqUnits);
     if (calib.outcome == CALIB_REJECTED) {
         refusal = Tr(kWrongFormatText);
         return false;
     }
-    request = {};
-    request.epoch.id = std::move(id);
-    request.timed = !time.empty();
-    request.epoch.interval = IntervalFromTimeText(time);
-    if (loaded.fileFormat == FileFormat::Sac)
-        request.epoch.response = std::move(poleZero);
-    else
-        request.epoch.response = ReadFapText(loaded.text);
-    request.epoch.text = loaded.text;
     // SENS from CALIB as the panel's edit shows it, so the row is the window's to the bit.
     request.values = RowValuesOfTexts(calib.outcome == CALIB_VALUE ? calib.text : std::string(),
                                       o.freq, o.calibUnits, o.freqUnits);

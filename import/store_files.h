@@ -40,6 +40,13 @@ struct BlockStoreResult {
     Notices notices;                   // what its store told, in order
 };
 
+// Block `index` of `file` as the epoch a store takes: codes, interval, response and text as
+// the load gives them to the panel.  False, with `refusal` set, when the block cannot be
+// loaded or its text is of the wrong family; `timed` says whether the block gave a time.
+// The one place that reads a reader's blocks for the store.
+bool EpochOfBlock(const ResponseFile& file, std::size_t index, ChannelEpoch& epoch, bool& timed,
+                  std::string& refusal);
+
 // The request of block `index` of `file` as the window's panel would hold it after the load:
 // the header's fields, a header-less block's SITECHAN row looked up on `db` (without `db` such
 // a block gives none), the options' corrections, and the row's values with its CALIB
