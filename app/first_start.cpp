@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +11,9 @@
 #include "app/data_source_editor.h"
 #include "app/installed_files.h"
 #include "app/settings.h"
-#include "cli/db_commands.h"
-#include "cli/options.h"
 #include "db/schema.h"
 #include "formats/translate.h"
+#include "import/store_files.h"
 #include "platform/profile_file.h"
 
 namespace veskarin {
@@ -67,6 +67,47 @@ std::vector<std::string> ListFields(const std::string& line) {
     return fields;
 }
 
+// The family a line of samples.list names for a header-less file: "sac", "fap-kvq" or
+// "fap-gse2"; none for a file with a header.
+std::optional<FileFormat> SampleFormat(std::string_view name) {
+    if (name == "sac") return FileFormat::Sac;
+    if (name == "fap-kvq") return FileFormat::FapKvq;
+    if (name == "fap-gse2") return FileFormat::FapGse2;
+    return std::nullopt;
+}
+
+// The boxes of storing the samples: nothing waits for a person, a failure is kept for the
+// list of files that failed and echoed on stderr as the companion prints it.
+class EchoedBoxes : public MessageBoxes {
+public:
+    std::string lastError;
+
+protected:
+    int Show(std::string_view untranslatedText, std::string_view untranslatedCaption,
+             unsigned flags) override {
+        const std::string text = WithLineFeeds(TrLines(untranslatedText)),
+                          caption = TrLines(untranslatedCaption);
+        const unsigned icon = flags & MB_ICONMASK;
+        if (icon == MB_ICONERROR || icon == MB_ICONEXCLAMATION) lastError = text;
+        const bool success = icon == MB_ICONINFORMATION || (flags & MB_TYPEMASK) != MB_OK;
+        if (!success) {
+            if (caption != kProgramName && !caption.empty())
+                std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+            else
+                std::fprintf(stderr, "%s\n", text.c_str());
+        }
+        return (flags & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
+    }
+
+private:
+    static std::string WithLineFeeds(std::string_view text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+        return out;
+    }
+};
+
 }  // namespace
 
 std::string EmbeddedDatabasePath() {
@@ -90,27 +131,36 @@ bool NoConnectionSettings(const std::vector<std::string>& args, const std::strin
 
 std::vector<std::string> StoreSamples(const std::string& dsn, const std::string& samplesDir) {
     std::vector<std::string> failed;
-    cli::CliMessageBoxes boxes;
+    EchoedBoxes boxes;
     DbConnection db(boxes);
     db.SetSettings(dsn, "", "");
     if (!db.Connect()) {
         failed.push_back(boxes.lastError);
         return failed;
     }
+    std::vector<std::string> names;
+    std::vector<FileToStore> files;
     std::ifstream list(fs::path(samplesDir) / "samples.list");
     std::string line;
     while (std::getline(list, line)) {
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = ListFields(line);
-        cli::StoreOptions o;
-        o.format = cli::FormatNamed(f[1]);
+        FileToStore file{(fs::path(samplesDir) / f[0]).string(), {}};
+        StoreFileOptions& o = file.options;
+        o.format = SampleFormat(f[1]);
         std::optional<std::string>* fields[] = {&o.network, &o.station, &o.channel, &o.location,
                                                 &o.time};
         for (int i = 0; i < 5; ++i)
             if (!f[i + 2].empty()) *fields[i] = f[i + 2];
-        for (const cli::StoreFileResult& r :
-             cli::StoreResponseFile(db, boxes, (fs::path(samplesDir) / f[0]).string(), o))
-            if (r.kind == cli::StoreFileResult::Failed) failed.push_back(f[0] + ": " + r.message);
+        names.push_back(f[0]);
+        files.push_back(std::move(file));
+    }
+    const std::vector<std::vector<BlockStoreResult>> stored = StoreFiles(db, files);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        for (const BlockStoreResult& r : stored[i]) {
+            ShowNotices(boxes, r.notices);
+            if (r.kind == BlockStoreResult::Failed) failed.push_back(names[i] + ": " + r.message);
+        }
     }
     return failed;
 }

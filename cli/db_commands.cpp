@@ -471,114 +471,23 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
 
 namespace {
 
-// The panel of block `index` as the load leaves it, with the SITECHAN row of a header-less
-// block looked up on `db` (without `db` such a block gives no panel), the fields the options
-// correct and its CALIB computed; false, with `failure` set when the block cannot be loaded
-// or its response is rejected.
-bool PanelOfBlock(const DbConnection* db, const ResponseFile& file, std::size_t index,
-                  const StoreOptions& o, PanelValues& panel, StoreFileResult& failure) {
-    auto fail = [&](std::string message) {
-        failure.kind = StoreFileResult::Failed;
-        failure.status = kExitBadInput;
-        failure.message = std::move(message);
-        return false;
-    };
-    LoadedResponse loaded;
-    std::string error;
-    if (LoadBlock(file, index, loaded, error) != kExitOk) return fail(error);
-    const HeaderFields& f = loaded.fields;
-    panel.network = f.network.value_or("");
-    panel.station = f.station.value_or("");
-    panel.channel = f.channel.value_or("");
-    panel.location = f.location.value_or("");
-    panel.time = f.time.value_or("");
-    if (loaded.layout == LAYOUT_NONE) {
-        if (!db) return false;
-        if (const auto row = LookupSitechan(*db, FileNameOf(file.fileName))) {
-            panel.station = row->station;
-            panel.channel = row->channel;
-            if (row->location) panel.location = *row->location;
-            if (o.sitechanDate && row->loadDate && row->loadDate->year > 0)
-                panel.time = FormatTimestamp(*row->loadDate);
-        }
-    }
-    for (auto [field, value] : {std::pair{&panel.network, &o.network},
-                                {&panel.station, &o.station},
-                                {&panel.channel, &o.channel},
-                                {&panel.location, &o.location},
-                                {&panel.time, &o.time}})
-        if (*value) *field = **value;
-
-    const CalibResult calib =
-        UpdateCalib(loaded.fileFormat, loaded.text, o.freq, o.calibUnits, o.freqUnits);
-    if (calib.outcome == CALIB_REJECTED) return fail(Tr(kWrongFormatText));
-    panel.calib = calib.outcome == CALIB_VALUE ? calib.text : std::string();
-    panel.freq = o.freq;
-    panel.calibUnits = o.calibUnits;
-    panel.freqUnits = o.freqUnits;
-    panel.text = loaded.text;
-    panel.fileFormat = loaded.fileFormat;
-    return true;
-}
-
-// The interval the dialog proposes over existing rows: the panel's start and end, unless
-// options.interval gives one.
-IntervalProposal ProposalOf(const StoreOptions& o) {
-    return [&o](const ResponseRow&, const StoredInterval& interval) {
-        if (o.interval) {
-            const IntervalText typed = SplitIntervalText(*o.interval);
-            return std::pair{typed.start, typed.end.value_or(std::string())};
-        }
-        return std::pair{FormatTimestamp(interval.start),
-                         interval.end ? FormatTimestamp(*interval.end) : std::string()};
-    };
-}
-
-// The result of a block's store, its failure told by the box it showed.
-StoreFileResult ResultOfStore(const StoreOutcome& stored, const CliMessageBoxes& boxes) {
+// The companion's line of a block's result, with the exit status of its failure.
+StoreFileResult FileResultOf(const BlockStoreResult& r) {
     StoreFileResult result;
-    auto fail = [&](int status, std::string message) {
+    switch (r.kind) {
+    case BlockStoreResult::Inserted: result.kind = StoreFileResult::Inserted; break;
+    case BlockStoreResult::Filled: result.kind = StoreFileResult::Filled; break;
+    case BlockStoreResult::Replaced: result.kind = StoreFileResult::Replaced; break;
+    case BlockStoreResult::Failed:
         result.kind = StoreFileResult::Failed;
-        result.status = status;
-        result.message = std::move(message);
-        return result;
-    };
-    switch (stored.step) {
-    case StoreStep::Refused:
-        return fail(kExitBadInput,
-                    Tr("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"));
-    case StoreStep::Failed:
-    case StoreStep::Cancelled:
-        return fail(kExitDatabase, boxes.lastError.empty() ? Tr("нет подключения к базе данных")
-                                                           : boxes.lastError);
-    case StoreStep::Inserted: result.kind = StoreFileResult::Inserted; return result;
-    case StoreStep::Written:
-        if (!stored.written.ok) return fail(kExitDatabase, boxes.lastError);
-        result.kind = stored.written.filled ? StoreFileResult::Filled : StoreFileResult::Replaced;
-        result.deleted = stored.written.deleted;
-        result.closed = stored.written.closed;
-        return result;
+        result.status = r.badInput ? kExitBadInput : kExitDatabase;
+        break;
     }
+    result.deleted = r.deleted;
+    result.closed = r.closed;
+    result.message = r.message;
+    result.block = r.block;
     return result;
-}
-
-// The panels of the blocks from `first` on that can be stored in one unit: consecutive, loaded
-// whole, needing no SITECHAN row, at most `most` of them and, with `oneChannel`, of the first
-// one's channel.
-std::vector<PanelValues> PanelRun(const ResponseFile& file, std::size_t first,
-                                  const StoreOptions& o, std::size_t most, bool oneChannel) {
-    auto codes = [](const PanelValues& p) {
-        return StoredCodes(p.network, p.station, p.channel, p.location);
-    };
-    std::vector<PanelValues> run;
-    for (std::size_t i = first; i < file.blocks.size() && run.size() < most; ++i) {
-        PanelValues panel;
-        StoreFileResult ignored;
-        if (!PanelOfBlock(nullptr, file, i, o, panel, ignored)) break;
-        if (oneChannel && !run.empty() && codes(panel) != codes(run[0])) break;
-        run.push_back(std::move(panel));
-    }
-    return run;
 }
 
 }  // namespace
@@ -602,60 +511,12 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes
     if (block && *block >= file.blocks.size())
         return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
     std::vector<StoreFileResult> results;
-    auto add = [&](StoreFileResult r, std::size_t i) {
-        if (file.blocks.size() > 1) r.block = i + 1;
-        results.push_back(std::move(r));
-    };
-    // The blocks run the same few statements over and over: each is prepared once.
-    StatementPool prepared(db);
-    if (block) {
-        add(StoreBlock(db, boxes, file, *block, o), *block);
-        return results;
-    }
-    const IntervalProposal propose = ProposalOf(o);
-    // Blocks are stored a few dozen at a time in one unit holding all their channels' locks;
-    // where such a unit fails, those blocks go a channel at a time: the epochs of a channel
-    // follow one another and are stored in one unit of their own.  Either way with the same
-    // rows, boxes and lines as one block after another.
-    constexpr std::size_t kBlocksAUnit = 64;
-    std::size_t aChannelAtATime = 0;  // the blocks before this go a channel at a time
-    for (std::size_t i = 0; i < file.blocks.size();) {
-        if (i >= aChannelAtATime) {
-            const std::vector<PanelValues> run = PanelRun(file, i, o, kBlocksAUnit, false);
-            const std::vector<StoreOutcome> stored = StoreChannelsAtOnce(db, run, propose);
-            for (std::size_t k = 0; k < stored.size(); ++k)
-                add(ResultOfStore(stored[k], boxes), i + k);
-            if (!stored.empty()) {
-                i += stored.size();
-                continue;
-            }
-            aChannelAtATime = i + std::max<std::size_t>(run.size(), 1);
-        }
-        const std::vector<PanelValues> run = PanelRun(file, i, o, aChannelAtATime - i, true);
-        std::size_t settled = 0;
-        if (run.size() > 1) {
-            boxes.lastError.clear();
-            for (const StoreOutcome& stored : StoreChannelAtOnce(db, run, propose))
-                add(ResultOfStore(stored, boxes), i + settled++);
-        }
-        if (settled > 0) {
-            i += settled;
-            continue;
-        }
-        // One by one: this block, or the whole run when its unit failed part of the way.
-        const std::size_t end = i + std::max<std::size_t>(run.size(), 1);
-        for (; i < end; ++i) add(StoreBlock(db, boxes, file, i, o), i);
+    for (const BlockStoreResult& r : StoreFileBlocks(db, file, o, block)) {
+        // Printed as the window shows them as boxes; all before the file's lines.
+        ShowNotices(boxes, r.notices);
+        results.push_back(FileResultOf(r));
     }
     return results;
-}
-
-StoreFileResult StoreBlock(DbConnection& db, CliMessageBoxes& boxes, const ResponseFile& file,
-                           std::size_t index, const StoreOptions& o) {
-    PanelValues panel;
-    StoreFileResult failure;
-    if (!PanelOfBlock(&db, file, index, o, panel, failure)) return failure;
-    boxes.lastError.clear();
-    return ResultOfStore(StoreResponseAtOnce(db, panel, ProposalOf(o)), boxes);
 }
 
 std::string StoreResultLine(const std::string& file, const StoreFileResult& r) {

@@ -11,6 +11,7 @@
 #include "cli/core_commands.h"
 #include "db/connection.h"
 #include "import/response_blocks.h"
+#include "import/store_files.h"
 #include "platform/message_box.h"
 
 namespace veskarin::cli {
@@ -35,15 +36,7 @@ protected:
 };
 
 // What `store` takes besides the files.
-struct StoreOptions {
-    std::optional<FileFormat> format;  // answer to the format question of a header-less file
-    std::optional<std::string> network, station, channel, location, time;
-    std::optional<std::string> interval;  // as if typed into the interval dialog
-    std::string freq = "1.0";
-    std::string calibUnits = "nm/counts*sec";
-    std::string freqUnits = "Hz";
-    bool sitechanDate = false;  // take SITECHAN's load date (the window's question answered Yes)
-};
+using StoreOptions = StoreFileOptions;
 
 // What storing one file did.
 struct StoreFileResult {
@@ -55,18 +48,14 @@ struct StoreFileResult {
 };
 
 // Loads `path` as the window's "ЗАГРУЗИТЬ ИЗ ФАЙЛА" does and stores every block (or only
-// block `block`, from 0) by StoreBlock: one result per block stored.  A file of several blocks
-// refuses options.time and options.interval without `block`: each block has its interval.
+// block `block`, from 0) by StoreFileBlocks (import/store_files.h): one result per block
+// stored, each block's notices shown on `boxes` as it is stored.  Over existing rows a block
+// takes the interval the interval dialog proposes (its start and end), or options.interval;
+// a block that fails changes nothing.  A file of several blocks refuses options.time and
+// options.interval without `block`: each block has its interval.
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& options,
                                                std::optional<std::size_t> block = std::nullopt);
-
-// Block `index` of file as the window loads it, its CALIB computed, stored as "ЗАПИСАТЬ В
-// БАЗУ" does; over existing rows with the interval the interval dialog proposes (the block's
-// start and end), or options.interval.  A block that fails changes nothing.  `boxes` must be
-// db's boxes.
-StoreFileResult StoreBlock(DbConnection& db, CliMessageBoxes& boxes, const ResponseFile& file,
-                           std::size_t index, const StoreOptions& options);
 
 // The line `store` prints for a stored block: the file's path (with "#N" for block N of a file
 // of several), a TAB and the outcome.

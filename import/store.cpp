@@ -30,6 +30,14 @@ constexpr const char* kIntervalCaption = TrNoop("Запись информаци
 
 std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
 
+// A failure, with the exclamation mark.
+Notice Failure(std::string text, const char* caption) {
+    return {std::move(text), caption, NoticeKind::Warning};
+}
+
+// The success of a write under its caption.
+Notice Success(const char* caption) { return {kWriteDone, caption, NoticeKind::Information}; }
+
 // The insert of a new row: the text column by family, the end as a marker or NULL.
 const char* InsertStatement(bool sac, bool withEnd) {
     if (sac)
@@ -45,9 +53,9 @@ const char* InsertStatement(bool sac, bool withEnd) {
 }
 
 // The values of the insert of `row`, in the order of InsertStatement's parameters.
-std::vector<Param> InsertValues(const ResponseRow& row, const StoredInterval& interval,
+std::vector<Param> InsertValues(const ResponseRow& row, const Interval& interval,
                                 const SQL_TIMESTAMP_STRUCT& loadDate) {
-    const ChannelCodes& c = row.codes;
+    const ChannelId& c = row.codes;
     std::vector<Param> values{Code(c.network), Code(c.location), Code(c.station), Code(c.channel),
                               Timestamp(interval.start)};
     if (interval.end) values.push_back(Timestamp(*interval.end));
@@ -73,10 +81,13 @@ std::string InsertRowsStatement(bool sac, bool withEnd, std::size_t count) {
 
 }  // namespace
 
-ChannelCodes StoredCodes(std::string_view network, std::string_view station,
-                         std::string_view channel, std::string_view location) {
-    ChannelCodes c{Cut(network, kCodeLength), Cut(station, kCodeLength), Cut(channel, kCodeLength),
-                   Cut(location, kCodeLength)};
+ChannelId StoredCodes(std::string_view network, std::string_view station, std::string_view channel,
+                      std::string_view location) {
+    ChannelId c;
+    c.network = Cut(network, kCodeLength);
+    c.station = Cut(station, kCodeLength);
+    c.location = Cut(location, kCodeLength);
+    c.channel = Cut(channel, kCodeLength);
     if (c.network.empty()) c.network = "KQZ";
     if (c.location.empty()) c.location = "??";
     return c;
@@ -92,9 +103,9 @@ SQLSMALLINT FreqUnitCode(std::string_view freqUnitsText) {
     return freqUnitsText == "rad/sec" ? 1 : 0;
 }
 
-StoredInterval IntervalFromTimeText(std::string_view timeText) {
+Interval IntervalFromTimeText(std::string_view timeText) {
     const IntervalText parts = SplitIntervalText(timeText.substr(0, kTimeTextLength));
-    StoredInterval interval;
+    Interval interval;
     interval.start = ParseTimestamp(parts.start);
     if (parts.end) interval.end = ParseTimestamp(*parts.end);
     return interval;
@@ -102,7 +113,7 @@ StoredInterval IntervalFromTimeText(std::string_view timeText) {
 
 namespace {
 
-ChannelKey KeyOf(const ChannelCodes& c) { return {c.network, c.location, c.station, c.channel}; }
+ChannelKey KeyOf(const ChannelId& c) { return {c.network, c.location, c.station, c.channel}; }
 
 // The failure of a statement, or of its allocation.
 bool Fail(const DbConnection& db, const Statement& stmt, DiagnosticRecord& failure) {
@@ -136,7 +147,7 @@ bool WrittenWhole(const DbConnection& db, const Statement& stmt, DiagnosticRecor
 }
 
 // Whether rows exist for the four codes; false with the failure when the query fails.
-bool HasRows(const DbConnection& db, const ChannelCodes& codes, bool& some,
+bool HasRows(const DbConnection& db, const ChannelId& codes, bool& some,
              DiagnosticRecord& failure) {
     Statement stmt(db);
     if (!stmt.Run(
@@ -148,7 +159,7 @@ bool HasRows(const DbConnection& db, const ChannelCodes& codes, bool& some,
     return true;
 }
 
-bool InsertRow(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+bool InsertRow(const DbConnection& db, const ResponseRow& row, const Interval& interval,
                const SQL_TIMESTAMP_STRUCT& loadDate, DiagnosticRecord& failure) {
     Statement insert(db);
     if (!insert.Run(InsertStatement(row.sac, interval.end.has_value()),
@@ -159,47 +170,50 @@ bool InsertRow(const DbConnection& db, const ResponseRow& row, const StoredInter
 
 }  // namespace
 
-ExistingRows QueryExistingRows(DbConnection& db, const ChannelCodes& codes) {
-    if (!db.IsOpen()) return ExistingRows::QueryFailed;
+ExistingRowsOutcome QueryExistingRows(DbConnection& db, const ChannelId& codes) {
+    ExistingRowsOutcome outcome;
+    if (!db.IsOpen()) return outcome;
     bool some = false;
     DiagnosticRecord failure;
     if (!HasRows(db, codes, some, failure)) {
-        db.Boxes().MessageBox(failure.text, kUnknownError, MB_ICONEXCLAMATION);
-        return ExistingRows::QueryFailed;
+        outcome.notices.push_back(Failure(failure.text, kUnknownError));
+        return outcome;
     }
-    return some ? ExistingRows::Some : ExistingRows::None;
+    outcome.rows = some ? ExistingRows::Some : ExistingRows::None;
+    return outcome;
 }
 
-bool InsertResponseRow(DbConnection& db, const ResponseRow& row, const StoredInterval& interval) {
-    return InsertFirstRow(db, row, interval, false) == FirstRow::Inserted;
+FirstRowOutcome InsertResponseRow(DbConnection& db, const ResponseRow& row,
+                                  const Interval& interval) {
+    return InsertFirstRow(db, row, interval, false);
 }
 
 namespace {
 
-// The first row's box once its unit ended: a failure before the existence query answered
+// The first row's notice once its unit ended: a failure before the existence query answered
 // (the lock) is an error of its own, a failure after it one of the write.
-FirstRow ReportFirstRow(DbConnection& db, bool ok, bool queried, bool some,
-                        const DiagnosticRecord& failure) {
+FirstRow ReportFirstRow(const DbConnection& db, bool ok, bool queried, bool some,
+                        const DiagnosticRecord& failure, Notices& notices) {
     if (!ok) {
         if (!queried)
-            db.Boxes().MessageBox(LockedWriteFailureText(db, failure), kUnknownError,
-                                  MB_ICONEXCLAMATION);
+            notices.push_back(Failure(LockedWriteFailureText(db, failure), kUnknownError));
         else
-            db.Boxes().MessageBox(
-                std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
-                kDirectCaption, MB_ICONEXCLAMATION);
+            notices.push_back(
+                Failure(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
+                        kDirectCaption));
         return FirstRow::Failed;
     }
     if (some) return FirstRow::RowsExist;
-    db.Boxes().MessageBox(kWriteDone, kDirectCaption, MB_ICONINFORMATION);
+    notices.push_back(Success(kDirectCaption));
     return FirstRow::Inserted;
 }
 
 }  // namespace
 
-FirstRow InsertFirstRow(DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
-                        bool onlyWhenNone) {
-    if (!db.IsOpen()) return FirstRow::Failed;
+FirstRowOutcome InsertFirstRow(DbConnection& db, const ResponseRow& row, const Interval& interval,
+                               bool onlyWhenNone) {
+    FirstRowOutcome outcome;
+    if (!db.IsOpen()) return outcome;
     bool some = false, queried = !onlyWhenNone;
     DiagnosticRecord failure;
     const bool ok = RunLockedWrite(
@@ -213,28 +227,30 @@ FirstRow InsertFirstRow(DbConnection& db, const ResponseRow& row, const StoredIn
             return some || InsertRow(db, row, interval, NowTimestamp(), f);
         },
         failure);
-    return ReportFirstRow(db, ok, queried, some, failure);
+    outcome.step = ReportFirstRow(db, ok, queried, some, failure, outcome.notices);
+    return outcome;
 }
 
-std::vector<std::string> IntervalEntries(DbConnection& db, const ChannelCodes& codes) {
-    std::vector<std::string> entries;
+IntervalList IntervalEntries(DbConnection& db, const ChannelId& codes) {
+    IntervalList list;
+    std::vector<std::string>& entries = list.entries;
     Statement stmt(db);
-    if (!stmt.ok()) return entries;
+    if (!stmt.ok()) return list;
     TimestampColumn& start = stmt.BindTimestampColumn(1);
     TimestampColumn& end = stmt.BindTimestampColumn(2);
     if (!stmt.Run("SELECT DISTINCT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND "
                   "STA=? AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
                   {Code(codes.network), Code(codes.station), Code(codes.channel),
                    Code(codes.location)})) {
-        db.Boxes().MessageBox(stmt.Diagnostic(), kUnknownError, MB_ICONEXCLAMATION);
-        return entries;
+        list.notices.push_back(Failure(stmt.Diagnostic(), kUnknownError));
+        return list;
     }
     while (stmt.Fetch()) {
         std::optional<SQL_TIMESTAMP_STRUCT> endValue;
         if (!end.isNull()) endValue = end.value;
         entries.push_back(FormatIntervalEntry(start.value, endValue));
     }
-    return entries;
+    return list;
 }
 
 IntervalEdits EditsForIntervalEntry(std::string_view entry) {
@@ -248,7 +264,7 @@ namespace {
 
 // Whether a row with exactly this start lacks this family's text; false with the failure
 // when the query fails.
-bool QueryFillable(const DbConnection& db, const ChannelCodes& codes,
+bool QueryFillable(const DbConnection& db, const ChannelId& codes,
                    const SQL_TIMESTAMP_STRUCT& start, bool sac, bool& fillable,
                    DiagnosticRecord& failure) {
     Statement stmt(db);
@@ -268,7 +284,7 @@ bool QueryFillable(const DbConnection& db, const ChannelCodes& codes,
 bool FillRow(const DbConnection& db, const ResponseRow& row, const SQL_TIMESTAMP_STRUCT& start,
              DiagnosticRecord& failure) {
     Statement fill(db);
-    const ChannelCodes& c = row.codes;
+    const ChannelId& c = row.codes;
     if (!fill.Run(row.sac ? "UPDATE CALIBRATION SET SAC=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
                             "LOCATION=? AND STA=? AND CHAN=? AND STARTDATE=?;"
                           : "UPDATE CALIBRATION SET FAP=?,SENS=?,FREQ=? WHERE NETWORK=? AND "
@@ -280,7 +296,7 @@ bool FillRow(const DbConnection& db, const ResponseRow& row, const SQL_TIMESTAMP
 }
 
 // Deletes the rows the new interval covers; `deleted` counts them.
-bool DeleteCovered(const DbConnection& db, const ChannelCodes& c, const StoredInterval& interval,
+bool DeleteCovered(const DbConnection& db, const ChannelId& c, const Interval& interval,
                    const SQL_TIMESTAMP_STRUCT& now, long& deleted, DiagnosticRecord& failure) {
     Statement remove(db);
     std::vector<Param> values{Code(c.network), Code(c.location), Code(c.station), Code(c.channel),
@@ -304,7 +320,7 @@ bool DeleteCovered(const DbConnection& db, const ChannelCodes& c, const StoredIn
 }
 
 // Closes the earlier rows that reach into the new interval; `closed` counts them.
-bool CloseEarlier(const DbConnection& db, const ChannelCodes& c, const SQL_TIMESTAMP_STRUCT& start,
+bool CloseEarlier(const DbConnection& db, const ChannelId& c, const SQL_TIMESTAMP_STRUCT& start,
                   long& closed, DiagnosticRecord& failure) {
     Statement close(db);
     if (!close.Run("UPDATE CALIBRATION SET ENDDATE=? WHERE NETWORK=? AND LOCATION=? AND STA=? "
@@ -327,7 +343,7 @@ std::string TouchableCondition(bool sac, bool withEnd) {
 }
 
 // The values of TouchableCondition, in its order, after those already in `values`.
-void AppendTouchable(std::vector<Param>& values, const StoredInterval& interval,
+void AppendTouchable(std::vector<Param>& values, const Interval& interval,
                      const SQL_TIMESTAMP_STRUCT& now) {
     values.push_back(Timestamp(interval.start, TimestampCType::Older));
     values.push_back(Timestamp(interval.start));
@@ -343,9 +359,8 @@ void AppendTouchable(std::vector<Param>& values, const StoredInterval& interval,
 // Whether any row of the channel is one the fill, the delete or the close of this interval
 // would touch: the three conditions of those statements in one query, so a write over rows
 // it leaves alone runs only its insert.  False with the failure when the query fails.
-bool QueryTouchable(const DbConnection& db, const ChannelCodes& c, const StoredInterval& interval,
-                    bool sac, const SQL_TIMESTAMP_STRUCT& now, bool& touchable,
-                    DiagnosticRecord& failure) {
+bool QueryTouchable(const DbConnection& db, const ChannelId& c, const Interval& interval, bool sac,
+                    const SQL_TIMESTAMP_STRUCT& now, bool& touchable, DiagnosticRecord& failure) {
     Statement stmt(db);
     std::vector<Param> values{Code(c.network), Code(c.station), Code(c.channel), Code(c.location)};
     AppendTouchable(values, interval, now);
@@ -360,7 +375,7 @@ bool QueryTouchable(const DbConnection& db, const ChannelCodes& c, const StoredI
 
 // The existence query and QueryTouchable in one: how many rows the channel has, and how many
 // of them the write of this interval would touch.  False with the failure when it fails.
-bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c, const StoredInterval& interval,
+bool QueryChannelRows(const DbConnection& db, const ChannelId& c, const Interval& interval,
                       bool sac, const SQL_TIMESTAMP_STRUCT& now, bool& some, bool& touchable,
                       DiagnosticRecord& failure) {
     Statement stmt(db);
@@ -382,8 +397,8 @@ bool QueryChannelRows(const DbConnection& db, const ChannelCodes& c, const Store
     return true;
 }
 
-StoredInterval IntervalFromEdits(std::string_view startText, std::string_view endText) {
-    StoredInterval interval;
+Interval IntervalFromEdits(std::string_view startText, std::string_view endText) {
+    Interval interval;
     interval.start = ParseTimestamp(startText);
     if (!endText.empty()) interval.end = ParseTimestamp(endText);
     return interval;
@@ -391,10 +406,10 @@ StoredInterval IntervalFromEdits(std::string_view startText, std::string_view en
 
 // The statements of the interval write after the query that found whether a row of the
 // channel is one it touches.
-bool WriteTouching(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+bool WriteTouching(const DbConnection& db, const ResponseRow& row, const Interval& interval,
                    bool touchable, const SQL_TIMESTAMP_STRUCT& now, IntervalWriteResult& result,
                    DiagnosticRecord& f) {
-    const ChannelCodes& c = row.codes;
+    const ChannelId& c = row.codes;
     result = {};
     if (!touchable) return InsertRow(db, row, interval, now, f);
     bool fillable = false;
@@ -406,7 +421,7 @@ bool WriteTouching(const DbConnection& db, const ResponseRow& row, const StoredI
 }
 
 // The statements of the interval write inside the locked unit.
-bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const Interval& interval,
                    IntervalWriteResult& result, DiagnosticRecord& f) {
     result = {};
     const SQL_TIMESTAMP_STRUCT now = NowTimestamp();
@@ -415,63 +430,68 @@ bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const StoredI
     return WriteTouching(db, row, interval, touchable, now, result, f);
 }
 
-// The interval write's box once its unit ended.
-IntervalWriteResult ReportIntervalWrite(DbConnection& db, bool ok, const DiagnosticRecord& failure,
-                                        IntervalWriteResult result) {
+// The interval write's notice once its unit ended.
+IntervalWriteResult ReportIntervalWrite(const DbConnection& db, bool ok,
+                                        const DiagnosticRecord& failure, IntervalWriteResult result,
+                                        Notices& notices) {
     if (!ok) {
         // Nothing of a failed write stays: it was rolled back before the operator reads why.
-        db.Boxes().MessageBox(
-            std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
-            kIntervalCaption, MB_ICONEXCLAMATION);
+        notices.push_back(
+            Failure(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
+                    kIntervalCaption));
         return {};
     }
     result.ok = true;
-    db.Boxes().MessageBox(kWriteDone, kIntervalCaption, MB_ICONINFORMATION);
+    notices.push_back(Success(kIntervalCaption));
     return result;
 }
 
 }  // namespace
 
-IntervalWriteResult WriteInterval(DbConnection& db, const ResponseRow& row,
-                                  std::string_view startText, std::string_view endText) {
+IntervalWriteOutcome WriteInterval(DbConnection& db, const ResponseRow& row,
+                                   std::string_view startText, std::string_view endText) {
+    IntervalWriteOutcome outcome;
     IntervalWriteResult result;
-    const StoredInterval interval = IntervalFromEdits(startText, endText);
+    const Interval interval = IntervalFromEdits(startText, endText);
 
     DiagnosticRecord failure;
     const bool ok = RunLockedWrite(
         db, KeyOf(row.codes),
         [&](DiagnosticRecord& f) { return WriteOverRows(db, row, interval, result, f); }, failure);
-    return ReportIntervalWrite(db, ok, failure, result);
+    outcome.result = ReportIntervalWrite(db, ok, failure, result, outcome.notices);
+    return outcome;
 }
 
 namespace {
 
-// The row and interval of the panel, without a word; false when the panel lacks its station,
+// The row and interval of the request, without a word; false when it lacks its station,
 // channel or time.
-bool PanelRow(const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
-              StoredInterval& interval) {
-    row.sensUnit = SensUnitCode(panel.calibUnits);
-    row.freqUnit = FreqUnitCode(panel.freqUnits);
-    row.codes = StoredCodes(panel.network, panel.station, panel.channel, panel.location);
+bool RequestRow(const StoreRequest& request, StoreOutcome& outcome, ResponseRow& row,
+                Interval& interval) {
+    const ChannelEpoch& epoch = request.epoch;
+    row.sensUnit = request.values.sensUnit;
+    row.freqUnit = request.values.freqUnit;
+    row.codes =
+        StoredCodes(epoch.id.network, epoch.id.station, epoch.id.channel, epoch.id.location);
     outcome.codes = row.codes;
-    const std::string timeText = panel.time.substr(0, kTimeTextLength);
-    if (timeText.empty() || row.codes.station.empty() || row.codes.channel.empty()) return false;
-    interval = IntervalFromTimeText(timeText);
-    row.freq = LenientAtof(panel.freq);
-    row.sens = 1e9 / LenientAtof(panel.calib);
-    row.text = panel.text.substr(0, kResponseTextSize - 1);
-    row.sac = panel.fileFormat == FileFormat::Sac;
+    if (!request.timed || row.codes.station.empty() || row.codes.channel.empty()) return false;
+    interval = epoch.interval;
+    row.freq = request.values.freq;
+    row.sens = request.values.sens;
+    row.text = epoch.text.substr(0, kResponseTextSize - 1);
+    row.sac = IsPoleZero(epoch.response);
     return true;
 }
 
-// The row and interval of the panel; false, with the outcome set and the refusal shown, when
+// The row and interval of the request; false, with the outcome set and the refusal told, when
 // there is nothing to write.
-bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcome, ResponseRow& row,
-                StoredInterval& interval) {
-    if (!PanelRow(panel, outcome, row, interval)) {
-        db.Boxes().MessageBox(
-            TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"), {},
-            MB_ICONINFORMATION | MB_OK);
+bool RowOfRequest(const DbConnection& db, const StoreRequest& request, StoreOutcome& outcome,
+                  ResponseRow& row, Interval& interval) {
+    if (!RequestRow(request, outcome, row, interval)) {
+        outcome.notices.push_back(
+            {TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
+             {},
+             NoticeKind::Information});
         outcome.step = StoreStep::Refused;
         return false;
     }
@@ -480,17 +500,29 @@ bool RowOfPanel(DbConnection& db, const PanelValues& panel, StoreOutcome& outcom
 
 }  // namespace
 
-StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel,
+RowValues RowValuesOfTexts(std::string_view calibText, std::string_view freqText,
+                           std::string_view calibUnitsText, std::string_view freqUnitsText) {
+    RowValues values;
+    values.sens = 1e9 / LenientAtof(calibText);
+    values.sensUnit = SensUnitCode(calibUnitsText);
+    values.freq = LenientAtof(freqText);
+    values.freqUnit = FreqUnitCode(freqUnitsText);
+    return values;
+}
+
+StoreOutcome StoreResponse(DbConnection& db, const StoreRequest& request,
                            const IntervalChoice& choose) {
     StoreOutcome outcome;
     ResponseRow row;
-    StoredInterval interval;
-    if (!RowOfPanel(db, panel, outcome, row, interval)) return outcome;
+    Interval interval;
+    if (!RowOfRequest(db, request, outcome, row, interval)) return outcome;
 
     // The existence query and a first row's insert are one locked unit, so two stores of a
     // new channel cannot both insert an open first row; over existing rows the interval is
     // chosen outside any lock and the write takes the lock anew.
-    switch (InsertFirstRow(db, row, interval, true)) {
+    FirstRowOutcome first = InsertFirstRow(db, row, interval, true);
+    outcome.notices = std::move(first.notices);
+    switch (first.step) {
     case FirstRow::Failed: return outcome;
     case FirstRow::RowsExist: {
         const std::optional<IntervalWriteResult> written = choose(row, interval);
@@ -509,15 +541,15 @@ StoreOutcome StoreResponse(DbConnection& db, const PanelValues& panel,
 
 namespace {
 
-// One panel of a store with the interval proposed beforehand, and what its part of the
+// One epoch of a store with the interval proposed beforehand, and what its part of the
 // locked unit found and did.
 struct PlannedStore {
     StoreOutcome outcome;
     ResponseRow row;
-    StoredInterval interval;  // the panel's, for a first row
-    StoredInterval chosen;    // the proposed one, over existing rows
-    bool queried = false;     // the existence query answered
-    bool some = false;        // and found rows
+    Interval interval;     // the epoch's, for a first row
+    Interval chosen;       // the proposed one, over existing rows
+    bool queried = false;  // the existence query answered
+    bool some = false;     // and found rows
     IntervalWriteResult written;
 };
 
@@ -529,11 +561,11 @@ void Propose(PlannedStore& p, const IntervalProposal& propose) {
 // A first row's insert, or an insert over rows it leaves alone, waiting to be written.
 struct PendingInsert {
     const ResponseRow* row;
-    StoredInterval interval;
+    Interval interval;
     SQL_TIMESTAMP_STRUCT loadDate;
 };
 
-// The panel's statements inside the locked unit: the existence query (with the question
+// The epoch's statements inside the locked unit: the existence query (with the question
 // which rows the proposed interval touches), then the first row's insert (into `pending`,
 // when given, to be written later) or the interval write.
 bool StoreInUnit(const DbConnection& db, PlannedStore& p, DiagnosticRecord& f,
@@ -553,26 +585,26 @@ bool StoreInUnit(const DbConnection& db, PlannedStore& p, DiagnosticRecord& f,
     return WriteTouching(db, p.row, p.chosen, touchable, now, p.written, f);
 }
 
-// The panel's box once its unit ended, and its outcome.
-StoreOutcome ReportStore(DbConnection& db, bool ok, const DiagnosticRecord& failure,
+// The epoch's notice once its unit ended, and its outcome.
+StoreOutcome ReportStore(const DbConnection& db, bool ok, const DiagnosticRecord& failure,
                          const PlannedStore& p) {
     StoreOutcome outcome = p.outcome;
     if (p.queried && p.some) {
-        outcome.written = ReportIntervalWrite(db, ok, failure, p.written);
+        outcome.written = ReportIntervalWrite(db, ok, failure, p.written, outcome.notices);
         outcome.step = StoreStep::Written;
         return outcome;
     }
-    if (ReportFirstRow(db, ok, p.queried, false, failure) == FirstRow::Inserted)
+    if (ReportFirstRow(db, ok, p.queried, false, failure, outcome.notices) == FirstRow::Inserted)
         outcome.step = StoreStep::Inserted;
     return outcome;
 }
 
 }  // namespace
 
-StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
+StoreOutcome StoreResponseAtOnce(DbConnection& db, const StoreRequest& request,
                                  const IntervalProposal& propose) {
     PlannedStore p;
-    if (!RowOfPanel(db, panel, p.outcome, p.row, p.interval)) return p.outcome;
+    if (!RowOfRequest(db, request, p.outcome, p.row, p.interval)) return p.outcome;
     Propose(p, propose);
 
     // The existence query and the first row's insert or the interval write are one unit.
@@ -583,20 +615,21 @@ StoreOutcome StoreResponseAtOnce(DbConnection& db, const PanelValues& panel,
     return ReportStore(db, ok, failure, p);
 }
 
-std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db, std::span<const PanelValues> panels,
+std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db,
+                                             std::span<const StoreRequest> requests,
                                              const IntervalProposal& propose) {
-    if (panels.size() < 2 || !db.IsOpen()) return {};
-    std::vector<PlannedStore> planned(panels.size());
-    for (std::size_t i = 0; i < panels.size(); ++i) {
+    if (requests.size() < 2 || !db.IsOpen()) return {};
+    std::vector<PlannedStore> planned(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
         PlannedStore& p = planned[i];
-        // A refusal, and its box, is left to the store of that panel alone.
-        if (!PanelRow(panels[i], p.outcome, p.row, p.interval)) return {};
+        // A refusal, and its notice, is left to the store of that epoch alone.
+        if (!RequestRow(requests[i], p.outcome, p.row, p.interval)) return {};
         if (p.row.codes != planned[0].row.codes) return {};
         Propose(p, propose);
     }
 
-    // Every panel's statements in one unit under the channel's lock, in the panels' order:
-    // each sees the rows the panels before it left, as it would one unit after another.
+    // Every epoch's statements in one unit under the channel's lock, in the epochs' order:
+    // each sees the rows the epochs before it left, as it would one unit after another.
     DiagnosticRecord failure;
     const bool ok = RunLockedWrite(
         db, KeyOf(planned[0].row.codes),
@@ -609,9 +642,9 @@ std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db, std::span<const P
         },
         failure);
     if (!ok) {
-        // Failed before the first panel's rows were known (the lock, the unit, the query):
-        // that is the first panel's own failure, as its unit alone would have met it.  A
-        // later failure left nothing written and nothing said: the panels go one by one.
+        // Failed before the first epoch's rows were known (the lock, the unit, the query):
+        // that is the first epoch's own failure, as its unit alone would have met it.  A
+        // later failure left nothing written and nothing said: the epochs go one by one.
         if (planned[0].queried) return {};
         return {ReportStore(db, false, failure, planned[0])};
     }
@@ -641,9 +674,8 @@ int Compare(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
 // TouchableCondition over rows this unit inserted: whether the fill, the delete or the close
 // of `interval` would touch one.  None when a value has a part below the second, which a
 // server may round as it stores it.
-std::optional<bool> TouchesKnownRows(const std::vector<KnownRow>& rows,
-                                     const StoredInterval& interval, bool sac,
-                                     const SQL_TIMESTAMP_STRUCT& now) {
+std::optional<bool> TouchesKnownRows(const std::vector<KnownRow>& rows, const Interval& interval,
+                                     bool sac, const SQL_TIMESTAMP_STRUCT& now) {
     const SQL_TIMESTAMP_STRUCT& s = interval.start;
     const SQL_TIMESTAMP_STRUCT& last = interval.end ? *interval.end : now;
     bool whole = s.fraction == 0 && last.fraction == 0;
@@ -706,11 +738,11 @@ bool WritePending(const DbConnection& db, std::vector<PendingInsert>& pending,
     return true;
 }
 
-// The panels' statements in one unit.  Where the server keeps timestamps as bound, a
-// channel's first panel asks its query, and when the channel had no rows, the rows each later
-// panel of it meets are the ones the panels before it inserted: whether its interval touches
+// The epochs' statements in one unit.  Where the server keeps timestamps as bound, a
+// channel's first epoch asks its query, and when the channel had no rows, the rows each later
+// epoch of it meets are the ones the epochs before it inserted: whether its interval touches
 // one is decided on them, without a query.  The inserts wait and are written together, before
-// any other statement that writes.  A panel whose interval touches a row (or cannot be
+// any other statement that writes.  An epoch whose interval touches a row (or cannot be
 // decided), and every later one of its channel, runs its own statements as StoreInUnit.
 bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planned, bool decideHere,
                        DiagnosticRecord& f) {
@@ -751,16 +783,17 @@ bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planne
 
 }  // namespace
 
-std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db, std::span<const PanelValues> panels,
+std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
+                                              std::span<const StoreRequest> requests,
                                               const IntervalProposal& propose) {
     // A MySQL server before 5.7 (MariaDB before 10.0.2) holds one named lock a session: a
     // second GET_LOCK would give back the first.
-    if (panels.size() < 2 || !db.IsOpen() || db.m_nDbmsKind == DBMS_MYSQL) return {};
-    std::vector<PlannedStore> planned(panels.size());
+    if (requests.size() < 2 || !db.IsOpen() || db.m_nDbmsKind == DBMS_MYSQL) return {};
+    std::vector<PlannedStore> planned(requests.size());
     std::vector<ChannelKey> channels;
-    for (std::size_t i = 0; i < panels.size(); ++i) {
+    for (std::size_t i = 0; i < requests.size(); ++i) {
         PlannedStore& p = planned[i];
-        if (!PanelRow(panels[i], p.outcome, p.row, p.interval)) return {};
+        if (!RequestRow(requests[i], p.outcome, p.row, p.interval)) return {};
         Propose(p, propose);
     }
     for (const PlannedStore& p : planned) {

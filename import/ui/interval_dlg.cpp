@@ -2,11 +2,13 @@
 
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
+#include "platform/message_box.h"
+#include "platform/qt_message_boxes.h"
 #include "resources/templates.h"
 
 namespace veskarin {
 
-CIntervalDlg::CIntervalDlg(DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+CIntervalDlg::CIntervalDlg(DbConnection& db, const ResponseRow& row, const Interval& interval,
                            Dialog* parent)
     : Dialog(IDD_INTERVAL, parent),
       m_szNetwork(row.codes.network),
@@ -37,7 +39,9 @@ bool CIntervalDlg::OnInitDialog() {
 void CIntervalDlg::FillIntervalList() {
     ListBox list = List(IDC_INTERVAL_LIST);
     list.ResetContent();
-    for (const std::string& entry : IntervalEntries(m_db, m_row.codes)) list.AddString(entry);
+    const IntervalList intervals = IntervalEntries(m_db, m_row.codes);
+    ShowNotices(AppMessageBoxes(), intervals.notices);
+    for (const std::string& entry : intervals.entries) list.AddString(entry);
 }
 
 void CIntervalDlg::OnSelchangeIntervals() {
@@ -54,7 +58,9 @@ void CIntervalDlg::OnOK() {
                       end = GetDlgItemText(IDC_INTERVAL_END);
     m_tsStart = ParseTimestamp(start);
     if (!end.empty()) m_tsEnd = ParseTimestamp(end);
-    m_result = WriteInterval(m_db, m_row, start, end);
+    const IntervalWriteOutcome written = WriteInterval(m_db, m_row, start, end);
+    ShowNotices(AppMessageBoxes(), written.notices);
+    m_result = written.result;
     EndDialog(IDOK);
 }
 

@@ -14,8 +14,9 @@ namespace veskarin {
 
 class CIntervalDlg : public Dialog {
 public:
-    // `interval` is the main window's time text read; `row` what the new row receives.
-    CIntervalDlg(DbConnection& db, const ResponseRow& row, const StoredInterval& interval,
+    // `interval` is the main window's time text read; `row` what the new row receives.  The
+    // notices of the list's query and of the write are shown while the dialog is open.
+    CIntervalDlg(DbConnection& db, const ResponseRow& row, const Interval& interval,
                  Dialog* parent);
 
     void FillIntervalList();

@@ -13,8 +13,12 @@
 #include "import/ui/block_choice_dlg.h"
 #include "import/ui/file_format_dlg.h"
 #include "import/ui/interval_dlg.h"
+#include "model/fap_serial.h"
+#include "model/sac_serial.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/qt_message_boxes.h"
 #include "response/calib_value.h"
 
 namespace veskarin {
@@ -173,28 +177,42 @@ void LoadStorePanel::OnStoreToDb() {
         return;
     }
     BusyCommand busy(m_bBusy);
-    PanelValues panel;
-    panel.network = m_dlg.GetDlgItemText(IDC_FILE_NETWORK);
-    panel.station = m_dlg.GetDlgItemText(IDC_FILE_STATION);
-    panel.channel = m_dlg.GetDlgItemText(IDC_FILE_CHANNEL);
-    panel.location = m_dlg.GetDlgItemText(IDC_FILE_LOCATION);
-    panel.time = m_dlg.GetDlgItemText(IDC_FILE_TIME);
-    panel.calib = m_dlg.GetDlgItemText(IDC_FILE_CALIB);
-    panel.freq = m_dlg.GetDlgItemText(IDC_FILE_FREQ);
-    panel.calibUnits = m_dlg.GetDlgItemText(IDC_FILE_CALIB_UNITS);
-    panel.freqUnits = m_dlg.GetDlgItemText(IDC_FILE_FREQ_UNITS);
-    panel.text = m_dlg.GetDlgItemText(IDC_FILE_TEXT);
-    panel.fileFormat = m_nFileFormat;
     const StoreOutcome stored =
-        StoreResponse(m_db, panel,
+        StoreResponse(m_db, RequestOfEdits(),
                       [this](const ResponseRow& row,
-                             const StoredInterval& interval) -> std::optional<IntervalWriteResult> {
+                             const Interval& interval) -> std::optional<IntervalWriteResult> {
                           CIntervalDlg dlg(m_db, row, interval, nullptr);
                           if (dlg.DoModal() != IDOK) return std::nullopt;
                           return dlg.m_result;
                       });
+    ShowNotices(AppMessageBoxes(), stored.notices);
     if (stored.step != StoreStep::Inserted && stored.step != StoreStep::Written) return;
-    m_showStored(stored.codes);
+    const ChannelId& id = stored.codes;
+    m_showStored(ChannelCodes{id.network, id.station, id.channel, id.location});
+}
+
+StoreRequest LoadStorePanel::RequestOfEdits() const {
+    StoreRequest request;
+    ChannelEpoch& epoch = request.epoch;
+    epoch.id.network = m_dlg.GetDlgItemText(IDC_FILE_NETWORK);
+    epoch.id.station = m_dlg.GetDlgItemText(IDC_FILE_STATION);
+    epoch.id.channel = m_dlg.GetDlgItemText(IDC_FILE_CHANNEL);
+    epoch.id.location = m_dlg.GetDlgItemText(IDC_FILE_LOCATION);
+    const std::string time = m_dlg.GetDlgItemText(IDC_FILE_TIME);
+    request.timed = !time.empty();
+    epoch.interval = IntervalFromTimeText(time);
+    epoch.text = m_dlg.GetDlgItemText(IDC_FILE_TEXT);
+    if (m_nFileFormat == FileFormat::Sac) {
+        PoleZeroResponse poleZero;
+        ReadSacText(epoch.text, poleZero);
+        epoch.response = std::move(poleZero);
+    } else {
+        epoch.response = ReadFapText(epoch.text);
+    }
+    request.values = RowValuesOfTexts(
+        m_dlg.GetDlgItemText(IDC_FILE_CALIB), m_dlg.GetDlgItemText(IDC_FILE_FREQ),
+        m_dlg.GetDlgItemText(IDC_FILE_CALIB_UNITS), m_dlg.GetDlgItemText(IDC_FILE_FREQ_UNITS));
+    return request;
 }
 
 }  // namespace veskarin

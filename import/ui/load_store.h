@@ -47,6 +47,9 @@ public:
 private:
     // The load itself, without the closing step.
     void LoadFromFile();
+    // The panel's edits as the value a store takes: the operator may have changed codes,
+    // times and text since the load, so the edits are the truth.
+    StoreRequest RequestOfEdits() const;
 
     Dialog& m_dlg;
     DbConnection& m_db;

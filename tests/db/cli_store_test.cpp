@@ -20,6 +20,7 @@
 #include "db/statement_hook.h"
 #include "formats/timestamp.h"
 #include "import/response_blocks.h"
+#include "import/store_files.h"
 #include "tests/core/test_files.h"
 #include "tests/db/test_databases.h"
 
@@ -143,6 +144,85 @@ TEST_P(CliStoreTest, FailingFilesInABatchChangeNothing) {
     EXPECT_EQ(Table(), before);
     for (const std::string& f : {missing, wrongFamily, sacAsFap, collision})
         EXPECT_NE(out.find(f + "\tfailed: "), std::string::npos) << out;
+}
+
+// The first start stores its samples through StoreFiles, without the companion: the same
+// files give the same rows, results and messages as the companion's store of them.
+TEST_P(CliStoreTest, StoreFilesStoresAndFailsAsTheCompanionDoes) {
+    const std::string a = Write("a.sac", HashFile("ABC", "BHZ", 2000, 1));
+    const std::string b = Write("b.sac", HashFile("ABC", "BHZ", 2005, 2));
+    const std::string collision = Write("d.sac", HashFile("ABC", "BHZ", 2005, 3));
+    const std::string bare = Write("bare.pz", "ZEROS 0\nPOLES 0\nCONSTANT 4\n");
+    const std::string sacAsFap =
+        Write("c.sac", "# Station ABC\n# Channel BHZ\n# Time 2007.01.01 00:00:00\n1 2 3\n");
+    const std::string nine =
+        Write("IU_ANMO_BH.sacpz", ReadAll(VESKARIN_FIXTURES "/realdata/IU_ANMO_BH.sacpz"));
+    StoreFileOptions bareAsSac;
+    bareAsSac.format = FileFormat::Sac;
+    bareAsSac.station = "BAR";
+    bareAsSac.channel = "HHZ";
+    StoreFileOptions colliding;
+    colliding.interval = "2005.01.01 00:00:00 / 2006.01.01 00:00:00";
+    const std::vector<FileToStore> files = {
+        {a, {}},
+        {b, {}},
+        {collision, colliding},                          // fails on the key
+        {(fs::path(dir) / "missing.sac").string(), {}},  // cannot be read
+        {bare, {}},                                      // no header and no format
+        {bare, bareAsSac},
+        {sacAsFap, {}},  // of the wrong family
+        {nine, {}},
+        {nine, {}},  // again: each block replaces its own row
+    };
+    auto line = [](const std::string& kind, long deleted, long closed, int status,
+                   const std::string& message, std::optional<std::size_t> block) {
+        return kind + " " + std::to_string(deleted) + " " + std::to_string(closed) + " " +
+               std::to_string(status) + " #" + (block ? std::to_string(*block) : "") + " " +
+               message;
+    };
+
+    std::vector<std::string> companion;
+    for (const FileToStore& f : files)
+        for (const cli::StoreFileResult& r :
+             cli::StoreResponseFile(db, cliBoxes, f.path, f.options))
+            companion.push_back(
+                line(std::to_string(r.kind), r.deleted, r.closed, r.status, r.message, r.block));
+    const auto table = Rows(
+        "SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC,FAP "
+        "FROM CALIBRATION ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE");
+
+    Exec("DELETE FROM CALIBRATION");
+    std::vector<std::string> stored;
+    Notices notices;
+    for (const std::vector<BlockStoreResult>& results : StoreFiles(db, files))
+        for (const BlockStoreResult& r : results) {
+            const int status = r.kind != BlockStoreResult::Failed ? cli::kExitOk
+                               : r.badInput                       ? cli::kExitBadInput
+                                                                  : cli::kExitDatabase;
+            stored.push_back(
+                line(std::to_string(r.kind), r.deleted, r.closed, status, r.message, r.block));
+            notices.insert(notices.end(), r.notices.begin(), r.notices.end());
+        }
+    EXPECT_EQ(stored, companion);
+    EXPECT_EQ(Rows("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC,FAP "
+                   "FROM CALIBRATION ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE"),
+              table);
+    ASSERT_EQ(companion.size(), 25u);
+    EXPECT_TRUE(companion[2].starts_with("3 0 0 4 # При попытке записи в базу произошла ошибка:\n"))
+        << companion[2];
+    EXPECT_TRUE(companion[3].starts_with("3 0 0 3 # Не удалось прочитать файл: ")) << companion[3];
+    EXPECT_TRUE(companion[4].ends_with(" нет заголовка: укажите формат параметром --format"))
+        << companion[4];
+    EXPECT_EQ(companion[6], "3 0 0 3 # Неправильный формат данных");
+    // One notice a stored block, in the order of the blocks: the success of each, and the
+    // failed write of the third file.
+    ASSERT_EQ(notices.size(), 22u);
+    EXPECT_EQ(notices[0], (Notice{"Запись прошла успешно!", "Запись информации в базу данных",
+                                  NoticeKind::Information}));
+    EXPECT_EQ(notices[1], (Notice{"Запись прошла успешно!", "Запись информации в базу",
+                                  NoticeKind::Information}));
+    EXPECT_EQ(notices[2].caption, "Запись информации в базу");
+    EXPECT_EQ(notices[2].kind, NoticeKind::Warning);
 }
 
 // The nine epochs of three channels at two locations in one file of the IRIS web service:

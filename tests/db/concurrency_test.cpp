@@ -346,7 +346,9 @@ TEST_P(ConcurrencyTest, AStoreBehindAnotherSessionsLockReportsABusyDatabaseInTim
     row.codes = StoredCodes("XX", "CNC", "BHZ", "00");
     row.text = "ZEROS 0";
     const Clock::time_point began = Clock::now();
-    const IntervalWriteResult written = WriteInterval(db, row, Day(2005, 1), "");
+    const IntervalWriteOutcome outcome = WriteInterval(db, row, Day(2005, 1), "");
+    ShowNotices(boxes, outcome.notices);
+    const IntervalWriteResult& written = outcome.result;
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     other.Rollback();
     EXPECT_FALSE(written.ok);

@@ -121,7 +121,9 @@ TEST_P(ServerFaultTest, IntervalWriteCutAtEachStatementLeavesTheTableAsItWas) {
         boxes.Clear();
         bool cutDone = false;
         CutAt(cut, cutDone);
-        const IntervalWriteResult r = WriteInterval(db, NewRow(), "2003.01.01 00:00:00", "");
+        const IntervalWriteOutcome written = WriteInterval(db, NewRow(), "2003.01.01 00:00:00", "");
+        ShowNotices(boxes, written.notices);
+        const IntervalWriteResult& r = written.result;
         SetStatementHook({});
         EXPECT_TRUE(cutDone);
         EXPECT_FALSE(r.ok);
@@ -200,7 +202,9 @@ TEST_P(SqliteFaultTest, IntervalWriteRefusedAtEachStatementLeavesTheTableAsItWas
         SetStatementHook([&](HookPoint point, std::string_view sql) {
             if (!*cut.trigger && point == HookPoint::Before && sql == "COMMIT") HoldReadLock();
         });
-        const IntervalWriteResult r = WriteInterval(db, NewRow(), "2003.01.01 00:00:00", "");
+        const IntervalWriteOutcome written = WriteInterval(db, NewRow(), "2003.01.01 00:00:00", "");
+        ShowNotices(boxes, written.notices);
+        const IntervalWriteResult& r = written.result;
         SetStatementHook({});
         readerStmt.reset();
         reader.reset();

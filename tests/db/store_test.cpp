@@ -11,6 +11,7 @@
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
 #include "import/store.h"
+#include "platform/message_box.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
 
@@ -79,6 +80,34 @@ protected:
         return rows;
     }
 
+    // The calls under test, their notices shown on the recorded boxes as the window shows
+    // them.
+    ExistingRows Existing(const ChannelId& codes) {
+        const ExistingRowsOutcome o = QueryExistingRows(db, codes);
+        ShowNotices(boxes, o.notices);
+        return o.rows;
+    }
+    bool Insert(const ResponseRow& row, const Interval& interval) {
+        const FirstRowOutcome o = InsertResponseRow(db, row, interval);
+        ShowNotices(boxes, o.notices);
+        return o.step == FirstRow::Inserted;
+    }
+    std::vector<std::string> Entries(const ChannelId& codes) {
+        const IntervalList list = IntervalEntries(db, codes);
+        ShowNotices(boxes, list.notices);
+        return list.entries;
+    }
+    IntervalWriteResult Write(const ResponseRow& row, std::string_view start,
+                              std::string_view end) {
+        const IntervalWriteOutcome o = WriteInterval(db, row, start, end);
+        ShowNotices(boxes, o.notices);
+        return o.result;
+    }
+    StoreOutcome Shown(StoreOutcome o) {
+        ShowNotices(boxes, o.notices);
+        return o;
+    }
+
     std::vector<std::string> Texts() {
         std::vector<std::string> t;
         for (const auto& b : boxes.boxes) t.push_back(b.text);
@@ -88,8 +117,8 @@ protected:
 
 TEST_P(StoreTest, FirstRowIsInsertedAtOnceWithOrWithoutEnd) {
     const ResponseRow row = Row();
-    EXPECT_EQ(QueryExistingRows(db, row.codes), ExistingRows::None);
-    ASSERT_TRUE(InsertResponseRow(db, row, IntervalFromTimeText("2005.01.01 00:00:00")));
+    EXPECT_EQ(Existing(row.codes), ExistingRows::None);
+    ASSERT_TRUE(Insert(row, IntervalFromTimeText("2005.01.01 00:00:00")));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, kDone);
     EXPECT_EQ(boxes.boxes[0].caption, "Запись информации в базу данных");
@@ -97,8 +126,7 @@ TEST_P(StoreTest, FirstRowIsInsertedAtOnceWithOrWithoutEnd) {
 
     ResponseRow fap = Row(false, "1 2 3\r\n4 5 6");
     fap.codes.station = "ABD";
-    ASSERT_TRUE(InsertResponseRow(
-        db, fap, IntervalFromTimeText("2005.01.01 00:00:00 / 2006.01.01 00:00:00")));
+    ASSERT_TRUE(Insert(fap, IntervalFromTimeText("2005.01.01 00:00:00 / 2006.01.01 00:00:00")));
     EXPECT_EQ(Table(), (std::vector<std::string>{
                            "2005.01.01 00:00:00 / NULL|ZEROS 0|POLES 0|CONSTANT 1|NULL|2",
                            "2005.01.01 00:00:00 / 2006.01.01 00:00:00|NULL|1 2 3|4 5 6|2",
@@ -107,21 +135,21 @@ TEST_P(StoreTest, FirstRowIsInsertedAtOnceWithOrWithoutEnd) {
                    "ORDER BY STA"),
               (std::vector<std::string>{"XX|00|ABC|BHZ|1|0", "XX|00|ABD|BHZ|1|0"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE FREQ=1 AND SENS=2.5"), 2);
-    EXPECT_EQ(QueryExistingRows(db, row.codes), ExistingRows::Some);
+    EXPECT_EQ(Existing(row.codes), ExistingRows::Some);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE LDDATE IS NULL"), 0);
 }
 
 TEST_P(StoreTest, DefaultsAndCutCodesAreWhatIsStored) {
     ResponseRow row = Row();
     row.codes = StoredCodes("", "ABCDEFGHI", "BHZ", "");
-    ASSERT_TRUE(InsertResponseRow(db, row, IntervalFromTimeText("2005.01.01 00:00:00")));
+    ASSERT_TRUE(Insert(row, IntervalFromTimeText("2005.01.01 00:00:00")));
     EXPECT_EQ(Rows("SELECT NETWORK,LOCATION,STA FROM CALIBRATION"),
               (std::vector<std::string>{"KQZ|??|ABCDEFG"}));
 }
 
 TEST_P(StoreTest, IntervalListShowsLatestFirstWithOpenEnd) {
     PutAB();
-    EXPECT_EQ(IntervalEntries(db, Row().codes),
+    EXPECT_EQ(Entries(Row().codes),
               (std::vector<std::string>{"2005.01.01 00:00:00 / до настоящего времени",
                                         "2000.01.01 00:00:00 / 2005.01.01 00:00:00"}));
     const IntervalEdits open = EditsForIntervalEntry("2005.01.01 00:00:00 / до настоящего времени");
@@ -171,7 +199,7 @@ TEST_P(StoreTest, NewIntervalDeletesClosesAndInserts) {
         Exec("DELETE FROM CALIBRATION");
         boxes.Clear();
         PutAB(c.aSac, c.aFap);
-        const IntervalWriteResult r = WriteInterval(db, Row(true, "S"), c.start, c.end);
+        const IntervalWriteResult r = Write(Row(true, "S"), c.start, c.end);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.filled, c.filled);
         EXPECT_EQ(r.deleted, c.deleted);
@@ -184,7 +212,7 @@ TEST_P(StoreTest, NewIntervalDeletesClosesAndInserts) {
 
 TEST_P(StoreTest, StoringTheSameStartAgainReplacesTheRowWithANewLoadDate) {
     Put(2005, std::nullopt, "OLD", nullptr);
-    const IntervalWriteResult r = WriteInterval(db, Row(true, "NEW"), "2005.01.01 00:00:00", "");
+    const IntervalWriteResult r = Write(Row(true, "NEW"), "2005.01.01 00:00:00", "");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.deleted, 1);
     EXPECT_EQ(Table(), std::vector<std::string>{"2005.01.01 00:00:00 / NULL|NEW|NULL|2"});
@@ -197,7 +225,7 @@ TEST_P(StoreTest, KeyCollisionRollsBackTheWholeWrite) {
     // Starts with B and ends before it: B is neither deleted nor closed, A would be closed,
     // and the insert collides with B on the key.
     const IntervalWriteResult r =
-        WriteInterval(db, Row(true, "S"), "2005.01.01 00:00:00", "2006.01.01 00:00:00");
+        Write(Row(true, "S"), "2005.01.01 00:00:00", "2006.01.01 00:00:00");
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(boxes.boxes.size(), 1u) << "one error, no success";
     EXPECT_EQ(boxes.boxes[0].text.rfind(kFailedPrefix, 0), 0u) << boxes.boxes[0].text;
@@ -207,7 +235,7 @@ TEST_P(StoreTest, KeyCollisionRollsBackTheWholeWrite) {
     // Autocommit is on again: the next direct write lands at once.
     ResponseRow other = Row();
     other.codes.channel = "BHN";
-    ASSERT_TRUE(InsertResponseRow(db, other, IntervalFromTimeText("2001.01.01 00:00:00")));
+    ASSERT_TRUE(Insert(other, IntervalFromTimeText("2001.01.01 00:00:00")));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 3);
 }
 
@@ -227,7 +255,7 @@ TEST_P(StoreTest, FailingDeleteLeavesTheTableAsItWas) {
         db.SetSettings(engine().dsn, engine().limitedUser, engine().password);
         ASSERT_TRUE(db.Connect());
     }
-    const IntervalWriteResult r = WriteInterval(db, Row(true, "S"), "2003.01.01 00:00:00", "");
+    const IntervalWriteResult r = Write(Row(true, "S"), "2003.01.01 00:00:00", "");
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text.rfind(kFailedPrefix, 0), 0u) << boxes.boxes[0].text;
@@ -242,11 +270,11 @@ TEST_P(StoreTest, FailingDeleteLeavesTheTableAsItWas) {
 TEST_P(StoreTest, HostileTextIsStoredAsData) {
     ResponseRow row = Row(true, "ZEROS 0 -- '; DROP TABLE CALIBRATION;--\r\n/* \"x\" */ POLES 0");
     row.codes = StoredCodes("';--", "A'B;C", "\"; --", "'");
-    const StoredInterval interval = IntervalFromTimeText("2005.01.01 00:00:00");
-    ASSERT_TRUE(InsertResponseRow(db, row, interval));
-    EXPECT_EQ(QueryExistingRows(db, row.codes), ExistingRows::Some);
+    const Interval interval = IntervalFromTimeText("2005.01.01 00:00:00");
+    ASSERT_TRUE(Insert(row, interval));
+    EXPECT_EQ(Existing(row.codes), ExistingRows::Some);
     const IntervalWriteResult r =
-        WriteInterval(db, row, "2006.01.01 00:00:00'; DELETE FROM CALIBRATION;--", "");
+        Write(row, "2006.01.01 00:00:00'; DELETE FROM CALIBRATION;--", "");
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(admin.TableExists("CALIBRATION"));
     EXPECT_EQ(Rows("SELECT NETWORK,LOCATION,STA,CHAN,SAC FROM CALIBRATION ORDER BY STARTDATE"),
@@ -254,7 +282,7 @@ TEST_P(StoreTest, HostileTextIsStoredAsData) {
                   "';--|'|A'B;C|\"; --|ZEROS 0 -- '; DROP TABLE CALIBRATION;--|/* \"x\" */ POLES 0",
                   "';--|'|A'B;C|\"; --|ZEROS 0 -- '; DROP TABLE CALIBRATION;--|/* \"x\" */ POLES 0",
               }));
-    EXPECT_EQ(IntervalEntries(db, row.codes),
+    EXPECT_EQ(Entries(row.codes),
               (std::vector<std::string>{"2006.01.01 00:00:00 / до настоящего времени",
                                         "2005.01.01 00:00:00 / 2006.01.01 00:00:00"}));
 }
@@ -262,34 +290,31 @@ TEST_P(StoreTest, HostileTextIsStoredAsData) {
 TEST_P(StoreTest, TheWholeLongestTextIsStored) {
     std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1\r\n";
     text.resize(131071, '7');
-    ASSERT_TRUE(
-        InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
+    ASSERT_TRUE(Insert(Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
     // stored with its three CR LF written as "|"
     EXPECT_EQ(Count("SELECT LENGTH(SAC) FROM CALIBRATION"), 131071 - 3);
 }
 
 // ---- several blocks in one unit ---------------------------------------------------------------
 
-// A panel of station ABC: "start" or "start / end", SAC or FAP, channel BHZ unless given.
-PanelValues Epoch(std::string time, bool sac = true, std::string text = "ZEROS 0",
-                  std::string channel = "BHZ") {
-    PanelValues p;
-    p.network = "XX";
-    p.station = "ABC";
-    p.channel = std::move(channel);
-    p.location = "00";
-    p.time = std::move(time);
-    p.calib = "400000000";  // SENS 2.5
-    p.freq = "1";
-    p.calibUnits = "nm/counts*sec";
-    p.freqUnits = "Hz";
-    p.text = std::move(text);
-    p.fileFormat = sac ? FileFormat::Sac : FileFormat::FapKvq;
-    return p;
+// An epoch of station ABC: "start" or "start / end", SAC or FAP, channel BHZ unless given.
+StoreRequest Epoch(std::string time, bool sac = true, std::string text = "ZEROS 0",
+                   std::string channel = "BHZ") {
+    StoreRequest r;
+    r.epoch.id = {"XX", "ABC", "00", std::move(channel)};
+    r.timed = !time.empty();
+    r.epoch.interval = IntervalFromTimeText(time);
+    if (sac)
+        r.epoch.response = PoleZeroResponse{};
+    else
+        r.epoch.response = FapTable{};
+    r.epoch.text = std::move(text);
+    r.values = RowValuesOfTexts("400000000", "1", "nm/counts*sec", "Hz");  // SENS 2.5
+    return r;
 }
 
 // The interval the companion proposes over existing rows: the panel's own.
-std::pair<std::string, std::string> OwnInterval(const ResponseRow&, const StoredInterval& i) {
+std::pair<std::string, std::string> OwnInterval(const ResponseRow&, const Interval& i) {
     return {FormatTimestamp(i.start), i.end ? FormatTimestamp(*i.end) : std::string()};
 }
 
@@ -303,8 +328,8 @@ std::string Described(const StoreOutcome& o) {
 struct UnitCase {
     const char* name;
     std::vector<std::tuple<int, std::optional<int>, const char*, const char*>> rows;  // Put, BHZ
-    std::vector<PanelValues> panels;
-    bool commits;  // the unit commits (else it leaves every panel to the store one by one)
+    std::vector<StoreRequest> panels;
+    bool commits;  // the unit commits (else it leaves every epoch to the store one by one)
 };
 
 enum class Together { No, OneChannel, Channels };
@@ -388,8 +413,9 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool oneChannel =
-            std::all_of(c.panels.begin(), c.panels.end(),
-                        [&](const PanelValues& p) { return p.channel == c.panels[0].channel; });
+            std::all_of(c.panels.begin(), c.panels.end(), [&](const StoreRequest& p) {
+                return p.epoch.id.channel == c.panels[0].epoch.id.channel;
+            });
         auto run = [&](Together together) {
             Exec("DELETE FROM CALIBRATION");
             for (const auto& [start, end, sac, fap] : c.rows) Put(start, end, sac, fap);
@@ -403,9 +429,10 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
             const bool unit = together == Together::OneChannel ||
                               (together == Together::Channels && engine().kind != DBMS_MYSQL);
             EXPECT_EQ(settled.size(), unit && c.commits ? c.panels.size() : 0u);
-            for (const StoreOutcome& o : settled) outcomes.push_back(Described(o));
+            for (StoreOutcome& o : settled) outcomes.push_back(Described(Shown(std::move(o))));
             for (std::size_t i = settled.size(); i < c.panels.size(); ++i)
-                outcomes.push_back(Described(StoreResponseAtOnce(db, c.panels[i], OwnInterval)));
+                outcomes.push_back(
+                    Described(Shown(StoreResponseAtOnce(db, c.panels[i], OwnInterval))));
             std::vector<std::string> said;
             for (const auto& b : boxes.boxes) said.push_back(b.caption + ": " + b.text);
             return std::tuple{Rows("SELECT CHAN,STARTDATE,ENDDATE,SAC,FAP,SENS FROM CALIBRATION "
@@ -419,6 +446,121 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
     }
 }
 
+// Whether `said` is `expected`, in order: a failure (whose text goes on with the driver's
+// words, if it has any) by its caption, its kind and the start of its text; anything else
+// exactly.
+void ExpectNotices(const Notices& said, const Notices& expected) {
+    ASSERT_EQ(said.size(), expected.size());
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        SCOPED_TRACE(said[i].text);
+        EXPECT_EQ(said[i].caption, expected[i].caption);
+        EXPECT_EQ(said[i].kind, expected[i].kind);
+        if (expected[i].kind == NoticeKind::Warning) {
+            EXPECT_TRUE(said[i].text.starts_with(expected[i].text));
+            if (!expected[i].text.empty())
+                EXPECT_GT(said[i].text.size(), expected[i].text.size());
+        } else {
+            EXPECT_EQ(said[i].text, expected[i].text);
+        }
+    }
+}
+
+TEST_P(StoreTest, EachWayThroughAStoreTellsItsNoticesInOrder) {
+    const Notice refused{"Для занесения в базу необходимо заполнить поля Станция, Канал и Время!",
+                         "", NoticeKind::Information};
+    const Notice firstRow{kDone, "Запись информации в базу данных", NoticeKind::Information};
+    const Notice written{kDone, "Запись информации в базу", NoticeKind::Information};
+    const Notice writeFailed{kFailedPrefix, "Запись информации в базу", NoticeKind::Warning};
+    StoreRequest noStation = Epoch("2010.01.01 00:00:00");
+    noStation.epoch.id.station.clear();
+    StoreRequest noChannel = Epoch("2010.01.01 00:00:00");
+    noChannel.epoch.id.channel.clear();
+    const StoreRequest later = Epoch("2010.01.01 00:00:00");
+    // Starts with B and ends before it: the insert collides with B on the key.
+    const StoreRequest colliding = Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00");
+
+    enum class Way { AtOnce, Asking, Cancelling };
+    struct Case {
+        const char* name;
+        bool rows;  // A and B stored beforehand
+        Way way;
+        StoreRequest request;
+        StoreStep step;
+        Notices notices;        // the outcome's
+        Notices choiceNotices;  // the interval write's, which the asking store leaves to it
+    };
+    const Case cases[] = {
+        {"no station", false, Way::AtOnce, noStation, StoreStep::Refused, {refused}, {}},
+        {"no channel", true, Way::Asking, noChannel, StoreStep::Refused, {refused}, {}},
+        {"no time", false, Way::AtOnce, Epoch(""), StoreStep::Refused, {refused}, {}},
+        {"no time, asking", false, Way::Asking, Epoch(""), StoreStep::Refused, {refused}, {}},
+        {"a first row", false, Way::AtOnce, later, StoreStep::Inserted, {firstRow}, {}},
+        {"a first row, asking", false, Way::Asking, later, StoreStep::Inserted, {firstRow}, {}},
+        {"over rows", true, Way::AtOnce, later, StoreStep::Written, {written}, {}},
+        {"over rows, asking", true, Way::Asking, later, StoreStep::Written, {}, {written}},
+        {"over rows, cancelled", true, Way::Cancelling, later, StoreStep::Cancelled, {}, {}},
+        {"a failing write", true, Way::AtOnce, colliding, StoreStep::Written, {writeFailed}, {}},
+        {"a failing write, asking",
+         true,
+         Way::Asking,
+         colliding,
+         StoreStep::Written,
+         {},
+         {writeFailed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM CALIBRATION");
+        if (c.rows) PutAB();
+        Notices choiceNotices;
+        int asked = 0;
+        const auto choose = [&](const ResponseRow& row,
+                                const Interval& i) -> std::optional<IntervalWriteResult> {
+            ++asked;
+            if (c.way == Way::Cancelling) return std::nullopt;
+            const auto [start, end] = OwnInterval(row, i);
+            IntervalWriteOutcome w = WriteInterval(db, row, start, end);
+            choiceNotices = std::move(w.notices);
+            return w.result;
+        };
+        const StoreOutcome o = c.way == Way::AtOnce
+                                   ? StoreResponseAtOnce(db, c.request, OwnInterval)
+                                   : StoreResponse(db, c.request, choose);
+        EXPECT_EQ(o.step, c.step);
+        EXPECT_EQ(asked, c.way != Way::AtOnce && c.rows && c.step != StoreStep::Refused ? 1 : 0);
+        ExpectNotices(o.notices, c.notices);
+        ExpectNotices(choiceNotices, c.choiceNotices);
+        EXPECT_EQ(o.written.ok,
+                  c.notices == Notices{written} || c.choiceNotices == Notices{written});
+        EXPECT_TRUE(boxes.boxes.empty()) << "the store shows nothing itself";
+    }
+
+    // Without a connection nothing is said: the caller says there is none.
+    db.Disconnect();
+    EXPECT_EQ(StoreResponseAtOnce(db, later, OwnInterval).notices, Notices{});
+    EXPECT_EQ(StoreResponse(db, later, {}).step, StoreStep::Failed);
+}
+
+TEST_P(StoreTest, AQueryThatFailsIsAnUnknownError) {
+    Exec("DROP TABLE CALIBRATION");
+    const Notice unknown{"", "Неизвестная ошибка", NoticeKind::Warning};
+    const ExistingRowsOutcome existing = QueryExistingRows(db, Row().codes);
+    EXPECT_EQ(existing.rows, ExistingRows::QueryFailed);
+    ExpectNotices(existing.notices, {unknown});
+    const IntervalList list = IntervalEntries(db, Row().codes);
+    EXPECT_TRUE(list.entries.empty());
+    ExpectNotices(list.notices, {unknown});
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "at once" : "asking");
+        const StoreRequest request = Epoch("2010.01.01 00:00:00");
+        const StoreOutcome o =
+            atOnce ? StoreResponseAtOnce(db, request, OwnInterval) : StoreResponse(db, request, {});
+        EXPECT_EQ(o.step, StoreStep::Failed);
+        ExpectNotices(o.notices, {unknown});
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 VESKARIN_ON_ALL_ENGINES(StoreTest);
 
 // A lenient MySQL server (sql_mode '', the default of older servers) cuts a text too long for
@@ -430,8 +572,7 @@ TEST_P(MysqlStoreTest, ATextCutByALenientServerIsAFailedWrite) {
     ASSERT_TRUE(ExecuteOnce(db, "SET SESSION sql_mode=''"));
     std::string text = "ZEROS 0\r\nPOLES 0\r\nCONSTANT 1\r\n";
     text.resize(70000, '7');
-    EXPECT_FALSE(
-        InsertResponseRow(db, Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
+    EXPECT_FALSE(Insert(Row(true, text), IntervalFromTimeText("2005.01.01 00:00:00")));
     ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_TRUE(boxes.boxes.back().text.starts_with(kFailedPrefix)) << boxes.boxes.back().text;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0);
@@ -439,7 +580,7 @@ TEST_P(MysqlStoreTest, ATextCutByALenientServerIsAFailedWrite) {
     PutAB();
     const auto before = Table();
     boxes.Clear();
-    EXPECT_FALSE(WriteInterval(db, Row(true, text), "2010.01.01 00:00:00", "").ok);
+    EXPECT_FALSE(Write(Row(true, text), "2010.01.01 00:00:00", "").ok);
     ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_TRUE(boxes.boxes.back().text.starts_with(kFailedPrefix)) << boxes.boxes.back().text;
     EXPECT_EQ(Table(), before);
@@ -449,7 +590,7 @@ INSTANTIATE_TEST_SUITE_P(Server, MysqlStoreTest, ::testing::Values(Engines()[1])
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StoreRules, CodesUnitsAndTimeTexts) {
-    const ChannelCodes c = StoredCodes("", "ABCDEFGHI", "BHZ12345", "");
+    const ChannelId c = StoredCodes("", "ABCDEFGHI", "BHZ12345", "");
     EXPECT_EQ(c.network, "KQZ");
     EXPECT_EQ(c.station, "ABCDEFG");
     EXPECT_EQ(c.channel, "BHZ1234");
@@ -461,13 +602,13 @@ TEST(StoreRules, CodesUnitsAndTimeTexts) {
     EXPECT_EQ(FreqUnitCode("rad/sec"), 1);
     EXPECT_EQ(FreqUnitCode("Hz"), 0);
 
-    const StoredInterval open = IntervalFromTimeText("2005.01.01 00:00:00");
+    const Interval open = IntervalFromTimeText("2005.01.01 00:00:00");
     EXPECT_FALSE(open.end.has_value());
-    const StoredInterval closed = IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06");
+    const Interval closed = IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06");
     ASSERT_TRUE(closed.end.has_value());
     EXPECT_EQ(FormatTimestamp(*closed.end), "2006.02.03 04:05:06");
     // The time text is read as at most 41 characters: the end is cut with it.
-    const StoredInterval cut = IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06789");
+    const Interval cut = IntervalFromTimeText("2005.01.01 00:00:00 / 2006.02.03 04:05:06789");
     EXPECT_EQ(FormatTimestamp(*cut.end), "2006.02.03 04:05:06");
 }
 

@@ -377,6 +377,38 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
     });
 }
 
+// What is stored is what the edits hold when the operator stores, whatever the load put
+// there; over existing rows the write's box comes while the interval dialog is still open.
+TEST_F(LoadStore, TheEditsAreWhatIsStoredAndTheWriteIsToldInTheIntervalDialog) {
+    Choose(Fixture("abc.sac", kAsteriskSac));
+    std::size_t toldBeforeOk = 99, toldAfterOk = 99;
+    on[IDD_INTERVAL] = [&](Dialog& d) {
+        toldBeforeOk = BoxesCaptioned("Запись информации в базу").size();
+        d.Click(IDOK);
+        toldAfterOk = BoxesCaptioned("Запись информации в базу").size();
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(IDC_LOAD_FROM_FILE);
+        d.SetDlgItemText(IDC_FILE_NETWORK, "NN");
+        d.SetDlgItemText(IDC_FILE_CHANNEL, "HHZ");
+        d.SetDlgItemText(IDC_FILE_LOCATION, "05");
+        d.SetDlgItemText(IDC_FILE_TEXT, "ZEROS 0\r\nPOLES 0\r\nCONSTANT 2");
+        d.Click(IDC_STORE_TO_DB);
+        EXPECT_EQ(Texts("Запись информации в базу данных"),
+                  std::vector<std::string>{"Запись прошла успешно!"});
+        d.SetDlgItemText(IDC_FILE_TIME, "2007.01.01 00:00:00 / 2008.01.01 00:00:00");
+        d.Click(IDC_STORE_TO_DB);
+        EXPECT_EQ(Stored(d.m_db),
+                  (std::vector<std::string>{
+                      "NN 05 ABC HHZ 2005.02.01 10:20:30 / 2007.01.01 00:00:00 1 ZEROS 0|POLES 0|"
+                      "CONSTANT 2",
+                      "NN 05 ABC HHZ 2007.01.01 00:00:00 / 2008.01.01 00:00:00 1 ZEROS 0|POLES 0|"
+                      "CONSTANT 2"}));
+    });
+    EXPECT_EQ(toldBeforeOk, 0u);
+    EXPECT_EQ(toldAfterOk, 1u);
+}
+
 TEST_F(LoadStore, EmptyChannelIsRefusedWithTheFillMessage) {
     RunMain({}, [&](CCalibrationDlg& d) {
         d.SetDlgItemText(IDC_FILE_STATION, "ABC");

@@ -1,0 +1,263 @@
+#include "import/store_files.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "db/statement_pool.h"
+#include "formats/file_header.h"
+#include "formats/timestamp.h"
+#include "formats/translate.h"
+#include "import/file_loader.h"
+#include "import/sitechan_lookup.h"
+#include "model/fap_serial.h"
+#include "model/sac_serial.h"
+#include "response/calib_value.h"
+
+namespace veskarin {
+
+namespace {
+
+// A text as a line printer shows it: CR LF line ends become LF.
+std::string WithLineFeeds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+// The last failure the notices tell, translated as its box would show it; empty when none.
+std::string LastFailure(const Notices& notices) {
+    for (auto n = notices.rbegin(); n != notices.rend(); ++n)
+        if (n->kind == NoticeKind::Warning || n->kind == NoticeKind::Error)
+            return WithLineFeeds(TrLines(n->text));
+    return {};
+}
+
+BlockStoreResult Refused(std::string message) {
+    BlockStoreResult r;
+    r.badInput = true;
+    r.message = std::move(message);
+    return r;
+}
+
+// The result of a block's store, its failure told by the notices it carries.
+BlockStoreResult ResultOfStore(StoreOutcome stored) {
+    BlockStoreResult result;
+    auto fail = [&](std::string message) {
+        result.kind = BlockStoreResult::Failed;
+        result.message = std::move(message);
+        return result;
+    };
+    const std::string lastFailure = LastFailure(stored.notices);
+    result.notices = std::move(stored.notices);
+    switch (stored.step) {
+    case StoreStep::Refused:
+        result.badInput = true;
+        return fail(Tr("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"));
+    case StoreStep::Failed:
+    case StoreStep::Cancelled:
+        return fail(lastFailure.empty() ? Tr("нет подключения к базе данных") : lastFailure);
+    case StoreStep::Inserted: result.kind = BlockStoreResult::Inserted; return result;
+    case StoreStep::Written:
+        if (!stored.written.ok) return fail(lastFailure);
+        result.kind = stored.written.filled ? BlockStoreResult::Filled : BlockStoreResult::Replaced;
+        result.deleted = stored.written.deleted;
+        result.closed = stored.written.closed;
+        return result;
+    }
+    return result;
+}
+
+// The interval the dialog proposes over existing rows: the epoch's start and end, unless
+// options.interval gives one.
+IntervalProposal ProposalOf(const StoreFileOptions& o) {
+    return [&o](const ResponseRow&, const Interval& interval) {
+        if (o.interval) {
+            const IntervalText typed = SplitIntervalText(*o.interval);
+            return std::pair{typed.start, typed.end.value_or(std::string())};
+        }
+        return std::pair{FormatTimestamp(interval.start),
+                         interval.end ? FormatTimestamp(*interval.end) : std::string()};
+    };
+}
+
+// The requests of the blocks from `first` on that can be stored in one unit: consecutive,
+// loaded whole, needing no SITECHAN row, at most `most` of them and, with `oneChannel`, of the
+// first one's channel.
+std::vector<StoreRequest> RequestRun(const ResponseFile& file, std::size_t first,
+                                     const StoreFileOptions& o, std::size_t most, bool oneChannel) {
+    auto codes = [](const StoreRequest& r) {
+        const ChannelId& id = r.epoch.id;
+        return StoredCodes(id.network, id.station, id.channel, id.location);
+    };
+    std::vector<StoreRequest> run;
+    for (std::size_t i = first; i < file.blocks.size() && run.size() < most; ++i) {
+        StoreRequest request;
+        std::string ignored;
+        if (!RequestOfBlock(nullptr, file, i, o, request, ignored)) break;
+        if (oneChannel && !run.empty() && codes(request) != codes(run[0])) break;
+        run.push_back(std::move(request));
+    }
+    return run;
+}
+
+// Block `index` alone, in a locked unit of its own.
+BlockStoreResult StoreBlock(DbConnection& db, const ResponseFile& file, std::size_t index,
+                            const StoreFileOptions& o) {
+    StoreRequest request;
+    std::string refusal;
+    if (!RequestOfBlock(&db, file, index, o, request, refusal)) return Refused(refusal);
+    return ResultOfStore(StoreResponseAtOnce(db, request, ProposalOf(o)));
+}
+
+// Why a file could not be read, as the companion says it.
+std::string ReadFailure(const std::string& path, const ResponseFile& file) {
+    switch (file.status) {
+    case LOAD_OK: break;
+    case LOAD_CANCELLED:
+        return Tr("У файла ") + path + Tr(" нет заголовка: укажите формат параметром --format");
+    case LOAD_CANNOT_READ: return Tr(kCannotReadFileText) + ": " + path;
+    case LOAD_TOO_LONG: return Tr(kResponseTooLongText) + ": " + path;
+    case LOAD_INVALID: return file.message + ": " + path;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool EpochOfBlock(const ResponseFile& file, std::size_t index, ChannelEpoch& epoch, bool& timed,
+                  std::string& refusal) {
+    const ResponseBlock& block = file.blocks[index];
+    if (!block.notStorable.empty()) {
+        refusal = block.notStorable;
+        return false;
+    }
+    const LoadedResponse loaded = LoadedFromBlock(file, index);
+    if (loaded.rejected) {
+        refusal = Tr(kWrongFormatText);
+        return false;
+    }
+    const HeaderFields& f = loaded.fields;
+    epoch = {};
+    epoch.id = {f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
+                f.channel.value_or("")};
+    const std::string time = f.time.value_or("");
+    timed = !time.empty();
+    epoch.interval = IntervalFromTimeText(time);
+    if (loaded.fileFormat == FileFormat::Sac) {
+        PoleZeroResponse poleZero;
+        ReadSacText(loaded.text, poleZero);
+        epoch.response = std::move(poleZero);
+    } else {
+        epoch.response = ReadFapText(loaded.text);
+    }
+    epoch.text = loaded.text;
+    return true;
+}
+
+bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_t index,
+                    const StoreFileOptions& o, StoreRequest& request, std::string& refusal) {
+    request = {};
+    ChannelEpoch& epoch = request.epoch;
+    if (!EpochOfBlock(file, index, epoch, request.timed, refusal)) return false;
+    // A time text given instead of the block's, read as the panel's edit is read.
+    auto takeTime = [&](const std::string& text) {
+        request.timed = !text.empty();
+        epoch.interval = IntervalFromTimeText(text);
+    };
+    if (file.layout == LAYOUT_NONE) {
+        if (!db) return false;
+        if (const auto row = LookupSitechan(*db, FileNameOf(file.fileName))) {
+            epoch.id.station = row->station;
+            epoch.id.channel = row->channel;
+            if (row->location) epoch.id.location = *row->location;
+            if (o.sitechanDate && row->loadDate && row->loadDate->year > 0)
+                takeTime(FormatTimestamp(*row->loadDate));
+        }
+    }
+    for (auto [field, value] : {std::pair{&epoch.id.network, &o.network},
+                                {&epoch.id.station, &o.station},
+                                {&epoch.id.channel, &o.channel},
+                                {&epoch.id.location, &o.location}})
+        if (*value) *field = **value;
+    if (o.time) takeTime(*o.time);
+
+    const FileFormat family = IsPoleZero(epoch.response) ? FileFormat::Sac : FileFormat::FapKvq;
+    const CalibResult calib = UpdateCalib(family, epoch.text, o.freq, o.calibUnits, o.freqUnits);
+    if (calib.outcome == CALIB_REJECTED) {
+        refusal = Tr(kWrongFormatText);
+        return false;
+    }
+    // SENS from CALIB as the panel's edit shows it, so the row is the window's to the bit.
+    request.values = RowValuesOfTexts(calib.outcome == CALIB_VALUE ? calib.text : std::string(),
+                                      o.freq, o.calibUnits, o.freqUnits);
+    return true;
+}
+
+std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFile& file,
+                                              const StoreFileOptions& o,
+                                              std::optional<std::size_t> block) {
+    std::vector<BlockStoreResult> results;
+    auto add = [&](BlockStoreResult r, std::size_t i) {
+        if (file.blocks.size() > 1) r.block = i + 1;
+        results.push_back(std::move(r));
+    };
+    // The blocks run the same few statements over and over: each is prepared once.
+    StatementPool prepared(db);
+    if (block) {
+        add(StoreBlock(db, file, *block, o), *block);
+        return results;
+    }
+    const IntervalProposal propose = ProposalOf(o);
+    // Blocks are stored a few dozen at a time in one unit holding all their channels' locks;
+    // where such a unit fails, those blocks go a channel at a time: the epochs of a channel
+    // follow one another and are stored in one unit of their own.  Either way with the same
+    // rows, notices and results as one block after another.
+    constexpr std::size_t kBlocksAUnit = 64;
+    std::size_t aChannelAtATime = 0;  // the blocks before this go a channel at a time
+    for (std::size_t i = 0; i < file.blocks.size();) {
+        if (i >= aChannelAtATime) {
+            const std::vector<StoreRequest> run = RequestRun(file, i, o, kBlocksAUnit, false);
+            std::vector<StoreOutcome> stored = StoreChannelsAtOnce(db, run, propose);
+            for (std::size_t k = 0; k < stored.size(); ++k)
+                add(ResultOfStore(std::move(stored[k])), i + k);
+            if (!stored.empty()) {
+                i += stored.size();
+                continue;
+            }
+            aChannelAtATime = i + std::max<std::size_t>(run.size(), 1);
+        }
+        const std::vector<StoreRequest> run = RequestRun(file, i, o, aChannelAtATime - i, true);
+        std::size_t settled = 0;
+        if (run.size() > 1)
+            for (StoreOutcome& stored : StoreChannelAtOnce(db, run, propose))
+                add(ResultOfStore(std::move(stored)), i + settled++);
+        if (settled > 0) {
+            i += settled;
+            continue;
+        }
+        // One by one: this block, or the whole run when its unit failed part of the way.
+        const std::size_t end = i + std::max<std::size_t>(run.size(), 1);
+        for (; i < end; ++i) add(StoreBlock(db, file, i, o), i);
+    }
+    return results;
+}
+
+std::vector<std::vector<BlockStoreResult>> StoreFiles(DbConnection& db,
+                                                      std::span<const FileToStore> files) {
+    std::vector<std::vector<BlockStoreResult>> stored;
+    for (const FileToStore& f : files) {
+        const std::optional<FileFormat> format = f.options.format;
+        const ResponseFile file = ReadResponseFile(f.path, [&] { return format; });
+        if (file.status != LOAD_OK)
+            stored.push_back({Refused(ReadFailure(f.path, file))});
+        else
+            stored.push_back(StoreFileBlocks(db, file, f.options));
+    }
+    return stored;
+}
+
+}  // namespace veskarin
