@@ -15,7 +15,8 @@
 # stderr and the bytes of the file the run wrote.  Nothing in it depends on the day or the
 # place of the recording: the inputs are copies with a fixed modification time, the clock's
 # zone is UTC, the temporary folders are written @STAGE@ and @WORK@, and the load date a store
-# takes from the clock is never printed.
+# takes from the clock is never printed (the clock only has to be later than every time the
+# stored files give, so any day between 2022 and 2599).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,12 +51,23 @@ out=$(cd "$out" && pwd)
 export LC_ALL=C.UTF-8 TZ=UTC VESKARIN_LANG=ru
 unset VESKARIN_PASSWORD LANG LANGUAGE
 
+# The servers first: their start stops them again on every way out, and the stage folder's
+# removal joins that once the folder is there.
+work=
+if [ $with_db -eq 1 ]; then
+  . "$top/scripts/test_servers.sh"
+  veskarin_start_test_servers >/dev/null
+fi
+stop_all() {
+  set +e
+  [ -n "$work" ] && veskarin_stop_test_servers
+  rm -rf "$stage"
+}
 # The inputs, copied under the names the runs give them (paths relative to the stage folder).
 stage=$(mktemp -d /tmp/veskarin-record.XXXXXX)
-work=
+trap stop_all EXIT
+trap 'exit 130' INT TERM
 scratch="$stage/.scratch"
-remove_stage() { rm -rf "$stage"; }
-trap remove_stage EXIT
 mkdir -p "$stage/tests/core" "$stage/shared" "$scratch"
 cp -r "$top/samples" "$stage/samples"
 cp -r "$top/tests/core/fixtures" "$top/tests/core/stationxml" "$stage/tests/core/"
@@ -281,10 +293,6 @@ db_session() {
 }
 
 if [ $with_db -eq 1 ]; then
-  . "$top/scripts/test_servers.sh"
-  veskarin_start_test_servers
-  # Both the stage folder and the servers go on every way out.
-  trap 'veskarin_stop_test_servers; remove_stage' EXIT INT TERM
   db_session sqlite odbc=veskarin_sqlite user= password=
   db_session postgresql odbc=veskarin_pg user=veskarin password=veskarin
   db_session mariadb odbc=veskarin_maria user=veskarin password=veskarin
