@@ -9,14 +9,16 @@
 # DIR is --shared, else $VESKARIN_SHARED, else the folder "shared" beside the repository),
 # every block of a file of several and every --format of a file without a header.  Then one
 # database session per engine (SQLite, PostgreSQL, MariaDB, on private servers started by
-# scripts/test_servers.sh; --no-db leaves them out): init, store, list, export, redate, delete.
+# scripts/test_servers.sh; --no-db leaves them out), and the SQLite one again in English:
+# init, store, list, export, redate, delete, and the ways to connect.
 #
 # OUT_DIR (absent or empty) gets one file per run: the command line, the exit status, stdout,
 # stderr and the bytes of the file the run wrote.  Nothing in it depends on the day or the
 # place of the recording: the inputs are copies with a fixed modification time, the clock's
-# zone is UTC, the temporary folders are written @STAGE@ and @WORK@, and the load date a store
-# takes from the clock is never printed (the clock only has to be later than every time the
-# stored files give, so any day between 2022 and 2599).
+# zone is UTC, the temporary folders are written @STAGE@ and @WORK@ and the servers' ports
+# @PG_PORT@ and @MARIA_PORT@, and the load date a store takes from the clock is never printed
+# (the clock only has to be later than every time the stored files give: any day from 2022 to
+# 2599).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,10 +79,12 @@ find "$stage" -type f -exec touch -d '2020-01-02 03:04:05 UTC' {} +
 
 runs=0
 
-# Temporary folders as placeholders, the same in every recording.
+# Temporary folders and the servers' free ports as placeholders, the same in every recording
+# (a driver's message names the port as "port N").
 normalise() {
   if [ -n "$work" ]; then
-    sed -e "s|$stage|@STAGE@|g" -e "s|$work|@WORK@|g"
+    sed -e "s|$stage|@STAGE@|g" -e "s|$work|@WORK@|g" \
+      -e "s/\bport $pg_port\b/port @PG_PORT@/g" -e "s/\bport $maria_port\b/port @MARIA_PORT@/g"
   else
     sed -e "s|$stage|@STAGE@|g"
   fi
@@ -139,8 +143,9 @@ record_reading() {
   record "$dir/blocks" blocks "$file" "${read[@]}"
   read_rc=$last_rc
   if [ "$read_rc" -ne 0 ]; then
-    # Refused: load once, for its message.
+    # Refused: load once, for its message, in both languages.
     record "$dir/load" load "$file" "${read[@]}"
+    record "$dir/load-en" --lang en load "$file" "${read[@]}"
     return 0
   fi
   blocks=$(grep -c . "$scratch/stdout" || true)
@@ -160,8 +165,8 @@ record_reading() {
   fi
 }
 
-# record_block DIR ALL ARGS...: load, calib and the default curve; with ALL=1 also the other
-# forms of calib, curve and write-fap.
+# record_block DIR ALL ARGS...: load, calib and the default curve; with ALL=1 also the load in
+# English and the other forms of calib, curve and write-fap.
 record_block() {
   local dir=$1 all=$2
   shift 2
@@ -170,6 +175,7 @@ record_block() {
   record "$dir/calib" calib "$file" "${a[@]}"
   record "$dir/curve" curve "$file" "${a[@]}"
   [ "$all" -eq 1 ] || return 0
+  record "$dir/load-en" --lang en load "$file" "${a[@]}"
   record "$dir/calib-rad-nm" calib "$file" "${a[@]}" --freq 2.5 --calib-units nm/counts \
     --freq-units rad/sec
   record "$dir/calib-accel" calib "$file" "${a[@]}" --freq 0.2 --calib-units 'nm/counts*sec**2'
@@ -199,16 +205,21 @@ done < <(cd "$stage" && find samples tests shared -type f ! -name README.md ! -n
 
 # ---- the database sessions ------------------------------------------------------------------
 
-# db_session ENGINE CONNECTION...: one session on an empty database, each step numbered.
+# db_session NAME DSN USER PASSWORD [--lang L]: one session on an empty database, each step
+# numbered.
 db_session() {
-  local engine=$1 step=0
-  shift
-  local conn=("$@")
+  local engine=$1 dsn=$2 user=$3 password=$4 step=0
+  local lang=("${@:5}")
+  local conn=(odbc="$dsn" user="$user" password="$password" "${lang[@]}")
+  # db NAME COMMAND ARGS...: a step with the session's connection; own NAME ARGS...: without.
   db() {
+    own "$1" "$2" "${conn[@]}" "${@:3}"
+  }
+  own() {
     local name=$1
     shift
     step=$((step + 1))
-    record "db/$engine/$(printf '%02d' "$step")-$name" "$1" "${conn[@]}" "${@:2}"
+    record "db/$engine/$(printf '%02d' "$step")-$name" "$@"
   }
   db init init
   db init-again init
@@ -240,6 +251,8 @@ db_session() {
     --station ANMO --channel BH2 --location 10 --time '2013.01.01 00:00:00'
   db store-headerless-file-time store shared/realdata/SAC_PZs_KARC_BHZ --format sac \
     --network XX --station KARC --channel BHZ --location 00
+  db store-sitechan-date store samples/sac/TMK_SHN.pz --format sac --network XX --station TMK \
+    --channel SHN --location 10 --sitechan-date
   db store-refused store shared/realdata/resp/RESP.ANMO.IU.00.BHZ --format sac
   db store-missing store samples/sac/no-such-file.sac
   db store-bad-interval store samples/sac/TMK_SHN.pz --format sac --network XX --station TMK \
@@ -290,12 +303,22 @@ db_session() {
 
   db list-after list
   db list-after-station list --station TMK
+
+  # The other ways to connect, and two that fail.
+  VESKARIN_PASSWORD=$password own connect-dsn list --dsn "$dsn" --user "$user" "${lang[@]}" \
+    --station VSK
+  own connect-wrong-password list odbc="$dsn" user="$user" password=wrong "${lang[@]}"
+  own connect-no-source list odbc=veskarin_no_such_source user= password= "${lang[@]}"
+  db connect-lock-wait list --lock-wait 3 --station TMK
 }
 
 if [ $with_db -eq 1 ]; then
-  db_session sqlite odbc=veskarin_sqlite user= password=
-  db_session postgresql odbc=veskarin_pg user=veskarin password=veskarin
-  db_session mariadb odbc=veskarin_maria user=veskarin password=veskarin
+  db_session sqlite veskarin_sqlite '' ''
+  db_session postgresql veskarin_pg veskarin veskarin
+  db_session mariadb veskarin_maria veskarin veskarin
+  # The same in English, on an SQLite database of its own.
+  rm -f "$VESKARIN_TEST_SQLITE_FILE"
+  db_session sqlite-en veskarin_sqlite '' '' --lang en
 fi
 
 echo "$runs runs recorded in $out"
