@@ -58,7 +58,7 @@ unset VESKARIN_PASSWORD LANG LANGUAGE
 work=
 if [ $with_db -eq 1 ]; then
   . "$top/scripts/test_servers.sh"
-  veskarin_start_test_servers >/dev/null
+  veskarin_start_test_servers >&2
 fi
 stop_all() {
   set +e
