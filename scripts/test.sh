@@ -7,8 +7,9 @@
 #
 # Installs missing Debian packages, builds into build/ (build-sanitize/ with --sanitize:
 # AddressSanitizer, LeakSanitizer, UBSan), starts private PostgreSQL and MariaDB servers on
-# free loopback ports in a temporary directory, writes a test odbc.ini, runs ctest, and stops
-# the servers on every way out.  Without ctest arguments it also runs a short fuzzing smoke.
+# free loopback ports in a temporary directory, writes a test odbc.ini (both in
+# scripts/test_servers.sh), runs ctest, and stops the servers on every way out.  Without ctest
+# arguments it also runs a short fuzzing smoke.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
