@@ -12,6 +12,7 @@
 #include "db/statement.h"
 #include "formats/translate.h"
 #include "formats/version.h"
+#include "platform/box_dialogue.h"
 #include "platform/busy_cursor.h"
 #include "platform/data_protection.h"
 #include "platform/profile_file.h"
@@ -88,13 +89,13 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
 // The program ends: the amplitude-frequency windows opened before the last one go with it.
 CCalibrationDlg::~CCalibrationDlg() = default;
 
-bool CCalibrationDlg::Connect() { return m_db.Connect(); }
+bool CCalibrationDlg::Connect() { return ConnectShowingRefusal(m_db, AppMessageBoxes()); }
 void CCalibrationDlg::Disconnect() { m_db.Disconnect(); }
 bool CCalibrationDlg::TableExists(const char* table) const { return m_db.TableExists(table); }
 bool CCalibrationDlg::ColumnExists(const char* table, const char* column) const {
     return m_db.ColumnExists(table, column);
 }
-bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db); }
+bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db, AppMessageBoxes()); }
 void CCalibrationDlg::FillSelectors() { m_browse.FillSelectors(); }
 
 bool CCalibrationDlg::OnInitDialog() {

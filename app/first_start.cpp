@@ -14,6 +14,7 @@
 #include "cli/options.h"
 #include "db/schema.h"
 #include "formats/translate.h"
+#include "platform/box_dialogue.h"
 #include "platform/profile_file.h"
 
 namespace veskarin {
@@ -93,7 +94,7 @@ std::vector<std::string> StoreSamples(const std::string& dsn, const std::string&
     cli::CliMessageBoxes boxes;
     DbConnection db(boxes);
     db.SetSettings(dsn, "", "");
-    if (!db.Connect()) {
+    if (!ConnectShowingRefusal(db, boxes)) {
         failed.push_back(boxes.lastError);
         return failed;
     }
@@ -149,7 +150,7 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
         YesToQuestions yes(boxes);
         DbConnection db(yes);
         db.SetSettings(kEmbeddedDsn, "", "");
-        if (!db.Connect() || !CheckSchema(db)) return false;
+        if (!ConnectShowingRefusal(db, yes) || !CheckSchema(db, yes)) return false;
     }
     const std::string samples = SamplesDirectory();
     if (!samples.empty() &&

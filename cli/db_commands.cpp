@@ -21,6 +21,7 @@
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
+#include "platform/box_dialogue.h"
 #include "response/calib_value.h"
 
 namespace veskarin::cli {
@@ -111,8 +112,8 @@ int RunInit(const std::vector<std::string>& args) {
     boxes.out = stdout;
     boxes.quietSuccess = false;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
-    return CheckSchema(db) ? kExitOk : kExitDatabase;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
+    return CheckSchema(db, boxes) ? kExitOk : kExitDatabase;
 }
 
 // ---- list -------------------------------------------------------------------------------------
@@ -132,7 +133,7 @@ int RunList(const std::vector<std::string>& args) {
              TrNoop("SENS, FREQ.")});
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
 
     // Only the program's own column names go into the text; the values are parameters.
     std::string sql =
@@ -256,7 +257,7 @@ int RunStore(const std::vector<std::string>& args) {
 
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
     if (files.empty()) {
         std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(),
@@ -281,7 +282,7 @@ int RunStore(const std::vector<std::string>& args) {
         // so); the batch connects once more and goes on with the next file.
         if (failed && !reconnected && db.ConnectionLost()) {
             reconnected = true;
-            const bool back = db.Connect();
+            const bool back = ConnectShowingRefusal(db, boxes);
             std::fprintf(
                 stderr, "%s\n",
                 (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
@@ -328,7 +329,7 @@ int RunExport(const std::vector<std::string>& args) {
 
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     PlainControls controls(BrowserSortedLists());
     BrowserMemoryValues memory;
     memory.m_bViewSac = view == "sac";
@@ -378,7 +379,7 @@ int RunDelete(const std::vector<std::string>& args) {
                           codes.channel.substr(0, 7), codes.location.substr(0, 7), start};
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const DeleteChoice choice = field == "sac"   ? DeleteChoice::ClearSac
                                 : field == "fap" ? DeleteChoice::ClearFap
                                                  : DeleteChoice::Row;
@@ -412,7 +413,7 @@ int RunRedate(const std::vector<std::string>& args) {
     }
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const ApplyOutcome outcome = ApplyDates(db, codes.network, codes.station, codes.channel,
                                             codes.location, DashedDateText(FormatTimestamp(start)),
                                             DashedDateText(Value(p, "--new-start", "")),
@@ -456,7 +457,7 @@ int CliMessageBoxes::Show(std::string_view untranslatedText, std::string_view un
     return (flags & MB_TYPEMASK) == MB_OK ? IDOK : answer;
 }
 
-int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
+int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
     std::string dsn = Value(p, "--dsn", ""), user = Value(p, "--user", ""), password;
     bool passwordGiven = false;
     std::vector<std::string> rest;
@@ -495,7 +496,7 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
     }
     db.SetSettings(dsn, user, password);
     db.m_bNoSettingsFile = true;
-    if (!db.Connect()) return kExitDatabase;
+    if (!ConnectShowingRefusal(db, boxes)) return kExitDatabase;
     return kExitOk;
 }
 

@@ -13,7 +13,15 @@ namespace {
 constexpr const char* kRefusalPrefix =
     "При попытке подключения к базе данных произошла ошибка:\r\n";
 
-void ExpectRefusal(const RecordingMessageBoxes& boxes, const char* caption) {
+// A refused connection shows nothing itself; its error, shown as the callers show it, is one
+// box with the driver's message under the lead and the caption of the settings' source.
+void ExpectRefusal(const DbConnection& db, const ConnectResult& result,
+                   RecordingMessageBoxes& boxes, const char* caption) {
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_FALSE(result.refusal->message().empty()) << "no driver message";
+    EXPECT_TRUE(boxes.boxes.empty()) << "the connection showed a box itself";
+    ShowNotices(boxes, ConnectNotices(db, result));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     const RecordedBox& box = boxes.boxes[0];
     EXPECT_EQ(box.text.rfind(kRefusalPrefix, 0), 0u) << box.text;
@@ -27,8 +35,7 @@ TEST(Connection, UnknownDataSourceIsReportedWithTheDriverManagersMessage) {
     RecordingMessageBoxes boxes;
     DbConnection db(boxes);
     db.SetSettings("no_such_source", "u", "p");
-    EXPECT_FALSE(db.Connect());
-    ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
+    ExpectRefusal(db, db.Connect(), boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
     // The refusal released what the attempt had allocated.
     EXPECT_FALSE(db.IsOpen());
     EXPECT_TRUE(db.Dbc() == SQL_NULL_HDBC);
@@ -79,8 +86,8 @@ TEST_P(ConnectionTest, AFailedConnectClosesTheConnectionAndTheNextConnectWorks) 
         db.SetSettings(engine().dsn, engine().user, "wrong password");
     }
     db.m_bLocalSettingsFile = true;
-    EXPECT_FALSE(db.Connect());
-    ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл Veskarin.ini)");
+    ExpectRefusal(db, db.Connect(), boxes,
+                  "Ошибка при подключении к базе данных (файл Veskarin.ini)");
     // Neither the refused attempt nor the connection open before it is left.
     EXPECT_FALSE(db.IsOpen());
     EXPECT_TRUE(db.Env() == SQL_NULL_HENV);
@@ -111,7 +118,8 @@ TEST_P(ServerConnectionTest, ALongPasswordIsPassedWhole) {
     const std::string longPassword(100, 'p');
     db.SetSettings(engine().dsn, "veskarin_long", longPassword);
     EXPECT_EQ(db.m_szPassword, longPassword);
-    EXPECT_TRUE(db.Connect()) << (boxes.boxes.empty() ? "" : boxes.boxes.back().text);
+    const ConnectResult connected = db.Connect();
+    EXPECT_TRUE(connected) << RefusalText(connected);
 }
 
 VESKARIN_ON_SERVER_ENGINES(ServerConnectionTest);
@@ -123,8 +131,8 @@ TEST(Connection, StoppedServerIsReported) {
         RecordingMessageBoxes boxes;
         DbConnection db(boxes);
         db.SetSettings(dsn, "veskarin", "veskarin");
-        EXPECT_FALSE(db.Connect());
-        ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
+        ExpectRefusal(db, db.Connect(), boxes,
+                      "Ошибка при подключении к базе данных (файл KVQ.ini)");
         EXPECT_FALSE(db.IsOpen());
     }
 }
