@@ -13,6 +13,7 @@
 #include "cli/db_commands.h"
 #include "cli/options.h"
 #include "db/schema.h"
+#include "formats/arguments.h"
 #include "formats/translate.h"
 #include "platform/box_dialogue.h"
 #include "platform/profile_file.h"
@@ -84,8 +85,9 @@ std::string EmbeddedDatabasePath() {
 
 bool NoConnectionSettings(const std::vector<std::string>& args, const std::string& localIni,
                           const std::string& systemIni) {
-    for (std::size_t i = 1; i < args.size(); ++i)
-        if (strncasecmp(args[i].c_str(), "odbc=", 5) == 0) return false;
+    if (args.size() > 1 &&
+        ReadConnectionArguments(std::span<const std::string>(args).subspan(1)).dataSource)
+        return false;
     return !NamesDataSource(localIni) && !NamesDataSource(systemIni);
 }
 

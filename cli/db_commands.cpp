@@ -17,6 +17,7 @@
 #include "formats/c_format.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
+#include "formats/arguments.h"
 #include "formats/translate.h"
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
@@ -27,11 +28,6 @@
 namespace veskarin::cli {
 
 namespace {
-
-bool HasPrefixNoCase(const std::string& s, const char* prefix) {
-    const std::size_t n = std::char_traits<char>::length(prefix);
-    return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
-}
 
 // Prints a command's help: its own lines, then how to give the connection.
 int PrintHelp(std::initializer_list<const char*> lines) {
@@ -458,28 +454,16 @@ int CliMessageBoxes::Show(std::string_view untranslatedText, std::string_view un
 }
 
 int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
-    std::string dsn = Value(p, "--dsn", ""), user = Value(p, "--user", ""), password;
-    bool passwordGiven = false;
-    std::vector<std::string> rest;
-    for (const std::string& a : p.positional) {
-        if (HasPrefixNoCase(a, "odbc=")) {
-            dsn = a.substr(5);
-        } else if (HasPrefixNoCase(a, "user=")) {
-            user = a.substr(5);
-        } else if (HasPrefixNoCase(a, "password=")) {
-            password = a.substr(9);
-            passwordGiven = true;
-        } else {
-            rest.push_back(a);
-        }
-    }
-    p.positional = std::move(rest);
+    const ConnectionArguments given = TakeConnectionArguments(p.positional);
+    const std::string dsn = given.dataSource.value_or(Value(p, "--dsn", ""));
+    const std::string user = given.user.value_or(Value(p, "--user", ""));
+    std::string password = given.password.value_or("");
     if (dsn.empty()) {
         std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(),
                    stderr);
         return kExitUsage;
     }
-    if (!passwordGiven) {
+    if (!given.password) {
         const char* fromEnvironment = std::getenv("VESKARIN_PASSWORD");
         password = fromEnvironment ? fromEnvironment : "";
     }
