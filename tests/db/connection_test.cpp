@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "db/diagnostics.h"
 #include "db/statement.h"
+#include "formats/arguments.h"
+#include "platform/box_dialogue.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/db_query.h"
 
@@ -135,6 +140,55 @@ TEST(Connection, StoppedServerIsReported) {
                       "Ошибка при подключении к базе данных (файл KVQ.ini)");
         EXPECT_FALSE(db.IsOpen());
     }
+}
+
+// The connection arguments as the window, its first start and the companion all read them:
+// the names in any letter case, the value all after "=", the later of two winning, and every
+// other argument left where it stood.
+TEST(ConnectionArguments, AreReadAlikeForEveryCaller) {
+    using Args = std::vector<std::string>;
+    using Given = std::optional<std::string>;
+    const struct {
+        Args args;
+        Given dataSource, user, password;
+        Args rest;
+    } cases[] = {
+        {{"odbc=ABC", "user=u", "password=p", "STA"}, "ABC", "u", "p", {"STA"}},
+        {{"ODBC=Abc", "User=U", "PASSWORD=a=b c"}, "Abc", "U", "a=b c", {}},
+        {{"odbc=", "user="}, "", "", std::nullopt, {}},
+        {{"odbc=A", "STA:BHZ", "odbc=B", "user=x", "user=y"}, "B", "y", std::nullopt, {"STA:BHZ"}},
+        {{"odbc", "xodbc=A", "--dsn", "passwd=p", "user:u", " user=u"},
+         std::nullopt, std::nullopt, std::nullopt,
+         {"odbc", "xodbc=A", "--dsn", "passwd=p", "user:u", " user=u"}},
+        {{}, std::nullopt, std::nullopt, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.front());
+        const ConnectionArguments expected{c.dataSource, c.user, c.password};
+        EXPECT_EQ(ReadConnectionArguments(c.args), expected);
+        Args taken = c.args;
+        EXPECT_EQ(TakeConnectionArguments(taken), expected);
+        EXPECT_EQ(taken, c.rest);
+        for (const std::string& arg : c.args)
+            EXPECT_EQ(IsConnectionArgument(arg),
+                      std::find(c.rest.begin(), c.rest.end(), arg) == c.rest.end())
+                << arg;
+    }
+}
+
+// The password leaves the process list: its value becomes "x"s of the same length, in any
+// letter case of the name, and nothing else changes.
+TEST(ConnectionArguments, ThePasswordIsWipedInPlace) {
+    std::string args[] = {"password=program", "PassWord=s3cret", "password=", "user=password=u",
+                          "odbc=A"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    WipePasswordArguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(args[0], "password=program") << "the program's own name is left";
+    EXPECT_EQ(args[1], "PassWord=xxxxxx");
+    EXPECT_EQ(args[2], "password=");
+    EXPECT_EQ(args[3], "user=password=u");
+    EXPECT_EQ(args[4], "odbc=A");
 }
 
 }  // namespace

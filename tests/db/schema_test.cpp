@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "db/diagnostics.h"
+#include "db/dialect.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
@@ -417,6 +420,92 @@ TEST(Schema, DatabaseSystemNamesAreMatchedWholeWithoutLetterCase) {
         if (c.known) {
             EXPECT_EQ(kind, c.kind);
         }
+    }
+}
+
+// What each engine is spoken to in: the column types, the statements of the channel lock (for
+// a wait of 7 s) and the writes' particulars.
+TEST(Dialect, EachEngineHasItsOwnTypesAndLockStatements) {
+    const std::string named = "CONCAT('veskarin CALIBRATION ',?,' ',?,' ',?,' ',?)";
+    const std::string hash =
+        "hashtext(CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || "
+        "CAST(? AS TEXT))";
+    const struct {
+        DbmsKind kind;
+        const char *text, *date, *changeColumn;
+        std::string wait, advisory, lock, unlock, writeLock;
+        bool warnsOnly, severalLocks, rebuilds;
+    } cases[] = {
+        {DBMS_POSTGRESQL, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "",
+         "WITH timeout AS (SELECT set_config('lock_timeout', '7s', true) AS t) SELECT "
+         "pg_advisory_xact_lock(" + hash + ") FROM timeout;",
+         "", "", "", false, true, true},
+        {DBMS_MYSQL, "MEDIUMTEXT", "DATETIME", " MODIFY ",
+         "SET SESSION innodb_lock_wait_timeout = 7;", "", "SELECT GET_LOCK(" + named + ",7);",
+         "SELECT RELEASE_LOCK(" + named + ");", "", true, false, false},
+        {DBMS_SQLITE, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "PRAGMA busy_timeout = 7000;", "",
+         "", "", "UPDATE CALIBRATION SET STA=STA WHERE 1=0;", false, true, true},
+        {DBMS_MSSQL, "NTEXT", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true, true},
+        {DBMS_ACCESS, "LONGCHAR", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true,
+         true},
+        {DBMS_ORACLE, "CLOB", "DATE", " ALTER COLUMN ", "", "", "", "", "", false, true, true},
+    };
+    for (const auto& c : cases) {
+        const Dialect& d = DialectOf(c.kind);
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(d.kind, c.kind);
+        EXPECT_STREQ(d.textType, c.text);
+        EXPECT_STREQ(d.dateType, c.date);
+        EXPECT_STREQ(d.changeColumnType, c.changeColumn);
+        EXPECT_EQ(LockWaitStatement(d, 7), c.wait);
+        EXPECT_EQ(AdvisoryLockStatement(d, 1, 7), c.advisory);
+        EXPECT_EQ(NamedLockStatement(d, 7), c.lock);
+        EXPECT_EQ(NamedUnlockStatement(d), c.unlock);
+        EXPECT_EQ(WriteLockStatement(d), c.writeLock);
+        EXPECT_EQ(d.truncationOnlyWarned, c.warnsOnly);
+        EXPECT_EQ(d.locksSeveralChannels, c.severalLocks);
+        EXPECT_EQ(d.rebuildsCalibration, c.rebuilds);
+    }
+    // Several channels: one key per channel in the VALUES list, the locks taken in key order,
+    // and four codes bound per channel.
+    const std::string three = AdvisoryLockStatement(DialectOf(DBMS_POSTGRESQL), 3, 10);
+    EXPECT_EQ(three,
+              "WITH timeout AS (SELECT set_config('lock_timeout', '10s', true) AS t) SELECT "
+              "pg_advisory_xact_lock(k) FROM timeout, (SELECT k FROM (VALUES (" +
+                  hash + "),(" + hash + "),(" + hash +
+                  ")) AS keys(k) ORDER BY k OFFSET 0) AS ordered;");
+    EXPECT_EQ(std::count(three.begin(), three.end(), '?'), 12);
+}
+
+// A failure is told apart by its SQLSTATE on every engine, and by the native codes only of
+// the engine whose server uses them.
+TEST(Dialect, FailuresAreClassifiedByStateAndTheEnginesOwnCodes) {
+    const struct {
+        DbmsKind kind;
+        const char* state;
+        SQLINTEGER native;
+        FailureKind expected;
+    } cases[] = {
+        {DBMS_POSTGRESQL, "40P01", 7, FailureKind::Conflict},
+        {DBMS_POSTGRESQL, "40001", 7, FailureKind::Conflict},
+        {DBMS_POSTGRESQL, "55P03", 7, FailureKind::Busy},
+        {DBMS_POSTGRESQL, "08006", 7, FailureKind::ConnectionLost},
+        {DBMS_POSTGRESQL, "HY000", 1213, FailureKind::Other},
+        {DBMS_MYSQL, "HY000", 1213, FailureKind::Conflict},
+        {DBMS_MYSQL, "HY000", 1205, FailureKind::Busy},
+        {DBMS_MYSQL, "55P03", 0, FailureKind::Busy},  // a named lock not granted in time
+        {DBMS_MYSQL, "HY000", 2006, FailureKind::ConnectionLost},
+        {DBMS_MYSQL, "HY000", 2013, FailureKind::ConnectionLost},
+        {DBMS_MYSQL, "42S22", 1054, FailureKind::Other},
+        {DBMS_SQLITE, "HY000", 5, FailureKind::Busy},
+        {DBMS_SQLITE, "HY000", 6, FailureKind::Busy},
+        {DBMS_SQLITE, "HY000", 1, FailureKind::Other},
+        {DBMS_SQLITE, "HY000", 1205, FailureKind::Other},
+        {DBMS_MSSQL, "HY000", 5, FailureKind::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.state + " " + std::to_string(c.native));
+        EXPECT_EQ(ClassifyFailure({c.state, c.native, "message"}, DialectOf(c.kind)), c.expected);
     }
 }
 
