@@ -28,17 +28,16 @@ std::string DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle) {
 
 FailureKind ClassifyFailure(const DiagnosticRecord& record, const Dialect& dialect) {
     const std::string_view state = record.state;
-    // 40001 serialisation failure (MariaDB's deadlock too), 40P01 PostgreSQL's deadlock
-    if (state == "40001" || state == "40P01") return FailureKind::Conflict;
-    // 55P03 lock not available: PostgreSQL's lock_timeout
-    if (state == "55P03") return FailureKind::Busy;
-    if (state.starts_with("08")) return FailureKind::ConnectionLost;
-    auto listed = [&](std::span<const SQLINTEGER> codes) {
-        return std::find(codes.begin(), codes.end(), record.native) != codes.end();
+    auto listed = [](auto codes, auto code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
     };
-    if (listed(dialect.conflictCodes)) return FailureKind::Conflict;
-    if (listed(dialect.busyCodes)) return FailureKind::Busy;
-    if (listed(dialect.lostCodes)) return FailureKind::ConnectionLost;
+    if (listed(dialect.conflictStates, state)) return FailureKind::Conflict;
+    if (listed(dialect.busyStates, state)) return FailureKind::Busy;
+    if (!dialect.lostStateClass.empty() && state.starts_with(dialect.lostStateClass))
+        return FailureKind::ConnectionLost;
+    if (listed(dialect.conflictCodes, record.native)) return FailureKind::Conflict;
+    if (listed(dialect.busyCodes, record.native)) return FailureKind::Busy;
+    if (listed(dialect.lostCodes, record.native)) return FailureKind::ConnectionLost;
     return FailureKind::Other;
 }
 

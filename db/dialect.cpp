@@ -32,6 +32,16 @@ bool DbmsKindFromName(std::string_view name, DbmsKind& kind) {
 
 namespace {
 
+// The states are those of the standard and PostgreSQL's own, which every engine is asked
+// about: a driver may pass a server's state through, and the channel lock gives a named lock
+// not granted in time PostgreSQL's 55P03.
+// 40001 serialisation failure (MariaDB's deadlock too), 40P01 PostgreSQL's deadlock
+constexpr std::string_view kConflictStates[] = {"40001", "40P01"};
+// 55P03 lock not available: PostgreSQL's lock_timeout
+constexpr std::string_view kBusyStates[] = {"55P03"};
+// the connection exception class
+constexpr std::string_view kLostStateClass = "08";
+
 constexpr SQLINTEGER kMysqlDeadlock[] = {1213};  // deadlock found
 constexpr SQLINTEGER kMysqlLockWait[] = {1205};  // lock wait timeout exceeded
 // server has gone away, lost connection, cannot connect
@@ -73,6 +83,9 @@ const Dialect kMssql{
     .catalogTellsTimestampType = false,
     .locksSeveralChannels = true,
     .locking = ChannelLocking::UnitOnly,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
     .conflictCodes = {},
     .busyCodes = {},
     .lostCodes = {},
@@ -103,6 +116,9 @@ const Dialect kMysql{
     .catalogTellsTimestampType = false,
     .locksSeveralChannels = false,
     .locking = ChannelLocking::NamedLock,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
     .conflictCodes = kMysqlDeadlock,
     .busyCodes = kMysqlLockWait,
     .lostCodes = kMysqlGone,
@@ -128,6 +144,9 @@ const Dialect kAccess{
     .catalogTellsTimestampType = false,
     .locksSeveralChannels = true,
     .locking = ChannelLocking::UnitOnly,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
     .conflictCodes = {},
     .busyCodes = {},
     .lostCodes = {},
@@ -153,6 +172,9 @@ const Dialect kOracle{
     .catalogTellsTimestampType = false,
     .locksSeveralChannels = true,
     .locking = ChannelLocking::UnitOnly,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
     .conflictCodes = {},
     .busyCodes = {},
     .lostCodes = {},
@@ -181,6 +203,9 @@ const Dialect kPostgresql{
     .catalogTellsTimestampType = true,
     .locksSeveralChannels = true,
     .locking = ChannelLocking::AdvisoryLock,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
     .conflictCodes = {},
     .busyCodes = {},
     .lostCodes = {},
@@ -207,6 +232,9 @@ const Dialect kSqlite{
     .catalogTellsTimestampType = false,
     .locksSeveralChannels = true,
     .locking = ChannelLocking::WriteLock,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
     .conflictCodes = {},
     .busyCodes = kSqliteBusy,
     .lostCodes = {},

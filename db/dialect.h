@@ -74,10 +74,15 @@ struct Dialect {
     bool locksSeveralChannels;
     ChannelLocking locking;
 
-    // ---- failures: the server's native codes where it uses no distinct SQLSTATE
-    std::span<const SQLINTEGER> conflictCodes;  // deadlock: the unit may run again
-    std::span<const SQLINTEGER> busyCodes;      // a lock not granted within the wait
-    std::span<const SQLINTEGER> lostCodes;      // the server went away
+    // ---- failures: the SQLSTATEs, and the server's native codes where it uses no distinct
+    // state, of a deadlock or serialisation failure (the unit may run again), of a lock not
+    // granted within the wait (busy), of a server gone away (lost; a state class, "08")
+    std::span<const std::string_view> conflictStates;
+    std::span<const std::string_view> busyStates;
+    std::string_view lostStateClass;
+    std::span<const SQLINTEGER> conflictCodes;
+    std::span<const SQLINTEGER> busyCodes;
+    std::span<const SQLINTEGER> lostCodes;
 };
 
 // The dialect of a kind.
