@@ -85,8 +85,8 @@ std::string DiagnosticOf(const DbConnection& db);
 DiagnosticRecord FailureOf(const DbConnection& db);
 
 // How Connect ended: connected, or not, with the driver's refusal when it gave one (none when
-// not even a handle could be allocated).
-struct ConnectResult {
+// not even a handle could be allocated).  Kept, so that no refusal goes unshown.
+struct [[nodiscard]] ConnectResult {
     bool connected = false;
     std::optional<DbError> refusal;
 

@@ -25,6 +25,7 @@ void ExpectRefusal(const DbConnection& db, const ConnectResult& result,
     EXPECT_FALSE(result);
     ASSERT_TRUE(result.refusal.has_value());
     EXPECT_FALSE(result.refusal->message().empty()) << "no driver message";
+    EXPECT_EQ(result.refusal->state().size(), 5u) << "the driver's SQLSTATE is kept";
     EXPECT_TRUE(boxes.boxes.empty()) << "the connection showed a box itself";
     ShowNotices(boxes, ConnectNotices(db, result));
     ASSERT_EQ(boxes.boxes.size(), 1u);
