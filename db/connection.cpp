@@ -18,8 +18,7 @@ void CopySetting(char (&buffer)[kSettingSize], std::string_view value) {
     buffer[n] = 0;
 }
 
-OpenResult AllocateOdbc3Environment(OdbcHandle<SQL_HANDLE_ENV>& env,
-                                    DiagnosticRecord* diagnostic) {
+OpenResult AllocateOdbc3Environment(OdbcHandle<SQL_HANDLE_ENV>& env, DiagnosticRecord* diagnostic) {
     if (!env.allocate(SQL_NULL_HANDLE)) return OpenResult::NoHandle;
     if (SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
                       SQL_IS_INTEGER) == SQL_ERROR) {
@@ -97,9 +96,10 @@ ConnectResult DbConnection::Connect() {
 
 Notice RefusalNotice(const DbConnection& db, const DbError& refusal) {
     return {refusal.OperatorText(),
-            db.m_bNoSettingsFile     ? Tr("Ошибка при подключении к базе данных")
-            : db.m_bLocalSettingsFile ? Tr("Ошибка при подключении к базе данных (файл Veskarin.ini)")
-                                      : Tr("Ошибка при подключении к базе данных (файл KVQ.ini)"),
+            db.m_bNoSettingsFile ? Tr("Ошибка при подключении к базе данных")
+            : db.m_bLocalSettingsFile
+                ? Tr("Ошибка при подключении к базе данных (файл Veskarin.ini)")
+                : Tr("Ошибка при подключении к базе данных (файл KVQ.ini)"),
             NoticeKind::Warning};
 }
 

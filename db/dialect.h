@@ -37,11 +37,11 @@ struct Dialect {
     DbmsKind kind;
 
     // ---- column types and table texts
-    const char* textType;      // SAC and FAP: holds a whole response
-    const char* dateType;      // every date column
-    const char* tableOptions;  // what a CREATE TABLE ends with before its semicolon
-    const char* nindexType;    // SITECHAN.NINDEX
-    const char* calibfileType; // SITECHAN.CALIBFILE
+    const char* textType;       // SAC and FAP: holds a whole response
+    const char* dateType;       // every date column
+    const char* tableOptions;   // what a CREATE TABLE ends with before its semicolon
+    const char* nindexType;     // SITECHAN.NINDEX
+    const char* calibfileType;  // SITECHAN.CALIBFILE
     // A wider text type that holds a response too and is never narrowed; null when none.
     const char* widerTextType;
     // The text columns may be too narrow for a response: widening them is asked first.

@@ -42,11 +42,13 @@ Notices RebuildCalibrationTable(DbConnection& db) {
     const DbmsKind kind = db.m_nDbmsKind;
     const Dialect& dialect = db.Dialect();
     if (!dialect.rebuildsCalibration)
-        return {{Tr("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION"), {},
+        return {{Tr("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION"),
+                 {},
                  NoticeKind::Warning}};
     Transaction unit(db);
     if (!unit.started())
-        return {{Tr("Не удалось изменение структуры таблицы CALIBRATION"), {}, NoticeKind::Warning}};
+        return {
+            {Tr("Не удалось изменение структуры таблицы CALIBRATION"), {}, NoticeKind::Warning}};
 
     // The first step that fails ends the sequence, so CALIBRATION is never dropped before
     // its rows are safe in TMP_CALIBRATION.
@@ -84,12 +86,12 @@ Notices RebuildCalibrationTable(DbConnection& db) {
             {Tr("Не удалось установить ключ на таблицу CALIBRATION"), {}, NoticeKind::Warning});
     if (!unit.Commit()) {
         // A unit of work the server refuses at its end is not a changed structure.
-        notices.push_back(
-            {Tr("Не удалось изменить структуру таблицы CALIBRATION"), caption, NoticeKind::Warning});
+        notices.push_back({Tr("Не удалось изменить структуру таблицы CALIBRATION"), caption,
+                           NoticeKind::Warning});
         return notices;
     }
-    notices.push_back({Tr("Структура таблицы CALIBRATION успешно изменена!"), caption,
-                       NoticeKind::Information});
+    notices.push_back(
+        {Tr("Структура таблицы CALIBRATION успешно изменена!"), caption, NoticeKind::Information});
     return notices;
 }
 

@@ -28,8 +28,7 @@ std::string SitechanStatement(const Dialect& dialect) {
            ",STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT NULL,NGROUP INT NOT NULL,CHANINDEX "
            "INT,EDEPTH FLOAT,LAT FLOAT,LON FLOAT,SPS FLOAT NOT NULL,HANG FLOAT,VANG FLOAT,DESCR "
            "VARCHAR(128),CALIBFILE " +
-           dialect.calibfileType + ",LDDATE " + dialect.dateType +
-           ",LCODE VARCHAR(8));";
+           dialect.calibfileType + ",LDDATE " + dialect.dateType + ",LCODE VARCHAR(8));";
 }
 
 // Runs one creation statement and reports it: the success text as information, or the
@@ -295,7 +294,8 @@ bool CheckSchema(DbConnection& db, SchemaDialogue& dialogue) {
     // A wider text type (MySQL's LONGTEXT) holds a response too and is never narrowed.
     auto textHoldsResponse = [&](const char* column) {
         return ColumnTypeIs(db, kCalibration, column, t) ||
-               (dialect.widerTextType && ColumnTypeIs(db, kCalibration, column, dialect.widerTextType));
+               (dialect.widerTextType &&
+                ColumnTypeIs(db, kCalibration, column, dialect.widerTextType));
     };
     const bool hasFap = db.ColumnExists(kCalibration, "FAP");
     bool changeText = true;

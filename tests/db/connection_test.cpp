@@ -159,7 +159,9 @@ TEST(ConnectionArguments, AreReadAlikeForEveryCaller) {
         {{"odbc=", "user="}, "", "", std::nullopt, {}},
         {{"odbc=A", "STA:BHZ", "odbc=B", "user=x", "user=y"}, "B", "y", std::nullopt, {"STA:BHZ"}},
         {{"odbc", "xodbc=A", "--dsn", "passwd=p", "user:u", " user=u"},
-         std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
          {"odbc", "xodbc=A", "--dsn", "passwd=p", "user:u", " user=u"}},
         {{}, std::nullopt, std::nullopt, std::nullopt, {}},
     };

@@ -300,12 +300,12 @@ TEST_P(SchemaTest, RebuildKeepsRowsAndKeyOrRefusesOnMysql) {
     const Notices notices = RebuildCalibrationTable(db);
     if (engine().kind == DBMS_MYSQL) {
         EXPECT_EQ(notices,
-                  (Notices{{"Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION",
-                            "", NoticeKind::Warning}}));
+                  (Notices{{"Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION", "",
+                            NoticeKind::Warning}}));
     } else {
-        EXPECT_EQ(notices, (Notices{{"Структура таблицы CALIBRATION успешно изменена!",
-                                     "Изменение структуры таблицы CALIBRATION",
-                                     NoticeKind::Information}}));
+        EXPECT_EQ(notices,
+                  (Notices{{"Структура таблицы CALIBRATION успешно изменена!",
+                            "Изменение структуры таблицы CALIBRATION", NoticeKind::Information}}));
         EXPECT_TRUE(DuplicateKeyRefused());
     }
     EXPECT_TRUE(boxes.boxes.empty()) << "the rebuild shows nothing itself";
@@ -332,9 +332,9 @@ TEST_P(SchemaTest, FailedCopyRollsBackAndKeepsTheOldTable) {
         EXPECT_EQ(notices[0].text,
                   "Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION");
     } else {
-        EXPECT_EQ(notices[0], (Notice{"Не удалось изменить структуру таблицы CALIBRATION",
-                                      "Изменение структуры таблицы CALIBRATION",
-                                      NoticeKind::Warning}));
+        EXPECT_EQ(notices[0],
+                  (Notice{"Не удалось изменить структуру таблицы CALIBRATION",
+                          "Изменение структуры таблицы CALIBRATION", NoticeKind::Warning}));
     }
     EXPECT_EQ(KeptColumns(), before);
     EXPECT_FALSE(admin.ColumnExists("CALIBRATION", "FAP"));
@@ -438,13 +438,14 @@ TEST(Dialect, EachEngineHasItsOwnTypesAndLockStatements) {
     } cases[] = {
         {DBMS_POSTGRESQL, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "",
          "WITH timeout AS (SELECT set_config('lock_timeout', '7s', true) AS t) SELECT "
-         "pg_advisory_xact_lock(" + hash + ") FROM timeout;",
+         "pg_advisory_xact_lock(" +
+             hash + ") FROM timeout;",
          "", "", "", false, true, true},
         {DBMS_MYSQL, "MEDIUMTEXT", "DATETIME", " MODIFY ",
          "SET SESSION innodb_lock_wait_timeout = 7;", "", "SELECT GET_LOCK(" + named + ",7);",
          "SELECT RELEASE_LOCK(" + named + ");", "", true, false, false},
-        {DBMS_SQLITE, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "PRAGMA busy_timeout = 7000;", "",
-         "", "", "UPDATE CALIBRATION SET STA=STA WHERE 1=0;", false, true, true},
+        {DBMS_SQLITE, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "PRAGMA busy_timeout = 7000;", "", "",
+         "", "UPDATE CALIBRATION SET STA=STA WHERE 1=0;", false, true, true},
         {DBMS_MSSQL, "NTEXT", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true, true},
         {DBMS_ACCESS, "LONGCHAR", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true,
          true},

@@ -58,7 +58,7 @@ TEST_P(StatementTest, ARefusedStatementReportsTheServersMessageAndState) {
     };
     struct Case {
         const char* sql;
-        const char* named;              // what the message names
+        const char* named;                // what the message names
         Error postgres, mariadb, sqlite;  // what each engine answers
     };
     // clang-format off
