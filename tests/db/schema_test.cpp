@@ -77,7 +77,10 @@ protected:
 };
 
 TEST_P(SchemaTest, EmptyDatabaseAnsweredYesGetsTheFourTablesAndTheirRows) {
-    ASSERT_TRUE(CheckSchema(db, boxes));
+    // The check asks and tells whom its caller names; the connection shows nothing itself.
+    RecordingMessageBoxes shown;
+    ASSERT_TRUE(CheckSchema(db, shown));
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
     EXPECT_EQ(db.m_nDbmsKind, engine().kind);
     const std::vector<std::string> expected = {
         kAskSitechan,    "Таблица SITECHAN создана успешно!",
@@ -85,13 +88,13 @@ TEST_P(SchemaTest, EmptyDatabaseAnsweredYesGetsTheFourTablesAndTheirRows) {
         kAskIdFreq,      "Таблица ID_FREQ создана успешно!",
         kAskCalibration, "Таблица CALIBRATION создана успешно!",
     };
-    EXPECT_EQ(Texts(boxes), expected);
-    for (std::size_t i = 0; i < boxes.boxes.size(); i += 2) {
-        const RecordedBox& question = boxes.boxes[i];
+    EXPECT_EQ(Texts(shown), expected);
+    for (std::size_t i = 0; i < shown.boxes.size(); i += 2) {
+        const RecordedBox& question = shown.boxes[i];
         EXPECT_EQ(question.caption, "Veskarin");
         EXPECT_EQ(question.buttons(), MB_YESNO);
         EXPECT_EQ(question.icon(), MB_ICONQUESTION);
-        const RecordedBox& success = boxes.boxes[i + 1];
+        const RecordedBox& success = shown.boxes[i + 1];
         EXPECT_EQ(success.icon(), MB_ICONINFORMATION);
         EXPECT_EQ(success.caption.rfind("Создание таблицы ", 0), 0u) << success.caption;
     }
