@@ -10,10 +10,12 @@
 #include "app/settings.h"
 #include "db/schema.h"
 #include "db/statement.h"
+#include "formats/arguments.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "formats/version.h"
+#include "platform/box_dialogue.h"
 #include "platform/busy_cursor.h"
 #include "platform/data_protection.h"
 #include "platform/profile_file.h"
@@ -24,15 +26,6 @@
 namespace veskarin {
 
 namespace {
-
-bool HasPrefix(const std::string& arg, const char* prefix) {
-    const std::size_t n = std::char_traits<char>::length(prefix);
-    return arg.size() >= n && strncasecmp(arg.c_str(), prefix, n) == 0;
-}
-
-bool IsSettingArgument(const std::string& arg) {
-    return HasPrefix(arg, "odbc=") || HasPrefix(arg, "user=") || HasPrefix(arg, "password=");
-}
 
 // The fields of station:channel:location; runs of ":" count as one separator.
 std::vector<std::string> PositionalFields(const std::string& arg) {
@@ -107,13 +100,13 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
 // The program ends: the amplitude-frequency windows opened before the last one go with it.
 CCalibrationDlg::~CCalibrationDlg() = default;
 
-bool CCalibrationDlg::Connect() { return m_db.Connect(); }
+bool CCalibrationDlg::Connect() { return ConnectShowingRefusal(m_db, AppMessageBoxes()); }
 void CCalibrationDlg::Disconnect() { m_db.Disconnect(); }
 bool CCalibrationDlg::TableExists(const char* table) const { return m_db.TableExists(table); }
 bool CCalibrationDlg::ColumnExists(const char* table, const char* column) const {
     return m_db.ColumnExists(table, column);
 }
-bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db); }
+bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db, AppMessageBoxes()); }
 void CCalibrationDlg::FillSelectors() { m_browse.FillSelectors(); }
 
 bool CCalibrationDlg::OnInitDialog() {
@@ -121,15 +114,12 @@ bool CCalibrationDlg::OnInitDialog() {
     SetIcon(m_hIcon);
 
     // Settings from the command line.
-    for (std::size_t i = 1; i < m_args.size(); ++i) {
-        const std::string& arg = m_args[i];
-        if (HasPrefix(arg, "odbc=")) {
-            CopySetting(m_szDSN, std::string_view(arg).substr(5));
-        } else if (HasPrefix(arg, "user=")) {
-            CopySetting(m_szUser, std::string_view(arg).substr(5));
-        } else if (HasPrefix(arg, "password=")) {
-            m_szPassword.assign(std::string_view(arg).substr(9));
-        }
+    if (m_args.size() > 1) {
+        const ConnectionArguments given =
+            ReadConnectionArguments(std::span<const std::string>(m_args).subspan(1));
+        if (given.dataSource) CopySetting(m_szDSN, *given.dataSource);
+        if (given.user) CopySetting(m_szUser, *given.user);
+        if (given.password) m_szPassword = *given.password;
     }
 
     enum class Outcome { Open, Connected, Failed };
@@ -200,7 +190,7 @@ bool CCalibrationDlg::OnInitDialog() {
     // The positional argument station:channel:location; the last one wins field by field.
     BrowserMemory& remembered = m_browse.m_memory;
     for (std::size_t i = 1; i < m_args.size(); ++i) {
-        if (IsSettingArgument(m_args[i])) continue;
+        if (IsConnectionArgument(m_args[i])) continue;
         const std::vector<std::string> fields = PositionalFields(m_args[i]);
         if (fields.size() > 0) {
             remembered.restoreSelection = true;

@@ -81,14 +81,12 @@ bool CConnectDlg::ConnectFromFields() {
     m_szPassword = GetDlgItemText(IDC_CONNECT_PASSWORD);
 
     // An earlier Test's connection is closed first; a failed attempt leaves none.
-    std::string diagnostic;
-    const OpenResult opened =
-        m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), diagnostic);
+    DbError refusal;
+    const OpenResult opened = m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), refusal);
     if (opened == OpenResult::NoHandle) return false;
     if (opened == OpenResult::Refused) {
-        MessageBox(
-            Tr("При попытке подключения к базе данных произошла ошибка:") + "\r\n" + diagnostic,
-            Tr("Ошибка при подключении к базе данных"), MB_ICONERROR);
+        MessageBox(refusal.OperatorText(), Tr("Ошибка при подключении к базе данных"),
+                   MB_ICONERROR);
         return false;
     }
 

@@ -12,8 +12,10 @@
 #include "app/installed_files.h"
 #include "app/settings.h"
 #include "db/schema.h"
+#include "formats/arguments.h"
 #include "formats/translate.h"
 #include "import/store_files.h"
+#include "platform/box_dialogue.h"
 #include "platform/profile_file.h"
 
 namespace veskarin {
@@ -124,8 +126,9 @@ std::string EmbeddedDatabasePath() {
 
 bool NoConnectionSettings(const std::vector<std::string>& args, const std::string& localIni,
                           const std::string& systemIni) {
-    for (std::size_t i = 1; i < args.size(); ++i)
-        if (strncasecmp(args[i].c_str(), "odbc=", 5) == 0) return false;
+    if (args.size() > 1 &&
+        ReadConnectionArguments(std::span<const std::string>(args).subspan(1)).dataSource)
+        return false;
     return !NamesDataSource(localIni) && !NamesDataSource(systemIni);
 }
 
@@ -134,7 +137,7 @@ std::vector<std::string> StoreSamples(const std::string& dsn, const std::string&
     EchoedBoxes boxes;
     DbConnection db(boxes);
     db.SetSettings(dsn, "", "");
-    if (!db.Connect()) {
+    if (!ConnectShowingRefusal(db, boxes)) {
         failed.push_back(boxes.lastError);
         return failed;
     }
@@ -199,7 +202,7 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
         YesToQuestions yes(boxes);
         DbConnection db(yes);
         db.SetSettings(kEmbeddedDsn, "", "");
-        if (!db.Connect() || !CheckSchema(db)) return false;
+        if (!ConnectShowingRefusal(db, yes) || !CheckSchema(db, yes)) return false;
     }
     const std::string samples = SamplesDirectory();
     if (!samples.empty() &&

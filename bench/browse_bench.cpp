@@ -19,6 +19,7 @@
 #include "browse/record_browser.h"
 #include "db/connection.h"
 #include "db/schema.h"
+#include "platform/box_dialogue.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "formats/timestamp.h"
@@ -58,7 +59,7 @@ struct Database {
             for (const char* t :
                  {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
                 ExecuteOnce(db, std::string("DROP TABLE IF EXISTS ") + t);
-            if (!CheckSchema(db)) {
+            if (!CheckSchema(db, boxes)) {
                 why = "schema";
                 return;
             }

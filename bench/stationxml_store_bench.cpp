@@ -15,6 +15,7 @@
 #include "bench/stationxml_network.h"
 #include "cli/db_commands.h"
 #include "db/schema.h"
+#include "platform/box_dialogue.h"
 #include "db/statement.h"
 #include "formats/stored_form.h"
 #include "import/response_blocks.h"
@@ -51,10 +52,7 @@ bool Open(benchmark::State& state, DbConnection& db, const char* dsn, const char
         return false;
     }
     RecordingMessageBoxes yes;
-    MessageBoxes& before = db.Boxes();
-    db.SetMessageBoxes(yes);
-    CheckSchema(db);
-    db.SetMessageBoxes(before);
+    CheckSchema(db, yes);
     return true;
 }
 

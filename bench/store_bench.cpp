@@ -13,6 +13,7 @@
 
 #include "cli/db_commands.h"
 #include "db/schema.h"
+#include "platform/box_dialogue.h"
 #include "db/statement.h"
 #include "platform/recording_message_boxes.h"
 
@@ -53,9 +54,7 @@ void StoreFiles(benchmark::State& state, const char* dsn, const char* user) {
         return;
     }
     RecordingMessageBoxes yes;
-    db.SetMessageBoxes(yes);
-    CheckSchema(db);
-    db.SetMessageBoxes(boxes);
+    CheckSchema(db, yes);
     for (auto _ : state) {
         state.PauseTiming();
         ExecuteOnce(db, "DELETE FROM CALIBRATION");

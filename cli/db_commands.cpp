@@ -15,6 +15,7 @@
 #include "db/schema.h"
 #include "db/statement.h"
 #include "db/statement_pool.h"
+#include "formats/arguments.h"
 #include "formats/c_format.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
@@ -22,16 +23,12 @@
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
+#include "platform/box_dialogue.h"
 #include "response/calib_value.h"
 
 namespace veskarin::cli {
 
 namespace {
-
-bool HasPrefixNoCase(const std::string& s, const char* prefix) {
-    const std::size_t n = std::char_traits<char>::length(prefix);
-    return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
-}
 
 // Prints a command's help: its own lines, then how to give the connection.
 int PrintHelp(std::initializer_list<const char*> lines) {
@@ -100,8 +97,8 @@ int RunInit(const std::vector<std::string>& args) {
     boxes.out = stdout;
     boxes.quietSuccess = false;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
-    return CheckSchema(db) ? kExitOk : kExitDatabase;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
+    return CheckSchema(db, boxes) ? kExitOk : kExitDatabase;
 }
 
 // ---- list -------------------------------------------------------------------------------------
@@ -121,7 +118,7 @@ int RunList(const std::vector<std::string>& args) {
              TrNoop("SENS, FREQ.")});
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
 
     StoredRowFilter filter;
     for (const auto& [option, code] : {std::pair{"--network", &filter.network},
@@ -225,7 +222,7 @@ int RunStore(const std::vector<std::string>& args) {
 
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
     if (files.empty()) {
         std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(),
@@ -250,7 +247,7 @@ int RunStore(const std::vector<std::string>& args) {
         // so); the batch connects once more and goes on with the next file.
         if (failed && !reconnected && db.ConnectionLost()) {
             reconnected = true;
-            const bool back = db.Connect();
+            const bool back = ConnectShowingRefusal(db, boxes);
             std::fprintf(
                 stderr, "%s\n",
                 (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
@@ -297,7 +294,7 @@ int RunExport(const std::vector<std::string>& args) {
 
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     BrowserMemory memory;
     memory.viewSac = view == "sac";
     BrowserView shown;
@@ -346,7 +343,7 @@ int RunDelete(const std::vector<std::string>& args) {
                           start};
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const DeleteChoice choice = field == "sac"   ? DeleteChoice::ClearSac
                                 : field == "fap" ? DeleteChoice::ClearFap
                                                  : DeleteChoice::Row;
@@ -382,7 +379,7 @@ int RunRedate(const std::vector<std::string>& args) {
     }
     CliMessageBoxes boxes;
     DbConnection db(boxes);
-    if (const int st = ConnectFromArgs(p, db); st != kExitOk) return st;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const ApplyResult result = ApplyDates(
         db, ChannelOf(codes), DashedDateText(FormatTimestamp(start)),
         DashedDateText(Value(p, "--new-start", "")), DashedDateText(Value(p, "--new-end", "")));
@@ -426,29 +423,17 @@ int CliMessageBoxes::Show(std::string_view untranslatedText, std::string_view un
     return (flags & MB_TYPEMASK) == MB_OK ? IDOK : answer;
 }
 
-int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
-    std::string dsn = Value(p, "--dsn", ""), user = Value(p, "--user", ""), password;
-    bool passwordGiven = false;
-    std::vector<std::string> rest;
-    for (const std::string& a : p.positional) {
-        if (HasPrefixNoCase(a, "odbc=")) {
-            dsn = a.substr(5);
-        } else if (HasPrefixNoCase(a, "user=")) {
-            user = a.substr(5);
-        } else if (HasPrefixNoCase(a, "password=")) {
-            password = a.substr(9);
-            passwordGiven = true;
-        } else {
-            rest.push_back(a);
-        }
-    }
-    p.positional = std::move(rest);
+int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
+    const ConnectionArguments given = TakeConnectionArguments(p.positional);
+    const std::string dsn = given.dataSource.value_or(Value(p, "--dsn", ""));
+    const std::string user = given.user.value_or(Value(p, "--user", ""));
+    std::string password = given.password.value_or("");
     if (dsn.empty()) {
         std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(),
                    stderr);
         return kExitUsage;
     }
-    if (!passwordGiven) {
+    if (!given.password) {
         const char* fromEnvironment = std::getenv("VESKARIN_PASSWORD");
         password = fromEnvironment ? fromEnvironment : "";
     }
@@ -465,7 +450,7 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db) {
     }
     db.SetSettings(dsn, user, password);
     db.m_bNoSettingsFile = true;
-    if (!db.Connect()) return kExitDatabase;
+    if (!ConnectShowingRefusal(db, boxes)) return kExitDatabase;
     return kExitOk;
 }
 

@@ -63,8 +63,8 @@ std::string StoreResultLine(const std::string& path, const StoreFileResult& resu
 
 // Takes "odbc=", "user=" and "password=" out of the positional arguments, or --dsn/--user
 // with the password from VESKARIN_PASSWORD, and connects.  kExitOk, kExitUsage or
-// kExitDatabase (the driver's refusal on stderr).
+// kExitDatabase (the driver's refusal shown in `boxes`, the command's own).
 struct ParsedArgs;
-int ConnectFromArgs(ParsedArgs& p, DbConnection& db);
+int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes);
 
 }  // namespace veskarin::cli

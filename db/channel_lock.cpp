@@ -38,79 +38,45 @@ bool RunWithChannel(Statement& stmt, const char* sql, const ChannelKey& channel,
            Fail(stmt, failure);
 }
 
-constexpr const char* kNamedLock = "CONCAT('veskarin CALIBRATION ',?,' ',?,' ',?,' ',?)";
-
-constexpr const char* kChannelHash =
-    "hashtext(CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || "
-    "CAST(? AS TEXT))";
-
-// The PostgreSQL locks of the channels, in the order of their keys, under the unit's
-// lock_timeout, in one statement.
-bool TakeAdvisoryLocks(const DbConnection& db, std::span<const ChannelKey> channels,
-                       DiagnosticRecord& failure) {
-    // The unit's lock_timeout and the locks in one round trip: the volatile set_config of
-    // the WITH query runs first, then the locks wait under it.
-    std::string sql = "WITH timeout AS (SELECT set_config('lock_timeout', '" +
-                      std::to_string(db.m_nLockWaitSeconds) + "s', true) AS t) ";
-    if (channels.size() == 1) {
-        sql += std::string("SELECT pg_advisory_xact_lock(") + kChannelHash + ") FROM timeout;";
-    } else {
-        std::string keys;
-        for (std::size_t i = 0; i < channels.size(); ++i)
-            keys += std::string(i ? ",(" : "(") + kChannelHash + ")";
-        sql += "SELECT pg_advisory_xact_lock(k) FROM timeout, (SELECT k FROM (VALUES " + keys +
-               ") AS keys(k) ORDER BY k OFFSET 0) AS ordered;";
-    }
-    std::vector<Param> codes;
-    for (const ChannelKey& channel : channels)
-        for (std::string_view code : channel) codes.push_back(Code(code));
-    Statement lock(db);
-    return lock.Run(sql, codes) || Fail(lock, failure);
-}
-
-// Takes the channels' locks inside the unit that has just begun.
+// Takes the channels' locks inside the unit that has just begun, as the server's dialect does.
 bool TakeLocks(const DbConnection& db, std::span<const ChannelKey> channels,
                DiagnosticRecord& failure) {
-    const std::string wait = std::to_string(db.m_nLockWaitSeconds);
-    switch (db.m_nDbmsKind) {
-    case DBMS_POSTGRESQL: return TakeAdvisoryLocks(db, channels, failure);
-    case DBMS_MYSQL: {
-        if (!RunSql(db, "SET SESSION innodb_lock_wait_timeout = " + wait + ";", failure))
-            return false;
+    const Dialect& dialect = db.Dialect();
+    const int wait = db.m_nLockWaitSeconds;
+    if (const std::string sql = LockWaitStatement(dialect, wait);
+        !sql.empty() && !RunSql(db, sql, failure))
+        return false;
+    if (const std::string sql = AdvisoryLockStatement(dialect, channels.size(), wait);
+        !sql.empty()) {
+        std::vector<Param> codes;
+        for (const ChannelKey& channel : channels)
+            for (std::string_view code : channel) codes.push_back(Code(code));
+        Statement lock(db);
+        if (!lock.Run(sql, codes)) return Fail(lock, failure);
+    }
+    if (const std::string sql = NamedLockStatement(dialect, wait); !sql.empty()) {
         // The caller gives the channels in the shared order.
         for (const ChannelKey& channel : channels) {
             Statement lock(db);
             ShortColumn& granted = lock.BindShortColumn(1);
-            const std::string sql =
-                std::string("SELECT GET_LOCK(") + kNamedLock + "," + wait + ");";
             if (!RunWithChannel(lock, sql.c_str(), channel, failure)) return false;
             if (lock.Fetch() && !granted.isNull() && granted.value == 1) continue;
             failure = {kLockNotGrantedState, 0, "GET_LOCK: lock wait timeout"};
             return false;
         }
-        return true;
     }
-    case DBMS_SQLITE:
-        // A write as the unit's first statement takes the database's write lock at once,
-        // waiting under the busy timeout; a read first would make the later upgrade fail
-        // at once instead of waiting.
-        return RunSql(db,
-                      "PRAGMA busy_timeout = " + std::to_string(db.m_nLockWaitSeconds * 1000) + ";",
-                      failure) &&
-               RunSql(db, "UPDATE CALIBRATION SET STA=STA WHERE 1=0;", failure);
-    default:
-        // Other systems: the unit of work alone.
-        return true;
-    }
+    if (const std::string sql = WriteLockStatement(dialect); !sql.empty())
+        return RunSql(db, sql, failure);
+    return true;
 }
 
-// The named locks outlive the unit of work on MySQL; they are given back once the unit ended.
+// Named locks outlive the unit of work; they are given back once the unit ended.
 void GiveBackLocks(const DbConnection& db, std::span<const ChannelKey> channels) {
-    if (db.m_nDbmsKind != DBMS_MYSQL) return;
+    const std::string sql = NamedUnlockStatement(db.Dialect());
+    if (sql.empty()) return;
     for (const ChannelKey& channel : channels) {
         Statement release(db);
         DiagnosticRecord ignored;
-        const std::string sql = std::string("SELECT RELEASE_LOCK(") + kNamedLock + ");";
         RunWithChannel(release, sql.c_str(), channel, ignored);
     }
 }
@@ -148,7 +114,7 @@ bool RunLockedWrite(DbConnection& db, std::span<const ChannelKey> channels, cons
         failure = {};
         if (RunOnce(db, ordered, work, failure)) return true;
         if (attempt == kLockedWriteAttempts ||
-            ClassifyFailure(failure, db.m_nDbmsKind) != FailureKind::Conflict) {
+            ClassifyFailure(failure, db.Dialect()) != FailureKind::Conflict) {
             db.m_lastFailure = failure;
             return false;
         }
@@ -156,7 +122,7 @@ bool RunLockedWrite(DbConnection& db, std::span<const ChannelKey> channels, cons
 }
 
 std::string LockedWriteFailureText(const DbConnection& db, const DiagnosticRecord& failure) {
-    if (ClassifyFailure(failure, db.m_nDbmsKind) != FailureKind::Busy) return failure.text;
+    if (ClassifyFailure(failure, db.Dialect()) != FailureKind::Busy) return failure.text;
     return Tr("База данных занята: другой сеанс держит блокировку дольше ") +
            std::to_string(db.m_nLockWaitSeconds) + Tr(" с.") + "\r\n" +
            Tr("Ничего не записано; повторите запись позже.");

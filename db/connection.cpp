@@ -18,11 +18,11 @@ void CopySetting(char (&buffer)[kSettingSize], std::string_view value) {
     buffer[n] = 0;
 }
 
-OpenResult AllocateOdbc3Environment(OdbcHandle<SQL_HANDLE_ENV>& env, std::string* diagnostic) {
+OpenResult AllocateOdbc3Environment(OdbcHandle<SQL_HANDLE_ENV>& env, DiagnosticRecord* diagnostic) {
     if (!env.allocate(SQL_NULL_HANDLE)) return OpenResult::NoHandle;
     if (SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
                       SQL_IS_INTEGER) == SQL_ERROR) {
-        if (diagnostic) *diagnostic = DiagnosticText(SQL_HANDLE_ENV, env.get());
+        if (diagnostic) *diagnostic = FirstDiagnostic(SQL_HANDLE_ENV, env.get());
         env.reset();
         return OpenResult::Refused;
     }
@@ -47,13 +47,15 @@ void OdbcConnection::Close() noexcept {
 }
 
 OpenResult OdbcConnection::Open(const char* dsn, const char* user, const char* password,
-                                std::string& diagnostic) {
+                                DbError& refusal) {
     Close();
-    diagnostic.clear();
+    refusal = {};
+    DiagnosticRecord diagnostic;
     // Built in locals and moved in only once connected, so every failure frees what it
     // allocated, the connection handle before the environment.
     OdbcHandle<SQL_HANDLE_ENV> env;
     if (const OpenResult r = AllocateOdbc3Environment(env, &diagnostic); r != OpenResult::Opened) {
+        if (r == OpenResult::Refused) refusal = DbError(std::move(diagnostic), Tr(kConnectPurpose));
         return r;
     }
     OdbcHandle<SQL_HANDLE_DBC> dbc;
@@ -62,7 +64,7 @@ OpenResult OdbcConnection::Open(const char* dsn, const char* user, const char* p
     if (SQLConnect(dbc.get(), text(dsn), SQL_NTS, text(user),
                    static_cast<SQLSMALLINT>(std::strlen(user)), text(password),
                    static_cast<SQLSMALLINT>(std::strlen(password))) == SQL_ERROR) {
-        diagnostic = DiagnosticText(SQL_HANDLE_DBC, dbc.get());
+        refusal = DbError(FirstDiagnostic(SQL_HANDLE_DBC, dbc.get()), Tr(kConnectPurpose));
         return OpenResult::Refused;
     }
     m_env = std::move(env);
@@ -78,26 +80,32 @@ DiagnosticRecord FailureOf(const DbConnection& db) {
     return FirstDiagnostic(SQL_HANDLE_DBC, db.Dbc());
 }
 
-bool DbConnection::Connect() {
+ConnectResult DbConnection::Connect() {
     DropKeptStatements();
-    std::string diagnostic;
-    switch (m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), diagnostic)) {
+    DbError refusal;
+    switch (m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), refusal)) {
     case OpenResult::Opened:
         DetectKind();
         SpeakUnicode();
-        return true;
-    case OpenResult::NoHandle: return false;
+        return {true, std::nullopt};
+    case OpenResult::NoHandle: return {};
     case OpenResult::Refused: break;
     }
-    const std::string text =
-        Tr("При попытке подключения к базе данных произошла ошибка:") + "\r\n" + diagnostic;
-    m_boxes->MessageBox(text,
-                        m_bNoSettingsFile ? Tr("Ошибка при подключении к базе данных")
-                        : m_bLocalSettingsFile
-                            ? Tr("Ошибка при подключении к базе данных (файл Veskarin.ini)")
-                            : Tr("Ошибка при подключении к базе данных (файл KVQ.ini)"),
-                        MB_ICONEXCLAMATION);
-    return false;
+    return {false, std::move(refusal)};
+}
+
+Notice RefusalNotice(const DbConnection& db, const DbError& refusal) {
+    return {refusal.OperatorText(),
+            db.m_bNoSettingsFile ? Tr("Ошибка при подключении к базе данных")
+            : db.m_bLocalSettingsFile
+                ? Tr("Ошибка при подключении к базе данных (файл Veskarin.ini)")
+                : Tr("Ошибка при подключении к базе данных (файл KVQ.ini)"),
+            NoticeKind::Warning};
+}
+
+Notices ConnectNotices(const DbConnection& db, const ConnectResult& result) {
+    if (!result.refusal) return {};
+    return {RefusalNotice(db, *result.refusal)};
 }
 
 void DbConnection::Disconnect() {
@@ -127,14 +135,12 @@ bool ConnectionDead(SQLHDBC dbc) {
 }
 
 bool DbConnection::ConnectionLost() const {
-    return ClassifyFailure(m_lastFailure, m_nDbmsKind) == FailureKind::ConnectionLost ||
+    return ClassifyFailure(m_lastFailure, Dialect()) == FailureKind::ConnectionLost ||
            ConnectionDead(Dbc());
 }
 
 void DbConnection::SpeakUnicode() {
-    // The program's texts are UTF-8; a MySQL server otherwise takes the connection's bytes in
-    // its own default character set (often latin1) and refuses or garbles Cyrillic.
-    if (m_nDbmsKind == DBMS_MYSQL) ExecuteOnce(*this, "SET NAMES utf8mb4;");
+    if (const char* sql = Dialect().unicodeStatement) ExecuteOnce(*this, sql);
 }
 
 bool DbConnection::DetectKind() {

@@ -4,12 +4,16 @@
 
 #include <sql.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "db/diagnostics.h"
 #include "db/dialect.h"
 #include "db/handle.h"
+#include "formats/notice.h"
+#include "formats/translate.h"
+// Only for Boxes() below, which goes once the store and the browser return notices.
 #include "platform/message_box.h"
 
 namespace veskarin {
@@ -21,6 +25,10 @@ inline constexpr std::size_t kSettingSize = 64;
 // Copies `value` into a settings buffer, cut to what the buffer holds.
 void CopySetting(char (&buffer)[kSettingSize], std::string_view value);
 
+// What a refused connection was for, as the operator's message leads with it.
+inline constexpr const char* kConnectPurpose =
+    TrNoop("При попытке подключения к базе данных произошла ошибка:");
+
 // How an attempt to open ODBC handles ended.
 enum class OpenResult {
     Opened,
@@ -29,9 +37,9 @@ enum class OpenResult {
 };
 
 // Allocates an environment handle into `env` and sets it to ODBC 3.  On failure no handle
-// stays; when the version is refused, `diagnostic` (if given) gets the driver manager's message.
+// stays; when the version is refused, `diagnostic` (if given) gets the driver manager's record.
 OpenResult AllocateOdbc3Environment(OdbcHandle<SQL_HANDLE_ENV>& env,
-                                    std::string* diagnostic = nullptr);
+                                    DiagnosticRecord* diagnostic = nullptr);
 
 // An environment and the connection handle under it, owned together and moved together (the
 // connection dialog opens one and hands it to the main window's DbConnection).  Either both are
@@ -49,9 +57,9 @@ public:
 
     // Closes what is open, then allocates an environment (ODBC 3) and a connection handle and
     // connects to `dsn` as `user`; Opened means connected (any result of SQLConnect but
-    // SQL_ERROR).  On Refused `diagnostic` gets the first diagnostic record's message.
-    OpenResult Open(const char* dsn, const char* user, const char* password,
-                    std::string& diagnostic);
+    // SQL_ERROR).  On Refused `refusal` gets the first diagnostic record, its purpose the
+    // connection's (kConnectPurpose).
+    OpenResult Open(const char* dsn, const char* user, const char* password, DbError& refusal);
     // SQLDisconnect and both handles freed; a second call does nothing.
     void Close() noexcept;
 
@@ -76,18 +84,36 @@ std::string DiagnosticOf(const DbConnection& db);
 // The same with its SQLSTATE and native code.
 DiagnosticRecord FailureOf(const DbConnection& db);
 
+// How Connect ended: connected, or not, with the driver's refusal when it gave one (none when
+// not even a handle could be allocated).  Kept, so that no refusal goes unshown.
+struct [[nodiscard]] ConnectResult {
+    bool connected = false;
+    std::optional<DbError> refusal;
+
+    explicit operator bool() const { return connected; }
+};
+
+// The operator's box for a refused connection: the driver's message under the lead of the
+// error, the caption naming where the settings came from (the command line, Veskarin.ini or
+// KVQ.ini).
+Notice RefusalNotice(const DbConnection& db, const DbError& refusal);
+// That box when `result` has a refusal; none otherwise.
+Notices ConnectNotices(const DbConnection& db, const ConnectResult& result);
+
 // How long a write waits for a lock another session holds before it gives up, by default.
 inline constexpr int kDefaultLockWaitSeconds = 10;
 
 class DbConnection {
 public:
+    // The boxes stay only for the store and the browser, until they return notices.
     explicit DbConnection(MessageBoxes& boxes) : m_boxes(&boxes) {}
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
     // Opens the connection with m_szDSN, m_szUser and m_szPassword, closing the one open
-    // before.  A refusal by the driver is reported in a box; on false nothing stays open.
-    bool Connect();
+    // before.  A refusal by the driver comes back as an error for the caller to show
+    // (RefusalNotice); when not connected nothing stays open.
+    ConnectResult Connect();
     // Closes and releases both handles; a second call does nothing.
     void Disconnect();
     // Takes over a connection opened elsewhere (the connection dialog's), closing the one open
@@ -101,6 +127,8 @@ public:
     // Reads SQL_DBMS_NAME and sets m_nDbmsKind; false when the name is not recognised.  Runs
     // after every connection, so the dialect of every statement is the server's.
     bool DetectKind();
+    // What the connection's server is spoken to in (the dialect of m_nDbmsKind).
+    const veskarin::Dialect& Dialect() const { return DialectOf(m_nDbmsKind); }
     // Sets the connection's character set to UTF-8 where the server needs telling.
     void SpeakUnicode();
     // The last write failed because the connection was lost, or the driver says it is.
@@ -114,6 +142,7 @@ public:
 
     void SetSettings(std::string_view dsn, std::string_view user, std::string_view password);
 
+    // Go once the store and the browser return notices (with the member and the include).
     MessageBoxes& Boxes() const { return *m_boxes; }
     void SetMessageBoxes(MessageBoxes& boxes) { m_boxes = &boxes; }
 

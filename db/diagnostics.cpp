@@ -1,5 +1,7 @@
 #include "db/diagnostics.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 namespace veskarin {
@@ -24,28 +26,18 @@ std::string DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle) {
     return FirstDiagnostic(handleType, handle).text;
 }
 
-FailureKind ClassifyFailure(const DiagnosticRecord& record, DbmsKind kind) {
+FailureKind ClassifyFailure(const DiagnosticRecord& record, const Dialect& dialect) {
     const std::string_view state = record.state;
-    // 40001 serialisation failure (MariaDB's deadlock too), 40P01 PostgreSQL's deadlock
-    if (state == "40001" || state == "40P01") return FailureKind::Conflict;
-    // 55P03 lock not available: PostgreSQL's lock_timeout
-    if (state == "55P03") return FailureKind::Busy;
-    if (state.starts_with("08")) return FailureKind::ConnectionLost;
-    switch (kind) {
-    case DBMS_MYSQL:
-        if (record.native == 1213) return FailureKind::Conflict;  // deadlock found
-        if (record.native == 1205) return FailureKind::Busy;      // lock wait timeout exceeded
-        // server has gone away, lost connection, cannot connect
-        if (record.native == 2006 || record.native == 2013 || record.native == 2002 ||
-            record.native == 2003)
-            return FailureKind::ConnectionLost;
-        break;
-    case DBMS_SQLITE:
-        // SQLITE_BUSY, SQLITE_LOCKED: another connection kept the database past the wait
-        if (record.native == 5 || record.native == 6) return FailureKind::Busy;
-        break;
-    default: break;
-    }
+    auto listed = [](auto codes, auto code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    if (listed(dialect.conflictStates, state)) return FailureKind::Conflict;
+    if (listed(dialect.busyStates, state)) return FailureKind::Busy;
+    if (!dialect.lostStateClass.empty() && state.starts_with(dialect.lostStateClass))
+        return FailureKind::ConnectionLost;
+    if (listed(dialect.conflictCodes, record.native)) return FailureKind::Conflict;
+    if (listed(dialect.busyCodes, record.native)) return FailureKind::Busy;
+    if (listed(dialect.lostCodes, record.native)) return FailureKind::ConnectionLost;
     return FailureKind::Other;
 }
 

@@ -30,36 +30,281 @@ bool DbmsKindFromName(std::string_view name, DbmsKind& kind) {
     return false;
 }
 
-const char* TextType(DbmsKind kind) {
-    switch (kind) {
-    case DBMS_MSSQL: return "NTEXT";
+namespace {
+
+// The states are those of the standard and PostgreSQL's own, which every engine is asked
+// about: a driver may pass a server's state through, and the channel lock gives a named lock
+// not granted in time PostgreSQL's 55P03.
+// 40001 serialisation failure (MariaDB's deadlock too), 40P01 PostgreSQL's deadlock
+constexpr std::string_view kConflictStates[] = {"40001", "40P01"};
+// 55P03 lock not available: PostgreSQL's lock_timeout
+constexpr std::string_view kBusyStates[] = {"55P03"};
+// the connection exception class
+constexpr std::string_view kLostStateClass = "08";
+
+constexpr SQLINTEGER kMysqlDeadlock[] = {1213};  // deadlock found
+constexpr SQLINTEGER kMysqlLockWait[] = {1205};  // lock wait timeout exceeded
+// server has gone away, lost connection, cannot connect
+constexpr SQLINTEGER kMysqlGone[] = {2006, 2013, 2002, 2003};
+// SQLITE_BUSY, SQLITE_LOCKED: another connection kept the database past the wait
+constexpr SQLINTEGER kSqliteBusy[] = {5, 6};
+
+// Oracle spells a reference with its column and needs CLOB and DATE throughout.
+constexpr const char* kOracleCalibration =
+    "CREATE TABLE CALIBRATION(NETWORK VARCHAR(8) NOT NULL, LOCATION VARCHAR(8) NOT "
+    "NULL, STA VARCHAR(8) NOT NULL, CHAN VARCHAR(8) NOT NULL, STARTDATE DATE NOT "
+    "NULL, ENDDATE DATE, SENS FLOAT, ID_SENS INT REFERENCES ID_SENS (ID_SENS), FREQ "
+    "FLOAT, ID_FREQ INT REFERENCES ID_FREQ (ID_FREQ), SAC CLOB, FAP CLOB, LDDATE "
+    "DATE, PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));";
+constexpr const char* kOracleTemporaryCalibration =
+    "CREATE TABLE TMP_CALIBRATION(NETWORK VARCHAR(8) NOT NULL, LOCATION VARCHAR(8) "
+    "NOT NULL, STA VARCHAR(8) NOT NULL, CHAN VARCHAR(8) NOT NULL, STARTDATE DATE NOT "
+    "NULL, ENDDATE DATE, SENS FLOAT, ID_SENS INT REFERENCES ID_SENS (ID_SENS), FREQ "
+    "FLOAT, ID_FREQ INT REFERENCES ID_FREQ (ID_FREQ), SAC CLOB, FAP CLOB, LDDATE "
+    "DATE, PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));";
+
+const Dialect kMssql{
+    .kind = DBMS_MSSQL,
+    .textType = "NTEXT",
+    .dateType = "DATETIME",
+    .tableOptions = "",
+    .nindexType = "INT UNIQUE",
+    .calibfileType = "VARCHAR(255)",
+    .widerTextType = nullptr,
+    .asksToWidenText = false,
+    .changeColumnType = " ALTER COLUMN ",
+    .calibrationStatement = nullptr,
+    .temporaryCalibrationStatement = nullptr,
+    .rebuildsCalibration = true,
+    .keyWithNewTable = false,
+    .normalisesDates = false,
+    .unicodeStatement = nullptr,
+    .truncationOnlyWarned = false,
+    .catalogTellsTimestampType = false,
+    .locksSeveralChannels = true,
+    .locking = ChannelLocking::UnitOnly,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
+    .conflictCodes = {},
+    .busyCodes = {},
+    .lostCodes = {},
+};
+
+const Dialect kMysql{
+    .kind = DBMS_MYSQL,
     // TEXT holds 65,535 bytes, less than a response of 131,071 characters.
-    case DBMS_MYSQL: return "MEDIUMTEXT";
-    case DBMS_ACCESS: return "LONGCHAR";
-    case DBMS_ORACLE: return "CLOB";
+    .textType = "MEDIUMTEXT",
+    .dateType = "DATETIME",
+    // The Unicode character set, whatever the server's default.
+    .tableOptions = " DEFAULT CHARSET=utf8mb4",
+    .nindexType = "INT AUTO_INCREMENT UNIQUE",
+    .calibfileType = "VARCHAR(255)",
+    .widerTextType = "LONGTEXT",
+    .asksToWidenText = true,
+    // MySQL changes a column's type with MODIFY; ALTER COLUMN there only sets defaults.
+    .changeColumnType = " MODIFY ",
+    .calibrationStatement = nullptr,
+    .temporaryCalibrationStatement = nullptr,
+    .rebuildsCalibration = false,
+    .keyWithNewTable = false,
+    .normalisesDates = false,
+    // The program's texts are UTF-8; a MySQL server otherwise takes the connection's bytes in
+    // its own default character set (often latin1) and refuses or garbles Cyrillic.
+    .unicodeStatement = "SET NAMES utf8mb4;",
+    .truncationOnlyWarned = true,
+    .catalogTellsTimestampType = false,
+    .locksSeveralChannels = false,
+    .locking = ChannelLocking::NamedLock,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
+    .conflictCodes = kMysqlDeadlock,
+    .busyCodes = kMysqlLockWait,
+    .lostCodes = kMysqlGone,
+};
+
+const Dialect kAccess{
+    .kind = DBMS_ACCESS,
+    .textType = "LONGCHAR",
+    .dateType = "DATETIME",
+    .tableOptions = "",
+    .nindexType = "COUNTER",
+    .calibfileType = "VARCHAR",
+    .widerTextType = nullptr,
+    .asksToWidenText = false,
+    .changeColumnType = " ALTER COLUMN ",
+    .calibrationStatement = nullptr,
+    .temporaryCalibrationStatement = nullptr,
+    .rebuildsCalibration = true,
+    .keyWithNewTable = false,
+    .normalisesDates = false,
+    .unicodeStatement = nullptr,
+    .truncationOnlyWarned = false,
+    .catalogTellsTimestampType = false,
+    .locksSeveralChannels = true,
+    .locking = ChannelLocking::UnitOnly,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
+    .conflictCodes = {},
+    .busyCodes = {},
+    .lostCodes = {},
+};
+
+const Dialect kOracle{
+    .kind = DBMS_ORACLE,
+    .textType = "CLOB",
+    .dateType = "DATE",
+    .tableOptions = "",
+    .nindexType = "INT UNIQUE",
+    .calibfileType = "VARCHAR(255)",
+    .widerTextType = nullptr,
+    .asksToWidenText = false,
+    .changeColumnType = " ALTER COLUMN ",
+    .calibrationStatement = kOracleCalibration,
+    .temporaryCalibrationStatement = kOracleTemporaryCalibration,
+    .rebuildsCalibration = true,
+    .keyWithNewTable = false,
+    .normalisesDates = false,
+    .unicodeStatement = nullptr,
+    .truncationOnlyWarned = false,
+    .catalogTellsTimestampType = false,
+    .locksSeveralChannels = true,
+    .locking = ChannelLocking::UnitOnly,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
+    .conflictCodes = {},
+    .busyCodes = {},
+    .lostCodes = {},
+};
+
+const Dialect kPostgresql{
+    .kind = DBMS_POSTGRESQL,
     // PostgreSQL has no LONGCHAR type; TEXT holds the whole response.
-    case DBMS_POSTGRESQL: return "TEXT";
-    case DBMS_SQLITE: return "TEXT";
-    }
-    return "TEXT";
-}
-
-const char* TableOptions(DbmsKind kind) {
-    return kind == DBMS_MYSQL ? " DEFAULT CHARSET=utf8mb4" : "";
-}
-
-const char* DateType(DbmsKind kind) {
-    switch (kind) {
-    case DBMS_MSSQL:
-    case DBMS_MYSQL:
-    case DBMS_ACCESS: return "DATETIME";
-    case DBMS_ORACLE: return "DATE";
+    .textType = "TEXT",
     // DATE on PostgreSQL drops the time of day, so two starts on one day would collide on the
     // key; TIMESTAMP keeps it.
-    case DBMS_POSTGRESQL: return "TIMESTAMP";
-    case DBMS_SQLITE: return "TIMESTAMP";
+    .dateType = "TIMESTAMP",
+    .tableOptions = "",
+    .nindexType = "INT UNIQUE",
+    .calibfileType = "VARCHAR(255)",
+    .widerTextType = nullptr,
+    .asksToWidenText = false,
+    .changeColumnType = " ALTER COLUMN ",
+    .calibrationStatement = nullptr,
+    .temporaryCalibrationStatement = nullptr,
+    .rebuildsCalibration = true,
+    .keyWithNewTable = false,
+    .normalisesDates = false,
+    .unicodeStatement = nullptr,
+    .truncationOnlyWarned = false,
+    .catalogTellsTimestampType = true,
+    .locksSeveralChannels = true,
+    .locking = ChannelLocking::AdvisoryLock,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
+    .conflictCodes = {},
+    .busyCodes = {},
+    .lostCodes = {},
+};
+
+const Dialect kSqlite{
+    .kind = DBMS_SQLITE,
+    .textType = "TEXT",
+    .dateType = "TIMESTAMP",
+    .tableOptions = "",
+    .nindexType = "INTEGER UNIQUE",
+    .calibfileType = "VARCHAR(255)",
+    .widerTextType = nullptr,
+    .asksToWidenText = false,
+    .changeColumnType = " ALTER COLUMN ",
+    .calibrationStatement = nullptr,
+    .temporaryCalibrationStatement = nullptr,
+    .rebuildsCalibration = true,
+    // SQLite cannot add a key to an existing table, so the key comes with the table.
+    .keyWithNewTable = true,
+    .normalisesDates = true,
+    .unicodeStatement = nullptr,
+    .truncationOnlyWarned = false,
+    .catalogTellsTimestampType = false,
+    .locksSeveralChannels = true,
+    .locking = ChannelLocking::WriteLock,
+    .conflictStates = kConflictStates,
+    .busyStates = kBusyStates,
+    .lostStateClass = kLostStateClass,
+    .conflictCodes = {},
+    .busyCodes = kSqliteBusy,
+    .lostCodes = {},
+};
+
+// The lock name of a channel, its four codes the parameters.
+constexpr const char* kNamedLock = "CONCAT('veskarin CALIBRATION ',?,' ',?,' ',?,' ',?)";
+
+// The advisory lock key of a channel, its four codes the parameters.
+constexpr const char* kChannelHash =
+    "hashtext(CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || "
+    "CAST(? AS TEXT))";
+
+}  // namespace
+
+const Dialect& DialectOf(DbmsKind kind) {
+    switch (kind) {
+    case DBMS_MSSQL: return kMssql;
+    case DBMS_MYSQL: return kMysql;
+    case DBMS_ACCESS: return kAccess;
+    case DBMS_ORACLE: return kOracle;
+    case DBMS_POSTGRESQL: return kPostgresql;
+    case DBMS_SQLITE: return kSqlite;
     }
-    return "TIMESTAMP";
+    return kSqlite;
+}
+
+std::string LockWaitStatement(const Dialect& dialect, int seconds) {
+    switch (dialect.locking) {
+    case ChannelLocking::NamedLock:
+        return "SET SESSION innodb_lock_wait_timeout = " + std::to_string(seconds) + ";";
+    case ChannelLocking::WriteLock:
+        return "PRAGMA busy_timeout = " + std::to_string(seconds * 1000) + ";";
+    case ChannelLocking::AdvisoryLock:  // set within the lock's own statement
+    case ChannelLocking::UnitOnly: break;
+    }
+    return {};
+}
+
+std::string AdvisoryLockStatement(const Dialect& dialect, std::size_t channels, int seconds) {
+    if (dialect.locking != ChannelLocking::AdvisoryLock || channels == 0) return {};
+    // The unit's lock_timeout and the locks in one round trip: the volatile set_config of
+    // the WITH query runs first, then the locks wait under it, in the order of their keys.
+    std::string sql = "WITH timeout AS (SELECT set_config('lock_timeout', '" +
+                      std::to_string(seconds) + "s', true) AS t) ";
+    if (channels == 1)
+        return sql + "SELECT pg_advisory_xact_lock(" + kChannelHash + ") FROM timeout;";
+    std::string keys;
+    for (std::size_t i = 0; i < channels; ++i)
+        keys += std::string(i ? ",(" : "(") + kChannelHash + ")";
+    return sql + "SELECT pg_advisory_xact_lock(k) FROM timeout, (SELECT k FROM (VALUES " + keys +
+           ") AS keys(k) ORDER BY k OFFSET 0) AS ordered;";
+}
+
+std::string NamedLockStatement(const Dialect& dialect, int seconds) {
+    if (dialect.locking != ChannelLocking::NamedLock) return {};
+    return std::string("SELECT GET_LOCK(") + kNamedLock + "," + std::to_string(seconds) + ");";
+}
+
+std::string NamedUnlockStatement(const Dialect& dialect) {
+    if (dialect.locking != ChannelLocking::NamedLock) return {};
+    return std::string("SELECT RELEASE_LOCK(") + kNamedLock + ");";
+}
+
+std::string WriteLockStatement(const Dialect& dialect) {
+    // A write as the unit's first statement takes the database's write lock at once, waiting
+    // under the busy timeout; a read first would make the later upgrade fail at once instead
+    // of waiting.
+    if (dialect.locking != ChannelLocking::WriteLock) return {};
+    return "UPDATE CALIBRATION SET STA=STA WHERE 1=0;";
 }
 
 }  // namespace veskarin

@@ -1,6 +1,13 @@
 #pragma once
-// The database systems the program recognises and the column types each one is spoken to in.
+// The database systems the program recognises and what each one is spoken to in: one
+// `Dialect` per system, a plain record of the column types, statements and codes in which the
+// systems differ.  The rest of the program asks the connection's dialect and never the kind.
 
+#include <sql.h>
+
+#include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace veskarin {
@@ -18,13 +25,90 @@ enum DbmsKind : int {
 // regard to letter case; false when the name is none of the known ones.
 bool DbmsKindFromName(std::string_view name, DbmsKind& kind);
 
-// Type of the SAC and FAP columns ("NTEXT", "MEDIUMTEXT", "LONGCHAR", "CLOB", "TEXT").
-const char* TextType(DbmsKind kind);
-// Type of the date columns ("DATETIME", "DATE", "TIMESTAMP").
-const char* DateType(DbmsKind kind);
+// How a unit of work keeps other writers of its channels out.
+enum class ChannelLocking {
+    UnitOnly,      // the unit of work alone
+    AdvisoryLock,  // a transaction-scoped lock on a hash of the codes, all in one statement
+    NamedLock,     // a named lock per channel, taken in the unit and given back after it
+    WriteLock,     // the database's write lock, taken by the unit's first statement
+};
 
+struct Dialect {
+    DbmsKind kind;
+
+    // ---- column types and table texts
+    const char* textType;       // SAC and FAP: holds a whole response
+    const char* dateType;       // every date column
+    const char* tableOptions;   // what a CREATE TABLE ends with before its semicolon
+    const char* nindexType;     // SITECHAN.NINDEX
+    const char* calibfileType;  // SITECHAN.CALIBFILE
+    // A wider text type that holds a response too and is never narrowed; null when none.
+    const char* widerTextType;
+    // The text columns may be too narrow for a response: widening them is asked first.
+    bool asksToWidenText;
+    // What comes between the table and the column when a column's type is changed.
+    const char* changeColumnType;
+    // CALIBRATION's and TMP_CALIBRATION's full statements where the system needs its own
+    // spelling of the references; null where they are built from the types.
+    const char* calibrationStatement;
+    const char* temporaryCalibrationStatement;
+
+    // ---- the schema check and the rebuild
+    // CALIBRATION can be rebuilt through TMP_CALIBRATION.
+    bool rebuildsCalibration;
+    // A rebuilt CALIBRATION gets its key in its CREATE TABLE, as no key can be added later.
+    bool keyWithNewTable;
+    // Dates are kept as given texts and brought to the driver's timestamp form after a check.
+    bool normalisesDates;
+    // Sent after every connection so the server reads the program's UTF-8; null when not needed.
+    const char* unicodeStatement;
+
+    // ---- writes
+    // A text cut on its way into a row is reported only as a server warning (SHOW WARNINGS).
+    bool truncationOnlyWarned;
+    // The catalog says whether STARTDATE and ENDDATE keep a whole second as bound
+    // (PostgreSQL's pg_attribute).
+    bool catalogTellsTimestampType;
+    // One session can hold the locks of several channels at once (a MySQL server before 5.7
+    // holds one named lock a session).
+    bool locksSeveralChannels;
+    ChannelLocking locking;
+
+    // ---- failures: the SQLSTATEs, and the server's native codes where it uses no distinct
+    // state, of a deadlock or serialisation failure (the unit may run again), of a lock not
+    // granted within the wait (busy), of a server gone away (lost; a state class, "08")
+    std::span<const std::string_view> conflictStates;
+    std::span<const std::string_view> busyStates;
+    std::string_view lostStateClass;
+    std::span<const SQLINTEGER> conflictCodes;
+    std::span<const SQLINTEGER> busyCodes;
+    std::span<const SQLINTEGER> lostCodes;
+};
+
+// The dialect of a kind.
+const Dialect& DialectOf(DbmsKind kind);
+
+// ---- the statements of the channel lock, for a wait of `seconds`; empty where the dialect
+// has none
+
+// Bounds every lock wait of the session or unit (innodb_lock_wait_timeout, busy_timeout).
+std::string LockWaitStatement(const Dialect& dialect, int seconds);
+// The advisory locks of `channels` channels in one statement under the unit's lock_timeout;
+// its parameters are the four codes of each channel, in the order of the channels.
+std::string AdvisoryLockStatement(const Dialect& dialect, std::size_t channels, int seconds);
+// Takes one channel's named lock, its four codes the parameters; answers 1 when granted.
+std::string NamedLockStatement(const Dialect& dialect, int seconds);
+// Gives one channel's named lock back, its four codes the parameters.
+std::string NamedUnlockStatement(const Dialect& dialect);
+// The write that takes the database's write lock as the unit's first statement.
+std::string WriteLockStatement(const Dialect& dialect);
+
+// Type of the SAC and FAP columns ("NTEXT", "MEDIUMTEXT", "LONGCHAR", "CLOB", "TEXT").
+inline const char* TextType(DbmsKind kind) { return DialectOf(kind).textType; }
+// Type of the date columns ("DATETIME", "DATE", "TIMESTAMP").
+inline const char* DateType(DbmsKind kind) { return DialectOf(kind).dateType; }
 // What a CREATE TABLE of the kind ends with before its semicolon: on MySQL the Unicode
 // character set, whatever the server's default.
-const char* TableOptions(DbmsKind kind);
+inline const char* TableOptions(DbmsKind kind) { return DialectOf(kind).tableOptions; }
 
 }  // namespace veskarin

@@ -20,19 +20,15 @@ std::string PlainCalibrationStatement(const char* table, DbmsKind kind) {
 }
 
 std::string TemporaryTableStatement(DbmsKind kind) {
-    if (kind == DBMS_ORACLE)
-        return "CREATE TABLE TMP_CALIBRATION(NETWORK VARCHAR(8) NOT NULL, LOCATION VARCHAR(8) "
-               "NOT NULL, STA VARCHAR(8) NOT NULL, CHAN VARCHAR(8) NOT NULL, STARTDATE DATE NOT "
-               "NULL, ENDDATE DATE, SENS FLOAT, ID_SENS INT REFERENCES ID_SENS (ID_SENS), FREQ "
-               "FLOAT, ID_FREQ INT REFERENCES ID_FREQ (ID_FREQ), SAC CLOB, FAP CLOB, LDDATE "
-               "DATE, PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));";
+    if (const char* own = DialectOf(kind).temporaryCalibrationStatement) return own;
     return PlainCalibrationStatement("TMP_CALIBRATION", kind);
 }
 
 std::string NewTableStatement(DbmsKind kind) {
-    if (kind == DBMS_ORACLE) return CalibrationStatement(kind);
-    if (kind == DBMS_SQLITE) {
-        // SQLite cannot add a key to an existing table, so the key comes with the table.
+    const Dialect& dialect = DialectOf(kind);
+    if (dialect.calibrationStatement) return CalibrationStatement(kind);
+    if (dialect.keyWithNewTable) {
+        // A key that cannot be added to an existing table comes with the table.
         std::string sql = PlainCalibrationStatement("CALIBRATION", kind);
         sql.replace(sql.size() - 2, 2, ",PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));");
         return sql;
@@ -42,20 +38,17 @@ std::string NewTableStatement(DbmsKind kind) {
 
 }  // namespace
 
-void RebuildCalibrationTable(DbConnection& db) {
+Notices RebuildCalibrationTable(DbConnection& db) {
     const DbmsKind kind = db.m_nDbmsKind;
-    if (kind == DBMS_MYSQL) {
-        db.Boxes().MessageBox(
-            Tr("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION"), {},
-            MB_ICONEXCLAMATION);
-        return;
-    }
+    const Dialect& dialect = db.Dialect();
+    if (!dialect.rebuildsCalibration)
+        return {{Tr("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION"),
+                 {},
+                 NoticeKind::Warning}};
     Transaction unit(db);
-    if (!unit.started()) {
-        db.Boxes().MessageBox(Tr("Не удалось изменение структуры таблицы CALIBRATION"), {},
-                              MB_ICONEXCLAMATION);
-        return;
-    }
+    if (!unit.started())
+        return {
+            {Tr("Не удалось изменение структуры таблицы CALIBRATION"), {}, NoticeKind::Warning}};
 
     // The first step that fails ends the sequence, so CALIBRATION is never dropped before
     // its rows are safe in TMP_CALIBRATION.
@@ -81,24 +74,25 @@ void RebuildCalibrationTable(DbConnection& db) {
     const std::string caption = Tr("Изменение структуры таблицы CALIBRATION");
     if (!done) {
         unit.Rollback();
-        db.Boxes().MessageBox(Tr("Не удалось изменить структуру таблицы CALIBRATION"), caption,
-                              MB_ICONEXCLAMATION);
-        return;
+        return {{Tr("Не удалось изменить структуру таблицы CALIBRATION"), caption,
+                 NoticeKind::Warning}};
     }
-    if (kind != DBMS_SQLITE &&
+    Notices notices;
+    if (!dialect.keyWithNewTable &&
         !ExecuteOnce(db,
                      "ALTER TABLE CALIBRATION ADD PRIMARY KEY(NETWORK, LOCATION, STA, "
                      "CHAN, STARTDATE);"))
-        db.Boxes().MessageBox(Tr("Не удалось установить ключ на таблицу CALIBRATION"), {},
-                              MB_ICONEXCLAMATION);
+        notices.push_back(
+            {Tr("Не удалось установить ключ на таблицу CALIBRATION"), {}, NoticeKind::Warning});
     if (!unit.Commit()) {
         // A unit of work the server refuses at its end is not a changed structure.
-        db.Boxes().MessageBox(Tr("Не удалось изменить структуру таблицы CALIBRATION"), caption,
-                              MB_ICONEXCLAMATION);
-        return;
+        notices.push_back({Tr("Не удалось изменить структуру таблицы CALIBRATION"), caption,
+                           NoticeKind::Warning});
+        return notices;
     }
-    db.Boxes().MessageBox(Tr("Структура таблицы CALIBRATION успешно изменена!"), caption,
-                          MB_ICONINFORMATION);
+    notices.push_back(
+        {Tr("Структура таблицы CALIBRATION успешно изменена!"), caption, NoticeKind::Information});
+    return notices;
 }
 
 }  // namespace veskarin

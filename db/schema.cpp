@@ -23,42 +23,31 @@ SQLCHAR* CatalogName(const char* name) {
     return reinterpret_cast<SQLCHAR*>(const_cast<char*>(name));
 }
 
-const char* NindexType(DbmsKind kind) {
-    switch (kind) {
-    case DBMS_MYSQL: return "INT AUTO_INCREMENT UNIQUE";
-    case DBMS_ACCESS: return "COUNTER";
-    case DBMS_SQLITE: return "INTEGER UNIQUE";
-    default: return "INT UNIQUE";
-    }
-}
-
-std::string SitechanStatement(DbmsKind kind) {
-    return std::string("CREATE TABLE SITECHAN(NINDEX ") + NindexType(kind) +
+std::string SitechanStatement(const Dialect& dialect) {
+    return std::string("CREATE TABLE SITECHAN(NINDEX ") + dialect.nindexType +
            ",STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT NULL,NGROUP INT NOT NULL,CHANINDEX "
            "INT,EDEPTH FLOAT,LAT FLOAT,LON FLOAT,SPS FLOAT NOT NULL,HANG FLOAT,VANG FLOAT,DESCR "
            "VARCHAR(128),CALIBFILE " +
-           (kind == DBMS_ACCESS ? "VARCHAR" : "VARCHAR(255)") + ",LDDATE " + DateType(kind) +
-           ",LCODE VARCHAR(8));";
+           dialect.calibfileType + ",LDDATE " + dialect.dateType + ",LCODE VARCHAR(8));";
 }
 
-// Runs one creation statement and reports it: the success text with the information icon,
-// or the failure prefix with the driver's message and `failureIcon`.
+// Runs one creation statement and reports it: the success text as information, or the
+// driver's refusal under the failure's lead as `failureKind`.
 bool CreateTable(DbConnection& db, const std::string& sql, const char* table,
-                 unsigned failureIcon) {
+                 NoticeKind failureKind, Notices& notices) {
     Statement stmt(db);
     if (!stmt.ok()) return false;
     const std::string caption = Tr("Создание таблицы ") + table;
     std::string statement = sql;
-    if (statement.ends_with(';'))
-        statement.insert(statement.size() - 1, TableOptions(db.m_nDbmsKind));
+    if (statement.ends_with(';')) statement.insert(statement.size() - 1, db.Dialect().tableOptions);
     if (!stmt.ExecDirect(statement)) {
-        db.Boxes().MessageBox(Tr("При попытке создания таблицы ") + table +
-                                  Tr(" произошла ошибка:") + "\r\n" + stmt.Diagnostic(),
-                              caption, failureIcon);
+        const DbError error =
+            stmt.Error(Tr("При попытке создания таблицы ") + table + Tr(" произошла ошибка:"));
+        notices.push_back({error.OperatorText(), caption, failureKind});
         return false;
     }
-    db.Boxes().MessageBox(Tr("Таблица ") + table + Tr(" создана успешно!"), caption,
-                          MB_ICONINFORMATION);
+    notices.push_back(
+        {Tr("Таблица ") + table + Tr(" создана успешно!"), caption, NoticeKind::Information});
     return true;
 }
 
@@ -84,22 +73,24 @@ constexpr UnitRow kIdSensRows[] = {
 };
 
 // A question of several lines, each translated on its own.
-bool Ask(DbConnection& db, std::initializer_list<const char*> lines) {
+bool Ask(SchemaDialogue& dialogue, std::initializer_list<const char*> lines) {
     std::string question;
     for (const char* line : lines) question += (question.empty() ? "" : "\r\n") + Tr(line);
-    return db.Boxes().MessageBox(question, {}, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return dialogue.Confirm(question);
+}
+
+// Tells what a step added, in order, and forgets it.
+void TellAll(SchemaDialogue& dialogue, Notices& notices) {
+    for (const Notice& notice : notices) dialogue.Tell(notice);
+    notices.clear();
 }
 
 }  // namespace
 
 std::string CalibrationStatement(DbmsKind kind) {
-    if (kind == DBMS_ORACLE)
-        return "CREATE TABLE CALIBRATION(NETWORK VARCHAR(8) NOT NULL, LOCATION VARCHAR(8) NOT "
-               "NULL, STA VARCHAR(8) NOT NULL, CHAN VARCHAR(8) NOT NULL, STARTDATE DATE NOT "
-               "NULL, ENDDATE DATE, SENS FLOAT, ID_SENS INT REFERENCES ID_SENS (ID_SENS), FREQ "
-               "FLOAT, ID_FREQ INT REFERENCES ID_FREQ (ID_FREQ), SAC CLOB, FAP CLOB, LDDATE "
-               "DATE, PRIMARY KEY(NETWORK,LOCATION,STA,CHAN,STARTDATE));";
-    const std::string t = TextType(kind), d = DateType(kind);
+    const Dialect& dialect = DialectOf(kind);
+    if (dialect.calibrationStatement) return dialect.calibrationStatement;
+    const std::string t = dialect.textType, d = dialect.dateType;
     return "CREATE TABLE CALIBRATION(NETWORK VARCHAR(8) NOT NULL,LOCATION VARCHAR(8) NOT "
            "NULL,STA VARCHAR(8) NOT NULL, CHAN VARCHAR(8) NOT NULL,STARTDATE " +
            d + " NOT NULL,ENDDATE " + d +
@@ -110,8 +101,9 @@ std::string CalibrationStatement(DbmsKind kind) {
 
 bool DetectDbmsKind(DbConnection& db) { return db.DetectKind(); }
 
-bool CreateSitechanTable(DbConnection& db) {
-    return CreateTable(db, SitechanStatement(db.m_nDbmsKind), kSitechan, MB_ICONEXCLAMATION);
+bool CreateSitechanTable(DbConnection& db, Notices& notices) {
+    return CreateTable(db, SitechanStatement(db.Dialect()), kSitechan, NoticeKind::Warning,
+                       notices);
 }
 
 namespace {
@@ -129,13 +121,13 @@ bool RunForRows(const DbConnection& db, const char* sql,
 
 }  // namespace
 
-bool PrepareIdSensTable(DbConnection& db, bool create) {
+bool PrepareIdSensTable(DbConnection& db, bool create, Notices& notices) {
     std::vector<std::vector<Param>> rows;
     if (create) {
         if (!CreateTable(db,
                          "CREATE TABLE ID_SENS(ID_SENS INT NOT NULL,SENS_UNITS VARCHAR(50) NOT "
                          "NULL,CALIB_UNITS VARCHAR(50) NOT NULL,PRIMARY KEY(ID_SENS));",
-                         kIdSens, MB_ICONERROR))
+                         kIdSens, NoticeKind::Error, notices))
             return false;
         for (const UnitRow& row : kIdSensRows)
             rows.push_back({Short(row.code), UnitName(row.sensUnits), UnitName(row.calibUnits)});
@@ -148,26 +140,28 @@ bool PrepareIdSensTable(DbConnection& db, bool create) {
     return RunForRows(db, "UPDATE ID_SENS SET CALIB_UNITS=? WHERE ID_SENS=?;", rows);
 }
 
-bool CreateIdFreqTable(DbConnection& db) {
+bool CreateIdFreqTable(DbConnection& db, Notices& notices) {
     if (!CreateTable(db,
                      "CREATE TABLE ID_FREQ(ID_FREQ INT NOT NULL,FREQ_UNITS VARCHAR(50) NOT "
                      "NULL,PRIMARY KEY(ID_FREQ));",
-                     kIdFreq, MB_ICONERROR))
+                     kIdFreq, NoticeKind::Error, notices))
         return false;
     return RunForRows(db, "INSERT INTO ID_FREQ VALUES(?,?);",
                       {{Short(0), UnitName("Hz")}, {Short(1), UnitName("rad/sec")}});
 }
 
-bool CreateCalibrationTable(DbConnection& db) {
-    return CreateTable(db, CalibrationStatement(db.m_nDbmsKind), kCalibration, MB_ICONERROR);
+bool CreateCalibrationTable(DbConnection& db, Notices& notices) {
+    return CreateTable(db, CalibrationStatement(db.m_nDbmsKind), kCalibration, NoticeKind::Error,
+                       notices);
 }
 
-bool AddColumn(DbConnection& db, const char* table, const char* column, const char* type) {
+bool AddColumn(DbConnection& db, const char* table, const char* column, const char* type,
+               Notices& notices) {
     if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + " ADD " + column + " " + type))
         return false;
-    db.Boxes().MessageBox(Tr("В таблицу ") + table + Tr(" добавлено поле ") + column + "!",
-                          Tr("Добавление поля ") + column + Tr(" в таблицу ") + table,
-                          MB_ICONINFORMATION);
+    notices.push_back({Tr("В таблицу ") + table + Tr(" добавлено поле ") + column + "!",
+                       Tr("Добавление поля ") + column + Tr(" в таблицу ") + table,
+                       NoticeKind::Information});
     return true;
 }
 
@@ -186,14 +180,14 @@ bool ColumnTypeIs(DbConnection& db, const char* table, const char* column, const
     return reported == expected;
 }
 
-bool ChangeColumnType(DbConnection& db, const char* table, const char* column, const char* type) {
-    // MySQL changes a column's type with MODIFY; ALTER COLUMN there only sets defaults.
-    const char* change = db.m_nDbmsKind == DBMS_MYSQL ? " MODIFY " : " ALTER COLUMN ";
+bool ChangeColumnType(DbConnection& db, const char* table, const char* column, const char* type,
+                      Notices& notices) {
+    const char* change = db.Dialect().changeColumnType;
     if (!ExecuteOnce(db, std::string("ALTER TABLE ") + table + change + column + " " + type))
         return false;
-    db.Boxes().MessageBox(
-        Tr("Тип поля ") + column + Tr(" таблицы ") + table + Tr(" изменен на ") + type + "!",
-        Tr("Изменения типа поля ") + column, MB_ICONINFORMATION);
+    notices.push_back(
+        {Tr("Тип поля ") + column + Tr(" таблицы ") + table + Tr(" изменен на ") + type + "!",
+         Tr("Изменения типа поля ") + column, NoticeKind::Information});
     return true;
 }
 
@@ -235,85 +229,106 @@ bool NormaliseSqliteDates(DbConnection& db) {
     return done;
 }
 
-bool CheckSchema(DbConnection& db) {
+bool CheckSchema(DbConnection& db, SchemaDialogue& dialogue) {
     if (!DetectDbmsKind(db)) {
-        db.Boxes().MessageBox(Tr("Не удалось опредилить тип базы данных"), {}, MB_ICONERROR);
+        dialogue.Tell({Tr("Не удалось опредилить тип базы данных"), {}, NoticeKind::Error});
         return false;
     }
+    // What the steps report, told before the next question.
+    Notices said;
+    auto tell = [&] { TellAll(dialogue, said); };
 
     // SITECHAN only feeds the file lookup: the program works without it.
     if (db.TableExists(kSitechan)) {
         if (!db.ColumnExists(kSitechan, "LCODE") &&
-            Ask(db, {TrNoop("В таблице SITECHAN отсутствует поле LCODE."), TrNoop("Добавить?")}))
-            AddColumn(db, kSitechan, "LCODE", "VARCHAR(8)");
-    } else if (Ask(db,
+            Ask(dialogue,
+                {TrNoop("В таблице SITECHAN отсутствует поле LCODE."), TrNoop("Добавить?")})) {
+            AddColumn(db, kSitechan, "LCODE", "VARCHAR(8)", said);
+            tell();
+        }
+    } else if (Ask(dialogue,
                    {TrNoop("В базе данных отсутствует таблица SITECHAN."), TrNoop("Создать?")})) {
-        CreateSitechanTable(db);
+        CreateSitechanTable(db, said);
+        tell();
     }
 
     if (db.TableExists(kIdSens)) {
-        PrepareIdSensTable(db, false);
+        PrepareIdSensTable(db, false, said);
+        tell();
     } else {
-        if (!Ask(db, {TrNoop("В базе данных отсутствует таблица ID_SENS."),
-                      TrNoop("Таблица ID_SENS необходима для корректной работы программы."),
-                      TrNoop("Создать?")}))
+        if (!Ask(dialogue, {TrNoop("В базе данных отсутствует таблица ID_SENS."),
+                            TrNoop("Таблица ID_SENS необходима для корректной работы программы."),
+                            TrNoop("Создать?")}))
             return false;
-        if (!PrepareIdSensTable(db, true)) return false;
+        const bool made = PrepareIdSensTable(db, true, said);
+        tell();
+        if (!made) return false;
     }
 
     if (!db.TableExists(kIdFreq)) {
-        if (!Ask(db, {TrNoop("В базе данных отсутствует таблица ID_FREQ."),
-                      TrNoop("Таблица ID_FREQ необходима для корректной работы программы."),
-                      TrNoop("Создать?")}))
+        if (!Ask(dialogue, {TrNoop("В базе данных отсутствует таблица ID_FREQ."),
+                            TrNoop("Таблица ID_FREQ необходима для корректной работы программы."),
+                            TrNoop("Создать?")}))
             return false;
-        if (!CreateIdFreqTable(db)) return false;
+        const bool made = CreateIdFreqTable(db, said);
+        tell();
+        if (!made) return false;
     }
 
     if (!db.TableExists(kCalibration)) {
-        if (!Ask(db,
+        if (!Ask(dialogue,
                  {TrNoop("В базе данных отсутствует таблица CALIBRATION."),
                   TrNoop("Таблица CALIBRATION необходима работы программы."), TrNoop("Создать?")}))
             return false;
-        if (!CreateCalibrationTable(db)) return false;
+        const bool made = CreateCalibrationTable(db, said);
+        tell();
+        if (!made) return false;
         CreateStationIndex(db);
         return true;
     }
 
-    const char* t = TextType(db.m_nDbmsKind);
-    const char* d = DateType(db.m_nDbmsKind);
+    const Dialect& dialect = db.Dialect();
+    const char* t = dialect.textType;
+    const char* d = dialect.dateType;
     bool rebuild = false;
-    const bool mysql = db.m_nDbmsKind == DBMS_MYSQL;
-    // On MySQL a LONGTEXT holds a response too and is never narrowed.
+    // A wider text type (MySQL's LONGTEXT) holds a response too and is never narrowed.
     auto textHoldsResponse = [&](const char* column) {
         return ColumnTypeIs(db, kCalibration, column, t) ||
-               (mysql && ColumnTypeIs(db, kCalibration, column, "LONGTEXT"));
+               (dialect.widerTextType &&
+                ColumnTypeIs(db, kCalibration, column, dialect.widerTextType));
     };
     const bool hasFap = db.ColumnExists(kCalibration, "FAP");
     bool changeText = true;
-    if (mysql && ((db.ColumnExists(kCalibration, "SAC") && !textHoldsResponse("SAC")) ||
-                  (hasFap && !textHoldsResponse("FAP"))))
+    if (dialect.asksToWidenText &&
+        ((db.ColumnExists(kCalibration, "SAC") && !textHoldsResponse("SAC")) ||
+         (hasFap && !textHoldsResponse("FAP"))))
         // Declined, the columns stay: a text too long for them is refused when stored.
         changeText =
-            Ask(db, {TrNoop("Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, "
-                            "меньше длины отклика."),
-                     TrNoop("Расширить их до MEDIUMTEXT?")});
+            Ask(dialogue, {TrNoop("Поля SAC и FAP таблицы CALIBRATION вмещают не более 65535 байт, "
+                                  "меньше длины отклика."),
+                           TrNoop("Расширить их до MEDIUMTEXT?")});
     if (hasFap) {
         if (changeText && !textHoldsResponse("FAP") &&
-            !ChangeColumnType(db, kCalibration, "FAP", t))
+            !ChangeColumnType(db, kCalibration, "FAP", t, said))
             rebuild = true;
-    } else if (!AddColumn(db, kCalibration, "FAP", t)) {
+    } else if (!AddColumn(db, kCalibration, "FAP", t, said)) {
         rebuild = true;
     }
-    if (changeText && !textHoldsResponse("SAC") && !ChangeColumnType(db, kCalibration, "SAC", t))
+    if (changeText && !textHoldsResponse("SAC") &&
+        !ChangeColumnType(db, kCalibration, "SAC", t, said))
         rebuild = true;
-    if (!db.ColumnExists(kCalibration, "LDDATE") && !AddColumn(db, kCalibration, "LDDATE", d))
+    if (!db.ColumnExists(kCalibration, "LDDATE") && !AddColumn(db, kCalibration, "LDDATE", d, said))
         rebuild = true;
     bool startOk = ColumnTypeIs(db, kCalibration, "STARTDATE", d);
-    if (!startOk) startOk = ChangeColumnType(db, kCalibration, "STARTDATE", d);
-    if (!startOk || rebuild) RebuildCalibrationTable(db);
+    if (!startOk) startOk = ChangeColumnType(db, kCalibration, "STARTDATE", d, said);
+    tell();
+    if (!startOk || rebuild) {
+        said = RebuildCalibrationTable(db);
+        tell();
+    }
     // a login without the right to make it works on, only slower
     CreateStationIndex(db);
-    if (db.m_nDbmsKind == DBMS_SQLITE) NormaliseSqliteDates(db);
+    if (dialect.normalisesDates) NormaliseSqliteDates(db);
     return true;
 }
 

@@ -155,6 +155,8 @@ public:
     std::string Diagnostic() const;
     // The same failure with its SQLSTATE and native code.
     DiagnosticRecord Failure() const;
+    // The same failure as the layer's error, with what the statement was for.
+    DbError Error(std::string purpose = {}) const { return DbError(Failure(), std::move(purpose)); }
     // The last execution succeeded with a message of the driver (SQL_SUCCESS_WITH_INFO).
     bool ExecutedWithInfo() const { return m_lastResult == SQL_SUCCESS_WITH_INFO; }
 

@@ -132,7 +132,7 @@ bool WrittenWhole(const DbConnection& db, const Statement& stmt, DiagnosticRecor
             return false;
         }
     }
-    if (db.m_nDbmsKind != DBMS_MYSQL) return true;
+    if (!db.Dialect().truncationOnlyWarned) return true;
     Statement warnings(db);
     TextColumn& level = warnings.BindTextColumn(1, kNameSize);
     DoubleColumn& code = warnings.BindDoubleColumn(2);
@@ -700,7 +700,7 @@ std::optional<bool> TouchesKnownRows(const std::vector<KnownRow>& rows, const In
 // whole second as it was bound and compares as TouchesKnownRows does (a zone would move the
 // hours a change of clocks skips).
 bool TimestampsKeptAsBound(const DbConnection& db) {
-    if (db.m_nDbmsKind != DBMS_POSTGRESQL) return false;
+    if (!db.Dialect().catalogTellsTimestampType) return false;
     Statement stmt(db);
     const DoubleColumn& columns = stmt.BindDoubleColumn(1);
     return stmt.ExecDirect(
@@ -788,7 +788,7 @@ std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
                                               const IntervalProposal& propose) {
     // A MySQL server before 5.7 (MariaDB before 10.0.2) holds one named lock a session: a
     // second GET_LOCK would give back the first.
-    if (requests.size() < 2 || !db.IsOpen() || db.m_nDbmsKind == DBMS_MYSQL) return {};
+    if (requests.size() < 2 || !db.IsOpen() || !db.Dialect().locksSeveralChannels) return {};
     std::vector<PlannedStore> planned(requests.size());
     std::vector<ChannelKey> channels;
     for (std::size_t i = 0; i < requests.size(); ++i) {

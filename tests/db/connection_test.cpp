@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "db/diagnostics.h"
 #include "db/statement.h"
+#include "formats/arguments.h"
+#include "platform/box_dialogue.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/db_query.h"
 
@@ -13,7 +18,16 @@ namespace {
 constexpr const char* kRefusalPrefix =
     "При попытке подключения к базе данных произошла ошибка:\r\n";
 
-void ExpectRefusal(const RecordingMessageBoxes& boxes, const char* caption) {
+// A refused connection shows nothing itself; its error, shown as the callers show it, is one
+// box with the driver's message under the lead and the caption of the settings' source.
+void ExpectRefusal(const DbConnection& db, const ConnectResult& result,
+                   RecordingMessageBoxes& boxes, const char* caption) {
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_FALSE(result.refusal->message().empty()) << "no driver message";
+    EXPECT_EQ(result.refusal->state().size(), 5u) << "the driver's SQLSTATE is kept";
+    EXPECT_TRUE(boxes.boxes.empty()) << "the connection showed a box itself";
+    ShowNotices(boxes, ConnectNotices(db, result));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     const RecordedBox& box = boxes.boxes[0];
     EXPECT_EQ(box.text.rfind(kRefusalPrefix, 0), 0u) << box.text;
@@ -27,8 +41,7 @@ TEST(Connection, UnknownDataSourceIsReportedWithTheDriverManagersMessage) {
     RecordingMessageBoxes boxes;
     DbConnection db(boxes);
     db.SetSettings("no_such_source", "u", "p");
-    EXPECT_FALSE(db.Connect());
-    ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
+    ExpectRefusal(db, db.Connect(), boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
     // The refusal released what the attempt had allocated.
     EXPECT_FALSE(db.IsOpen());
     EXPECT_TRUE(db.Dbc() == SQL_NULL_HDBC);
@@ -79,8 +92,8 @@ TEST_P(ConnectionTest, AFailedConnectClosesTheConnectionAndTheNextConnectWorks) 
         db.SetSettings(engine().dsn, engine().user, "wrong password");
     }
     db.m_bLocalSettingsFile = true;
-    EXPECT_FALSE(db.Connect());
-    ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл Veskarin.ini)");
+    ExpectRefusal(db, db.Connect(), boxes,
+                  "Ошибка при подключении к базе данных (файл Veskarin.ini)");
     // Neither the refused attempt nor the connection open before it is left.
     EXPECT_FALSE(db.IsOpen());
     EXPECT_TRUE(db.Env() == SQL_NULL_HENV);
@@ -111,7 +124,8 @@ TEST_P(ServerConnectionTest, ALongPasswordIsPassedWhole) {
     const std::string longPassword(100, 'p');
     db.SetSettings(engine().dsn, "veskarin_long", longPassword);
     EXPECT_EQ(db.m_szPassword, longPassword);
-    EXPECT_TRUE(db.Connect()) << (boxes.boxes.empty() ? "" : boxes.boxes.back().text);
+    const ConnectResult connected = db.Connect();
+    EXPECT_TRUE(connected) << RefusalText(connected);
 }
 
 VESKARIN_ON_SERVER_ENGINES(ServerConnectionTest);
@@ -123,10 +137,61 @@ TEST(Connection, StoppedServerIsReported) {
         RecordingMessageBoxes boxes;
         DbConnection db(boxes);
         db.SetSettings(dsn, "veskarin", "veskarin");
-        EXPECT_FALSE(db.Connect());
-        ExpectRefusal(boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
+        ExpectRefusal(db, db.Connect(), boxes,
+                      "Ошибка при подключении к базе данных (файл KVQ.ini)");
         EXPECT_FALSE(db.IsOpen());
     }
+}
+
+// The connection arguments as the window, its first start and the companion all read them:
+// the names in any letter case, the value all after "=", the later of two winning, and every
+// other argument left where it stood.
+TEST(ConnectionArguments, AreReadAlikeForEveryCaller) {
+    using Args = std::vector<std::string>;
+    using Given = std::optional<std::string>;
+    const struct {
+        Args args;
+        Given dataSource, user, password;
+        Args rest;
+    } cases[] = {
+        {{"odbc=ABC", "user=u", "password=p", "STA"}, "ABC", "u", "p", {"STA"}},
+        {{"ODBC=Abc", "User=U", "PASSWORD=a=b c"}, "Abc", "U", "a=b c", {}},
+        {{"odbc=", "user="}, "", "", std::nullopt, {}},
+        {{"odbc=A", "STA:BHZ", "odbc=B", "user=x", "user=y"}, "B", "y", std::nullopt, {"STA:BHZ"}},
+        {{"odbc", "xodbc=A", "--dsn", "passwd=p", "user:u", " user=u"},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {"odbc", "xodbc=A", "--dsn", "passwd=p", "user:u", " user=u"}},
+        {{}, std::nullopt, std::nullopt, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.front());
+        const ConnectionArguments expected{c.dataSource, c.user, c.password};
+        EXPECT_EQ(ReadConnectionArguments(c.args), expected);
+        Args taken = c.args;
+        EXPECT_EQ(TakeConnectionArguments(taken), expected);
+        EXPECT_EQ(taken, c.rest);
+        for (const std::string& arg : c.args)
+            EXPECT_EQ(IsConnectionArgument(arg),
+                      std::find(c.rest.begin(), c.rest.end(), arg) == c.rest.end())
+                << arg;
+    }
+}
+
+// The password leaves the process list: its value becomes "x"s of the same length, in any
+// letter case of the name, and nothing else changes.
+TEST(ConnectionArguments, ThePasswordIsWipedInPlace) {
+    std::string args[] = {"password=program", "PassWord=s3cret", "password=", "user=password=u",
+                          "odbc=A"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    WipePasswordArguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(args[0], "password=program") << "the program's own name is left";
+    EXPECT_EQ(args[1], "PassWord=xxxxxx");
+    EXPECT_EQ(args[2], "password=");
+    EXPECT_EQ(args[3], "user=password=u");
+    EXPECT_EQ(args[4], "odbc=A");
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_P(ServerFaultTest, RebuildCutAtEachStatementLeavesTheOldTable) {
     if (engine().kind == DBMS_MYSQL) {
         // The program never rebuilds on MySQL: the refusal is all that happens.
         db.m_nDbmsKind = DBMS_MYSQL;
-        RebuildCalibrationTable(db);
+        ShowNotices(boxes, RebuildCalibrationTable(db));
         ExpectOneError("Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION");
         return;
     }
@@ -161,7 +161,7 @@ TEST_P(ServerFaultTest, RebuildCutAtEachStatementLeavesTheOldTable) {
         boxes.Clear();
         bool cutDone = false;
         CutAt(cut, cutDone);
-        RebuildCalibrationTable(db);
+        ShowNotices(boxes, RebuildCalibrationTable(db));
         SetStatementHook({});
         EXPECT_TRUE(cutDone);
         ASSERT_FALSE(boxes.boxes.empty());
@@ -247,7 +247,7 @@ TEST_P(SqliteFaultTest, RebuildRefusedAtEachStatementLeavesTheOldTable) {
                 readOnly.get(),
                 reinterpret_cast<SQLCHAR*>(const_cast<char*>("PRAGMA query_only=1")), SQL_NTS)));
         });
-        RebuildCalibrationTable(db);
+        ShowNotices(boxes, RebuildCalibrationTable(db));
         SetStatementHook({});
         readerStmt.reset();
         reader.reset();

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "db/diagnostics.h"
+#include "db/dialect.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
+#include "platform/box_dialogue.h"
 #include "tests/db/test_databases.h"
 
 namespace veskarin::test {
@@ -49,7 +53,7 @@ protected:
     // Creates the unit tables and SITECHAN as a complete database has them.
     void MakeUnitTablesAndSitechan() {
         boxes.answers = {IDYES, IDYES, IDYES, IDNO};
-        ASSERT_FALSE(CheckSchema(db));  // No to CALIBRATION
+        ASSERT_FALSE(CheckSchema(db, boxes));  // No to CALIBRATION
         boxes.Clear();
     }
     void InsertOldRows() {
@@ -73,7 +77,10 @@ protected:
 };
 
 TEST_P(SchemaTest, EmptyDatabaseAnsweredYesGetsTheFourTablesAndTheirRows) {
-    ASSERT_TRUE(CheckSchema(db));
+    // The check asks and tells whom its caller names; the connection shows nothing itself.
+    RecordingMessageBoxes shown;
+    ASSERT_TRUE(CheckSchema(db, shown));
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
     EXPECT_EQ(db.m_nDbmsKind, engine().kind);
     const std::vector<std::string> expected = {
         kAskSitechan,    "Таблица SITECHAN создана успешно!",
@@ -81,13 +88,13 @@ TEST_P(SchemaTest, EmptyDatabaseAnsweredYesGetsTheFourTablesAndTheirRows) {
         kAskIdFreq,      "Таблица ID_FREQ создана успешно!",
         kAskCalibration, "Таблица CALIBRATION создана успешно!",
     };
-    EXPECT_EQ(Texts(boxes), expected);
-    for (std::size_t i = 0; i < boxes.boxes.size(); i += 2) {
-        const RecordedBox& question = boxes.boxes[i];
+    EXPECT_EQ(Texts(shown), expected);
+    for (std::size_t i = 0; i < shown.boxes.size(); i += 2) {
+        const RecordedBox& question = shown.boxes[i];
         EXPECT_EQ(question.caption, "Veskarin");
         EXPECT_EQ(question.buttons(), MB_YESNO);
         EXPECT_EQ(question.icon(), MB_ICONQUESTION);
-        const RecordedBox& success = boxes.boxes[i + 1];
+        const RecordedBox& success = shown.boxes[i + 1];
         EXPECT_EQ(success.icon(), MB_ICONINFORMATION);
         EXPECT_EQ(success.caption.rfind("Создание таблицы ", 0), 0u) << success.caption;
     }
@@ -105,12 +112,12 @@ TEST_P(SchemaTest, EmptyDatabaseAnsweredYesGetsTheFourTablesAndTheirRows) {
 
     // A second check finds everything in place and asks nothing.
     boxes.Clear();
-    EXPECT_TRUE(CheckSchema(db));
+    EXPECT_TRUE(CheckSchema(db, boxes));
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
 }
 
 TEST_P(SchemaTest, TheCreatedTablesKeepTimesOfDayApartOnOneDay) {
-    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CheckSchema(db, boxes));
     Exec(
         "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
         "VALUES('KQZ','00','ARU','BHZ','2010-01-01 00:00:00')");
@@ -122,7 +129,7 @@ TEST_P(SchemaTest, TheCreatedTablesKeepTimesOfDayApartOnOneDay) {
 
 TEST_P(SchemaTest, NoToSitechanStillLetsTheCheckSucceed) {
     boxes.answers = {IDNO};
-    EXPECT_TRUE(CheckSchema(db));
+    EXPECT_TRUE(CheckSchema(db, boxes));
     EXPECT_FALSE(admin.TableExists("SITECHAN"));
     EXPECT_TRUE(admin.TableExists("CALIBRATION"));
     EXPECT_EQ(boxes.boxes.size(), 7u);
@@ -147,7 +154,7 @@ TEST_P(SchemaTest, NoToARequiredTableStopsTheCheckThere) {
         DropProgramTables(admin);
         boxes.Clear();
         boxes.answers.assign(c.answers.begin(), c.answers.end());
-        EXPECT_FALSE(CheckSchema(db));
+        EXPECT_FALSE(CheckSchema(db, boxes));
         EXPECT_EQ(Texts(boxes), c.asked);
         EXPECT_FALSE(admin.TableExists("CALIBRATION"));
     }
@@ -158,7 +165,7 @@ TEST_P(SchemaTest, SitechanWithoutLcodeGetsItAfterAsking) {
         "CREATE TABLE SITECHAN(NINDEX INT UNIQUE,STA VARCHAR(8) NOT NULL,CHAN VARCHAR(8) NOT "
         "NULL,NGROUP INT NOT NULL,SPS FLOAT NOT NULL,CALIBFILE VARCHAR(255))");
     boxes.answers = {IDYES};
-    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CheckSchema(db, boxes));
     ASSERT_GE(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, "В таблице SITECHAN отсутствует поле LCODE.\r\nДобавить?");
     EXPECT_EQ(boxes.boxes[1].text, "В таблицу SITECHAN добавлено поле LCODE!");
@@ -172,7 +179,7 @@ TEST_P(SchemaTest, ExistingIdSensGetsTodaysNamesOfTheFirstThreeUnits) {
     Exec("UPDATE ID_SENS SET CALIB_UNITS='nm/s' WHERE ID_SENS=1");
     Exec("UPDATE ID_SENS SET CALIB_UNITS='x' WHERE ID_SENS=3");
     boxes.answers = {IDNO};
-    EXPECT_FALSE(CheckSchema(db));
+    EXPECT_FALSE(CheckSchema(db, boxes));
     EXPECT_EQ(Rows("SELECT CALIB_UNITS FROM ID_SENS WHERE ID_SENS<4 ORDER BY ID_SENS"),
               (std::vector<std::string>{"nm/counts", "nm/counts*sec", "nm/counts*sec**2", "x"}));
 }
@@ -183,7 +190,7 @@ TEST_P(SchemaTest, OldCalibrationGetsFapAndLddateInPlaceWithEveryRowKept) {
     InsertOldRows();
     const auto before = KeptColumns();
 
-    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CheckSchema(db, boxes));
     const std::vector<std::string> expected = {
         "В таблицу CALIBRATION добавлено поле FAP!",
         "В таблицу CALIBRATION добавлено поле LDDATE!",
@@ -206,7 +213,7 @@ TEST_P(SchemaTest, OldDateTypeIsChangedOrRebuiltWithEveryRowKept) {
     InsertOldRows();
     const auto before = KeptColumns();
 
-    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CheckSchema(db, boxes));
     const auto texts = Texts(boxes);
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[0], "В таблицу CALIBRATION добавлено поле FAP!");
@@ -241,13 +248,13 @@ TEST_P(MysqlSchemaTest, TextColumnsAreWidenedAfterAskingAndNeverNarrowed) {
         "длины отклика.\r\nРасширить их до MEDIUMTEXT?";
 
     boxes.answers = {IDNO};
-    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CheckSchema(db, boxes));
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{question});
     EXPECT_TRUE(ColumnTypeIs(db, "CALIBRATION", "SAC", "TEXT"));
 
     boxes.Clear();
     boxes.answers = {IDYES};
-    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CheckSchema(db, boxes));
     EXPECT_EQ(Texts(boxes),
               (std::vector<std::string>{
                   question, "Тип поля SAC таблицы CALIBRATION изменен на MEDIUMTEXT!"}));
@@ -256,7 +263,7 @@ TEST_P(MysqlSchemaTest, TextColumnsAreWidenedAfterAskingAndNeverNarrowed) {
     EXPECT_EQ(KeptColumns(), before);
 
     boxes.Clear();
-    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CheckSchema(db, boxes));
     EXPECT_TRUE(boxes.boxes.empty()) << "asked once";
 }
 
@@ -272,7 +279,7 @@ TEST_P(SqliteSchemaTest, ADateOnlyStartOfAnOldTableIsFoundByItsStart) {
     Exec(
         "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SAC) "
         "VALUES('KQZ','00','ARU','BHZ','2001-02-03','2002-01-01','ZEROS 0')");
-    ASSERT_TRUE(CheckSchema(db));
+    ASSERT_TRUE(CheckSchema(db, boxes));
     ASSERT_TRUE(CalibrationRowExists(db, "KQZ", "ARU", "BHZ", "00", MakeTimestamp(2001, 2, 3)));
     Statement remove(db);
     ASSERT_TRUE(
@@ -289,22 +296,22 @@ TEST_P(SchemaTest, RebuildKeepsRowsAndKeyOrRefusesOnMysql) {
     Exec(CalibrationStatement(engine().kind));
     InsertOldRows();
     const auto before = KeptColumns();
-    ASSERT_TRUE(CheckSchema(db));  // complete: asks and changes nothing
+    ASSERT_TRUE(CheckSchema(db, boxes));  // complete: asks and changes nothing
     EXPECT_TRUE(boxes.boxes.empty());
 
     db.m_nDbmsKind = engine().kind;
-    RebuildCalibrationTable(db);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const Notices notices = RebuildCalibrationTable(db);
     if (engine().kind == DBMS_MYSQL) {
-        EXPECT_EQ(boxes.boxes[0].text,
-                  "Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION");
-        EXPECT_EQ(boxes.boxes[0].caption, "Veskarin");
-        EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
+        EXPECT_EQ(notices,
+                  (Notices{{"Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION", "",
+                            NoticeKind::Warning}}));
     } else {
-        EXPECT_EQ(boxes.boxes[0].text, "Структура таблицы CALIBRATION успешно изменена!");
-        EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONINFORMATION);
+        EXPECT_EQ(notices,
+                  (Notices{{"Структура таблицы CALIBRATION успешно изменена!",
+                            "Изменение структуры таблицы CALIBRATION", NoticeKind::Information}}));
         EXPECT_TRUE(DuplicateKeyRefused());
     }
+    EXPECT_TRUE(boxes.boxes.empty()) << "the rebuild shows nothing itself";
     EXPECT_EQ(KeptColumns(), before);
     EXPECT_FALSE(admin.TableExists("TMP_CALIBRATION"));
 
@@ -322,15 +329,15 @@ TEST_P(SchemaTest, FailedCopyRollsBackAndKeepsTheOldTable) {
     const auto before = KeptColumns();
 
     db.m_nDbmsKind = engine().kind;
-    RebuildCalibrationTable(db);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const Notices notices = RebuildCalibrationTable(db);
+    ASSERT_EQ(notices.size(), 1u);
     if (engine().kind == DBMS_MYSQL) {
-        EXPECT_EQ(boxes.boxes[0].text,
+        EXPECT_EQ(notices[0].text,
                   "Для СУБД MySQL невозможно изменение структуры таблицы CALIBRATION");
     } else {
-        EXPECT_EQ(boxes.boxes[0].text, "Не удалось изменить структуру таблицы CALIBRATION");
-        EXPECT_EQ(boxes.boxes[0].caption, "Изменение структуры таблицы CALIBRATION");
-        EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
+        EXPECT_EQ(notices[0],
+                  (Notice{"Не удалось изменить структуру таблицы CALIBRATION",
+                          "Изменение структуры таблицы CALIBRATION", NoticeKind::Warning}));
     }
     EXPECT_EQ(KeptColumns(), before);
     EXPECT_FALSE(admin.ColumnExists("CALIBRATION", "FAP"));
@@ -345,13 +352,15 @@ using ServerSchemaTest = SchemaTest;
 
 TEST_P(ServerSchemaTest, ServerGoneBetweenStatementsGivesTheStatementsOwnMessage) {
     EndSession(SessionOf(db));
-    EXPECT_FALSE(CreateCalibrationTable(db));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
+    Notices notices;
+    EXPECT_FALSE(CreateCalibrationTable(db, notices));
+    ASSERT_EQ(notices.size(), 1u);
     const std::string prefix = "При попытке создания таблицы CALIBRATION произошла ошибка:\r\n";
-    EXPECT_EQ(boxes.boxes[0].text.rfind(prefix, 0), 0u) << boxes.boxes[0].text;
-    EXPECT_GT(boxes.boxes[0].text.size(), prefix.size());
-    EXPECT_EQ(boxes.boxes[0].caption, "Создание таблицы CALIBRATION");
-    EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONERROR);
+    EXPECT_EQ(notices[0].text.rfind(prefix, 0), 0u) << notices[0].text;
+    EXPECT_GT(notices[0].text.size(), prefix.size());
+    EXPECT_EQ(notices[0].caption, "Создание таблицы CALIBRATION");
+    EXPECT_EQ(notices[0].kind, NoticeKind::Error);
+    EXPECT_TRUE(boxes.boxes.empty());
     // The next operations fail quietly; nothing crashes.
     EXPECT_FALSE(db.TableExists("ID_SENS"));
     db.Disconnect();
@@ -372,7 +381,7 @@ TEST_P(ServerSchemaTest, LoginWithoutTheRightToIndexPassesTheCheckQuietly) {
     db.SetSettings(engine().dsn, engine().limitedUser, engine().password);
     ASSERT_TRUE(db.Connect());
     boxes.Clear();
-    EXPECT_TRUE(CheckSchema(db));
+    EXPECT_TRUE(CheckSchema(db, boxes));
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
     EXPECT_FALSE(StationIndexExists(admin));
     for (const char* table : {"SITECHAN", "ID_SENS", "ID_FREQ", "CALIBRATION"})
@@ -384,7 +393,7 @@ VESKARIN_ON_SERVER_ENGINES(ServerSchemaTest);
 TEST(Schema, UnrecognisedDatabaseSystemStopsTheCheck) {
     RecordingMessageBoxes boxes;
     DbConnection db(boxes);  // no connection: no name to recognise
-    EXPECT_FALSE(CheckSchema(db));
+    EXPECT_FALSE(CheckSchema(db, boxes));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Не удалось опредилить тип базы данных");
     EXPECT_EQ(boxes.boxes[0].caption, "Veskarin");
@@ -414,6 +423,93 @@ TEST(Schema, DatabaseSystemNamesAreMatchedWholeWithoutLetterCase) {
         if (c.known) {
             EXPECT_EQ(kind, c.kind);
         }
+    }
+}
+
+// What each engine is spoken to in: the column types, the statements of the channel lock (for
+// a wait of 7 s) and the writes' particulars.
+TEST(Dialect, EachEngineHasItsOwnTypesAndLockStatements) {
+    const std::string named = "CONCAT('veskarin CALIBRATION ',?,' ',?,' ',?,' ',?)";
+    const std::string hash =
+        "hashtext(CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || CAST(? AS TEXT) || ' ' || "
+        "CAST(? AS TEXT))";
+    const struct {
+        DbmsKind kind;
+        const char *text, *date, *changeColumn;
+        std::string wait, advisory, lock, unlock, writeLock;
+        bool warnsOnly, severalLocks, rebuilds;
+    } cases[] = {
+        {DBMS_POSTGRESQL, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "",
+         "WITH timeout AS (SELECT set_config('lock_timeout', '7s', true) AS t) SELECT "
+         "pg_advisory_xact_lock(" +
+             hash + ") FROM timeout;",
+         "", "", "", false, true, true},
+        {DBMS_MYSQL, "MEDIUMTEXT", "DATETIME", " MODIFY ",
+         "SET SESSION innodb_lock_wait_timeout = 7;", "", "SELECT GET_LOCK(" + named + ",7);",
+         "SELECT RELEASE_LOCK(" + named + ");", "", true, false, false},
+        {DBMS_SQLITE, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "PRAGMA busy_timeout = 7000;", "", "",
+         "", "UPDATE CALIBRATION SET STA=STA WHERE 1=0;", false, true, true},
+        {DBMS_MSSQL, "NTEXT", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true, true},
+        {DBMS_ACCESS, "LONGCHAR", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true,
+         true},
+        {DBMS_ORACLE, "CLOB", "DATE", " ALTER COLUMN ", "", "", "", "", "", false, true, true},
+    };
+    for (const auto& c : cases) {
+        const Dialect& d = DialectOf(c.kind);
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(d.kind, c.kind);
+        EXPECT_STREQ(d.textType, c.text);
+        EXPECT_STREQ(d.dateType, c.date);
+        EXPECT_STREQ(d.changeColumnType, c.changeColumn);
+        EXPECT_EQ(LockWaitStatement(d, 7), c.wait);
+        EXPECT_EQ(AdvisoryLockStatement(d, 1, 7), c.advisory);
+        EXPECT_EQ(NamedLockStatement(d, 7), c.lock);
+        EXPECT_EQ(NamedUnlockStatement(d), c.unlock);
+        EXPECT_EQ(WriteLockStatement(d), c.writeLock);
+        EXPECT_EQ(d.truncationOnlyWarned, c.warnsOnly);
+        EXPECT_EQ(d.locksSeveralChannels, c.severalLocks);
+        EXPECT_EQ(d.rebuildsCalibration, c.rebuilds);
+    }
+    // Several channels: one key per channel in the VALUES list, the locks taken in key order,
+    // and four codes bound per channel.
+    const std::string three = AdvisoryLockStatement(DialectOf(DBMS_POSTGRESQL), 3, 10);
+    EXPECT_EQ(three,
+              "WITH timeout AS (SELECT set_config('lock_timeout', '10s', true) AS t) SELECT "
+              "pg_advisory_xact_lock(k) FROM timeout, (SELECT k FROM (VALUES (" +
+                  hash + "),(" + hash + "),(" + hash +
+                  ")) AS keys(k) ORDER BY k OFFSET 0) AS ordered;");
+    EXPECT_EQ(std::count(three.begin(), three.end(), '?'), 12);
+}
+
+// A failure is told apart by its SQLSTATE on every engine, and by the native codes only of
+// the engine whose server uses them.
+TEST(Dialect, FailuresAreClassifiedByStateAndTheEnginesOwnCodes) {
+    const struct {
+        DbmsKind kind;
+        const char* state;
+        SQLINTEGER native;
+        FailureKind expected;
+    } cases[] = {
+        {DBMS_POSTGRESQL, "40P01", 7, FailureKind::Conflict},
+        {DBMS_POSTGRESQL, "40001", 7, FailureKind::Conflict},
+        {DBMS_POSTGRESQL, "55P03", 7, FailureKind::Busy},
+        {DBMS_POSTGRESQL, "08006", 7, FailureKind::ConnectionLost},
+        {DBMS_POSTGRESQL, "HY000", 1213, FailureKind::Other},
+        {DBMS_MYSQL, "HY000", 1213, FailureKind::Conflict},
+        {DBMS_MYSQL, "HY000", 1205, FailureKind::Busy},
+        {DBMS_MYSQL, "55P03", 0, FailureKind::Busy},  // a named lock not granted in time
+        {DBMS_MYSQL, "HY000", 2006, FailureKind::ConnectionLost},
+        {DBMS_MYSQL, "HY000", 2013, FailureKind::ConnectionLost},
+        {DBMS_MYSQL, "42S22", 1054, FailureKind::Other},
+        {DBMS_SQLITE, "HY000", 5, FailureKind::Busy},
+        {DBMS_SQLITE, "HY000", 6, FailureKind::Busy},
+        {DBMS_SQLITE, "HY000", 1, FailureKind::Other},
+        {DBMS_SQLITE, "HY000", 1205, FailureKind::Other},
+        {DBMS_MSSQL, "HY000", 5, FailureKind::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.state + " " + std::to_string(c.native));
+        EXPECT_EQ(ClassifyFailure({c.state, c.native, "message"}, DialectOf(c.kind)), c.expected);
     }
 }
 

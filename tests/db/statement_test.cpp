@@ -49,34 +49,41 @@ protected:
 };
 
 // A statement the server refuses, whether at its prepare or at its execution, reports the
-// server's own words and SQLSTATE: values bound after a failed prepare would have replaced
-// the prepare's record with their own empty one.
+// server's own words, SQLSTATE and native code as the layer's error: values bound after a
+// failed prepare would have replaced the prepare's record with their own empty one.
 TEST_P(StatementTest, ARefusedStatementReportsTheServersMessageAndState) {
+    struct Error {
+        const char* state;
+        SQLINTEGER native;
+    };
     struct Case {
         const char* sql;
-        const char* named;                        // what the message names
-        const char *postgres, *mariadb, *sqlite;  // the SQLSTATE of each engine
+        const char* named;                // what the message names
+        Error postgres, mariadb, sqlite;  // what each engine answers
     };
     // clang-format off
     const Case cases[] = {
         {"SELECT NO_SUCH_COLUMN FROM CALIBRATION WHERE STA=? AND STARTDATE=?", "no_such_column",
-         "42703", "42S22", "HY000"},
-        {"UPDATE NO_SUCH_TABLE SET STA=? WHERE STARTDATE=?", "no_such_table", "42P01", "42S02",
-         "HY000"},
+         {"42703", 1}, {"42S22", 1054}, {"HY000", 1}},
+        {"UPDATE NO_SUCH_TABLE SET STA=? WHERE STARTDATE=?", "no_such_table",
+         {"42P01", 1}, {"42S02", 1146}, {"HY000", 1}},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
-        const char* state = engine().kind == DBMS_POSTGRESQL ? c.postgres
-                            : engine().kind == DBMS_MYSQL    ? c.mariadb
-                                                             : c.sqlite;
+        const Error expected = engine().kind == DBMS_POSTGRESQL ? c.postgres
+                               : engine().kind == DBMS_MYSQL    ? c.mariadb
+                                                                : c.sqlite;
         Statement stmt(db);
         ASSERT_TRUE(stmt.ok());
         EXPECT_FALSE(stmt.Run(c.sql, {Code("ARU"), Timestamp(MakeTimestamp(2010, 1, 5))}));
-        const DiagnosticRecord failure = stmt.Failure();
-        EXPECT_EQ(failure.state, state) << failure.text;
-        EXPECT_NE(Lower(failure.text).find(c.named), std::string::npos) << failure.text;
-        EXPECT_EQ(stmt.Diagnostic(), failure.text);
+        const DbError error = stmt.Error("При попытке чтения произошла ошибка:");
+        EXPECT_EQ(error.state(), expected.state) << error.message();
+        EXPECT_EQ(error.native(), expected.native) << error.message();
+        EXPECT_NE(Lower(error.message()).find(c.named), std::string::npos) << error.message();
+        EXPECT_EQ(stmt.Diagnostic(), error.message());
+        EXPECT_EQ(error.OperatorText(),
+                  "При попытке чтения произошла ошибка:\r\n" + error.message());
     }
 }
 

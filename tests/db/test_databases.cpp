@@ -5,6 +5,7 @@
 
 #include "db/schema.h"
 #include "db/statement.h"
+#include "platform/box_dialogue.h"
 #include "tests/support/db_query.h"
 
 namespace veskarin::test {
@@ -23,9 +24,13 @@ const std::vector<Engine>& ServerEngines() {
     return engines;
 }
 
-bool ConnectTo(DbConnection& db, const Engine& engine) {
+ConnectResult ConnectTo(DbConnection& db, const Engine& engine) {
     db.SetSettings(engine.dsn, engine.user, engine.password);
     return db.Connect();
+}
+
+std::string RefusalText(const ConnectResult& result) {
+    return result.refusal ? result.refusal->OperatorText() : std::string();
 }
 
 void DropProgramTables(DbConnection& admin) {
@@ -36,10 +41,10 @@ void DropProgramTables(DbConnection& admin) {
 }
 
 void EngineTest::SetUp() {
-    ASSERT_TRUE(ConnectTo(admin, engine()))
-        << "cannot reach the " << engine().name << " test database (data source " << engine().dsn
-        << "); run the tests through scripts/test.sh"
-        << (adminBoxes.boxes.empty() ? "" : ": " + adminBoxes.boxes.back().text);
+    const ConnectResult connected = ConnectTo(admin, engine());
+    ASSERT_TRUE(connected) << "cannot reach the " << engine().name << " test database (data source "
+                           << engine().dsn << "); run the tests through scripts/test.sh: "
+                           << RefusalText(connected);
     DropProgramTables(admin);
 }
 
@@ -50,13 +55,14 @@ void EngineTest::TearDown() {
 
 void EngineTest::CreateSchema() {
     RecordingMessageBoxes yes;
-    admin.SetMessageBoxes(yes);
-    const bool created = CheckSchema(admin);
-    admin.SetMessageBoxes(adminBoxes);
+    const bool created = CheckSchema(admin, yes);
     ASSERT_TRUE(created) << (yes.boxes.empty() ? "" : yes.boxes.back().text);
 }
 
-void EngineTest::ConnectUnderTest() { ASSERT_TRUE(ConnectTo(db, engine())) << engine().name; }
+void EngineTest::ConnectUnderTest() {
+    const ConnectResult connected = ConnectTo(db, engine());
+    ASSERT_TRUE(connected) << engine().name << ": " << RefusalText(connected);
+}
 
 long EngineTest::SessionOf(const DbConnection& connection) {
     long id = 0;

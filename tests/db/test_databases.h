@@ -35,8 +35,10 @@ const std::vector<Engine>& ServerEngines();
 // The tables the program makes, dropped before each test.
 void DropProgramTables(DbConnection& admin);
 
-// Opens `db` on the engine with the given settings; the refusal, if any, is in `boxes`.
-bool ConnectTo(DbConnection& db, const Engine& engine);
+// Opens `db` on the engine with the given settings; the refusal, if any, is in the result.
+ConnectResult ConnectTo(DbConnection& db, const Engine& engine);
+// The driver's message of a refused connection, for a failing test's output.
+std::string RefusalText(const ConnectResult& result);
 
 class EngineTest : public ::testing::TestWithParam<Engine> {
 protected:

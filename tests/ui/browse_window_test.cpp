@@ -15,6 +15,7 @@
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
+#include "platform/box_dialogue.h"
 #include "platform/busy_cursor.h"
 #include "resources/templates.h"
 #include "tests/support/calibration_row.h"
@@ -98,7 +99,7 @@ TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
         seed.m_db.SetMessageBoxes(yes);
         seed.m_db.SetSettings("ABC", "u", "p");
         ASSERT_TRUE(seed.m_db.Connect());
-        ASSERT_TRUE(CheckSchema(seed.m_db));
+        ASSERT_TRUE(CheckSchema(seed.m_db, yes));
         PutRows(seed);
     }
     struct Case {

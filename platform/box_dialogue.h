@@ -1,0 +1,39 @@
+#pragma once
+// The schema check's questions and reports as message boxes: a question as a Yes/No box with
+// the question mark under the program's name, each report as the box of its notice.
+
+#include <string>
+
+#include "db/connection.h"
+#include "db/schema.h"
+#include "platform/message_box.h"
+
+namespace veskarin {
+
+class BoxDialogue : public SchemaDialogue {
+public:
+    explicit BoxDialogue(MessageBoxes& boxes) : m_boxes(boxes) {}
+
+    bool Confirm(const std::string& question) override {
+        return m_boxes.MessageBox(question, {}, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+    void Tell(const Notice& notice) override { ShowNotice(m_boxes, notice); }
+
+private:
+    MessageBoxes& m_boxes;
+};
+
+// The schema check with its questions and reports in `boxes`.
+inline bool CheckSchema(DbConnection& db, MessageBoxes& boxes) {
+    BoxDialogue dialogue(boxes);
+    return CheckSchema(db, dialogue);
+}
+
+// Connects `db`, showing a refusal in `boxes`; true when connected.
+inline bool ConnectShowingRefusal(DbConnection& db, MessageBoxes& boxes) {
+    const ConnectResult result = db.Connect();
+    ShowNotices(boxes, ConnectNotices(db, result));
+    return result.connected;
+}
+
+}  // namespace veskarin
