@@ -55,7 +55,6 @@ Interval IntervalOfText(std::string_view text) {
 
 CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     : Dialog(IDD_CALIBRATION, parent),
-      m_db(AppMessageBoxes()),
       m_hIcon(ProgramIcon()),
       m_szLocalIniPath(LocalIniPath()),
       m_szSystemIniPath(SystemIniPath()),
@@ -262,8 +261,8 @@ void CCalibrationDlg::OnAmpFreq() {
     dlg->SetMainWindow(*this, *this);
 }
 
-CurveSource CCalibrationDlg::PanelSource(ReadResponse& cache, const int (&codeIds)[4],
-                                         int timeId, int textId, bool poleZero) {
+CurveSource CCalibrationDlg::PanelSource(ReadResponse& cache, const int (&codeIds)[4], int timeId,
+                                         int textId, bool poleZero) {
     CurveSource source;
     source.epoch.id = {GetDlgItemText(codeIds[0]), GetDlgItemText(codeIds[1]),
                        GetDlgItemText(codeIds[2]), GetDlgItemText(codeIds[3])};

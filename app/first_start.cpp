@@ -135,7 +135,7 @@ bool NoConnectionSettings(const std::vector<std::string>& args, const std::strin
 std::vector<std::string> StoreSamples(const std::string& dsn, const std::string& samplesDir) {
     std::vector<std::string> failed;
     EchoedBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     db.SetSettings(dsn, "", "");
     if (!ConnectShowingRefusal(db, boxes)) {
         failed.push_back(boxes.lastError);
@@ -200,7 +200,7 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
     }
     {
         YesToQuestions yes(boxes);
-        DbConnection db(yes);
+        DbConnection db;
         db.SetSettings(kEmbeddedDsn, "", "");
         if (!ConnectShowingRefusal(db, yes) || !CheckSchema(db, yes)) return false;
     }

@@ -19,10 +19,10 @@
 #include "browse/record_browser.h"
 #include "db/connection.h"
 #include "db/schema.h"
-#include "platform/box_dialogue.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "formats/timestamp.h"
+#include "platform/box_dialogue.h"
 #include "platform/recording_message_boxes.h"
 #include "tests/support/db_query.h"
 
@@ -41,7 +41,7 @@ std::string StationCode(int i) {
 // The connection with the table filled once per process.
 struct Database {
     RecordingMessageBoxes boxes;
-    DbConnection db{boxes};
+    DbConnection db;
     bool ok = false;
     std::string why;  // what went wrong, for the benchmark's error
 

@@ -18,7 +18,7 @@ namespace veskarin {
 
 struct Window {
     RecordingMessageBoxes boxes;
-    DbConnection db{boxes};
+    DbConnection db;
     Dialog dialog{IDD_CALIBRATION};
     bool busy = false;
     BrowsePanel panel{dialog, db, busy};

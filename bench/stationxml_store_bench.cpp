@@ -15,10 +15,10 @@
 #include "bench/stationxml_network.h"
 #include "cli/db_commands.h"
 #include "db/schema.h"
-#include "platform/box_dialogue.h"
 #include "db/statement.h"
 #include "formats/stored_form.h"
 #include "import/response_blocks.h"
+#include "platform/box_dialogue.h"
 #include "platform/recording_message_boxes.h"
 
 namespace {
@@ -58,7 +58,7 @@ bool Open(benchmark::State& state, DbConnection& db, const char* dsn, const char
 
 void StoreNetwork(benchmark::State& state, const char* dsn, const char* user) {
     cli::CliMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     if (!Open(state, db, dsn, user)) return;
     std::size_t stored = 0;
     for (auto _ : state) {
@@ -78,7 +78,7 @@ void StoreNetwork(benchmark::State& state, const char* dsn, const char* user) {
 // The same texts and intervals as plain INSERTs.
 void InsertFloor(benchmark::State& state, const char* dsn, const char* user) {
     RecordingMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     if (!Open(state, db, dsn, user)) return;
     const ResponseFile file = ReadResponseFile(NetworkFile(), nullptr);
     std::vector<std::string> texts;

@@ -13,8 +13,8 @@
 
 #include "cli/db_commands.h"
 #include "db/schema.h"
-#include "platform/box_dialogue.h"
 #include "db/statement.h"
+#include "platform/box_dialogue.h"
 #include "platform/recording_message_boxes.h"
 
 namespace {
@@ -46,7 +46,7 @@ void StoreFiles(benchmark::State& state, const char* dsn, const char* user) {
     const fs::path dir = ::mkdtemp(pattern);
     const std::vector<std::string> files = MakeFiles(dir, 300);
     cli::CliMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     db.SetSettings(dsn, user, user[0] ? "veskarin" : "");
     if (!db.Connect()) {
         state.SkipWithError(

@@ -96,7 +96,7 @@ int RunInit(const std::vector<std::string>& args) {
     CliMessageBoxes boxes;
     boxes.out = stdout;
     boxes.quietSuccess = false;
-    DbConnection db(boxes);
+    DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     return CheckSchema(db, boxes) ? kExitOk : kExitDatabase;
 }
@@ -117,7 +117,7 @@ int RunList(const std::vector<std::string>& args) {
                  "расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),"),
              TrNoop("SENS, FREQ.")});
     CliMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
 
     StoredRowFilter filter;
@@ -221,7 +221,7 @@ int RunStore(const std::vector<std::string>& args) {
     o.sitechanDate = Has(p, "--sitechan-date");
 
     CliMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
     if (files.empty()) {
@@ -293,7 +293,7 @@ int RunExport(const std::vector<std::string>& args) {
                                                     : FapLayout::Kvq;
 
     CliMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     BrowserMemory memory;
     memory.viewSac = view == "sac";
@@ -342,7 +342,7 @@ int RunDelete(const std::vector<std::string>& args) {
                                     .channel = codes.channel.substr(0, kMaxCodeLength)},
                           start};
     CliMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const DeleteChoice choice = field == "sac"   ? DeleteChoice::ClearSac
                                 : field == "fap" ? DeleteChoice::ClearFap
@@ -378,7 +378,7 @@ int RunRedate(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     CliMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const ApplyResult result = ApplyDates(
         db, ChannelOf(codes), DashedDateText(FormatTimestamp(start)),

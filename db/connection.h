@@ -13,8 +13,6 @@
 #include "db/handle.h"
 #include "formats/notice.h"
 #include "formats/translate.h"
-// Only for Boxes() below, which goes once the store and the browser return notices.
-#include "platform/message_box.h"
 
 namespace veskarin {
 
@@ -105,8 +103,7 @@ inline constexpr int kDefaultLockWaitSeconds = 10;
 
 class DbConnection {
 public:
-    // The boxes stay only for the store and the browser, until they return notices.
-    explicit DbConnection(MessageBoxes& boxes) : m_boxes(&boxes) {}
+    DbConnection() = default;
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
@@ -142,10 +139,6 @@ public:
 
     void SetSettings(std::string_view dsn, std::string_view user, std::string_view password);
 
-    // Go once the store and the browser return notices (with the member and the include).
-    MessageBoxes& Boxes() const { return *m_boxes; }
-    void SetMessageBoxes(MessageBoxes& boxes) { m_boxes = &boxes; }
-
     char m_szDSN[kSettingSize] = {};
     char m_szUser[kSettingSize] = {};
     std::string m_szPassword;  // never cut: a server may take passwords of any length
@@ -164,7 +157,6 @@ private:
     // Empties the statement pool, whose handles belong to the connection about to go.
     void DropKeptStatements();
 
-    MessageBoxes* m_boxes;
     OdbcConnection m_connection;
 };
 

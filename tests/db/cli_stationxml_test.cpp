@@ -26,7 +26,6 @@ const std::string kDir = VESKARIN_STATIONXML;
 class CliStationXmlTest : public SchemaEngineTest {
 protected:
     void SetUp() override {
-        db.SetMessageBoxes(cliBoxes);
         SchemaEngineTest::SetUp();
         char pattern[] = "/tmp/veskarin-stationxml-XXXXXX";
         dir = ::mkdtemp(pattern);

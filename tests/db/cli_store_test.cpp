@@ -46,7 +46,6 @@ std::string HashFile(const std::string& station, const std::string& channel, int
 class CliStoreTest : public SchemaEngineTest {
 protected:
     void SetUp() override {
-        db.SetMessageBoxes(cliBoxes);
         SchemaEngineTest::SetUp();
         char pattern[] = "/tmp/veskarin-cli-XXXXXX";
         dir = ::mkdtemp(pattern);

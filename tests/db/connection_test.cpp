@@ -39,7 +39,7 @@ void ExpectRefusal(const DbConnection& db, const ConnectResult& result,
 
 TEST(Connection, UnknownDataSourceIsReportedWithTheDriverManagersMessage) {
     RecordingMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     db.SetSettings("no_such_source", "u", "p");
     ExpectRefusal(db, db.Connect(), boxes, "Ошибка при подключении к базе данных (файл KVQ.ini)");
     // The refusal released what the attempt had allocated.
@@ -52,7 +52,7 @@ TEST(Connection, UnknownDataSourceIsReportedWithTheDriverManagersMessage) {
 
 TEST(Connection, SettingsAreCutTo63Characters) {
     RecordingMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     db.SetSettings(std::string(100, 'd'), std::string(64, 'u'), "p");
     EXPECT_EQ(std::string(db.m_szDSN), std::string(63, 'd'));
     EXPECT_EQ(std::string(db.m_szUser), std::string(63, 'u'));
@@ -60,7 +60,7 @@ TEST(Connection, SettingsAreCutTo63Characters) {
 
 TEST(Connection, WithoutConnectionEveryOperationFailsQuietly) {
     RecordingMessageBoxes boxes;
-    DbConnection db(boxes);
+    DbConnection db;
     EXPECT_FALSE(db.TableExists("CALIBRATION"));
     EXPECT_FALSE(db.ColumnExists("CALIBRATION", "SAC"));
     Statement stmt(db);
@@ -135,7 +135,7 @@ TEST(Connection, StoppedServerIsReported) {
     for (const char* dsn : {"veskarin_pg_down", "veskarin_maria_down"}) {
         SCOPED_TRACE(dsn);
         RecordingMessageBoxes boxes;
-        DbConnection db(boxes);
+        DbConnection db;
         db.SetSettings(dsn, "veskarin", "veskarin");
         ExpectRefusal(db, db.Connect(), boxes,
                       "Ошибка при подключении к базе данных (файл KVQ.ini)");

@@ -60,8 +60,7 @@ protected:
 
     // The table as another, fresh connection reads it.
     std::vector<std::string> FreshView(const char* sql) {
-        RecordingMessageBoxes b;
-        DbConnection fresh(b);
+        DbConnection fresh;
         EXPECT_TRUE(ConnectTo(fresh, engine()));
         return Rows(fresh, sql);
     }
@@ -79,7 +78,7 @@ protected:
 
     // SQLite: a second connection that keeps a read open, so a commit cannot take the file.
     void HoldReadLock() {
-        reader = std::make_unique<DbConnection>(adminBoxes);
+        reader = std::make_unique<DbConnection>();
         ASSERT_TRUE(ConnectTo(*reader, engine()));
         SQLSetConnectAttr(reader->Dbc(), SQL_ATTR_AUTOCOMMIT,
                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);

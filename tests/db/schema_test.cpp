@@ -392,7 +392,7 @@ VESKARIN_ON_SERVER_ENGINES(ServerSchemaTest);
 
 TEST(Schema, UnrecognisedDatabaseSystemStopsTheCheck) {
     RecordingMessageBoxes boxes;
-    DbConnection db(boxes);  // no connection: no name to recognise
+    DbConnection db;  // no connection: no name to recognise
     EXPECT_FALSE(CheckSchema(db, boxes));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Не удалось опредилить тип базы данных");

@@ -67,9 +67,9 @@ protected:
     void ConnectUnderTest();
 
     RecordingMessageBoxes boxes;  // the boxes the code under test shows
-    DbConnection db{boxes};       // the connection under test (not yet connected)
+    DbConnection db;              // the connection under test (not yet connected)
     RecordingMessageBoxes adminBoxes;
-    DbConnection admin{adminBoxes};  // the fixture's own connection
+    DbConnection admin;  // the fixture's own connection
 };
 
 // An engine's database with the program's four tables, and the connection under test open.

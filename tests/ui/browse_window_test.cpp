@@ -96,7 +96,6 @@ TEST_F(BrowseWindow, StartUpSelectsThePositionalArgumentOrStartsALoad) {
         // The rows are there before the program starts.
         RecordingMessageBoxes yes;
         CCalibrationDlg seed({"veskarin"});
-        seed.m_db.SetMessageBoxes(yes);
         seed.m_db.SetSettings("ABC", "u", "p");
         ASSERT_TRUE(seed.m_db.Connect());
         ASSERT_TRUE(CheckSchema(seed.m_db, yes));

@@ -186,7 +186,7 @@ TEST_F(StartupSources, AFailingUnitTableIsReportedAndEndsTheStartUp) {
         script.boxes.boxes.clear();
         {
             RecordingMessageBoxes quiet;
-            DbConnection admin(quiet);
+            DbConnection admin;
             admin.SetSettings("ABC", "", "");
             ASSERT_TRUE(admin.Connect());
             ASSERT_TRUE(ExecuteOnce(admin, c.create));

@@ -39,7 +39,7 @@ protected:
     SQLHDBC dbc = SQL_NULL_HDBC;
     std::string handedDsn;
     RecordingMessageBoxes handedBoxes;
-    DbConnection handed{handedBoxes};
+    DbConnection handed;
 };
 
 TEST_F(ConnectDialog, ListsSystemThenUserSourcesWithTheirSuffixes) {
@@ -147,7 +147,7 @@ TEST_F(ConnectDialog, ARefusedOkKeepsTheDialogOpenAndCancelLeavesNoConnection) {
 TEST_F(ConnectDialog, TheReportCountsTablesNotViews) {
     {
         RecordingMessageBoxes quiet;
-        DbConnection admin(quiet);
+        DbConnection admin;
         admin.SetSettings("ABC", "", "");
         ASSERT_TRUE(admin.Connect());
         ASSERT_TRUE(ExecuteOnce(admin, "CREATE TABLE T1(A INT)"));
