@@ -119,10 +119,8 @@ public:
     void DestroyWindow();
 
     bool IsWindow() const;
-    bool IsModal() const { return m_modal; }
     int TemplateId() const { return m_templateId; }
     const DialogTemplate& Template() const { return *m_template; }
-    Dialog* Parent() const { return m_parent; }
     QWidget* Window() const;
     QWidget* GetDlgItem(int id) const;
 
