@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""The layers of the product code, checked on its includes.
+
+    include_layers.py SOURCE_DIR ALLOWED_FILE
+    include_layers.py --self-test
+
+Reads every `#include "…"` of the product's folders and fails (exit status 1) on an include
+that reaches a layer its file's layer may not include, on an include that names no file of
+the product (includes are spelt "folder/name.h" from the source root), and on a product file
+that belongs to no layer.  The build gives each library only the headers of what it links;
+this check adds the steps inside one library (formats/ under model/ under the readers) and
+the rules of headers that are never compiled alone.
+
+ALLOWED_FILE lists includes that still cross a layer, one "file -> included" a line; an
+entry that no longer matches an include is an error too, so the list only shrinks.
+"""
+import fnmatch
+import os
+import re
+import sys
+
+# The layers, from the bottom.  A file may include its own layer and the layers listed.
+CORE = ["formats", "model", "response", "import"]
+LAYERS = {
+    # layer         may include
+    "formats":      [],
+    "model":        ["formats"],
+    "response":     ["formats", "model"],
+    "import":       ["formats", "model", "response"],
+    "db":           CORE,
+    "store":        CORE + ["db"],
+    "browse":       CORE + ["db"],
+    "resources":    ["formats"],
+    "platform":     CORE + ["resources"],
+    "translations": CORE,
+    "painter":      CORE,
+    "windows":      CORE + ["db", "store", "browse", "resources", "platform", "painter"],
+    "app":          CORE + ["db", "store", "browse", "resources", "platform", "painter",
+                            "windows", "translations"],
+    "cli":          CORE + ["db", "store", "browse", "translations"],
+}
+
+# Which layer a file is in: the first pattern that matches its path.
+PLACES = [
+    ("response/ui/*_screenshots.cpp", "app"),  # a program built on the main window
+    ("*/ui/*", "windows"),
+    ("print/*", "windows"),
+    ("response/curve_painter.*", "painter"),   # Qt's painter; the windows and printing draw with it
+    ("import/store.*", "store"),
+    ("import/sitechan_lookup.*", "store"),
+    ("formats/*", "formats"),
+    ("model/*", "model"),
+    ("response/*", "response"),
+    ("import/*", "import"),                    # the readers: core, no database
+    ("db/*", "db"),
+    ("browse/*", "browse"),
+    ("resources/*", "resources"),
+    ("platform/*", "platform"),
+    ("translations/*", "translations"),
+    ("app/*", "app"),
+    ("cli/*", "cli"),
+]
+
+PRODUCT_FOLDERS = ["formats", "model", "response", "import", "browse", "db", "platform",
+                   "resources", "translations", "app", "print", "cli"]
+SOURCE_SUFFIXES = (".h", ".cpp")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def layer_of(path):
+    for pattern, layer in PLACES:
+        if fnmatch.fnmatchcase(path, pattern):
+            return layer
+    return None
+
+
+def includes(text):
+    """The quoted includes of a file's text, with their line numbers."""
+    for number, line in enumerate(text.splitlines(), 1):
+        match = INCLUDE.match(line)
+        if match:
+            yield number, match.group(1)
+
+
+def check(files, allowed):
+    """Problems of `files` ({path: text}, paths from the source root) under the layers;
+    `allowed` is the set of (file, included) edges tolerated for now."""
+    problems = []
+    seen = set()
+    for path in sorted(files):
+        layer = layer_of(path)
+        if layer is None:
+            problems.append(f"{path}: in no layer; give its folder a place in {__file__}")
+            continue
+        for number, target in includes(files[path]):
+            where = f"{path}:{number}"
+            if target not in files:
+                problems.append(f'{where}: "{target}" is no file of the product '
+                                '(includes are spelt "folder/name.h" from the source root)')
+                continue
+            target_layer = layer_of(target)
+            if target_layer == layer or target_layer in LAYERS[layer]:
+                continue
+            if (path, target) in allowed:
+                seen.add((path, target))
+                continue
+            problems.append(f'{where}: "{target}" is in layer {target_layer}, '
+                            f"which layer {layer} may not include")
+    for path, target in sorted(allowed - seen):
+        problems.append(f"allowed {path} -> {target} is no crossing any more: remove the line")
+    return problems
+
+
+def read_tree(root):
+    files = {}
+    for folder in PRODUCT_FOLDERS:
+        for directory, _, names in os.walk(os.path.join(root, folder)):
+            for name in names:
+                if name.endswith(SOURCE_SUFFIXES):
+                    full = os.path.join(directory, name)
+                    with open(full, encoding="utf-8") as source:
+                        files[os.path.relpath(full, root)] = source.read()
+    return files
+
+
+def read_allowed(path):
+    allowed = set()
+    with open(path, encoding="utf-8") as listing:
+        for line in listing:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                source, arrow, target = line.partition("->")
+                if not arrow:
+                    raise SystemExit(f"{path}: not \"file -> included\": {line}")
+                allowed.add((source.strip(), target.strip()))
+    return allowed
+
+
+def self_test():
+    """The check against small trees: each case is a file's include and whether it passes."""
+    tree = {path: "" for path in [
+        "formats/timestamp.h", "model/response.h", "response/curve.h",
+        "response/curve_painter.h", "import/file_loader.h", "import/store.h",
+        "db/connection.h", "browse/export.h", "platform/message_box.h",
+        "resources/templates.h", "translations/translations.h", "print/print_page.h",
+        "import/ui/load_store.h", "app/calibration_dlg.h", "cli/options.h"]}
+    cases = [
+        # file                       includes                    passes
+        ("model/channel_id.cpp",     "formats/timestamp.h",      True),
+        ("formats/sac_text.cpp",     "model/response.h",         False),
+        ("response/pole_zero.cpp",   "model/response.h",         True),
+        ("response/curve.cpp",       "response/curve_painter.h", False),
+        ("import/stationxml.cpp",    "response/curve.h",         True),
+        ("import/stationxml.cpp",    "import/store.h",           False),
+        ("import/stationxml.cpp",    "db/connection.h",          False),
+        ("import/store.cpp",         "db/connection.h",          True),
+        ("db/connection.h",          "platform/message_box.h",   False),
+        ("browse/date_editor.h",     "resources/templates.h",    False),
+        ("browse/record_browser.cpp", "translations/translations.h", False),
+        ("platform/dialog.h",        "resources/templates.h",    True),
+        ("import/ui/load_store.cpp", "browse/export.h",          True),
+        ("print/print_page.cpp",     "response/curve_painter.h", True),
+        ("print/view_print_preview.cpp", "app/calibration_dlg.h", False),
+        ("response/ui/amp_freq_dlg.cpp", "app/calibration_dlg.h", False),
+        ("response/ui/amp_freq_screenshots.cpp", "app/calibration_dlg.h", True),
+        ("app/first_start.cpp",      "cli/options.h",            False),
+        ("cli/db_commands.h",        "platform/message_box.h",   False),
+        ("cli/db_commands.cpp",      "import/ui/load_store.h",   False),
+        ("cli/db_commands.cpp",      "browse/export.h",          True),
+        ("app/calibration_dlg.cpp",  "formats/missing.h",        False),
+        ("app/calibration_dlg.cpp",  "calibration_dlg.h",        False),
+        ("bin/tool.cpp",             "formats/timestamp.h",      False),
+    ]
+    failures = []
+    for path, target, passes in cases:
+        files = dict(tree, **{path: f'#include <string>\n  #  include "{target}"  // why\n'})
+        problems = check(files, set())
+        if passes == bool(problems):
+            failures.append(f"{path} -> {target}: expected {'no ' if passes else ''}problem, "
+                            f"got {problems or 'none'}")
+    # A tolerated crossing passes while it is there and is an error once it has gone.
+    crossing = ("db/connection.h", "platform/message_box.h")
+    files = dict(tree, **{crossing[0]: f'#include "{crossing[1]}"\n'})
+    if check(files, {crossing}):
+        failures.append("an allowed crossing is reported")
+    if not check(tree, {crossing}):
+        failures.append("an allowed crossing that has gone is not reported")
+    # An include in a comment line is no include.
+    if check(dict(tree, **{"formats/a.h": '// #include "app/calibration_dlg.h"\n'}), set()):
+        failures.append("a commented include is read")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+def main(args):
+    if args == ["--self-test"]:
+        return self_test()
+    if len(args) != 2:
+        raise SystemExit(__doc__)
+    root, allowed_file = args
+    problems = check(read_tree(root), read_allowed(allowed_file))
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
