@@ -11,19 +11,21 @@
 
 set(VESKARIN_HEADER_ROOT ${CMAKE_BINARY_DIR}/include)
 
-# veskarin_public_headers(<target> [FOLDERS <folder>...] [FILES <folder/name.h>...]
-#                         [EXCEPT <folder/name.h>...])
+# veskarin_public_headers(<target> [FOLDERS <folder>...] [FILES <pattern>...]
+#                         [EXCEPT <pattern>...])
 # Exposes the headers directly in each folder (not those of its subfolders, which are
-# libraries of their own) and the files listed, less those excepted.
+# libraries of their own) and the files matching the patterns ("import/store*.h"), less those
+# excepted.
 function(veskarin_public_headers target)
   cmake_parse_arguments(P "" "" "FOLDERS;FILES;EXCEPT" ${ARGN})
-  set(headers ${P_FILES})
+  set(patterns ${P_FILES})
   foreach(folder ${P_FOLDERS})
-    file(GLOB found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder}/*.h)
-    list(APPEND headers ${found})
+    list(APPEND patterns ${folder}/*.h)
   endforeach()
+  veskarin_glob_headers(headers ${patterns})
   if(P_EXCEPT)
-    list(REMOVE_ITEM headers ${P_EXCEPT})
+    veskarin_glob_headers(excepted ${P_EXCEPT})
+    list(REMOVE_ITEM headers ${excepted})
   endif()
   set(root ${VESKARIN_HEADER_ROOT}/${target})
   veskarin_link_headers(${root} ${headers})
@@ -31,10 +33,15 @@ function(veskarin_public_headers target)
 endfunction()
 
 # veskarin_crossing_headers(<target> PUBLIC|PRIVATE <folder/name.h>...)
-# Headers of a higher layer that a target still includes.  For the product's libraries each
-# include is listed in tests/core/include_layers_allowed.txt: the entry and the header here go
-# together.
+# veskarin_crossing_headers(<target> PRIVATE TARGET <library>)
+# Headers of a higher layer that a target still includes: those named, or every header the
+# library and what it links expose.  The product's are in cmake/layer_crossings.cmake.
 function(veskarin_crossing_headers target scope)
+  if(ARGV2 STREQUAL "TARGET")
+    target_include_directories(${target} ${scope}
+      $<TARGET_PROPERTY:${ARGV3},INTERFACE_INCLUDE_DIRECTORIES>)
+    return()
+  endif()
   set(root ${VESKARIN_HEADER_ROOT}/${target}.crossing)
   veskarin_link_headers(${root} ${ARGN})
   target_include_directories(${target} ${scope} ${root})
@@ -49,6 +56,16 @@ function(veskarin_folder_headers target folder)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   endif()
   target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
+# The headers matching the patterns, as paths from the source root.
+function(veskarin_glob_headers out)
+  set(headers)
+  foreach(pattern ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${pattern})
+    list(APPEND headers ${found})
+  endforeach()
+  set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
 # Makes <root>/<folder/name.h> a link to the source header, for each header, and removes the

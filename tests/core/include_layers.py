@@ -31,7 +31,7 @@ LAYERS = {
     "store":        CORE + ["db"],
     "browse":       CORE + ["db"],
     "resources":    ["formats"],
-    "platform":     CORE + ["resources"],
+    "platform":     CORE + ["db", "resources"],
     "translations": CORE,
     "painter":      CORE,
     "windows":      CORE + ["db", "store", "browse", "resources", "platform", "painter"],
@@ -46,8 +46,8 @@ PLACES = [
     ("*/ui/*", "windows"),
     ("print/*", "windows"),
     ("response/curve_painter.*", "painter"),   # Qt's painter; the windows and printing draw with it
-    ("import/store.*", "store"),
-    ("import/sitechan_lookup.*", "store"),
+    ("import/store*", "store"),                # storing: the interval write over db/
+    ("import/sitechan*", "store"),
     ("formats/*", "formats"),
     ("model/*", "model"),
     ("response/*", "response"),
@@ -141,6 +141,7 @@ def self_test():
     tree = {path: "" for path in [
         "formats/timestamp.h", "model/response.h", "response/curve.h",
         "response/curve_painter.h", "import/file_loader.h", "import/store.h",
+        "import/sitechan_lookup.h",
         "db/connection.h", "browse/export.h", "platform/message_box.h",
         "resources/templates.h", "translations/translations.h", "print/print_page.h",
         "import/ui/load_store.h", "app/calibration_dlg.h", "cli/options.h"]}
@@ -158,6 +159,10 @@ def self_test():
         ("browse/date_editor.h",     "resources/templates.h",    False),
         ("browse/record_browser.cpp", "translations/translations.h", False),
         ("platform/dialog.h",        "resources/templates.h",    True),
+        ("platform/box_dialogue.h",  "db/connection.h",          True),
+        ("platform/dialog.h",        "import/ui/load_store.h",   False),
+        ("import/store_files.h",     "import/sitechan_lookup.h", True),
+        ("import/format_registry.cpp", "import/store.h",         False),
         ("import/ui/load_store.cpp", "browse/export.h",          True),
         ("print/print_page.cpp",     "response/curve_painter.h", True),
         ("print/view_print_preview.cpp", "app/calibration_dlg.h", False),
