@@ -67,6 +67,12 @@ SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
+def table_problems():
+    """Names in the tables that are no layer."""
+    named = [name for below in LAYERS.values() for name in below] + [l for _, l in PLACES]
+    return [f"{name}: no layer of LAYERS" for name in sorted(set(named) - set(LAYERS))]
+
+
 def layer_of(path):
     for pattern, layer in PLACES:
         if fnmatch.fnmatchcase(path, pattern):
@@ -85,7 +91,7 @@ def includes(text):
 def check(files, allowed):
     """Problems of `files` ({path: text}, paths from the source root) under the layers;
     `allowed` is the set of (file, included) edges tolerated for now."""
-    problems = []
+    problems = table_problems()
     seen = set()
     for path in sorted(files):
         layer = layer_of(path)
