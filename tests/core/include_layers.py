@@ -45,7 +45,7 @@ PLACES = [
     ("response/ui/*_screenshots.cpp", "app"),  # a program built on the main window
     ("*/ui/*", "windows"),
     ("print/*", "windows"),
-    ("response/curve_painter.*", "painter"),   # Qt's painter; the windows and printing draw with it
+    ("response/curve_painter.*", "painter"),   # drawing with Qt, for windows and printing
     ("import/store*", "store"),                # storing: the interval write over db/
     ("import/sitechan*", "store"),
     ("formats/*", "formats"),
@@ -61,8 +61,9 @@ PLACES = [
     ("cli/*", "cli"),
 ]
 
-PRODUCT_FOLDERS = ["formats", "model", "response", "import", "browse", "db", "platform",
-                   "resources", "translations", "app", "print", "cli"]
+# The folders of the source root that are not the product (build trees and hidden folders
+# neither); a new folder of sources is in no layer until it gets a place.
+NOT_PRODUCT = {"tests", "bench", "fuzz", "docs", "scripts", "cmake", "packaging", "samples"}
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -119,7 +120,10 @@ def check(files, allowed):
 
 def read_tree(root):
     files = {}
-    for folder in PRODUCT_FOLDERS:
+    folders = [name for name in sorted(os.listdir(root))
+               if os.path.isdir(os.path.join(root, name)) and name not in NOT_PRODUCT
+               and not name.startswith((".", "build"))]
+    for folder in folders:
         for directory, _, names in os.walk(os.path.join(root, folder)):
             for name in names:
                 if name.endswith(SOURCE_SUFFIXES):
