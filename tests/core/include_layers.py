@@ -4,10 +4,10 @@
     include_layers.py SOURCE_DIR ALLOWED_FILE
     include_layers.py --self-test
 
-Reads every `#include "…"` of the product's folders and fails (exit status 1) on an include
-that reaches a layer its file's layer may not include, on an include that names no file of
-the product (includes are spelt "folder/name.h" from the source root), and on a product file
-that belongs to no layer.  The build gives each library only the headers of what it links;
+Reads every `#include "…"` of the product's folders, and every `#include <Q…>` (Qt's headers
+are the layer qt), and fails (exit status 1) on an include that reaches a layer its file's
+layer may not include, on an include that names no file of the product (includes are spelt
+"folder/name.h" from the source root), and on a product file that belongs to no layer.  The build gives each library only the headers of what it links;
 this check adds the steps inside one library (formats/ under model/ under the readers) and
 the rules of headers that are never compiled alone.
 
@@ -23,6 +23,7 @@ import sys
 CORE = ["formats", "model", "response", "import"]
 LAYERS = {
     # layer         may include
+    "qt":           [],
     "formats":      [],
     "model":        ["formats"],
     "response":     ["formats", "model"],
@@ -31,12 +32,12 @@ LAYERS = {
     "store":        CORE + ["db"],
     "browse":       CORE + ["db"],
     "resources":    ["formats"],
-    "platform":     CORE + ["db", "resources"],
-    "translations": CORE,
-    "painter":      CORE,
-    "windows":      CORE + ["db", "store", "browse", "resources", "platform", "painter"],
+    "platform":     CORE + ["db", "resources", "qt"],
+    "translations": CORE + ["qt"],
+    "painter":      CORE + ["qt"],
+    "windows":      CORE + ["db", "store", "browse", "resources", "platform", "painter", "qt"],
     "app":          CORE + ["db", "store", "browse", "resources", "platform", "painter",
-                            "windows", "translations"],
+                            "windows", "translations", "qt"],
     "cli":          CORE + ["db", "store", "browse", "translations"],
 }
 
@@ -65,7 +66,7 @@ PLACES = [
 # neither); a new folder of sources is in no layer until it gets a place.
 NOT_PRODUCT = {"tests", "bench", "fuzz", "docs", "scripts", "cmake", "packaging", "samples"}
 SOURCE_SUFFIXES = (".h", ".cpp")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*("[^"]+"|<Q[^>]*>)')
 
 
 def table_problems():
@@ -82,7 +83,7 @@ def layer_of(path):
 
 
 def includes(text):
-    """The quoted includes of a file's text, with their line numbers."""
+    """The quoted includes and the Qt headers of a file's text, with their line numbers."""
     for number, line in enumerate(text.splitlines(), 1):
         match = INCLUDE.match(line)
         if match:
@@ -99,19 +100,23 @@ def check(files, allowed):
         if layer is None:
             problems.append(f"{path}: in no layer; give its folder a place in {__file__}")
             continue
-        for number, target in includes(files[path]):
+        for number, spelt in includes(files[path]):
             where = f"{path}:{number}"
-            if target not in files:
+            target = spelt[1:-1]
+            if spelt.startswith("<"):
+                target_layer = "qt"
+            elif target in files:
+                target_layer = layer_of(target)
+            else:
                 problems.append(f'{where}: "{target}" is no file of the product '
                                 '(includes are spelt "folder/name.h" from the source root)')
                 continue
-            target_layer = layer_of(target)
             if target_layer == layer or target_layer in LAYERS[layer]:
                 continue
             if (path, target) in allowed:
                 seen.add((path, target))
                 continue
-            problems.append(f'{where}: "{target}" is in layer {target_layer}, '
+            problems.append(f"{where}: {spelt} is in layer {target_layer}, "
                             f"which layer {layer} may not include")
     for path, target in sorted(allowed - seen):
         problems.append(f"allowed {path} -> {target} is no crossing any more: remove the line")
@@ -185,10 +190,16 @@ def self_test():
         ("app/calibration_dlg.cpp",  "formats/missing.h",        False),
         ("app/calibration_dlg.cpp",  "calibration_dlg.h",        False),
         ("bin/tool.cpp",             "formats/timestamp.h",      False),
+        ("model/response.h",         "<QString>",                False),
+        ("browse/export.cpp",        "<QFile>",                  False),
+        ("cli/main.cpp",             "<QCoreApplication>",       False),
+        ("response/curve_painter.h", "<QRect>",                  True),
+        ("platform/text.cpp",        "<QString>",                True),
     ]
     failures = []
     for path, target, passes in cases:
-        files = dict(tree, **{path: f'#include <string>\n  #  include "{target}"  // why\n'})
+        spelt = target if target.startswith("<") else f'"{target}"'
+        files = dict(tree, **{path: f'#include <string>\n  #  include {spelt}  // why\n'})
         problems = check(files, set())
         if passes == bool(problems):
             failures.append(f"{path} -> {target}: expected {'no ' if passes else ''}problem, "
