@@ -1,6 +1,7 @@
 # Headers of a higher layer that the product's libraries still include, for the includes
-# tests/core/include_layers_allowed.txt lists.  A line here goes with its entries there; with
-# that list empty, this file is empty too.
+# tests/core/include_layers_allowed.txt lists.  A line here goes with its entries there (the
+# include test fails on a header granted here that no entry of the library's files includes);
+# with that list empty, this file is empty too.
 
 # db/connection.h -> platform/message_box.h
 veskarin_crossing_headers(veskarin_db PUBLIC platform/message_box.h)

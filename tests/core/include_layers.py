@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The layers of the product code, checked on its includes.
 
-    include_layers.py SOURCE_DIR ALLOWED_FILE
+    include_layers.py SOURCE_DIR ALLOWED_FILE CROSSINGS_FILE
     include_layers.py --self-test
 
 Reads every `#include "…"` of the product's folders, and every `#include <Q…>` (Qt's headers
@@ -13,6 +13,8 @@ the rules of headers that are never compiled alone.
 
 ALLOWED_FILE lists includes that still cross a layer, one "file -> included" a line; an
 entry that no longer matches an include is an error too, so the list only shrinks.
+CROSSINGS_FILE (cmake/layer_crossings.cmake) gives the libraries the headers of those
+includes; a header it names that no entry includes is an error, so it shrinks with the list.
 """
 import fnmatch
 import os
@@ -123,6 +125,42 @@ def check(files, allowed):
     return problems
 
 
+CROSSING = re.compile(r"^\s*veskarin_crossing_headers\(\s*(\S+)\s+(?:PUBLIC|PRIVATE)\s+([^)]*)\)",
+                      re.M)
+
+
+# The folder of each library's sources, for the crossings file.
+LIBRARY_FOLDERS = {
+    "veskarin_db": "db/", "veskarin_browse": "browse/", "veskarin_cli_commands": "cli/",
+    "veskarin_import": "import/", "veskarin_core": "", "veskarin_print": "print/",
+    "veskarin_response_ui": "response/ui/", "veskarin_browse_ui": "browse/ui/",
+    "veskarin_import_ui": "import/ui/", "veskarin_app": "app/",
+}
+
+
+def crossing_problems(crossings, allowed):
+    """Grants of `crossings` (the text of the crossings file) that no allowed include of the
+    library's files needs: a header, or a whole library (TARGET <library>), which an include
+    of one of its headers needs."""
+    problems = []
+    for match in CROSSING.finditer(crossings):
+        library, items = match.group(1), match.group(2).split()
+        if library not in LIBRARY_FOLDERS:
+            problems.append(f"crossing of {library}: give the library its folder in {__file__}")
+            continue
+        included = {target for source, target in allowed
+                    if source.startswith(LIBRARY_FOLDERS[library])}
+        if items[:1] == ["TARGET"]:
+            grants = [(items[1], lambda target: target.startswith(LIBRARY_FOLDERS[items[1]]))]
+        else:
+            grants = [(header, lambda target, header=header: target == header) for header in items]
+        for grant, needs in grants:
+            if not any(needs(target) for target in included):
+                problems.append(f"crossing of {library} to {grant}: no allowed include of "
+                                "its files needs it any more: remove it")
+    return problems
+
+
 def read_tree(root):
     files = {}
     folders = [name for name in sorted(os.listdir(root))
@@ -211,6 +249,19 @@ def self_test():
         failures.append("an allowed crossing is reported")
     if not check(tree, {crossing}):
         failures.append("an allowed crossing that has gone is not reported")
+    # The crossings file shrinks with the list.
+    crossings = ("veskarin_crossing_headers(veskarin_db PUBLIC platform/message_box.h)\n"
+                 "veskarin_crossing_headers(veskarin_print PRIVATE TARGET veskarin_app)\n")
+    preview = ("print/view_print_preview.cpp", "app/calibration_dlg.h")
+    needed = {crossing, preview}
+    if crossing_problems(crossings, needed):
+        failures.append("a crossing an allowed include needs is reported")
+    for left in needed:
+        if len(crossing_problems(crossings, needed - {left})) != 1:
+            failures.append(f"a crossing left without {left} is not reported")
+    # ... library by library: another library's include of the same header needs no grant here.
+    if not crossing_problems(crossings, {("cli/db_commands.h", crossing[1]), preview}):
+        failures.append("a crossing needed by another library only is not reported")
     # An include in a comment line is no include.
     if check(dict(tree, **{"formats/a.h": '// #include "app/calibration_dlg.h"\n'}), set()):
         failures.append("a commented include is read")
@@ -222,10 +273,12 @@ def self_test():
 def main(args):
     if args == ["--self-test"]:
         return self_test()
-    if len(args) != 2:
+    if len(args) != 3:
         raise SystemExit(__doc__)
-    root, allowed_file = args
-    problems = check(read_tree(root), read_allowed(allowed_file))
+    root, allowed_file, crossings_file = args
+    allowed = read_allowed(allowed_file)
+    with open(crossings_file, encoding="utf-8") as crossings:
+        problems = check(read_tree(root), allowed) + crossing_problems(crossings.read(), allowed)
     for problem in problems:
         print(problem)
     return 1 if problems else 0
