@@ -7,9 +7,10 @@
 Reads every `#include "…"` of the product's folders, and every `#include <Q…>` (Qt's headers
 are the layer qt), and fails (exit status 1) on an include that reaches a layer its file's
 layer may not include, on an include that names no file of the product (includes are spelt
-"folder/name.h" from the source root), and on a product file that belongs to no layer.  The build gives each library only the headers of what it links;
-this check adds the steps inside one library (formats/ under model/ under the readers) and
-the rules of headers that are never compiled alone.
+"folder/name.h" from the source root), and on a product file that belongs to no layer.  The
+build gives each library only the headers of what it links; this check adds the steps inside
+one library (formats/ under model/ under the readers) and the rules of headers that are never
+compiled alone.
 
 ALLOWED_FILE lists includes that still cross a layer, one "file -> included" a line; an
 entry that no longer matches an include is an error too, so the list only shrinks.
