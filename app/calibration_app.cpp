@@ -13,9 +13,7 @@ bool CCalibrationApp::InitInstance() {
     if (NoConnectionSettings(m_args, LocalIniPath(), SystemIniPath()))
         OfferEmbeddedDefault(AppMessageBoxes(), LocalIniPath());
     CCalibrationDlg dlg(m_args);
-    m_pMainWnd = &dlg;
     dlg.DoModal();
-    m_pMainWnd = nullptr;
     return false;
 }
 

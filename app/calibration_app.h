@@ -6,16 +6,12 @@
 
 namespace veskarin {
 
-class Dialog;
-
 class CCalibrationApp {
 public:
     explicit CCalibrationApp(std::vector<std::string> args) : m_args(std::move(args)) {}
 
     // Runs the main window; false: the application ends once it has closed.
     bool InitInstance();
-
-    Dialog* m_pMainWnd = nullptr;  // the main window while it runs
 
 private:
     std::vector<std::string> m_args;

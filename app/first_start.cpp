@@ -11,11 +11,11 @@
 #include "app/data_source_editor.h"
 #include "app/installed_files.h"
 #include "app/settings.h"
+#include "boxes/box_dialogue.h"
 #include "db/schema.h"
 #include "formats/arguments.h"
 #include "formats/translate.h"
 #include "import/store_files.h"
-#include "platform/box_dialogue.h"
 #include "platform/profile_file.h"
 
 namespace veskarin {

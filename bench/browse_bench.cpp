@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "boxes/box_dialogue.h"
+#include "boxes/recording_message_boxes.h"
 #include "browse/record_browser.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "formats/timestamp.h"
-#include "platform/box_dialogue.h"
-#include "platform/recording_message_boxes.h"
 #include "tests/support/db_query.h"
 
 namespace veskarin {

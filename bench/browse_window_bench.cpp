@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 
+#include "boxes/recording_message_boxes.h"
 #include "browse/ui/record_browser.h"
 #include "db/connection.h"
 #include "platform/dialog.h"
-#include "platform/recording_message_boxes.h"
 #include "resources/templates.h"
 #include "tests/support/db_query.h"
 

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "bench/stationxml_network.h"
+#include "boxes/box_dialogue.h"
+#include "boxes/recording_message_boxes.h"
 #include "cli/db_commands.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/stored_form.h"
 #include "import/response_blocks.h"
-#include "platform/box_dialogue.h"
-#include "platform/recording_message_boxes.h"
 
 namespace {
 

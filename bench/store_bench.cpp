@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "boxes/box_dialogue.h"
+#include "boxes/recording_message_boxes.h"
 #include "cli/db_commands.h"
 #include "db/schema.h"
 #include "db/statement.h"
-#include "platform/box_dialogue.h"
-#include "platform/recording_message_boxes.h"
 
 namespace {
 

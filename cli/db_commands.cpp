@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "boxes/box_dialogue.h"
 #include "browse/date_editor.h"
 #include "browse/delete_row.h"
 #include "browse/export.h"
@@ -23,7 +24,6 @@
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
-#include "platform/box_dialogue.h"
 #include "response/calib_value.h"
 
 namespace veskarin::cli {

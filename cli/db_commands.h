@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "boxes/message_box.h"
 #include "cli/core_commands.h"
 #include "db/connection.h"
 #include "import/response_blocks.h"
 #include "import/store_files.h"
-#include "platform/message_box.h"
 
 namespace veskarin::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the logic has to tell the operator, as a value: the text, the caption and its weight.
 // The logic returns notices in the order they arise; the window shows each as a message box
-// (platform/message_box.h: ShowNotice) and the companion prints it.  Texts named by a
+// (boxes/message_box.h: ShowNotice) and the companion prints it.  Texts named by a
 // constant stay untranslated here, as the boxes translate them.
 
 #include <string>

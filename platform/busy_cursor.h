@@ -8,15 +8,6 @@ void ShowWaitCursor();
 void ShowArrowCursor();
 bool IsWaitCursorShown();
 
-// The wait cursor for the lifetime of the object, the arrow after.
-class BusyCursor {
-public:
-    BusyCursor() { ShowWaitCursor(); }
-    ~BusyCursor() { ShowArrowCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // A long command of a window: its busy flag set and the wait cursor shown from here to every
 // way out, where the flag is cleared and the arrow comes back.
 class BusyCommand {

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "boxes/message_box.h"
 #include "resources/templates.h"
 
 class QComboBox;
@@ -119,10 +119,8 @@ public:
     void DestroyWindow();
 
     bool IsWindow() const;
-    bool IsModal() const { return m_modal; }
     int TemplateId() const { return m_templateId; }
     const DialogTemplate& Template() const { return *m_template; }
-    Dialog* Parent() const { return m_parent; }
     QWidget* Window() const;
     QWidget* GetDlgItem(int id) const;
 

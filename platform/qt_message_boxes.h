@@ -2,7 +2,7 @@
 // The program's message boxes: QMessageBox on the screen, or, while a test script is active,
 // the script's answers (every box is recorded there with its text, caption and flags).
 
-#include "platform/message_box.h"
+#include "boxes/message_box.h"
 
 namespace veskarin {
 

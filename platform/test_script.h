@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_message_boxes.h"
+#include "boxes/recording_message_boxes.h"
 
 class QPrinter;
 

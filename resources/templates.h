@@ -24,112 +24,111 @@ inline constexpr int IDI_PROGRAM = 128;        // the program's icon
 // A control without an ID of its own (labels, group boxes).
 inline constexpr int IDC_STATIC = -1;
 
-// Control IDs, named once here, each group beside the template it belongs to (the number in
-// the comment is the ID in the template's table, resources/templates.cpp).  The same number
-// names different controls in different templates.
+// Control IDs, named once here, each group beside the template it belongs to (its table in
+// resources/templates.cpp).  The same number names different controls in different templates.
 
 // Main window (102), left panel: the stored rows.
-inline constexpr int IDC_VIEW_SAC = 1000;        // 1000 radio "SAC"
-inline constexpr int IDC_VIEW_FAP = 1001;        // 1001 radio "FAP"
-inline constexpr int IDC_TIME = 1002;            // 1002 combo: interval
-inline constexpr int IDC_SENS = 1003;            // 1003 edit: CALIB (or sensitivity)
-inline constexpr int IDC_FREQ = 1004;            // 1004 edit: frequency
-inline constexpr int IDC_SENS_LABEL = 1005;      // 1005 label over 1003
-inline constexpr int IDC_FREQ_LABEL = 1006;      // 1006 label over 1004
-inline constexpr int IDC_STORED_TEXT = 1007;     // 1007 edit: the stored text
-inline constexpr int IDC_NETWORK_FIRST = 1012;   // 1012 radio "Сеть"
-inline constexpr int IDC_STATION_FIRST = 1013;   // 1013 radio "Станция"
-inline constexpr int IDC_NETWORK = 1017;         // 1017 combo
-inline constexpr int IDC_STATION = 1018;         // 1018 combo
-inline constexpr int IDC_CHANNEL = 1019;         // 1019 combo
-inline constexpr int IDC_LOCATION = 1020;        // 1020 combo
-inline constexpr int IDC_DATE_EDITOR = 1014;     // 1014 button "Вызов Date Editor"
-inline constexpr int IDC_WRITE_TO_FILE = 1015;   // 1015 button "ЗАПИСАТЬ В ФАЙЛ"
-inline constexpr int IDC_DELETE_FROM_DB = 1016;  // 1016 button "УДАЛИТЬ ИЗ БАЗЫ"
+inline constexpr int IDC_VIEW_SAC = 1000;        // radio "SAC"
+inline constexpr int IDC_VIEW_FAP = 1001;        // radio "FAP"
+inline constexpr int IDC_TIME = 1002;            // combo: interval
+inline constexpr int IDC_SENS = 1003;            // edit: CALIB (or sensitivity)
+inline constexpr int IDC_FREQ = 1004;            // edit: frequency
+inline constexpr int IDC_SENS_LABEL = 1005;      // label over IDC_SENS
+inline constexpr int IDC_FREQ_LABEL = 1006;      // label over IDC_FREQ
+inline constexpr int IDC_STORED_TEXT = 1007;     // edit: the stored text
+inline constexpr int IDC_NETWORK_FIRST = 1012;   // radio "Сеть"
+inline constexpr int IDC_STATION_FIRST = 1013;   // radio "Станция"
+inline constexpr int IDC_NETWORK = 1017;         // combo
+inline constexpr int IDC_STATION = 1018;         // combo
+inline constexpr int IDC_CHANNEL = 1019;         // combo
+inline constexpr int IDC_LOCATION = 1020;        // combo
+inline constexpr int IDC_DATE_EDITOR = 1014;     // button "Вызов Date Editor"
+inline constexpr int IDC_WRITE_TO_FILE = 1015;   // button "ЗАПИСАТЬ В ФАЙЛ"
+inline constexpr int IDC_DELETE_FROM_DB = 1016;  // button "УДАЛИТЬ ИЗ БАЗЫ"
 // Main window (102), right panel: the loaded file.
-inline constexpr int IDC_FILE_CALIB = 1022;        // 1022 edit: CALIB
-inline constexpr int IDC_FILE_CALIB_UNITS = 1026;  // 1026 combo: CALIB_UNITS
-inline constexpr int IDC_FILE_FREQ = 1024;         // 1024 edit: FREQ (CALPER)
-inline constexpr int IDC_FILE_FREQ_UNITS = 1027;   // 1027 combo: FREQ_UNITS
-inline constexpr int IDC_FILE_TEXT = 1008;         // 1008 edit: the loaded text
-inline constexpr int IDC_FILE_NETWORK = 1028;      // 1028 edit
-inline constexpr int IDC_FILE_STATION = 1029;      // 1029 edit
-inline constexpr int IDC_FILE_CHANNEL = 1030;      // 1030 edit
-inline constexpr int IDC_FILE_LOCATION = 1031;     // 1031 edit
-inline constexpr int IDC_FILE_TIME = 1033;         // 1033 edit: start / end
-inline constexpr int IDC_FILE_LABEL = 1021;        // 1021 label: format and file name
-inline constexpr int IDC_STORE_TO_DB = 1023;       // 1023 button "ЗАПИСАТЬ В БАЗУ"
-inline constexpr int IDC_LOAD_FROM_FILE = 1025;  // 1025 button "ЗАГРУЗИТЬ ИЗ ФАЙЛА"
+inline constexpr int IDC_FILE_CALIB = 1022;        // edit: CALIB
+inline constexpr int IDC_FILE_CALIB_UNITS = 1026;  // combo: CALIB_UNITS
+inline constexpr int IDC_FILE_FREQ = 1024;         // edit: FREQ (CALPER)
+inline constexpr int IDC_FILE_FREQ_UNITS = 1027;   // combo: FREQ_UNITS
+inline constexpr int IDC_FILE_TEXT = 1008;         // edit: the loaded text
+inline constexpr int IDC_FILE_NETWORK = 1028;      // edit
+inline constexpr int IDC_FILE_STATION = 1029;      // edit
+inline constexpr int IDC_FILE_CHANNEL = 1030;      // edit
+inline constexpr int IDC_FILE_LOCATION = 1031;     // edit
+inline constexpr int IDC_FILE_TIME = 1033;         // edit: start / end
+inline constexpr int IDC_FILE_LABEL = 1021;        // label: format and file name
+inline constexpr int IDC_STORE_TO_DB = 1023;       // button "ЗАПИСАТЬ В БАЗУ"
+inline constexpr int IDC_LOAD_FROM_FILE = 1025;  // button "ЗАГРУЗИТЬ ИЗ ФАЙЛА"
 
 // Connection (130).
-inline constexpr int IDC_CONNECT_ODBC_ADMIN = 1019;  // 1019 button
-inline constexpr int IDC_CONNECT_SOURCE = 1020;      // 1020 combo: data source
-inline constexpr int IDC_CONNECT_USER = 1018;        // 1018 edit
-inline constexpr int IDC_CONNECT_PASSWORD = 1021;    // 1021 edit
-inline constexpr int IDC_CONNECT_TEST = 3;           // 3 button "Тест"
+inline constexpr int IDC_CONNECT_ODBC_ADMIN = 1019;  // button
+inline constexpr int IDC_CONNECT_SOURCE = 1020;      // combo: data source
+inline constexpr int IDC_CONNECT_USER = 1018;        // edit
+inline constexpr int IDC_CONNECT_PASSWORD = 1021;    // edit
+inline constexpr int IDC_CONNECT_TEST = 3;           // button "Тест"
 
 // Choice of time interval (133).
-inline constexpr int IDC_INTERVAL_LIST = 1070;   // 1070 list
-inline constexpr int IDC_INTERVAL_START = 1071;  // 1071 edit: STARTDATE
-inline constexpr int IDC_INTERVAL_END = 1072;    // 1072 edit: ENDDATE
+inline constexpr int IDC_INTERVAL_LIST = 1070;   // list
+inline constexpr int IDC_INTERVAL_START = 1071;  // edit: STARTDATE
+inline constexpr int IDC_INTERVAL_END = 1072;    // edit: ENDDATE
 
 // Amplitude-frequency response (134).
-inline constexpr int IDC_AF_GRAPH = 1047;      // 1047 frame: the graph
-inline constexpr int IDC_AF_LOG_X = 1048;      // 1048 check "Log10" under the graph
-inline constexpr int IDC_AF_LOG_Y = 1049;      // 1049 check "Log10" over the graph
-inline constexpr int IDC_AF_FROM_DB = 1064;    // 1064 radio "Из базы"
-inline constexpr int IDC_AF_FROM_FILE = 1065;  // 1065 radio "Из файла"
-inline constexpr int IDC_AF_LISTING = 1050;    // 1050 edit: the listing
-inline constexpr int IDC_AF_LOW = 1063;        // 1063 edit "НЧ"
-inline constexpr int IDC_AF_HIGH = 1062;       // 1062 edit "ВЧ"
-inline constexpr int IDC_AF_POINTS_LABEL = 1033;  // 1033 label "Число точек на декаду"
-inline constexpr int IDC_AF_POINTS = 1061;        // 1061 edit
-inline constexpr int IDC_AF_MOTION_F = 1054;     // 1054 radio "f": displacement
-inline constexpr int IDC_AF_MOTION_F1 = 1055;    // 1055 radio "f'": velocity
-inline constexpr int IDC_AF_MOTION_F2 = 1056;    // 1056 radio f": acceleration
-inline constexpr int IDC_AF_UNIT_NM = 1057;      // 1057 radio "nm/counts*sec"
-inline constexpr int IDC_AF_UNIT_COUNTS = 1058;  // 1058 radio "counts*sec/nm"
-inline constexpr int IDC_AF_FULL_SCREEN = 1037;  // 1037 button "ПОЛНЫЙ ЭКРАН"
-inline constexpr int IDC_AF_COMPUTE = 1051;      // 1051 button "РАССЧЕТ АЧХ"
-inline constexpr int IDC_AF_WRITE_FILE = 1052;   // 1052 button "ЗАПИСЬ В ФАЙЛ"
+inline constexpr int IDC_AF_GRAPH = 1047;      // frame: the graph
+inline constexpr int IDC_AF_LOG_X = 1048;      // check "Log10" under the graph
+inline constexpr int IDC_AF_LOG_Y = 1049;      // check "Log10" over the graph
+inline constexpr int IDC_AF_FROM_DB = 1064;    // radio "Из базы"
+inline constexpr int IDC_AF_FROM_FILE = 1065;  // radio "Из файла"
+inline constexpr int IDC_AF_LISTING = 1050;    // edit: the listing
+inline constexpr int IDC_AF_LOW = 1063;        // edit "НЧ"
+inline constexpr int IDC_AF_HIGH = 1062;       // edit "ВЧ"
+inline constexpr int IDC_AF_POINTS_LABEL = 1033;  // label "Число точек на декаду"
+inline constexpr int IDC_AF_POINTS = 1061;        // edit
+inline constexpr int IDC_AF_MOTION_F = 1054;     // radio "f": displacement
+inline constexpr int IDC_AF_MOTION_F1 = 1055;    // radio "f'": velocity
+inline constexpr int IDC_AF_MOTION_F2 = 1056;    // radio f": acceleration
+inline constexpr int IDC_AF_UNIT_NM = 1057;      // radio "nm/counts*sec"
+inline constexpr int IDC_AF_UNIT_COUNTS = 1058;  // radio "counts*sec/nm"
+inline constexpr int IDC_AF_FULL_SCREEN = 1037;  // button "ПОЛНЫЙ ЭКРАН"
+inline constexpr int IDC_AF_COMPUTE = 1051;      // button "РАССЧЕТ АЧХ"
+inline constexpr int IDC_AF_WRITE_FILE = 1052;   // button "ЗАПИСЬ В ФАЙЛ"
 
 // Saving the settings at exit (135).
-inline constexpr int IDC_SAVE_LOCAL = 1032;   // 1032 radio "В локальном"
-inline constexpr int IDC_SAVE_SYSTEM = 1033;  // 1033 radio "В системном"
+inline constexpr int IDC_SAVE_LOCAL = 1032;   // radio "В локальном"
+inline constexpr int IDC_SAVE_SYSTEM = 1033;  // radio "В системном"
 
 // Date editor (136).
-inline constexpr int IDC_DE_INTERVALS = 1000;  // 1000 list
-inline constexpr int IDC_DE_START = 1001;      // 1001 edit: STARTDATE
-inline constexpr int IDC_DE_END = 1002;        // 1002 edit: ENDDATE
-inline constexpr int IDC_DE_NETWORK = 1003;    // 1003 combo
-inline constexpr int IDC_DE_STATION = 1004;    // 1004 combo
-inline constexpr int IDC_DE_CHANNEL = 1005;    // 1005 combo
-inline constexpr int IDC_DE_LOCATION = 1006;   // 1006 combo
-inline constexpr int IDC_DE_APPLY = 5;         // 5 button "Применить"
+inline constexpr int IDC_DE_INTERVALS = 1000;  // list
+inline constexpr int IDC_DE_START = 1001;      // edit: STARTDATE
+inline constexpr int IDC_DE_END = 1002;        // edit: ENDDATE
+inline constexpr int IDC_DE_NETWORK = 1003;    // combo
+inline constexpr int IDC_DE_STATION = 1004;    // combo
+inline constexpr int IDC_DE_CHANNEL = 1005;    // combo
+inline constexpr int IDC_DE_LOCATION = 1006;   // combo
+inline constexpr int IDC_DE_APPLY = 5;         // button "Применить"
 
 // File format choice (139).
-inline constexpr int IDC_FORMAT_SAC = 1000;       // 1000 radio "SAC"
-inline constexpr int IDC_FORMAT_FAP_KVQ = 1047;   // 1047 radio "FAP-KVQ"
-inline constexpr int IDC_FORMAT_FAP_GSE2 = 1048;  // 1048 radio "FAP-GSE2"
+inline constexpr int IDC_FORMAT_SAC = 1000;       // radio "SAC"
+inline constexpr int IDC_FORMAT_FAP_KVQ = 1047;   // radio "FAP-KVQ"
+inline constexpr int IDC_FORMAT_FAP_GSE2 = 1048;  // radio "FAP-GSE2"
 
 // Data-source editor: the list (140) and one source (141).
-inline constexpr int IDC_DSN_LIST = 1100;        // 1100 list
-inline constexpr int IDC_DSN_ADD = 1101;         // 1101 button "Добавить..."
-inline constexpr int IDC_DSN_EDIT = 1102;        // 1102 button "Изменить..."
-inline constexpr int IDC_DSN_REMOVE = 1103;      // 1103 button "Удалить"
-inline constexpr int IDC_DSN_NAME = 1110;        // 1110 edit
-inline constexpr int IDC_DSN_DRIVER = 1111;      // 1111 combo
-inline constexpr int IDC_DSN_ATTRIBUTES = 1112;  // 1112 edit: key=value lines
+inline constexpr int IDC_DSN_LIST = 1100;        // list
+inline constexpr int IDC_DSN_ADD = 1101;         // button "Добавить..."
+inline constexpr int IDC_DSN_EDIT = 1102;        // button "Изменить..."
+inline constexpr int IDC_DSN_REMOVE = 1103;      // button "Удалить"
+inline constexpr int IDC_DSN_NAME = 1110;        // edit
+inline constexpr int IDC_DSN_DRIVER = 1111;      // combo
+inline constexpr int IDC_DSN_ATTRIBUTES = 1112;  // edit: key=value lines
 
 // Which block of a file of several to load (142).
-inline constexpr int IDC_BLOCK_LIST = 1110;  // 1110 list
+inline constexpr int IDC_BLOCK_LIST = 1110;  // list
 
 // Commands of the main menu (131).
-inline constexpr int ID_AMP_FREQ = 32771;   // 32771 "Ачх"
-inline constexpr int ID_RECONNECT = 32772;  // 32772 "Настройка" / "Подключение"
-inline constexpr int ID_EXIT = 32773;       // 32773 "Выход"
-inline constexpr int ID_HELP_GUIDE = 32774;  // 32774 "Справка" / "Руководство оператора"
-inline constexpr int ID_ABOUT = 32775;  // 32775 "Справка" / "О программе"
+inline constexpr int ID_AMP_FREQ = 32771;   // "Ачх"
+inline constexpr int ID_RECONNECT = 32772;  // "Настройка" / "Подключение"
+inline constexpr int ID_EXIT = 32773;       // "Выход"
+inline constexpr int ID_HELP_GUIDE = 32774;  // "Справка" / "Руководство оператора"
+inline constexpr int ID_ABOUT = 32775;  // "Справка" / "О программе"
 
 enum class ControlKind {
     PushButton,

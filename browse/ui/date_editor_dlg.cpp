@@ -1,7 +1,7 @@
 #include "browse/ui/date_editor_dlg.h"
 
+#include "boxes/message_box.h"
 #include "browse/ui/selector_view.h"
-#include "platform/message_box.h"
 #include "platform/qt_message_boxes.h"
 #include "resources/templates.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "boxes/message_box.h"
 #include "browse/delete_row.h"
 #include "browse/export.h"
 #include "browse/ui/date_editor_dlg.h"
@@ -10,7 +11,6 @@
 #include "import/ui/file_format_dlg.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
-#include "platform/message_box.h"
 #include "platform/qt_message_boxes.h"
 #include "resources/templates.h"
 

@@ -1,8 +1,8 @@
 #include "import/ui/interval_dlg.h"
 
+#include "boxes/message_box.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
-#include "platform/message_box.h"
 #include "platform/qt_message_boxes.h"
 #include "resources/templates.h"
 

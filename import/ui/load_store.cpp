@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "boxes/message_box.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
@@ -17,7 +18,6 @@
 #include "model/sac_serial.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
-#include "platform/message_box.h"
 #include "platform/qt_message_boxes.h"
 #include "response/calib_value.h"
 
@@ -164,7 +164,8 @@ void LoadStorePanel::OnFreqChange() {
 
 void LoadStorePanel::OnCalibUnitsChange() {
     // The units matter to pole-zero text only; a FAP table is read as it is.
-    if (m_nFileFormat == FileFormat::Sac && !m_dlg.GetDlgItemText(IDC_FILE_TEXT).empty()) UpdateCalib();
+    if (m_nFileFormat == FileFormat::Sac && !m_dlg.GetDlgItemText(IDC_FILE_TEXT).empty())
+        UpdateCalib();
 }
 
 void LoadStorePanel::OnFreqUnitsChange() { OnCalibUnitsChange(); }

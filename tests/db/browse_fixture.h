@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "boxes/message_box.h"
 #include "browse/record_browser.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
-#include "platform/message_box.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
 

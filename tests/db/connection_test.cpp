@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "boxes/box_dialogue.h"
 #include "db/diagnostics.h"
 #include "db/statement.h"
 #include "formats/arguments.h"
-#include "platform/box_dialogue.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/db_query.h"
 

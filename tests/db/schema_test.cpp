@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "boxes/box_dialogue.h"
 #include "db/diagnostics.h"
 #include "db/dialect.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
-#include "platform/box_dialogue.h"
 #include "tests/db/test_databases.h"
 
 namespace veskarin::test {

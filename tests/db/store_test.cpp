@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "boxes/message_box.h"
 #include "db/statement.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
 #include "import/store.h"
-#include "platform/message_box.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
 
@@ -457,8 +457,7 @@ void ExpectNotices(const Notices& said, const Notices& expected) {
         EXPECT_EQ(said[i].kind, expected[i].kind);
         if (expected[i].kind == NoticeKind::Warning) {
             EXPECT_TRUE(said[i].text.starts_with(expected[i].text));
-            if (!expected[i].text.empty())
-                EXPECT_GT(said[i].text.size(), expected[i].text.size());
+            if (!expected[i].text.empty()) EXPECT_GT(said[i].text.size(), expected[i].text.size());
         } else {
             EXPECT_EQ(said[i].text, expected[i].text);
         }

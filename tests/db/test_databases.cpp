@@ -3,9 +3,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "boxes/box_dialogue.h"
 #include "db/schema.h"
 #include "db/statement.h"
-#include "platform/box_dialogue.h"
 #include "tests/support/db_query.h"
 
 namespace veskarin::test {

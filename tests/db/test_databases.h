@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "boxes/recording_message_boxes.h"
 #include "db/connection.h"
-#include "platform/recording_message_boxes.h"
 
 namespace veskarin::test {
 

@@ -7,7 +7,7 @@ sources that declare them, so that the cases address a control as the program's 
     names.control("IDD_DATE_EDITOR", "IDC_AF_LOW") # KeyError: not a control of that template
 
 The numbers come from the `inline constexpr int NAME = number;` lines of resources/templates.h
-(IDOK and IDCANCEL from platform/message_box.h); which template holds which control comes from
+(IDOK and IDCANCEL from boxes/message_box.h); which template holds which control comes from
 the control tables of resources/templates.cpp.  The same number names different controls in
 different templates, so a name is only taken for a template whose table lists it.
 """
@@ -26,7 +26,7 @@ _DIALOG = re.compile(r"\{(IDD_\w+), \"(?:[^\"\\]|\\.)*\",[^{}]*?(k\w+),\s*(?:\w+
 class Names:
     def __init__(self, source):
         self.values = {}
-        for header in ("resources/templates.h", "platform/message_box.h"):
+        for header in ("resources/templates.h", "boxes/message_box.h"):
             with open(os.path.join(source, header), encoding="utf-8") as f:
                 self.values.update((n, int(v)) for n, v in _DECLARATION.findall(f.read()))
         with open(os.path.join(source, "resources/templates.cpp"), encoding="utf-8") as f:

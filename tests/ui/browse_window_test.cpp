@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "boxes/box_dialogue.h"
 #include "browse/date_editor.h"
 #include "browse/ui/selector_view.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
-#include "platform/box_dialogue.h"
 #include "platform/busy_cursor.h"
 #include "resources/templates.h"
 #include "tests/support/calibration_row.h"

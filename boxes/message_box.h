@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes and questions, as every part of the program asks them: a text, a caption,
+// Message boxes and questions, as the windows and the companion ask them: a text, a caption,
 // the buttons and an icon in, the pressed button out.  The window layer shows them over Qt;
 // tests answer them from a script and keep every box.
 
@@ -46,20 +46,9 @@ protected:
 };
 
 // The box of a notice: its text and caption, MB_OK and the icon of its kind.
-inline int ShowNotice(MessageBoxes& boxes, const Notice& notice) {
-    unsigned icon = 0;
-    switch (notice.kind) {
-    case NoticeKind::Plain: break;
-    case NoticeKind::Information: icon = MB_ICONINFORMATION; break;
-    case NoticeKind::Warning: icon = MB_ICONEXCLAMATION; break;
-    case NoticeKind::Error: icon = MB_ICONERROR; break;
-    }
-    return boxes.MessageBox(notice.text, notice.caption, MB_OK | icon);
-}
+int ShowNotice(MessageBoxes& boxes, const Notice& notice);
 
 // Every notice, in order.
-inline void ShowNotices(MessageBoxes& boxes, const Notices& notices) {
-    for (const Notice& n : notices) ShowNotice(boxes, n);
-}
+void ShowNotices(MessageBoxes& boxes, const Notices& notices);
 
 }  // namespace veskarin

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "boxes/message_box.h"
 #include "db/connection.h"
 #include "db/schema.h"
-#include "platform/message_box.h"
 
 namespace veskarin {
 
@@ -24,16 +24,9 @@ private:
 };
 
 // The schema check with its questions and reports in `boxes`.
-inline bool CheckSchema(DbConnection& db, MessageBoxes& boxes) {
-    BoxDialogue dialogue(boxes);
-    return CheckSchema(db, dialogue);
-}
+bool CheckSchema(DbConnection& db, MessageBoxes& boxes);
 
 // Connects `db`, showing a refusal in `boxes`; true when connected.
-inline bool ConnectShowingRefusal(DbConnection& db, MessageBoxes& boxes) {
-    const ConnectResult result = db.Connect();
-    ShowNotices(boxes, ConnectNotices(db, result));
-    return result.connected;
-}
+bool ConnectShowingRefusal(DbConnection& db, MessageBoxes& boxes);
 
 }  // namespace veskarin

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "boxes/message_box.h"
 
 namespace veskarin {
 
