@@ -100,8 +100,8 @@ void LoadStorePanel::LoadFromFile() {
         if (choice.DoModal() != IDOK) return;
         index = choice.m_nChoice;
     }
-    if (!file.blocks[index].notStorable.empty()) {
-        m_dlg.MessageBox(file.blocks[index].notStorable + ":\r\n" + fileName, kLoadErrorCaption,
+    if (!file.blocks[index].epoch.refusal.empty()) {
+        m_dlg.MessageBox(file.blocks[index].epoch.refusal + ":\r\n" + fileName, kLoadErrorCaption,
                          MB_ICONEXCLAMATION);
         return;
     }

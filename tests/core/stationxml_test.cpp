@@ -21,7 +21,7 @@ namespace {
 const std::string kDir = VESKARIN_STATIONXML;
 
 std::string Ts(const SQL_TIMESTAMP_STRUCT& t) { return FormatTimestamp(t); }
-std::string End(const StationXmlEpoch& e) { return e.end ? Ts(*e.end) : ""; }
+std::string End(const ChannelEpoch& e) { return e.interval.end ? Ts(*e.interval.end) : ""; }
 
 // ---- a small document built by the tests ---------------------------------------------------
 
@@ -76,7 +76,7 @@ std::string Document(const std::string& channels, const std::string& p = "") {
            "Station></" + p + "Network></" + p + "FDSNStationXML>";
 }
 
-PoleZeroSet Body(const StationXmlEpoch& e) {
+PoleZeroSet Body(const ChannelEpoch& e) {
     PoleZeroSet set;
     EXPECT_TRUE(ReadSacText(e.text, set)) << e.text;
     return set;
@@ -126,8 +126,8 @@ TEST(StationXml, ConvertsByTheIrisConvention) {
         StationXmlRead r = ReadStationXmlText(Document(ChannelXml(ch)));
         ASSERT_EQ(r.status, STATIONXML_OK) << r.message;
         ASSERT_EQ(r.epochs.size(), 1u);
-        const StationXmlEpoch& e = r.epochs[0];
-        ASSERT_EQ(e.reason, "");
+        const ChannelEpoch& e = r.epochs[0];
+        ASSERT_EQ(e.refusal, "");
         PoleZeroSet set = Body(e);
         ASSERT_EQ(set.declaredZeroCount, static_cast<int>(c.stage.zeros.size()) + c.addedZeros);
         ASSERT_EQ(set.zeros.size(), c.stage.zeros.size() + c.addedZeros);
@@ -219,7 +219,7 @@ TEST(StationXml, EpochsThatCannotBeStoredKeepTheirReason) {
         StationXmlRead r = ReadStationXmlText(Document(ChannelXml(c.channel)));
         ASSERT_EQ(r.status, STATIONXML_OK) << c.reason;
         ASSERT_EQ(r.epochs.size(), 1u);
-        EXPECT_EQ(r.epochs[0].reason, c.reason);
+        EXPECT_EQ(r.epochs[0].refusal, c.reason);
         EXPECT_EQ(r.epochs[0].text, "") << c.reason;
     }
 }
@@ -238,24 +238,24 @@ TEST(StationXml, IntervalsAndCodesFromTheChannel) {
     StationXmlRead r = ReadStationXmlText(Document(ChannelXml(a) + ChannelXml(b) + ChannelXml(c)));
     ASSERT_EQ(r.status, STATIONXML_OK);
     ASSERT_EQ(r.epochs.size(), 3u);
-    EXPECT_EQ(Ts(r.epochs[0].start), "2012.03.13 08:10:00");
+    EXPECT_EQ(Ts(r.epochs[0].interval.start), "2012.03.13 08:10:00");
     EXPECT_EQ(End(r.epochs[0]), "2014.08.12 00:00:00");
-    EXPECT_EQ(r.epochs[1].channel, "HHZ");
-    EXPECT_EQ(r.epochs[1].location, "");
-    EXPECT_EQ(Ts(r.epochs[1].start), "2014.08.12 00:00:00");
+    EXPECT_EQ(r.epochs[1].id.channel, "HHZ");
+    EXPECT_EQ(r.epochs[1].id.location, "");
+    EXPECT_EQ(Ts(r.epochs[1].interval.start), "2014.08.12 00:00:00");
     EXPECT_EQ(End(r.epochs[1]), "");  // far in the future: open-ended
-    EXPECT_EQ(Ts(r.epochs[2].start), "2016.01.01 00:00:00");
+    EXPECT_EQ(Ts(r.epochs[2].interval.start), "2016.01.01 00:00:00");
     EXPECT_EQ(End(r.epochs[2]), "");  // no end
 
     // the text's header reads back to the same codes and interval
-    for (const StationXmlEpoch& e : r.epochs) {
+    for (const ChannelEpoch& e : r.epochs) {
         FileHeader h = ReadFileHeader(SplitFileLines(e.text));
         EXPECT_EQ(h.layout, LAYOUT_ASTERISK);
         EXPECT_EQ(h.fields.network.value_or("?"), "XX");
         EXPECT_EQ(h.fields.station.value_or("?"), "ABC");
-        EXPECT_EQ(h.fields.channel.value_or("?"), e.channel);
-        EXPECT_EQ(h.fields.location.value_or("?"), e.location);
-        EXPECT_EQ(h.fields.time.value_or("?"), Ts(e.start) + (e.end ? " / " + Ts(*e.end) : ""));
+        EXPECT_EQ(h.fields.channel.value_or("?"), e.id.channel);
+        EXPECT_EQ(h.fields.location.value_or("?"), e.id.location);
+        EXPECT_EQ(h.fields.time.value_or("?"), Ts(e.interval.start) + (e.interval.end ? " / " + Ts(*e.interval.end) : ""));
     }
 }
 
@@ -366,7 +366,7 @@ TEST(StationXml, BadFilesGiveAClearMessage) {
     undeclared.replace(undeclared.find("1000"), 4, "&lol9;");
     StationXmlRead r = ReadStationXmlText(undeclared);
     ASSERT_EQ(r.status, STATIONXML_OK);
-    EXPECT_EQ(r.epochs[0].reason, "неправильная чувствительность «&lol9;»");
+    EXPECT_EQ(r.epochs[0].refusal, "неправильная чувствительность «&lol9;»");
 }
 
 TEST(StationXml, DeepNestingAndTruncationsEndCleanly) {
@@ -445,14 +445,13 @@ TEST(StationXml, RealFilesListTheirEpochs) {
         ASSERT_EQ(r.status, STATIONXML_OK) << r.message;
         ASSERT_EQ(r.epochs.size(), c.epochs.size());
         for (std::size_t i = 0; i < c.epochs.size(); ++i) {
-            const StationXmlEpoch& e = r.epochs[i];
+            const ChannelEpoch& e = r.epochs[i];
             const Epoch& x = c.epochs[i];
-            EXPECT_EQ(e.network + "." + e.station + "." + e.location + "." + e.channel, x.codes)
-                << i;
-            EXPECT_EQ(Ts(e.start), x.start) << i;
+            EXPECT_EQ(DottedId(e.id), x.codes) << i;
+            EXPECT_EQ(Ts(e.interval.start), x.start) << i;
             EXPECT_EQ(End(e), x.end) << i;
-            EXPECT_EQ(e.reason, x.reason) << i;
-            if (e.reason.empty()) {
+            EXPECT_EQ(e.refusal, x.reason) << i;
+            if (e.refusal.empty()) {
                 PoleZeroSet set = Body(e);
                 EXPECT_EQ(set.declaredZeroCount, x.zeros) << i;
                 EXPECT_EQ(static_cast<int>(set.poles.size()), x.poles) << i;
@@ -493,9 +492,9 @@ TEST(StationXml, ConstantsAgreeWithIrisSacpzTexts) {
     for (const char* file : {"IU_ANMO_BH.xml", "IRIS_single_channel_with_response.xml"}) {
         StationXmlRead r = ReadStationXmlFile(kDir + "/" + file);
         ASSERT_EQ(r.status, STATIONXML_OK);
-        for (const StationXmlEpoch& e : r.epochs) {
-            std::string codes = e.network + "." + e.station + "." + e.location + "." + e.channel;
-            std::string start = Ts(e.start);
+        for (const ChannelEpoch& e : r.epochs) {
+            std::string codes = DottedId(e.id);
+            std::string start = Ts(e.interval.start);
             for (char& ch : start) ch = ch == '.' ? '-' : ch == ' ' ? 'T' : ch;
             auto match = std::find_if(iris.begin(), iris.end(), [&](const Iris& i) {
                 return i.codes == codes && i.start == start;
@@ -515,7 +514,7 @@ TEST(StationXml, ThroughTheResponseFileReader) {
     ResponseFile multi = ReadResponseFile(kDir + "/IU_ANMO_BH.xml", nullptr);
     ASSERT_EQ(multi.status, LOAD_OK);
     ASSERT_EQ(multi.blocks.size(), 9u);
-    EXPECT_EQ(multi.blocks[3].fields.time.value_or(""),
+    EXPECT_EQ(BlockFields(multi.blocks[3]).time.value_or(""),
               "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
     EXPECT_EQ(
         BlockListingLine(multi.blocks[3], 4),
