@@ -1,7 +1,5 @@
 #include "import/response_blocks.h"
 
-#include "formats/translate.h"
-
 #include <cstdio>
 #include <tuple>
 
@@ -74,11 +72,13 @@ ResponseBlock BlockOfFields(const HeaderFields& fields, Response response, std::
 ResponseBlock BlockOfEpoch(ChannelEpoch epoch) {
     ResponseBlock b;
     const Interval& t = epoch.interval;
+    std::string time = FormatTimestamp(t.start);
+    if (t.end) time += " / " + FormatTimestamp(*t.end);
     b.stated = {.network = true,
                 .station = true,
                 .channel = true,
                 .location = true,
-                .time = FormatTimestamp(t.start) + (t.end ? " / " + FormatTimestamp(*t.end) : "")};
+                .time = std::move(time)};
     b.rejected = IsPoleZero(epoch.response) ? !epoch.text.empty() && !IsAcceptedAsSacText(epoch.text)
                                             : !epoch.text.empty() && !IsAcceptedAsFapText(epoch.text);
     b.epoch = std::move(epoch);

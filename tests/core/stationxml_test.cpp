@@ -12,6 +12,7 @@
 #include "import/data_centre_files.h"
 #include "import/response_blocks.h"
 #include "import/stationxml.h"
+#include "model/sac_serial.h"
 #include "response/pole_zero.h"
 #include "tests/core/test_files.h"
 
@@ -504,6 +505,100 @@ TEST(StationXml, ConstantsAgreeWithIrisSacpzTexts) {
             char printed[32];
             std::snprintf(printed, sizeof printed, "%e", Body(e).constant);
             EXPECT_EQ(printed, match->constant) << codes << " " << start;
+        }
+    }
+}
+
+// The epoch keeps what the inventory says apart: A0 and the sensitivity with their
+// frequencies and the input units, beside the roots and the constant they make.
+TEST(StationXml, EpochKeepsA0SensitivityAndUnitsApart) {
+    StationXmlRead r = ReadStationXmlFile(kDir + "/IRIS_single_channel_with_response.xml");
+    ASSERT_EQ(r.status, STATIONXML_OK) << r.message;
+    ASSERT_EQ(r.epochs.size(), 1u);
+    const ChannelEpoch& e = r.epochs[0];
+    EXPECT_EQ(DottedId(e.id), "IU.ANMO.10.BHZ");
+    const auto& pz = std::get<PoleZeroResponse>(e.response);
+    // the values of the file: NormalizationFactor and -Frequency, InstrumentSensitivity
+    ASSERT_TRUE(pz.a0 && pz.sensitivity);
+    EXPECT_EQ(pz.a0->value, 72698900.0);
+    EXPECT_EQ(pz.a0->frequency, 0.1);
+    EXPECT_EQ(pz.sensitivity->value, 3.31283E10);
+    EXPECT_EQ(pz.sensitivity->frequency, 0.02);
+    EXPECT_EQ(pz.inputUnits, "M/S");
+    EXPECT_EQ(pz.conversions, (std::vector<std::string>{
+                                  "StationXML, input M/S: +1 zero(s) at 0 0",
+                                  "CONSTANT = A0 72698900 * sensitivity 3.31283E10"}));
+    ExpectNear(pz.constant, 72698900.0 * 3.31283E10, 1e-14, "constant");
+    // two zeros of the file and the one velocity adds, all at the origin
+    ASSERT_EQ(pz.zeros.size(), 3u);
+    for (const Complex& z : pz.zeros) EXPECT_TRUE(z.re == 0.0 && z.im == 0.0);
+    const Complex poles[] = {{-.0374903, .036711}, {-.0374903, -.036711}, {-197.9, 197.9},
+                             {-197.9, -197.9},     {-911.1, 0}};
+    ASSERT_EQ(pz.poles.size(), std::size(poles));
+    for (std::size_t i = 0; i < pz.poles.size(); ++i) {
+        EXPECT_EQ(pz.poles[i].re, poles[i].re) << i;
+        EXPECT_EQ(pz.poles[i].im, poles[i].im) << i;
+    }
+    EXPECT_EQ(pz.declaredZeroCount, 3);
+    EXPECT_EQ(pz.declaredPoleCount, 5);
+
+    // a stage in hertz: its A0 is brought to radians per second with its roots, the
+    // sensitivity stays the channel's
+    Chan ch;
+    ch.paz = Stage{};
+    ch.paz->type = "LAPLACE (HERTZ)";
+    ch.paz->a0 = "3.0";
+    ch.paz->poles = {{"-0.25", "0.5"}, {"-0.25", "-0.5"}};
+    ch.unit = "NM/S";
+    StationXmlRead hz = ReadStationXmlText(Document(ChannelXml(ch)));
+    ASSERT_EQ(hz.epochs.size(), 1u);
+    const auto& h = std::get<PoleZeroResponse>(hz.epochs[0].response);
+    const double twoPi = 2.0 * std::numbers::pi;
+    ASSERT_TRUE(h.a0 && h.sensitivity);
+    ExpectNear(h.a0->value, 3.0 * twoPi * twoPi, 1e-15, "A0 in rad/s");
+    EXPECT_EQ(h.sensitivity->value, 1000.0);
+    EXPECT_EQ(h.inputUnits, "NM/S");
+    ExpectNear(h.constant, 3.0 * twoPi * twoPi * 1000.0 * 1e9, 1e-14, "constant per metre");
+    ExpectNear(h.poles[0].re, -0.25 * twoPi, 1e-14, "pole in rad/s");
+}
+
+// The text of an epoch is its response as the model's writer writes it, byte for byte the text
+// the program has always stored for it; and it reads back to the response's very numbers.
+TEST(StationXml, EpochTextIsTheModelsSacText) {
+    StationXmlRead one = ReadStationXmlFile(kDir + "/IRIS_single_channel_with_response.xml");
+    ASSERT_EQ(one.epochs.size(), 1u);
+    EXPECT_EQ(one.epochs[0].text,
+              "* **********************************\r\n"
+              "* Network           : IU\r\n"
+              "* Station           : ANMO\r\n"
+              "* Component         : BHZ\r\n"
+              "* Location          : 10\r\n"
+              "* Start             : 2012,073,08:10:00.0000\r\n"
+              "* Converted         : StationXML, input M/S: +1 zero(s) at 0 0\r\n"
+              "* Converted         : CONSTANT = A0 72698900 * sensitivity 3.31283E10\r\n"
+              "* **********************************\r\n"
+              "ZEROS 3\r\n0 0\r\n0 0\r\n0 0\r\n"
+              "POLES 5\r\n-0.0374903 0.036711\r\n-0.0374903 -0.036711\r\n"
+              "-197.9 197.9\r\n-197.9 -197.9\r\n-911.1 0\r\n"
+              "CONSTANT 2.40839096887e+018\r\n");
+    for (const char* file : {"IU_ANMO_BH.xml", "F1_423_small.xml", "G_CAN__LHZ.xml",
+                             "GeoSIG_ela-GMSseries_LF0_HR1000_FR100_CG1.xml"}) {
+        StationXmlRead r = ReadStationXmlFile(kDir + "/" + file);
+        ASSERT_EQ(r.status, STATIONXML_OK) << file;
+        for (const ChannelEpoch& e : r.epochs) {
+            SCOPED_TRACE(std::string(file) + " " + DottedId(e.id));
+            if (!e.refusal.empty()) continue;
+            const auto& pz = std::get<PoleZeroResponse>(e.response);
+            EXPECT_EQ(WriteSacText(e.id, e.interval, pz), e.text);
+            PoleZeroResponse back;
+            ASSERT_TRUE(ReadSacText(e.text, back));
+            ASSERT_EQ(back.zeros.size(), pz.zeros.size());
+            ASSERT_EQ(back.poles.size(), pz.poles.size());
+            for (std::size_t i = 0; i < pz.zeros.size(); ++i)
+                EXPECT_TRUE(back.zeros[i].re == pz.zeros[i].re && back.zeros[i].im == pz.zeros[i].im);
+            for (std::size_t i = 0; i < pz.poles.size(); ++i)
+                EXPECT_TRUE(back.poles[i].re == pz.poles[i].re && back.poles[i].im == pz.poles[i].im);
+            EXPECT_EQ(back.constant, pz.constant);
         }
     }
 }
