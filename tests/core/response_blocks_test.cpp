@@ -231,6 +231,56 @@ TEST(ResponseBlocks, OwnLayoutsStayOneBlock) {
     EXPECT_EQ(BlockFields(ends.blocks[0]).time, "2005.02.01 00:00:00 / 2006.01.01 00:00:00");
 }
 
+// What a file states of the panel's fields, and nothing more: a field it does not state is
+// none (the panel keeps its edit), one it states empty is empty; the epoch's codes and
+// interval are those stated.
+TEST(ResponseBlocks, BlocksStateWhatTheFileStates) {
+    using Field = std::optional<std::string>;
+    const struct {
+        const char* what;
+        std::string text;
+        Field network, station, channel, location, time;
+        const char* dotted;
+    } cases[] = {
+        {"no header: the file's time alone", "ZEROS 0\n", {}, {}, {}, {}, "2020.01.01 00:00:00", "..."},
+        {"own header without a location",
+         "* *******\n* Network           : XX\n* Station           : ABC\n* Component         : BHZ\n"
+         "* Start             : 2005,032,00:00:00\n* *******\nZEROS 0\n",
+         "XX", "ABC", "BHZ", {}, "2005.02.01 00:00:00", "XX.ABC..BHZ"},
+        {"own header with an empty location",
+         "* *******\n* Station           : ABC\n* Location          : \n* *******\nZEROS 0\n",
+         {}, "ABC", {}, "", {}, ".ABC.."},
+        {"hash header: the time as written, dots for its dashes",
+         "# Station ABC\n# Time 2004-01-02 03:04:05\nZEROS 0\n",
+         {}, "ABC", {}, {}, "2004.01.02 03:04:05", ".ABC.."},
+        {"data centre: an epoch closed, a location stated empty",
+         "* NETWORK : IU\n* STATION : ANMO\n* LOCATION :\n* CHANNEL : BHZ\n* START : 2005-01-01\n"
+         "* END : 2006-01-01T12:00:00\nZEROS 0\n",
+         "IU", "ANMO", "BHZ", "", "2005.01.01 00:00:00 / 2006.01.01 12:00:00", "IU.ANMO..BHZ"},
+        {"data centre: an end far in the future is open", "* STATION : ANMO\n* START : 2005-01-01\n* END : 2599-12-31\nZEROS 0\n",
+         {}, "ANMO", {}, {}, "2005.01.01 00:00:00", ".ANMO.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResponseFile f = FromText(c.text);
+        ASSERT_EQ(f.status, LOAD_OK);
+        ASSERT_EQ(f.blocks.size(), 1u);
+        const ResponseBlock& b = f.blocks[0];
+        const HeaderFields h = BlockFields(b);
+        EXPECT_EQ(h.network, c.network);
+        EXPECT_EQ(h.station, c.station);
+        EXPECT_EQ(h.channel, c.channel);
+        EXPECT_EQ(h.location, c.location);
+        EXPECT_EQ(h.time, c.time);
+        EXPECT_EQ(DottedId(b.epoch.id), c.dotted);
+        if (!c.time) continue;
+        const IntervalText t = SplitIntervalText(*c.time);
+        EXPECT_EQ(FormatTimestamp(b.epoch.interval.start), t.start);
+        EXPECT_EQ(b.epoch.interval.end ? FormatTimestamp(*b.epoch.interval.end) : "",
+                  t.end.value_or(""));
+    }
+}
+
 // A block made from another source goes through the same listing and load.
 TEST(ResponseBlocks, BlocksMadeElsewhere) {
     ResponseFile f;
