@@ -1,6 +1,8 @@
 #pragma once
 // SAC pole-zero text as a serialisation of a pole-zero response: the one reader of the text's
-// numbers.  (The text's headers are the file formats' business: formats/sac_text.h.)
+// numbers, and the writer of a response the program makes itself (from an XML inventory, say)
+// under its own asterisk header.  (Reading the text's headers is the file formats' business:
+// formats/sac_text.h.)
 
 #include <optional>
 #include <span>
@@ -40,7 +42,8 @@ std::string OwnAsteriskHeader(const std::optional<std::string>& network,
                               std::span<const std::string> notes);
 
 // The body of response: "ZEROS n" and every zero, "POLES n" and every pole, "CONSTANT c",
-// each number "%.15g" (fifteen significant digits), lines ending in CR LF.  The counts are
+// each number "%.15g" (fifteen significant digits, a three-digit exponent as the program's
+// printf writes it: formats/c_format.h), lines ending in CR LF.  The counts are
 // those of the lists, not the declared ones.
 std::string WriteSacBody(const PoleZeroResponse& response);
 
