@@ -54,11 +54,11 @@ void LoadStorePanel::OnLoadFromFile() {
 
 void LoadStorePanel::LoadFromFile() {
     FileDialogRequest request;
+    request.defaultExt = "*";
+    request.hideReadOnly = true;
     // One filter per family of the input formats; every file is shown at first.
     request.filter = OpenFileFilter();
     request.filterIndex = AllFilesFilterIndex();
-    request.defaultExt = "*";
-    request.hideReadOnly = true;
     const std::optional<std::string> path = RunFileDialog(request, m_dlg.Window());
     if (!path) return;
 

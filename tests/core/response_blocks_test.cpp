@@ -287,7 +287,7 @@ TEST(ResponseBlocks, BlocksMadeElsewhere) {
     f.status = LOAD_OK;
     f.fileName = "inventory.xml";
     auto sacEpoch = [](const char* start, std::optional<const char*> end, std::string text) {
-        ChannelEpoch e{{"IU", "ANMO", "00", "BHZ"}, {ParseTimestamp(start), std::nullopt}, {}, text};
+        ChannelEpoch e{{"IU", "ANMO", "00", "BHZ"}, {ParseTimestamp(start), std::nullopt}, {}, text, ""};
         if (end) e.interval.end = ParseTimestamp(*end);
         PoleZeroResponse pz;
         ReadSacText(text, pz);
