@@ -162,6 +162,14 @@ std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view l
     return {};
 }
 
+// Whether a code holds a word the reader of the SAC body looks for.
+bool HoldsBodyKeyword(const ChannelId& id) {
+    for (const std::string* code : {&id.network, &id.station, &id.location, &id.channel})
+        for (std::string_view word : {"ZEROS", "POLES", "CONSTANT"})
+            if (code->find(word) != std::string::npos) return true;
+    return false;
+}
+
 // The pole-zero response of an epoch in the convention of the IRIS SACPZ service and its SAC
 // text, or the refusal that says why it has none.  Every number is held as its text gives it
 // back, so that the epoch read here and the row stored from its text have the same curve.
@@ -259,6 +267,18 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     pz.declaredZeroCount = static_cast<int>(std::min<std::size_t>(pz.zeros.size(), kMaxDeclaredCount));
     pz.declaredPoleCount = static_cast<int>(std::min<std::size_t>(pz.poles.size(), kMaxDeclaredCount));
     epoch.text = WriteSacText(epoch.id, epoch.interval, pz);
+    if (HoldsBodyKeyword(epoch.id)) {
+        // The text's numbers are read from the first "ZEROS", "POLES" and "CONSTANT" on: a
+        // header line that holds one (a station named ZEROS) makes the text read otherwise,
+        // and every reader of the stored row reads it so.  The epoch holds what they read.
+        PoleZeroResponse read;
+        ReadSacText(epoch.text, read);
+        pz.zeros = std::move(read.zeros);
+        pz.poles = std::move(read.poles);
+        pz.declaredZeroCount = read.declaredZeroCount;
+        pz.declaredPoleCount = read.declaredPoleCount;
+        pz.constant = read.constant;
+    }
     epoch.response = std::move(pz);
 }
 

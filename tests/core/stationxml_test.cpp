@@ -603,6 +603,33 @@ TEST(StationXml, EpochTextIsTheModelsSacText) {
     }
 }
 
+// A code that holds a word of the body (a station named ZEROS) makes the text read otherwise
+// than the inventory's numbers; the epoch holds what the text reads back to, as the stored
+// row does.
+TEST(StationXml, CodesThatHoldBodyWordsReadAsTheTextDoes) {
+    for (const char* station : {"ZEROS", "POLES", "XCONSTANT"}) {
+        SCOPED_TRACE(station);
+        Chan ch;
+        ch.paz->zeros = {{"-3", "4"}};
+        ch.paz->poles = {{"-1", "0"}, {"-2", "0"}};
+        std::string doc = Document(ChannelXml(ch));
+        doc.replace(doc.find("code=\"ABC\""), 10, std::string("code=\"") + station + "\"");
+        StationXmlRead r = ReadStationXmlText(doc);
+        ASSERT_EQ(r.epochs.size(), 1u);
+        const ChannelEpoch& e = r.epochs[0];
+        ASSERT_EQ(e.id.station, station);
+        const auto& pz = std::get<PoleZeroResponse>(e.response);
+        PoleZeroResponse text;
+        ReadSacText(e.text, text);
+        EXPECT_EQ(pz.declaredZeroCount, text.declaredZeroCount);
+        EXPECT_EQ(pz.declaredPoleCount, text.declaredPoleCount);
+        EXPECT_EQ(pz.zeros.size(), text.zeros.size());
+        EXPECT_EQ(pz.poles.size(), text.poles.size());
+        EXPECT_EQ(pz.constant, text.constant);
+        EXPECT_EQ(pz.inputUnits, "M/S") << "what the text does not hold stays the inventory's";
+    }
+}
+
 // The file reader of every response file takes StationXML by its content, whatever its size,
 // and hands each epoch on as a block: the block listing, the choice and the store use them.
 TEST(StationXml, ThroughTheResponseFileReader) {
