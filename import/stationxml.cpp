@@ -162,11 +162,12 @@ std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view l
     return {};
 }
 
-// Whether a code holds a word the reader of the SAC body looks for.
-bool HoldsBodyKeyword(const ChannelId& id) {
-    for (const std::string* code : {&id.network, &id.station, &id.location, &id.channel})
-        for (std::string_view word : {"ZEROS", "POLES", "CONSTANT"})
-            if (code->find(word) != std::string::npos) return true;
+// Whether a word the reader of the SAC body looks for stands in the text's header too (in a
+// code, or in the name of the input unit after its first word): the body, written last, holds
+// each word once and numbers only after it.
+bool HeaderHoldsBodyWord(std::string_view text) {
+    for (std::string_view word : {"ZEROS", "POLES", "CONSTANT"})
+        if (text.find(word) != text.rfind(word)) return true;
     return false;
 }
 
@@ -267,7 +268,7 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     pz.declaredZeroCount = static_cast<int>(std::min<std::size_t>(pz.zeros.size(), kMaxDeclaredCount));
     pz.declaredPoleCount = static_cast<int>(std::min<std::size_t>(pz.poles.size(), kMaxDeclaredCount));
     epoch.text = WriteSacText(epoch.id, epoch.interval, pz);
-    if (HoldsBodyKeyword(epoch.id)) {
+    if (HeaderHoldsBodyWord(epoch.text)) {
         // The text's numbers are read from the first "ZEROS", "POLES" and "CONSTANT" on: a
         // header line that holds one (a station named ZEROS) makes the text read otherwise,
         // and every reader of the stored row reads it so.  The epoch holds what they read.

@@ -603,21 +603,26 @@ TEST(StationXml, EpochTextIsTheModelsSacText) {
     }
 }
 
-// A code that holds a word of the body (a station named ZEROS) makes the text read otherwise
-// than the inventory's numbers; the epoch holds what the text reads back to, as the stored
-// row does.
-TEST(StationXml, CodesThatHoldBodyWordsReadAsTheTextDoes) {
-    for (const char* station : {"ZEROS", "POLES", "XCONSTANT"}) {
-        SCOPED_TRACE(station);
+// A header that holds a word of the body (a station named ZEROS, an input unit whose name
+// goes on after its first word) makes the text read otherwise than the inventory's numbers;
+// the epoch holds what the text reads back to, as the stored row does.
+TEST(StationXml, HeadersThatHoldBodyWordsReadAsTheTextDoes) {
+    const struct {
+        std::string station, unit;
+    } cases[] = {{"ZEROS", "M/S"}, {"POLES", "M/S"}, {"ABC", "M/S ZEROS 7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station + " " + c.unit);
         Chan ch;
+        ch.unit = c.unit;
         ch.paz->zeros = {{"-3", "4"}};
         ch.paz->poles = {{"-1", "0"}, {"-2", "0"}};
         std::string doc = Document(ChannelXml(ch));
-        doc.replace(doc.find("code=\"ABC\""), 10, std::string("code=\"") + station + "\"");
+        doc.replace(doc.find("code=\"ABC\""), 10, "code=\"" + c.station + "\"");
         StationXmlRead r = ReadStationXmlText(doc);
         ASSERT_EQ(r.epochs.size(), 1u);
         const ChannelEpoch& e = r.epochs[0];
-        ASSERT_EQ(e.id.station, station);
+        ASSERT_EQ(e.refusal, "");
+        ASSERT_EQ(e.id.station, c.station);
         const auto& pz = std::get<PoleZeroResponse>(e.response);
         PoleZeroResponse text;
         ReadSacText(e.text, text);
@@ -626,7 +631,7 @@ TEST(StationXml, CodesThatHoldBodyWordsReadAsTheTextDoes) {
         EXPECT_EQ(pz.zeros.size(), text.zeros.size());
         EXPECT_EQ(pz.poles.size(), text.poles.size());
         EXPECT_EQ(pz.constant, text.constant);
-        EXPECT_EQ(pz.inputUnits, "M/S") << "what the text does not hold stays the inventory's";
+        EXPECT_EQ(pz.inputUnits, c.unit) << "what the text does not hold stays the inventory's";
     }
 }
 
