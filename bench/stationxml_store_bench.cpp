@@ -82,7 +82,7 @@ void InsertFloor(benchmark::State& state, const char* dsn, const char* user) {
     if (!Open(state, db, dsn, user)) return;
     const ResponseFile file = ReadResponseFile(NetworkFile(), nullptr);
     std::vector<std::string> texts;
-    for (const ResponseBlock& b : file.blocks) texts.push_back(ToStoredForm(b.text));
+    for (const ResponseBlock& b : file.blocks) texts.push_back(ToStoredForm(b.epoch.text));
     for (auto _ : state) {
         state.PauseTiming();
         ExecuteOnce(db, "DELETE FROM CALIBRATION");
@@ -101,8 +101,8 @@ void InsertFloor(benchmark::State& state, const char* dsn, const char* user) {
             const bool hasEnd = t.end && !t.end->empty();
             Statement& stmt = hasEnd ? closed : open;
             std::vector<Param> values{
-                Code(b.fields.network.value_or("")), Code(b.fields.location.value_or("")),
-                Code(b.fields.station.value_or("")), Code(b.fields.channel.value_or("")),
+                Code(b.epoch.id.network), Code(b.epoch.id.location),
+                Code(b.epoch.id.station), Code(b.epoch.id.channel),
                 Timestamp(ParseTimestamp(t.start))};
             if (hasEnd) values.push_back(Timestamp(ParseTimestamp(*t.end)));
             values.insert(values.end(),

@@ -183,7 +183,7 @@ bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm
     }
     q.fapMotionConvert = Has(p, "--convert-motion");
     form = q.form;
-    curve = ComputeCurve(ReadCurveResponse(r.text, r.label.starts_with(kSacFileLabelPrefix)), q);
+    curve = ComputeCurve(r.response, q);
     return true;
 }
 

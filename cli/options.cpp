@@ -142,8 +142,8 @@ int BlockFromOption(const ParsedArgs& p, const ResponseFile& file,
 int LoadBlock(const ResponseFile& file, std::size_t index, LoadedResponse& response,
               std::string& error) {
     const ResponseBlock& block = file.blocks[index];
-    if (!block.notStorable.empty()) {
-        error = block.notStorable;
+    if (!block.epoch.refusal.empty()) {
+        error = block.epoch.refusal;
         return kExitBadInput;
     }
     response = LoadedFromBlock(file, index);

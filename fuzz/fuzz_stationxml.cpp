@@ -1,12 +1,27 @@
 // Any bytes as a StationXML file: the parse in place, every epoch's codes, interval and SAC
-// text, which must read back as pole-zero text with the program's own header.
+// text, which must read back as pole-zero text with the program's own header, to the very
+// numbers of the epoch's response.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "formats/file_header.h"
 #include "import/stationxml.h"
-#include "response/pole_zero.h"
+#include "model/sac_serial.h"
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameRoots(const std::vector<veskarin::Complex>& a, const std::vector<veskarin::Complex>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameBits(a[i].re, b[i].re) || !SameBits(a[i].im, b[i].im)) return false;
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -14,11 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const veskarin::StationXmlRead r = veskarin::ReadStationXmlBuffer(bytes.data(), bytes.size());
     if ((r.status == veskarin::STATIONXML_OK) != r.message.empty()) __builtin_trap();
     if (r.status != veskarin::STATIONXML_OK && !r.epochs.empty()) __builtin_trap();
-    for (const veskarin::StationXmlEpoch& e : r.epochs) {
-        if (e.text.empty() == e.reason.empty()) __builtin_trap();  // exactly one of them
+    for (const veskarin::ChannelEpoch& e : r.epochs) {
+        if (e.text.empty() == e.refusal.empty()) __builtin_trap();  // exactly one of them
         if (e.text.empty()) continue;
-        veskarin::PoleZeroSet set;
+        veskarin::PoleZeroResponse set;
         if (!veskarin::ReadSacText(e.text, set)) __builtin_trap();
+        const auto& pz = std::get<veskarin::PoleZeroResponse>(e.response);
+        if (!SameRoots(pz.zeros, set.zeros) || !SameRoots(pz.poles, set.poles) ||
+            !SameBits(pz.constant, set.constant) || pz.declaredZeroCount != set.declaredZeroCount)
+            __builtin_trap();
         const veskarin::FileHeader header =
             veskarin::ReadFileHeader(veskarin::SplitFileLines(e.text));
         if (header.layout != veskarin::LAYOUT_ASTERISK) __builtin_trap();

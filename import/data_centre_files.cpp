@@ -8,6 +8,8 @@
 #include "formats/sac_text.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
+#include "import/format_registry.h"
+#include "model/sac_serial.h"
 
 namespace veskarin {
 
@@ -100,16 +102,6 @@ std::optional<SQL_TIMESTAMP_STRUCT> ParseDataCentreTime(std::string_view text) {
     return MakeTimestamp(year, month, day, hms[0], hms[1], std::min(hms[2], 59));
 }
 
-// The value of the program's own "* Start" and "* End" lines: year,day,clock.
-std::string SacHeaderTime(const SQL_TIMESTAMP_STRUCT& ts) {
-    int dayOfYear = ts.day;
-    for (int m = 1; m < ts.month; ++m) dayOfYear += MonthLength(ts.year, m);
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d,%03d,%02d:%02d:%02d.0000", ts.year, dayOfYear,
-                  ts.hour, ts.minute, ts.second);
-    return buffer;
-}
-
 // ---- the response of one block, as read ----------------------------------------------------
 
 struct PoleZeroLists {
@@ -148,30 +140,6 @@ std::optional<UnitConversion> InputUnitConversion(std::string_view unit) {
         for (const Rate& r : rates)
             if (u == std::string(l.name) + r.suffix) return UnitConversion{l.factor, r.order};
     return std::nullopt;
-}
-
-std::string OwnAsteriskHeader(const std::optional<std::string>& network,
-                              const std::optional<std::string>& station,
-                              const std::optional<std::string>& channel,
-                              const std::optional<std::string>& location,
-                              const std::optional<SQL_TIMESTAMP_STRUCT>& start,
-                              const std::optional<SQL_TIMESTAMP_STRUCT>& end,
-                              std::span<const std::string> notes) {
-    constexpr std::string_view kRule = "* **********************************\r\n";
-    std::string t(kRule);
-    auto line = [&](std::string_view key, std::string_view value) {
-        std::string l = "* " + std::string(key);
-        l.resize(20, ' ');
-        t += l + ": " + std::string(value) + "\r\n";
-    };
-    if (network) line("Network", *network);
-    if (station) line("Station", *station);
-    if (channel) line("Component", *channel);
-    if (location) line("Location", *location);
-    if (start) line("Start", SacHeaderTime(*start));
-    if (end) line("End", SacHeaderTime(*end));
-    for (const std::string& note : notes) line("Converted", note);
-    return t + std::string(kRule);
 }
 
 namespace {
@@ -236,16 +204,21 @@ ResponseBlock MakeBlock(Epoch e, PoleZeroLists pz) {
             e.notStorable = Tr("Неизвестная входная единица: ") + unit;
         }
     }
-    ResponseBlock b = MakeSacBlock("", "", "", "", "", "", PanelText(e, start, end, pz));
-    b.fields = HeaderFields{};
-    b.fields.network = e.network;
-    b.fields.station = e.station;
-    b.fields.channel = e.channel;
-    b.fields.location = e.location;
+    HeaderFields fields;
+    fields.network = e.network;
+    fields.station = e.station;
+    fields.channel = e.channel;
+    fields.location = e.location;
     if (start)
-        b.fields.time =
+        fields.time =
             FormatTimestamp(*start) + (end ? " / " + FormatTimestamp(*end) : std::string());
-    b.notStorable = e.notStorable;
+    std::string text = PanelText(e, start, end, pz);
+    PoleZeroResponse response;
+    ReadSacText(text, response);
+    if (e.inputUnit) response.inputUnits = std::string(Trim(*e.inputUnit));
+    response.conversions = e.notes;
+    ResponseBlock b = BlockOfFields(fields, std::move(response), std::move(text));
+    b.epoch.refusal = e.notStorable;
     return b;
 }
 
@@ -501,5 +474,47 @@ std::vector<ResponseBlock> ReadGse2PazBlocks(std::span<const std::string> lines)
     }
     return blocks;
 }
+
+namespace {
+
+// The blocks of a file of several epochs, or the one block that says it has no body; a text
+// too long for the panel refuses the file.
+ResponseFile EpochFile(std::vector<ResponseBlock> blocks, FileHeaderLayout layout,
+                       std::string_view fileName) {
+    ResponseFile file;
+    file.fileName = std::string(fileName);
+    file.layout = layout;
+    file.blocks = std::move(blocks);
+    if (file.blocks.empty()) {
+        ResponseBlock none;
+        none.epoch.refusal = Tr(kNoPoleZeroBodyText);
+        file.blocks.push_back(std::move(none));
+    }
+    file.status = LOAD_OK;
+    for (const ResponseBlock& b : file.blocks)
+        if (b.epoch.text.size() > kMaxResponseText) file.status = LOAD_TOO_LONG;
+    if (file.status != LOAD_OK) file.blocks.clear();
+    return file;
+}
+
+ResponseFile ReadDataCentreSac(const LineSource& source) {
+    return EpochFile(ReadDataCentreSacBlocks(source.lines), LAYOUT_ASTERISK, source.fileName);
+}
+
+ResponseFile ReadGse2Paz(const LineSource& source) {
+    return EpochFile(ReadGse2PazBlocks(source.lines), LAYOUT_CAL2, source.fileName);
+}
+
+}  // namespace
+
+extern const InputFormat kDataCentreSacFormat{.name = "SAC PZ, data-centre headers",
+                                              .filter = kSacPzFilter,
+                                              .sniffLines = IsDataCentreSacFile,
+                                              .readLines = ReadDataCentreSac};
+
+extern const InputFormat kGse2PazFormat{.name = "GSE2 calibration, PAZ2 stages",
+                                        .filter = "GSE2 (*.gse *.GSE *_GSE)|*.gse;*.GSE;*_GSE",
+                                        .sniffLines = IsGse2PazFile,
+                                        .readLines = ReadGse2Paz};
 
 }  // namespace veskarin

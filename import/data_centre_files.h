@@ -47,15 +47,4 @@ struct UnitConversion {
 // unit the program does not know.
 std::optional<UnitConversion> InputUnitConversion(std::string_view unit);
 
-// The program's own asterisk header between its two rules: a line for each code given,
-// "* Start" and "* End" (year,day,clock) when given, then a "* Converted" line per note.  The
-// values stand in column 23, where the reader takes them.
-std::string OwnAsteriskHeader(const std::optional<std::string>& network,
-                              const std::optional<std::string>& station,
-                              const std::optional<std::string>& channel,
-                              const std::optional<std::string>& location,
-                              const std::optional<SQL_TIMESTAMP_STRUCT>& start,
-                              const std::optional<SQL_TIMESTAMP_STRUCT>& end,
-                              std::span<const std::string> notes);
-
 }  // namespace veskarin

@@ -12,6 +12,7 @@
 
 #include "formats/file_header.h"
 #include "formats/translate.h"
+#include "model/response.h"
 
 namespace veskarin {
 
@@ -39,6 +40,7 @@ struct LoadedResponse {
     HeaderFields fields;  // what the header supplies; a header-less file supplies its time
     std::string label;    // "Файл(SAC): " or "Файл(FAP): " + file name without folder
     std::string text;     // the panel text, lines ending in CR LF
+    Response response;    // what the text holds, as its reader read it
     // The text is of the wrong family: pole-zero text without "ZEROS", or FAP text whose text
     // as read contains "ZEROS" (tested before reformatting, which would hide it).  The window
     // empties the panel and shows kWrongFormatText.  An empty text is never rejected.

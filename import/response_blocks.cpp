@@ -1,16 +1,14 @@
 #include "import/response_blocks.h"
 
-#include "formats/translate.h"
-
 #include <cstdio>
 #include <tuple>
 
 #include "formats/fap_text.h"
 #include "formats/sac_text.h"
 #include "formats/text_encoding.h"
-#include "import/data_centre_files.h"
-#include "import/stationxml.h"
-#include "response/pole_zero.h"
+#include "import/format_registry.h"
+#include "model/fap_serial.h"
+#include "model/sac_serial.h"
 
 namespace veskarin {
 
@@ -26,41 +24,6 @@ ResponseFile Failed(LoadStatus status) {
     return f;
 }
 
-// The pole-zero counts and the constant of a block's text.
-void ReadCounts(ResponseBlock& block) {
-    PoleZeroSet set;
-    ReadSacText(block.text, set);
-    block.declaredZeroCount = set.declaredZeroCount;
-    block.poleCount = set.declaredPoleCount;
-    block.constant = set.constant;
-}
-
-// The one block of a file in the program's own layouts: the header's fields, the body to the
-// end of the file.
-LoadStatus OwnLayoutBlock(std::span<const std::string> lines, const FileHeader& header, FileFormat family,
-                          ResponseBlock& block) {
-    block.fields = header.fields;
-    std::string text = BuildLoadedText(lines, header.bodyStart);
-    if (text.size() > kMaxResponseText) return LOAD_TOO_LONG;
-    if (family == FileFormat::Sac) {
-        block.family = FileFormat::Sac;
-        block.rejected = !text.empty() && !IsAcceptedAsSacText(text);
-    } else {
-        block.family = FileFormat::FapKvq;
-        block.rejected = !text.empty() && !IsAcceptedAsFapText(text);
-        if (!block.rejected) {
-            CompleteFapPhase(text);
-            text = ReformatFapLines(text, family == FileFormat::FapGse2 ? FAP_RECIPROCAL_1E18 : FAP_KEEP);
-            // short tokens grow into the fixed line format; a text the panel and the database
-            // cannot hold whole is refused rather than cut
-            if (text.size() > kMaxResponseText) return LOAD_TOO_LONG;
-        }
-    }
-    block.text = std::move(text);
-    if (block.family == FileFormat::Sac) ReadCounts(block);
-    return LOAD_OK;
-}
-
 // Timestamps in time order.
 bool Later(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
     auto key = [](const SQL_TIMESTAMP_STRUCT& t) {
@@ -71,57 +34,94 @@ bool Later(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
 
 }  // namespace
 
-ResponseBlock MakeSacBlock(std::string_view network, std::string_view station,
-                           std::string_view location, std::string_view channel,
-                           std::string_view start, std::string_view end, std::string text) {
+HeaderFields BlockFields(const ResponseBlock& block) {
+    const ChannelId& id = block.epoch.id;
+    HeaderFields f;
+    if (block.stated.network) f.network = id.network;
+    if (block.stated.station) f.station = id.station;
+    if (block.stated.channel) f.channel = id.channel;
+    if (block.stated.location) f.location = id.location;
+    f.time = block.stated.time;
+    return f;
+}
+
+FileFormat BlockFamily(const ResponseBlock& block) {
+    return IsPoleZero(block.epoch.response) ? FileFormat::Sac : FileFormat::FapKvq;
+}
+
+ResponseBlock BlockOfFields(const HeaderFields& fields, Response response, std::string text) {
     ResponseBlock b;
-    b.fields.network = std::string(network);
-    b.fields.station = std::string(station);
-    b.fields.location = std::string(location);
-    b.fields.channel = std::string(channel);
-    const bool open = end.empty() || IsOpenEnded(ParseTimestamp(end));
-    b.fields.time = open ? std::string(start) : std::string(start) + " / " + std::string(end);
-    b.family = FileFormat::Sac;
-    b.text = std::move(text);
-    b.rejected = !b.text.empty() && !IsAcceptedAsSacText(b.text);
-    ReadCounts(b);
+    ChannelId& id = b.epoch.id;
+    b.stated.network = fields.network.has_value();
+    b.stated.station = fields.station.has_value();
+    b.stated.channel = fields.channel.has_value();
+    b.stated.location = fields.location.has_value();
+    id.network = fields.network.value_or("");
+    id.station = fields.station.value_or("");
+    id.channel = fields.channel.value_or("");
+    id.location = fields.location.value_or("");
+    b.stated.time = fields.time;
+    const IntervalText t = SplitIntervalText(fields.time.value_or(std::string()));
+    b.epoch.interval.start = ParseTimestamp(t.start);
+    if (t.end && !t.end->empty()) b.epoch.interval.end = ParseTimestamp(*t.end);
+    b.epoch.response = std::move(response);
+    b.epoch.text = std::move(text);
     return b;
+}
+
+ResponseBlock BlockOfEpoch(ChannelEpoch epoch) {
+    ResponseBlock b;
+    const Interval& t = epoch.interval;
+    std::string time = FormatTimestamp(t.start);
+    if (t.end) time += " / " + FormatTimestamp(*t.end);
+    b.stated = {.network = true,
+                .station = true,
+                .channel = true,
+                .location = true,
+                .time = std::move(time)};
+    b.rejected = IsPoleZero(epoch.response) ? !epoch.text.empty() && !IsAcceptedAsSacText(epoch.text)
+                                            : !epoch.text.empty() && !IsAcceptedAsFapText(epoch.text);
+    b.epoch = std::move(epoch);
+    return b;
+}
+
+ResponseFile OwnLayoutFile(std::span<const std::string> lines, const FileHeader& header,
+                           FileFormat family, std::string_view fileName) {
+    ResponseFile file;
+    file.fileName = std::string(fileName);
+    file.layout = header.layout;
+    std::string text = BuildLoadedText(lines, header.bodyStart);
+    file.status = LOAD_TOO_LONG;
+    if (text.size() > kMaxResponseText) return file;
+    Response response;
+    bool rejected = false;
+    if (family == FileFormat::Sac) {
+        rejected = !text.empty() && !IsAcceptedAsSacText(text);
+        PoleZeroResponse pz;
+        ReadSacText(text, pz);
+        response = std::move(pz);
+    } else {
+        rejected = !text.empty() && !IsAcceptedAsFapText(text);
+        if (!rejected) {
+            CompleteFapPhase(text);
+            text = ReformatFapLines(text,
+                                    family == FileFormat::FapGse2 ? FAP_RECIPROCAL_1E18 : FAP_KEEP);
+            // short tokens grow into the fixed line format; a text the panel and the database
+            // cannot hold whole is refused rather than cut
+            if (text.size() > kMaxResponseText) return file;
+        }
+        // the reformatted text holds KVQ amplitudes whatever the file held
+        response = rejected ? FapTable{} : ReadFapText(text);
+    }
+    file.status = LOAD_OK;
+    file.blocks.push_back(BlockOfFields(header.fields, std::move(response), std::move(text)));
+    file.blocks.back().rejected = rejected;
+    return file;
 }
 
 ResponseFile ReadResponseBlocks(std::span<const std::string> lines, std::string_view fileName,
                                 std::string_view fileTimeText, const FormatQuestion& askFormat) {
-    ResponseFile file;
-    file.fileName = std::string(fileName);
-    const bool gse2Paz = IsGse2PazFile(lines);
-    if (gse2Paz || IsDataCentreSacFile(lines)) {
-        file.layout = gse2Paz ? LAYOUT_CAL2 : LAYOUT_ASTERISK;
-        file.blocks = gse2Paz ? ReadGse2PazBlocks(lines) : ReadDataCentreSacBlocks(lines);
-        if (file.blocks.empty()) {
-            ResponseBlock none;
-            none.notStorable = Tr(kNoPoleZeroBodyText);
-            file.blocks.push_back(std::move(none));
-        }
-        file.status = LOAD_OK;
-        for (const ResponseBlock& b : file.blocks)
-            if (b.text.size() > kMaxResponseText) file.status = LOAD_TOO_LONG;
-        if (file.status != LOAD_OK) file.blocks.clear();
-        return file;
-    }
-    FileHeader header = ReadFileHeader(lines);
-    file.layout = header.layout;
-    FileFormat family;
-    if (header.layout == LAYOUT_NONE) {
-        std::optional<FileFormat> choice = askFormat ? askFormat() : std::nullopt;
-        if (!choice) return file;  // LOAD_CANCELLED
-        family = *choice;
-        header.fields.time = std::string(fileTimeText);
-    } else {
-        family = header.family.value_or(FileFormat::Sac);
-    }
-    ResponseBlock block;
-    file.status = OwnLayoutBlock(lines, header, family, block);
-    if (file.status == LOAD_OK) file.blocks.push_back(std::move(block));
-    return file;
+    return TextFormatOf(lines).readLines(LineSource{lines, fileName, fileTimeText, askFormat});
 }
 
 ResponseFile ReadResponseFile(const std::string& path, const FormatQuestion& askFormat) {
@@ -133,10 +133,12 @@ ResponseFile ReadResponseFile(const std::string& path, const FormatQuestion& ask
     bool tooLong = false;
     while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
         bytes.append(buffer, n);
-        // an XML inventory has its own reader, which takes files of any size the program can hold
-        if (bytes.size() == n && LooksLikeStationXml(bytes)) {
-            std::fclose(stream);
-            return StationXmlResponseFile(path);
+        // a document format reads the file itself, whatever its size
+        if (bytes.size() == n) {
+            if (const InputFormat* document = DocumentFormatOf(bytes)) {
+                std::fclose(stream);
+                return document->readPath(path);
+            }
         }
         if (bytes.size() > kMaxFileBytes) {
             tooLong = true;
@@ -160,17 +162,18 @@ LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
     r.message = file.message;
     if (file.status != LOAD_OK || index >= file.blocks.size()) return r;
     const ResponseBlock& b = file.blocks[index];
-    r.fileFormat = b.family;
-    r.fields = b.fields;
-    r.label = std::string(b.family == FileFormat::Sac ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
+    r.fileFormat = BlockFamily(b);
+    r.fields = BlockFields(b);
+    r.label = std::string(r.fileFormat == FileFormat::Sac ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
               file.fileName;
-    r.text = b.text;
+    r.text = b.epoch.text;
+    r.response = b.epoch.response;
     r.rejected = b.rejected;
     return r;
 }
 
 IntervalText BlockInterval(const ResponseBlock& block) {
-    return SplitIntervalText(block.fields.time.value_or(std::string()));
+    return SplitIntervalText(block.stated.time.value_or(std::string()));
 }
 
 std::size_t NewestBlock(std::span<const ResponseBlock> blocks) {
@@ -183,7 +186,7 @@ std::size_t NewestBlock(std::span<const ResponseBlock> blocks) {
 }
 
 std::string BlockChoiceLine(const ResponseBlock& block) {
-    const HeaderFields& f = block.fields;
+    const HeaderFields f = BlockFields(block);
     std::string line = f.network.value_or("") + "." + f.station.value_or("") + "." +
                        f.location.value_or("") + "." + f.channel.value_or("") + "  ";
     const IntervalText t = BlockInterval(block);
@@ -193,21 +196,21 @@ std::string BlockChoiceLine(const ResponseBlock& block) {
 }
 
 std::string BlockListingLine(const ResponseBlock& block, std::size_t number) {
-    const HeaderFields& f = block.fields;
+    const HeaderFields f = BlockFields(block);
     const IntervalText t = BlockInterval(block);
     std::string line = std::to_string(number);
     for (const std::string& v :
          {f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
           f.channel.value_or(""), t.start, t.end.value_or("")})
         line += "\t" + v;
-    if (!block.notStorable.empty()) return line + "\t-\t\t\t\t" + block.notStorable;
-    line += block.family == FileFormat::Sac ? "\tSAC" : "\tFAP";
-    if (block.family == FileFormat::Sac) {
+    if (!block.epoch.refusal.empty()) return line + "\t-\t\t\t\t" + block.epoch.refusal;
+    if (const auto* pz = std::get_if<PoleZeroResponse>(&block.epoch.response)) {
         char constant[64];
-        std::snprintf(constant, sizeof constant, "%.17g", block.constant);
-        line += "\t" + std::to_string(block.declaredZeroCount) + "\t" +
-                std::to_string(block.poleCount) + "\t" + constant;
+        std::snprintf(constant, sizeof constant, "%.17g", pz->constant);
+        line += "\tSAC\t" + std::to_string(pz->declaredZeroCount) + "\t" +
+                std::to_string(pz->declaredPoleCount) + "\t" + constant;
     } else {
+        line += "\tFAP";
         line += "\t\t\t";
     }
     return line;

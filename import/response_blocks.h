@@ -1,11 +1,10 @@
 #pragma once
-// A response file as the responses it holds: one block per channel epoch.  A file of the
+// A response file as the channel epochs it holds: one block per epoch.  A file of the
 // program's own layouts is one block; data centres write several epochs and channels into one
-// file, each with its own header.  Every block gives the fields its header states and the text
-// that goes into the right panel: SAC text the program reads back to the same fields, or FAP
-// text in the fixed line format.  The window, the companion's listing, loading and storing all
-// take blocks, so a block made from another source (an XML inventory, say) goes through the
-// same paths: make it with MakeSacBlock and hand it over in a ResponseFile.
+// file, each with its own header.  Every block is a ChannelEpoch (the typed response, the text
+// that goes into the right panel, the refusal) and what the file states of the panel's fields.
+// The window, the companion's listing, loading and storing all take blocks; the formats that
+// make them are the entries of import/format_registry.h.
 
 #include <cstddef>
 #include <span>
@@ -16,30 +15,49 @@
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
 #include "import/file_loader.h"
+#include "model/channel_epoch.h"
 
 namespace veskarin {
 
 // The reason of the one block of a file whose headers are followed by no pole-zero body.
 inline constexpr std::string_view kNoPoleZeroBodyText = TrNoop("В файле нет полюсов и нулей");
 
+// Which of the right panel's fields a file states.  A code the file states is the epoch's
+// (ChannelId); one it does not state is empty there and the panel's edit keeps its text.  The
+// time is kept as the header writes it ("start" or "start / end" in the timestamp text form,
+// a hash header's or CAL2 line's text as it stands), since the panel shows that text.
+struct StatedFields {
+    bool network = false;
+    bool station = false;
+    bool channel = false;
+    bool location = false;
+    std::optional<std::string> time;
+};
+
 struct ResponseBlock {
-    // What the block gives the panel's edits; a field it does not supply is none and the edit
-    // keeps its text.  The time is "start" or "start / end" in the timestamp text form
-    // (year.month.day hh:mm:ss); an open-ended epoch has no end.
-    HeaderFields fields;
-    FileFormat family =
-        FileFormat::Sac;      // FileFormat::Sac or FileFormat::FapKvq (GSE2 amplitudes are already turned into KVQ)
-    std::string text;  // the panel text, lines ending in CR LF
-    // Pole-zero text only: what the text declares, as ReadSacText reads it back.
-    int declaredZeroCount = 0;
-    int poleCount = 0;
-    double constant = 0.0;
+    // The codes, the interval read from the stated time, the response (a PoleZeroResponse, or
+    // a FapTable of KVQ amplitudes: GSE2 amplitudes are already turned into KVQ), the panel
+    // text (lines ending in CR LF) and, for an epoch that cannot be loaded or stored, the
+    // message that says why.
+    ChannelEpoch epoch;
+    StatedFields stated;
     // The text is of the wrong family (see LoadedResponse::rejected).
     bool rejected = false;
-    // Why the block cannot be loaded or stored (an input unit the program does not know, say),
-    // as the message that says so; empty for a normal block.
-    std::string notStorable;
 };
+
+// The panel's fields a block gives: the stated codes and the time text.
+HeaderFields BlockFields(const ResponseBlock& block);
+
+// FileFormat::Sac for a pole-zero block, FileFormat::FapKvq for a table.
+FileFormat BlockFamily(const ResponseBlock& block);
+
+// A block of the fields a header gives, over its response and text: the codes it states go
+// into the epoch's id, its time text is read into the interval.
+ResponseBlock BlockOfFields(const HeaderFields& fields, Response response, std::string text);
+
+// A block of an epoch made from another source (an XML inventory, say), which states every
+// code and the interval: it goes through the same listing, load and store as a file's.
+ResponseBlock BlockOfEpoch(ChannelEpoch epoch);
 
 struct ResponseFile {
     LoadStatus status = LOAD_CANCELLED;
@@ -49,21 +67,23 @@ struct ResponseFile {
     std::string message;                    // for LOAD_INVALID: what is wrong with the file
 };
 
-// A pole-zero block of the given codes and interval (timestamp texts; an empty end, or one
-// far in the future, for none) over SAC text: the counts and the constant are read from the
-// text.
-ResponseBlock MakeSacBlock(std::string_view network, std::string_view station,
-                           std::string_view location, std::string_view channel,
-                           std::string_view start, std::string_view end, std::string text);
-
-// The blocks of a file's lines (line ends removed).  fileName is the name without folder;
-// fileTimeText the file's modification time text, the time of a header-less file, whose
-// family askFormat gives (none: LOAD_CANCELLED).
+// The blocks of a file's lines (line ends removed), read by the format whose sniff takes
+// them (import/format_registry.h).  fileName is the name without folder; fileTimeText the
+// file's modification time text, the time of a header-less file, whose family askFormat gives
+// (none: LOAD_CANCELLED).
 ResponseFile ReadResponseBlocks(std::span<const std::string> lines, std::string_view fileName,
                                 std::string_view fileTimeText, const FormatQuestion& askFormat);
 
-// The blocks of the file at path, read in text mode.
+// The blocks of the file at path, read in text mode (a format that reads a document of any
+// size itself is given the path).
 ResponseFile ReadResponseFile(const std::string& path, const FormatQuestion& askFormat);
+
+// The one block of a file of the program's own layouts (asterisk, hash or CAL2 header, or
+// none) of the given family: the header's fields, the body to the end of the file.  A FAP
+// text is completed and reformatted into the fixed line format (GSE2 amplitudes into KVQ).
+// LOAD_TOO_LONG when the text would not fit the panel.
+ResponseFile OwnLayoutFile(std::span<const std::string> lines, const FileHeader& header,
+                           FileFormat family, std::string_view fileName);
 
 // Block `index` of file as a one-block file loads: label, family, fields, text.
 LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index);

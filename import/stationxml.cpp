@@ -17,6 +17,8 @@
 #include "formats/translate.h"
 #include "import/data_centre_files.h"
 #include "import/file_loader.h"
+#include "import/format_registry.h"
+#include "model/sac_serial.h"
 
 namespace veskarin {
 
@@ -139,13 +141,9 @@ std::string UnitReason(std::string_view unit) {
     return Tr("неизвестная единица входа «") + std::string(Trim(unit)) + Tr("»");
 }
 
-void AppendLine(std::string& out, std::string_view line) {
-    out += line;
-    out += "\r\n";
-}
-
-// Numbers of the pole-zero body: fifteen significant digits keep every value of the file
-// (which gives at most seven or eight) and the 2 pi products to far better than 1e-12.
+// Numbers in the conversion notes, with the fifteen significant digits of the body
+// (WriteSacBody): they keep every value of the file (which gives at most seven or eight) and
+// the 2 pi products to far better than 1e-12.
 std::string Number(double value) { return FormatNumber("%.15g", value); }
 
 // Reads the pairs of the Zero or Pole children of a PolesZeros stage; an empty reason on
@@ -164,9 +162,19 @@ std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view l
     return {};
 }
 
-// The SAC text of an epoch's response in the convention of the IRIS SACPZ service, or the
-// reason it has none.
-void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoch& epoch) {
+// Whether a word the reader of the SAC body looks for stands in the text's header too (in a
+// code, or in the name of the input unit after its first word): the body, written last, holds
+// each word once and numbers only after it.
+bool HeaderHoldsBodyWord(std::string_view text) {
+    for (std::string_view word : {"ZEROS", "POLES", "CONSTANT"})
+        if (text.find(word) != text.rfind(word)) return true;
+    return false;
+}
+
+// The pole-zero response of an epoch in the convention of the IRIS SACPZ service and its SAC
+// text, or the refusal that says why it has none.  Every number is held as its text gives it
+// back, so that the epoch read here and the row stored from its text have the same curve.
+void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& epoch) {
     pugi::xml_node sensitivity = names.Child(response, "InstrumentSensitivity");
     pugi::xml_node paz;
     for (pugi::xml_node stage = response.first_child(); stage && !paz;
@@ -178,21 +186,21 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
     if (unit.empty()) unit = names.Text(names.Child(paz, "InputUnits"), "Name");
     std::optional<UnitConversion> motion = InputUnitConversion(unit);
     if (!unit.empty() && !motion) {
-        epoch.reason = UnitReason(unit);
+        epoch.refusal = UnitReason(unit);
         return;
     }
     if (!paz) {
-        epoch.reason = Tr("нет звена PolesZeros");
+        epoch.refusal = Tr("нет звена PolesZeros");
         return;
     }
     if (!motion) {
-        epoch.reason = Tr("не указана единица входа");
+        epoch.refusal = Tr("не указана единица входа");
         return;
     }
     std::string type = UpperTrimmed(names.Text(paz, "PzTransferFunctionType"));
     bool hertz = type == "LAPLACE (HERTZ)";
     if (!hertz && type != "LAPLACE (RADIANS/SECOND)") {
-        epoch.reason = Tr("звено PolesZeros типа «") +
+        epoch.refusal = Tr("звено PolesZeros типа «") +
                        std::string(names.Text(paz, "PzTransferFunctionType")) +
                        Tr("», а не LAPLACE");
         return;
@@ -200,11 +208,11 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
     std::string_view sensitivityText = names.Text(sensitivity, "Value");
     std::optional<double> sensitivityValue = ReadDouble(sensitivityText);
     if (!sensitivity || sensitivityText.empty()) {
-        epoch.reason = Tr("нет общей чувствительности (InstrumentSensitivity)");
+        epoch.refusal = Tr("нет общей чувствительности (InstrumentSensitivity)");
         return;
     }
     if (!sensitivityValue || *sensitivityValue == 0.0) {
-        epoch.reason =
+        epoch.refusal =
             Tr("неправильная чувствительность «") + std::string(sensitivityText) + Tr("»");
         return;
     }
@@ -212,14 +220,14 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
     std::string_view a0Text = names.Text(paz, "NormalizationFactor");
     std::optional<double> a0 = a0Text.empty() ? std::optional<double>(1.0) : ReadDouble(a0Text);
     if (!a0) {
-        epoch.reason =
+        epoch.refusal =
             Tr("неправильное число «") + std::string(a0Text) + Tr("» в NormalizationFactor");
         return;
     }
     Roots zeros, poles;
-    epoch.reason = ReadRoots(names, paz, "Zero", zeros);
-    if (epoch.reason.empty()) epoch.reason = ReadRoots(names, paz, "Pole", poles);
-    if (!epoch.reason.empty()) return;
+    epoch.refusal = ReadRoots(names, paz, "Zero", zeros);
+    if (epoch.refusal.empty()) epoch.refusal = ReadRoots(names, paz, "Pole", poles);
+    if (!epoch.refusal.empty()) return;
 
     double scale = 1.0, a0Value = *a0;
     if (hertz) {
@@ -228,60 +236,78 @@ void ConvertResponse(const Names& names, pugi::xml_node response, StationXmlEpoc
         a0Value *=
             std::pow(kTwoPi, static_cast<double>(poles.size()) - static_cast<double>(zeros.size()));
     }
+    PoleZeroResponse pz;
+    pz.inputUnits = std::string(unit);
+    pz.a0 = ValueAtFrequency{
+        a0Value, ReadDouble(names.Text(paz, "NormalizationFrequency")).value_or(0.0)};
+    pz.sensitivity = ValueAtFrequency{
+        *sensitivityValue, ReadDouble(names.Text(sensitivity, "Frequency")).value_or(0.0)};
     // counts per unit of input, brought to counts per metre of displacement: the input's
     // time derivatives become zeros at the origin, a prefixed unit a factor
-    double constant = a0Value * *sensitivityValue * motion->factor;
+    pz.constant = AsWrittenInSacText(a0Value * *sensitivityValue * motion->factor);
 
     // what was done to the file's numbers, said where the operator sees the text
     std::string input = "StationXML, input " + std::string(unit);
     if (motion->originZeros > 0)
         input += ": +" + std::to_string(motion->originZeros) + " zero(s) at 0 0";
     if (motion->factor != 1.0) input += ", constant * " + Number(motion->factor);
-    std::vector<std::string> notes = {input};
+    pz.conversions = {input};
     if (hertz) {
-        notes.push_back(
+        pz.conversions.push_back(
             "LAPLACE (HERTZ): poles and zeros * 2 pi, A0 * (2 pi)^" +
             std::to_string(static_cast<long>(poles.size()) - static_cast<long>(zeros.size())));
     }
-    notes.push_back("CONSTANT = A0 " + std::string(a0Text.empty() ? "1" : a0Text) +
-                    " * sensitivity " + std::string(sensitivityText));
-    std::string text = OwnAsteriskHeader(epoch.network, epoch.station, epoch.channel,
-                                         epoch.location, epoch.start, epoch.end, notes);
-    std::size_t zeroCount = zeros.size() + static_cast<std::size_t>(motion->originZeros);
-    AppendLine(text, "ZEROS " + std::to_string(zeroCount));
-    for (int i = 0; i < motion->originZeros; ++i) AppendLine(text, "0 0");
-    for (auto [re, im] : zeros) AppendLine(text, Number(re * scale) + " " + Number(im * scale));
-    AppendLine(text, "POLES " + std::to_string(poles.size()));
-    for (auto [re, im] : poles) AppendLine(text, Number(re * scale) + " " + Number(im * scale));
-    AppendLine(text, "CONSTANT " + Number(constant));
-    epoch.text = std::move(text);
+    pz.conversions.push_back("CONSTANT = A0 " + std::string(a0Text.empty() ? "1" : a0Text) +
+                             " * sensitivity " + std::string(sensitivityText));
+    auto root = [scale](std::pair<double, double> z) {
+        return Complex{AsWrittenInSacText(z.first * scale), AsWrittenInSacText(z.second * scale)};
+    };
+    pz.zeros.assign(static_cast<std::size_t>(motion->originZeros), Complex{});
+    for (const auto& z : zeros) pz.zeros.push_back(root(z));
+    for (const auto& p : poles) pz.poles.push_back(root(p));
+    pz.declaredZeroCount = static_cast<int>(std::min<std::size_t>(pz.zeros.size(), kMaxDeclaredCount));
+    pz.declaredPoleCount = static_cast<int>(std::min<std::size_t>(pz.poles.size(), kMaxDeclaredCount));
+    epoch.text = WriteSacText(epoch.id, epoch.interval, pz);
+    if (HeaderHoldsBodyWord(epoch.text)) {
+        // The text's numbers are read from the first "ZEROS", "POLES" and "CONSTANT" on: a
+        // header line that holds one (a station named ZEROS) makes the text read otherwise,
+        // and every reader of the stored row reads it so.  The epoch holds what they read.
+        PoleZeroResponse read;
+        ReadSacText(epoch.text, read);
+        pz.zeros = std::move(read.zeros);
+        pz.poles = std::move(read.poles);
+        pz.declaredZeroCount = read.declaredZeroCount;
+        pz.declaredPoleCount = read.declaredPoleCount;
+        pz.constant = read.constant;
+    }
+    epoch.response = std::move(pz);
 }
 
 // The codes and interval of one channel epoch, then its response.
-StationXmlEpoch ReadEpoch(const Names& names, std::string_view network, std::string_view station,
-                          pugi::xml_node channel, pugi::xml_node response) {
-    StationXmlEpoch epoch;
-    epoch.network = network;
-    epoch.station = station;
-    epoch.channel = Trim(channel.attribute("code").value());
-    epoch.location = Trim(channel.attribute("locationCode").value());
+ChannelEpoch ReadEpoch(const Names& names, std::string_view network, std::string_view station,
+                       pugi::xml_node channel, pugi::xml_node response) {
+    ChannelEpoch epoch;
+    epoch.id.network = network;
+    epoch.id.station = station;
+    epoch.id.channel = Trim(channel.attribute("code").value());
+    epoch.id.location = Trim(channel.attribute("locationCode").value());
     std::string_view startText = Trim(channel.attribute("startDate").value());
     std::string_view endText = Trim(channel.attribute("endDate").value());
     std::optional<SQL_TIMESTAMP_STRUCT> start = ParseStationXmlTime(startText);
     std::optional<SQL_TIMESTAMP_STRUCT> end;
     if (!endText.empty()) end = ParseStationXmlTime(endText);
     if (!start) {
-        epoch.reason = startText.empty()
+        epoch.refusal = startText.empty()
                            ? Tr("нет даты начала (startDate)")
                            : Tr("неправильная дата начала «") + std::string(startText) + Tr("»");
         return epoch;
     }
-    epoch.start = *start;
+    epoch.interval.start = *start;
     if (!endText.empty() && !end) {
-        epoch.reason = Tr("неправильная дата конца «") + std::string(endText) + Tr("»");
+        epoch.refusal = Tr("неправильная дата конца «") + std::string(endText) + Tr("»");
         return epoch;
     }
-    if (end && !IsOpenEnded(*end)) epoch.end = end;
+    if (end && !IsOpenEnded(*end)) epoch.interval.end = end;
     ConvertResponse(names, response, epoch);
     return epoch;
 }
@@ -455,17 +481,15 @@ ResponseFile StationXmlResponseFile(const std::string& path) {
         return file;
     }
     file.status = LOAD_OK;
-    for (StationXmlEpoch& e : read.epochs) {
+    for (ChannelEpoch& e : read.epochs) {
         if (e.text.size() > kMaxResponseText) {
             e.text.clear();
-            e.reason = Tr("текст отклика длиннее 131071 символа");
+            e.response = PoleZeroResponse{};
+            e.refusal = Tr("текст отклика длиннее 131071 символа");
         }
-        ResponseBlock block =
-            MakeSacBlock(e.network, e.station, e.location, e.channel, FormatTimestamp(e.start),
-                         e.end ? FormatTimestamp(*e.end) : std::string(), std::move(e.text));
-        if (!e.reason.empty())
-            block.notStorable = Tr("Эпоха канала не записывается в базу: ") + e.reason;
-        file.blocks.push_back(std::move(block));
+        if (!e.refusal.empty())
+            e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
+        file.blocks.push_back(BlockOfEpoch(std::move(e)));
     }
     return file;
 }
@@ -490,5 +514,16 @@ StationXmlRead ReadStationXmlFile(const std::string& path) {
     }
     return ReadStationXmlBuffer(buffer.get(), size);
 }
+
+namespace {
+
+ResponseFile ReadStationXmlPath(const std::string& path) { return StationXmlResponseFile(path); }
+
+}  // namespace
+
+extern const InputFormat kStationXmlFormat{.name = "FDSN StationXML",
+                                           .filter = "StationXML (*.xml)|*.xml",
+                                           .sniffHead = LooksLikeStationXml,
+                                           .readPath = ReadStationXmlPath};
 
 }  // namespace veskarin

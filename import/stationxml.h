@@ -1,9 +1,11 @@
 #pragma once
 // FDSN StationXML (1.0 to 1.2) as data centres serve it at level=response: every channel
-// epoch with a response becomes SAC pole-zero text in the convention of the IRIS SACPZ
-// service, headed by the program's own asterisk header, so that it reads back to the same
-// codes and interval.  An epoch whose response cannot be written that way (input not ground
-// motion, no PolesZeros stage, ...) is kept with the reason and no text.
+// epoch with a response becomes a ChannelEpoch whose PoleZeroResponse is in the convention of
+// the IRIS SACPZ service (A0, the sensitivity with their frequencies, the input units and the
+// conversions made kept beside the constant they give), and whose text is that response as
+// WriteSacText writes it, headed by the program's own asterisk header, so that it reads back
+// to the same codes, interval and numbers.  An epoch whose response cannot be written that way
+// (input not ground motion, no PolesZeros stage, ...) is kept with the refusal and no text.
 
 #include <sqltypes.h>
 
@@ -13,16 +15,9 @@
 #include <vector>
 
 #include "import/response_blocks.h"
+#include "model/channel_epoch.h"
 
 namespace veskarin {
-
-struct StationXmlEpoch {
-    std::string network, station, location, channel;
-    SQL_TIMESTAMP_STRUCT start{};
-    std::optional<SQL_TIMESTAMP_STRUCT> end;  // none: no end, or one far in the future
-    std::string text;    // the SAC text, lines ending in CR LF; empty when not storable
-    std::string reason;  // why the epoch is not storable; empty when it is
-};
 
 enum StationXmlStatus {
     STATIONXML_OK,
@@ -36,7 +31,10 @@ enum StationXmlStatus {
 struct StationXmlRead {
     StationXmlStatus status = STATIONXML_CANNOT_READ;
     std::string message;                  // the operator's message for a failure; empty on success
-    std::vector<StationXmlEpoch> epochs;  // in document order
+    // In document order.  An interval's end is none for no end or one far in the future; the
+    // text is empty and the response has no roots when the refusal says why the epoch is not
+    // storable (the refusal here without the words that introduce it in a block).
+    std::vector<ChannelEpoch> epochs;
 };
 
 // The largest file read: beyond it the document would not fit beside the program.
@@ -58,10 +56,10 @@ StationXmlRead ReadStationXmlText(std::string_view text);
 // Reads the file at path into one buffer and parses it there.
 StationXmlRead ReadStationXmlFile(const std::string& path);
 
-// The blocks of the StationXML file at path, one per epoch in document order: the SAC text
-// with the epoch's codes and interval, or for an epoch that is not stored an empty text and
-// the reason as notStorable.  A file that cannot be read whole gives LOAD_CANNOT_READ, one
-// that is not a readable inventory LOAD_INVALID with the message.
+// The blocks of the StationXML file at path, one per epoch in document order, every code and
+// the interval stated; an epoch that is not stored has an empty text and its refusal.  A file
+// that cannot be read whole gives LOAD_CANNOT_READ, one that is not a readable inventory
+// LOAD_INVALID with the message.
 ResponseFile StationXmlResponseFile(const std::string& path);
 
 // An xs:dateTime as StationXML writes it: YYYY-MM-DD, optionally THH:MM[:SS[.fraction]] and a

@@ -9,8 +9,6 @@
 #include "formats/translate.h"
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
-#include "model/fap_serial.h"
-#include "model/sac_serial.h"
 #include "response/calib_value.h"
 
 namespace veskarin {
@@ -131,30 +129,19 @@ std::string ReadFailure(const std::string& path, const ResponseFile& file) {
 bool EpochOfBlock(const ResponseFile& file, std::size_t index, ChannelEpoch& epoch, bool& timed,
                   std::string& refusal) {
     const ResponseBlock& block = file.blocks[index];
-    if (!block.notStorable.empty()) {
-        refusal = block.notStorable;
+    if (!block.epoch.refusal.empty()) {
+        refusal = block.epoch.refusal;
         return false;
     }
-    const LoadedResponse loaded = LoadedFromBlock(file, index);
-    if (loaded.rejected) {
+    if (block.rejected) {
         refusal = Tr(kWrongFormatText);
         return false;
     }
-    const HeaderFields& f = loaded.fields;
-    epoch = {};
-    epoch.id = {f.network.value_or(""), f.station.value_or(""), f.location.value_or(""),
-                f.channel.value_or("")};
-    const std::string time = f.time.value_or("");
+    epoch = block.epoch;
+    // The time as the panel's edit reads it: the store's reading of the stated text.
+    const std::string time = block.stated.time.value_or("");
     timed = !time.empty();
     epoch.interval = IntervalFromTimeText(time);
-    if (loaded.fileFormat == FileFormat::Sac) {
-        PoleZeroResponse poleZero;
-        ReadSacText(loaded.text, poleZero);
-        epoch.response = std::move(poleZero);
-    } else {
-        epoch.response = ReadFapText(loaded.text);
-    }
-    epoch.text = loaded.text;
     return true;
 }
 

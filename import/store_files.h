@@ -43,7 +43,7 @@ struct BlockStoreResult {
 // Block `index` of `file` as the epoch a store takes: codes, interval, response and text as
 // the load gives them to the panel.  False, with `refusal` set, when the block cannot be
 // loaded or its text is of the wrong family; `timed` says whether the block gave a time.
-// The one place that reads a reader's blocks for the store.
+// The block's epoch is taken whole; only its stated time is read as the panel reads its edit.
 bool EpochOfBlock(const ResponseFile& file, std::size_t index, ChannelEpoch& epoch, bool& timed,
                   std::string& refusal);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/c_format.h"
 #include "formats/number_reading.h"
 
 namespace veskarin {
@@ -58,7 +59,70 @@ Complex ReadComplexLine(std::string_view line) {
     return z;
 }
 
+int MonthLength(int year, int month) {
+    const int lengths[12] = {31, IsLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30,
+                             31};
+    return lengths[month - 1];
+}
+
+// The value of the program's own "* Start" and "* End" lines: year,day,clock.
+std::string SacHeaderTime(const SQL_TIMESTAMP_STRUCT& ts) {
+    int dayOfYear = ts.day;
+    for (int m = 1; m < ts.month; ++m) dayOfYear += MonthLength(ts.year, m);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d,%03d,%02d:%02d:%02d.0000", ts.year, dayOfYear,
+                  ts.hour, ts.minute, ts.second);
+    return buffer;
+}
+
+std::string Number(double value) { return FormatNumber("%.15g", value); }
+
+void AppendRoots(std::string& out, const std::vector<Complex>& roots) {
+    for (const Complex& z : roots) out += Number(z.re) + " " + Number(z.im) + "\r\n";
+}
+
 }  // namespace
+
+std::string OwnAsteriskHeader(const std::optional<std::string>& network,
+                              const std::optional<std::string>& station,
+                              const std::optional<std::string>& channel,
+                              const std::optional<std::string>& location,
+                              const std::optional<SQL_TIMESTAMP_STRUCT>& start,
+                              const std::optional<SQL_TIMESTAMP_STRUCT>& end,
+                              std::span<const std::string> notes) {
+    constexpr std::string_view kRule = "* **********************************\r\n";
+    std::string t(kRule);
+    auto line = [&](std::string_view key, std::string_view value) {
+        std::string l = "* " + std::string(key);
+        l.resize(20, ' ');
+        t += l + ": " + std::string(value) + "\r\n";
+    };
+    if (network) line("Network", *network);
+    if (station) line("Station", *station);
+    if (channel) line("Component", *channel);
+    if (location) line("Location", *location);
+    if (start) line("Start", SacHeaderTime(*start));
+    if (end) line("End", SacHeaderTime(*end));
+    for (const std::string& note : notes) line("Converted", note);
+    return t + std::string(kRule);
+}
+
+std::string WriteSacBody(const PoleZeroResponse& response) {
+    std::string t = "ZEROS " + std::to_string(response.zeros.size()) + "\r\n";
+    AppendRoots(t, response.zeros);
+    t += "POLES " + std::to_string(response.poles.size()) + "\r\n";
+    AppendRoots(t, response.poles);
+    return t + "CONSTANT " + Number(response.constant) + "\r\n";
+}
+
+std::string WriteSacText(const ChannelId& id, const Interval& interval,
+                         const PoleZeroResponse& response) {
+    return OwnAsteriskHeader(id.network, id.station, id.channel, id.location, interval.start,
+                             interval.end, response.conversions) +
+           WriteSacBody(response);
+}
+
+double AsWrittenInSacText(double value) { return LenientAtof(Number(value)); }
 
 bool ReadSacText(std::string_view text, PoleZeroResponse& set) {
     set = PoleZeroResponse{};

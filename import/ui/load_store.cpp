@@ -8,6 +8,7 @@
 #include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "import/file_loader.h"
+#include "import/format_registry.h"
 #include "import/response_blocks.h"
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
@@ -29,15 +30,6 @@ constexpr int kPanelEdits[] = {IDC_FILE_CALIB,   IDC_FILE_STATION,  IDC_FILE_CHA
                                IDC_FILE_NETWORK, IDC_FILE_LOCATION, IDC_FILE_TIME,
                                IDC_FILE_TEXT};
 
-// The open dialog's filters, one per family of response file.
-constexpr const char* kOpenResponseFilter =
-    "SAC PZ (*.pz *.sacpz *.sac *.txt)|*.pz;*.sacpz;*.sac;*.txt|"
-    "FAP (*.fap)|*.fap|"
-    "GSE2 (*.gse *.GSE *_GSE)|*.gse;*.GSE;*_GSE|"
-    "StationXML (*.xml)|*.xml|"
-    "Все файлы (*)|*||";
-// Its descriptions, as the file dialog translates them.
-[[maybe_unused]] constexpr const char* kOpenResponseFilterTexts[] = {TrNoop("Все файлы (*)")};
 constexpr const char* kStoreCaption = TrNoop("Запись информации в базу данных");
 constexpr const char* kNoUnitListsText = TrNoop(
     "Списки единиц измерения пусты: подключитесь к базе данных (меню «Подключение»), "
@@ -66,11 +58,11 @@ void LoadStorePanel::OnLoadFromFile() {
 
 void LoadStorePanel::LoadFromFile() {
     FileDialogRequest request;
-    // One filter per family; every file is shown at first.
-    request.filter = kOpenResponseFilter;
-    request.filterIndex = 5;
     request.defaultExt = "*";
     request.hideReadOnly = true;
+    // One filter per family of the input formats; every file is shown at first.
+    request.filter = OpenFileFilter();
+    request.filterIndex = AllFilesFilterIndex();
     const std::optional<std::string> path = RunFileDialog(request, m_dlg.Window());
     if (!path) return;
 
@@ -104,8 +96,8 @@ void LoadStorePanel::LoadFromFile() {
         if (choice.DoModal() != IDOK) return;
         index = choice.m_nChoice;
     }
-    if (!file.blocks[index].notStorable.empty()) {
-        m_dlg.MessageBox(file.blocks[index].notStorable + ":\r\n" + fileName, kLoadErrorCaption,
+    if (!file.blocks[index].epoch.refusal.empty()) {
+        m_dlg.MessageBox(file.blocks[index].epoch.refusal + ":\r\n" + fileName, kLoadErrorCaption,
                          MB_ICONEXCLAMATION);
         return;
     }

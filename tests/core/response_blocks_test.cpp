@@ -11,6 +11,7 @@
 #include "formats/file_header.h"
 #include "import/data_centre_files.h"
 #include "import/response_blocks.h"
+#include "model/sac_serial.h"
 #include "response/curve.h"
 #include "response/pole_zero.h"
 #include "tests/core/test_files.h"
@@ -25,6 +26,10 @@ std::vector<std::string> Lines(const ResponseFile& f) {
     for (std::size_t i = 0; i < f.blocks.size(); ++i)
         out.push_back(BlockListingLine(f.blocks[i], i + 1));
     return out;
+}
+
+const PoleZeroResponse& PoleZeros(const ResponseBlock& b) {
+    return std::get<PoleZeroResponse>(b.epoch.response);
 }
 
 ResponseFile FromText(const std::string& text) {
@@ -69,7 +74,7 @@ TEST(ResponseBlocks, RealFilesGiveTheFieldsTheirHeadersState) {
         ASSERT_EQ(f.status, LOAD_OK);
         EXPECT_EQ(Lines(f), c.lines);
         for (const ResponseBlock& b : f.blocks) {
-            EXPECT_TRUE(b.notStorable.empty()) << b.notStorable;
+            EXPECT_TRUE(b.epoch.refusal.empty()) << b.epoch.refusal;
             EXPECT_FALSE(b.rejected);
         }
     }
@@ -84,20 +89,20 @@ TEST(ResponseBlocks, PanelTextReadsBackToTheSameFields) {
     ASSERT_EQ(f.blocks.size(), 9u);
     for (const ResponseBlock& b : f.blocks) {
         std::string lf;
-        for (char c : b.text)
+        for (char c : b.epoch.text)
             if (c != '\r') lf += c;
         const ResponseFile again = FromText(lf);
         ASSERT_EQ(again.blocks.size(), 1u);
         EXPECT_EQ(again.layout, LAYOUT_ASTERISK);
         const ResponseBlock& a = again.blocks[0];
-        EXPECT_EQ(a.fields.network, b.fields.network);
-        EXPECT_EQ(a.fields.station, b.fields.station);
-        EXPECT_EQ(a.fields.location, b.fields.location);
-        EXPECT_EQ(a.fields.channel, b.fields.channel);
-        EXPECT_EQ(a.fields.time, b.fields.time);
-        EXPECT_EQ(a.declaredZeroCount, b.declaredZeroCount);
-        EXPECT_EQ(a.constant, b.constant);
-        EXPECT_TRUE(b.text.ends_with(a.text)) << "the body is kept line for line";
+        EXPECT_EQ(BlockFields(a).network, BlockFields(b).network);
+        EXPECT_EQ(BlockFields(a).station, BlockFields(b).station);
+        EXPECT_EQ(BlockFields(a).location, BlockFields(b).location);
+        EXPECT_EQ(BlockFields(a).channel, BlockFields(b).channel);
+        EXPECT_EQ(BlockFields(a).time, BlockFields(b).time);
+        EXPECT_EQ(PoleZeros(a).declaredZeroCount, PoleZeros(b).declaredZeroCount);
+        EXPECT_EQ(PoleZeros(a).constant, PoleZeros(b).constant);
+        EXPECT_TRUE(b.epoch.text.ends_with(a.epoch.text)) << "the body is kept line for line";
     }
 }
 
@@ -141,7 +146,7 @@ TEST(ResponseBlocks, LayoutRules) {
         const ResponseFile f = FromText(c.text);
         ASSERT_EQ(f.status, LOAD_OK);
         EXPECT_EQ(Lines(f), c.lines);
-        for (const ResponseBlock& b : f.blocks) EXPECT_TRUE(b.notStorable.empty()) << b.notStorable;
+        for (const ResponseBlock& b : f.blocks) EXPECT_TRUE(b.epoch.refusal.empty()) << b.epoch.refusal;
     }
 }
 
@@ -152,8 +157,8 @@ TEST(ResponseBlocks, SectionOrderDoesNotChangeTheResponse) {
         FromText("* NETWORK : XX\nCONSTANT 3\nZEROS 2\n0 0\n-2 0\nPOLES 1\n-1 0\n");
     ASSERT_EQ(ordered.blocks.size(), 1u);
     ASSERT_EQ(constantFirst.blocks.size(), 1u);
-    EXPECT_EQ(ordered.blocks[0].text, constantFirst.blocks[0].text);
-    EXPECT_EQ(constantFirst.blocks[0].constant, 3.0);
+    EXPECT_EQ(ordered.blocks[0].epoch.text, constantFirst.blocks[0].epoch.text);
+    EXPECT_EQ(PoleZeros(constantFirst.blocks[0]).constant, 3.0);
 }
 
 TEST(ResponseBlocks, WhatCannotBeStoredSaysWhy) {
@@ -174,7 +179,7 @@ TEST(ResponseBlocks, WhatCannotBeStoredSaysWhy) {
         SCOPED_TRACE(c.text);
         const ResponseFile f = FromText(c.text);
         ASSERT_EQ(f.blocks.size(), 1u);
-        EXPECT_EQ(f.blocks[0].notStorable, c.reason);
+        EXPECT_EQ(f.blocks[0].epoch.refusal, c.reason);
     }
 }
 
@@ -214,13 +219,63 @@ TEST(ResponseBlocks, OwnLayoutsStayOneBlock) {
     const ResponseFile own = FromText(
         "* *******\n* Network           : XX\n* NETWORK : YY\n* *******\nZEROS 1\nPOLES 0\nCONSTANT 2\n");
     ASSERT_EQ(own.blocks.size(), 1u);
-    EXPECT_EQ(own.blocks[0].fields.network, "XX");
-    EXPECT_EQ(own.blocks[0].text, "ZEROS 1\r\nPOLES 0\r\nCONSTANT 2\r\n");
+    EXPECT_EQ(BlockFields(own.blocks[0]).network, "XX");
+    EXPECT_EQ(own.blocks[0].epoch.text, "ZEROS 1\r\nPOLES 0\r\nCONSTANT 2\r\n");
     // the program's own "* End" line goes after the start
     const ResponseFile ends = FromText(
         "* *******\n* Start             : 2005,032,00:00:00\n"
         "* End               : 2006,001,00:00:00\n* *******\nZEROS 0\n");
-    EXPECT_EQ(ends.blocks[0].fields.time, "2005.02.01 00:00:00 / 2006.01.01 00:00:00");
+    EXPECT_EQ(BlockFields(ends.blocks[0]).time, "2005.02.01 00:00:00 / 2006.01.01 00:00:00");
+}
+
+// What a file states of the panel's fields, and nothing more: a field it does not state is
+// none (the panel keeps its edit), one it states empty is empty; the epoch's codes and
+// interval are those stated.
+TEST(ResponseBlocks, BlocksStateWhatTheFileStates) {
+    using Field = std::optional<std::string>;
+    const struct {
+        const char* what;
+        std::string text;
+        Field network, station, channel, location, time;
+        const char* dotted;
+    } cases[] = {
+        {"no header: the file's time alone", "ZEROS 0\n", {}, {}, {}, {}, "2020.01.01 00:00:00", "..."},
+        {"own header without a location",
+         "* *******\n* Network           : XX\n* Station           : ABC\n* Component         : BHZ\n"
+         "* Start             : 2005,032,00:00:00\n* *******\nZEROS 0\n",
+         "XX", "ABC", "BHZ", {}, "2005.02.01 00:00:00", "XX.ABC..BHZ"},
+        {"own header with an empty location",
+         "* *******\n* Station           : ABC\n* Location          : \n* *******\nZEROS 0\n",
+         {}, "ABC", {}, "", {}, ".ABC.."},
+        {"hash header: the time as written, dots for its dashes",
+         "# Station ABC\n# Time 2004-01-02 03:04:05\nZEROS 0\n",
+         {}, "ABC", {}, {}, "2004.01.02 03:04:05", ".ABC.."},
+        {"data centre: an epoch closed, a location stated empty",
+         "* NETWORK : IU\n* STATION : ANMO\n* LOCATION :\n* CHANNEL : BHZ\n* START : 2005-01-01\n"
+         "* END : 2006-01-01T12:00:00\nZEROS 0\n",
+         "IU", "ANMO", "BHZ", "", "2005.01.01 00:00:00 / 2006.01.01 12:00:00", "IU.ANMO..BHZ"},
+        {"data centre: an end far in the future is open", "* STATION : ANMO\n* START : 2005-01-01\n* END : 2599-12-31\nZEROS 0\n",
+         {}, "ANMO", {}, {}, "2005.01.01 00:00:00", ".ANMO.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResponseFile f = FromText(c.text);
+        ASSERT_EQ(f.status, LOAD_OK);
+        ASSERT_EQ(f.blocks.size(), 1u);
+        const ResponseBlock& b = f.blocks[0];
+        const HeaderFields h = BlockFields(b);
+        EXPECT_EQ(h.network, c.network);
+        EXPECT_EQ(h.station, c.station);
+        EXPECT_EQ(h.channel, c.channel);
+        EXPECT_EQ(h.location, c.location);
+        EXPECT_EQ(h.time, c.time);
+        EXPECT_EQ(DottedId(b.epoch.id), c.dotted);
+        if (!c.time) continue;
+        const IntervalText t = SplitIntervalText(*c.time);
+        EXPECT_EQ(FormatTimestamp(b.epoch.interval.start), t.start);
+        EXPECT_EQ(b.epoch.interval.end ? FormatTimestamp(*b.epoch.interval.end) : "",
+                  t.end.value_or(""));
+    }
 }
 
 // A block made from another source goes through the same listing and load.
@@ -228,11 +283,17 @@ TEST(ResponseBlocks, BlocksMadeElsewhere) {
     ResponseFile f;
     f.status = LOAD_OK;
     f.fileName = "inventory.xml";
-    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2012.03.12 20:28:00",
-                                    "2599.12.31 23:59:59",
-                                    "ZEROS 3\r\nPOLES 1\r\n-1 0\r\nCONSTANT 2.5\r\n"));
-    f.blocks.push_back(MakeSacBlock("IU", "ANMO", "00", "BHZ", "2002.11.19 21:07:00",
-                                    "2008.06.30 00:00:00", "POLES 0\r\n"));
+    auto sacEpoch = [](const char* start, std::optional<const char*> end, std::string text) {
+        ChannelEpoch e{{"IU", "ANMO", "00", "BHZ"}, {ParseTimestamp(start), std::nullopt}, {}, text, ""};
+        if (end) e.interval.end = ParseTimestamp(*end);
+        PoleZeroResponse pz;
+        ReadSacText(text, pz);
+        e.response = pz;
+        return BlockOfEpoch(std::move(e));
+    };
+    f.blocks.push_back(sacEpoch("2012.03.12 20:28:00", std::nullopt,
+                                "ZEROS 3\r\nPOLES 1\r\n-1 0\r\nCONSTANT 2.5\r\n"));
+    f.blocks.push_back(sacEpoch("2002.11.19 21:07:00", "2008.06.30 00:00:00", "POLES 0\r\n"));
     EXPECT_EQ(Lines(f),
               (std::vector<std::string>{
                   "1\tIU\tANMO\t00\tBHZ\t2012.03.12 20:28:00\t\tSAC\t3\t1\t2.5",

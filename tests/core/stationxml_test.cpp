@@ -12,6 +12,7 @@
 #include "import/data_centre_files.h"
 #include "import/response_blocks.h"
 #include "import/stationxml.h"
+#include "model/sac_serial.h"
 #include "response/pole_zero.h"
 #include "tests/core/test_files.h"
 
@@ -21,7 +22,7 @@ namespace {
 const std::string kDir = VESKARIN_STATIONXML;
 
 std::string Ts(const SQL_TIMESTAMP_STRUCT& t) { return FormatTimestamp(t); }
-std::string End(const StationXmlEpoch& e) { return e.end ? Ts(*e.end) : ""; }
+std::string End(const ChannelEpoch& e) { return e.interval.end ? Ts(*e.interval.end) : ""; }
 
 // ---- a small document built by the tests ---------------------------------------------------
 
@@ -76,7 +77,7 @@ std::string Document(const std::string& channels, const std::string& p = "") {
            "Station></" + p + "Network></" + p + "FDSNStationXML>";
 }
 
-PoleZeroSet Body(const StationXmlEpoch& e) {
+PoleZeroSet Body(const ChannelEpoch& e) {
     PoleZeroSet set;
     EXPECT_TRUE(ReadSacText(e.text, set)) << e.text;
     return set;
@@ -126,8 +127,8 @@ TEST(StationXml, ConvertsByTheIrisConvention) {
         StationXmlRead r = ReadStationXmlText(Document(ChannelXml(ch)));
         ASSERT_EQ(r.status, STATIONXML_OK) << r.message;
         ASSERT_EQ(r.epochs.size(), 1u);
-        const StationXmlEpoch& e = r.epochs[0];
-        ASSERT_EQ(e.reason, "");
+        const ChannelEpoch& e = r.epochs[0];
+        ASSERT_EQ(e.refusal, "");
         PoleZeroSet set = Body(e);
         ASSERT_EQ(set.declaredZeroCount, static_cast<int>(c.stage.zeros.size()) + c.addedZeros);
         ASSERT_EQ(set.zeros.size(), c.stage.zeros.size() + c.addedZeros);
@@ -219,7 +220,7 @@ TEST(StationXml, EpochsThatCannotBeStoredKeepTheirReason) {
         StationXmlRead r = ReadStationXmlText(Document(ChannelXml(c.channel)));
         ASSERT_EQ(r.status, STATIONXML_OK) << c.reason;
         ASSERT_EQ(r.epochs.size(), 1u);
-        EXPECT_EQ(r.epochs[0].reason, c.reason);
+        EXPECT_EQ(r.epochs[0].refusal, c.reason);
         EXPECT_EQ(r.epochs[0].text, "") << c.reason;
     }
 }
@@ -238,24 +239,24 @@ TEST(StationXml, IntervalsAndCodesFromTheChannel) {
     StationXmlRead r = ReadStationXmlText(Document(ChannelXml(a) + ChannelXml(b) + ChannelXml(c)));
     ASSERT_EQ(r.status, STATIONXML_OK);
     ASSERT_EQ(r.epochs.size(), 3u);
-    EXPECT_EQ(Ts(r.epochs[0].start), "2012.03.13 08:10:00");
+    EXPECT_EQ(Ts(r.epochs[0].interval.start), "2012.03.13 08:10:00");
     EXPECT_EQ(End(r.epochs[0]), "2014.08.12 00:00:00");
-    EXPECT_EQ(r.epochs[1].channel, "HHZ");
-    EXPECT_EQ(r.epochs[1].location, "");
-    EXPECT_EQ(Ts(r.epochs[1].start), "2014.08.12 00:00:00");
+    EXPECT_EQ(r.epochs[1].id.channel, "HHZ");
+    EXPECT_EQ(r.epochs[1].id.location, "");
+    EXPECT_EQ(Ts(r.epochs[1].interval.start), "2014.08.12 00:00:00");
     EXPECT_EQ(End(r.epochs[1]), "");  // far in the future: open-ended
-    EXPECT_EQ(Ts(r.epochs[2].start), "2016.01.01 00:00:00");
+    EXPECT_EQ(Ts(r.epochs[2].interval.start), "2016.01.01 00:00:00");
     EXPECT_EQ(End(r.epochs[2]), "");  // no end
 
     // the text's header reads back to the same codes and interval
-    for (const StationXmlEpoch& e : r.epochs) {
+    for (const ChannelEpoch& e : r.epochs) {
         FileHeader h = ReadFileHeader(SplitFileLines(e.text));
         EXPECT_EQ(h.layout, LAYOUT_ASTERISK);
         EXPECT_EQ(h.fields.network.value_or("?"), "XX");
         EXPECT_EQ(h.fields.station.value_or("?"), "ABC");
-        EXPECT_EQ(h.fields.channel.value_or("?"), e.channel);
-        EXPECT_EQ(h.fields.location.value_or("?"), e.location);
-        EXPECT_EQ(h.fields.time.value_or("?"), Ts(e.start) + (e.end ? " / " + Ts(*e.end) : ""));
+        EXPECT_EQ(h.fields.channel.value_or("?"), e.id.channel);
+        EXPECT_EQ(h.fields.location.value_or("?"), e.id.location);
+        EXPECT_EQ(h.fields.time.value_or("?"), Ts(e.interval.start) + (e.interval.end ? " / " + Ts(*e.interval.end) : ""));
     }
 }
 
@@ -366,7 +367,7 @@ TEST(StationXml, BadFilesGiveAClearMessage) {
     undeclared.replace(undeclared.find("1000"), 4, "&lol9;");
     StationXmlRead r = ReadStationXmlText(undeclared);
     ASSERT_EQ(r.status, STATIONXML_OK);
-    EXPECT_EQ(r.epochs[0].reason, "неправильная чувствительность «&lol9;»");
+    EXPECT_EQ(r.epochs[0].refusal, "неправильная чувствительность «&lol9;»");
 }
 
 TEST(StationXml, DeepNestingAndTruncationsEndCleanly) {
@@ -445,14 +446,13 @@ TEST(StationXml, RealFilesListTheirEpochs) {
         ASSERT_EQ(r.status, STATIONXML_OK) << r.message;
         ASSERT_EQ(r.epochs.size(), c.epochs.size());
         for (std::size_t i = 0; i < c.epochs.size(); ++i) {
-            const StationXmlEpoch& e = r.epochs[i];
+            const ChannelEpoch& e = r.epochs[i];
             const Epoch& x = c.epochs[i];
-            EXPECT_EQ(e.network + "." + e.station + "." + e.location + "." + e.channel, x.codes)
-                << i;
-            EXPECT_EQ(Ts(e.start), x.start) << i;
+            EXPECT_EQ(DottedId(e.id), x.codes) << i;
+            EXPECT_EQ(Ts(e.interval.start), x.start) << i;
             EXPECT_EQ(End(e), x.end) << i;
-            EXPECT_EQ(e.reason, x.reason) << i;
-            if (e.reason.empty()) {
+            EXPECT_EQ(e.refusal, x.reason) << i;
+            if (e.refusal.empty()) {
                 PoleZeroSet set = Body(e);
                 EXPECT_EQ(set.declaredZeroCount, x.zeros) << i;
                 EXPECT_EQ(static_cast<int>(set.poles.size()), x.poles) << i;
@@ -493,9 +493,9 @@ TEST(StationXml, ConstantsAgreeWithIrisSacpzTexts) {
     for (const char* file : {"IU_ANMO_BH.xml", "IRIS_single_channel_with_response.xml"}) {
         StationXmlRead r = ReadStationXmlFile(kDir + "/" + file);
         ASSERT_EQ(r.status, STATIONXML_OK);
-        for (const StationXmlEpoch& e : r.epochs) {
-            std::string codes = e.network + "." + e.station + "." + e.location + "." + e.channel;
-            std::string start = Ts(e.start);
+        for (const ChannelEpoch& e : r.epochs) {
+            std::string codes = DottedId(e.id);
+            std::string start = Ts(e.interval.start);
             for (char& ch : start) ch = ch == '.' ? '-' : ch == ' ' ? 'T' : ch;
             auto match = std::find_if(iris.begin(), iris.end(), [&](const Iris& i) {
                 return i.codes == codes && i.start == start;
@@ -509,13 +509,139 @@ TEST(StationXml, ConstantsAgreeWithIrisSacpzTexts) {
     }
 }
 
+// The epoch keeps what the inventory says apart: A0 and the sensitivity with their
+// frequencies and the input units, beside the roots and the constant they make.
+TEST(StationXml, EpochKeepsA0SensitivityAndUnitsApart) {
+    StationXmlRead r = ReadStationXmlFile(kDir + "/IRIS_single_channel_with_response.xml");
+    ASSERT_EQ(r.status, STATIONXML_OK) << r.message;
+    ASSERT_EQ(r.epochs.size(), 1u);
+    const ChannelEpoch& e = r.epochs[0];
+    EXPECT_EQ(DottedId(e.id), "IU.ANMO.10.BHZ");
+    const auto& pz = std::get<PoleZeroResponse>(e.response);
+    // the values of the file: NormalizationFactor and -Frequency, InstrumentSensitivity
+    ASSERT_TRUE(pz.a0 && pz.sensitivity);
+    EXPECT_EQ(pz.a0->value, 72698900.0);
+    EXPECT_EQ(pz.a0->frequency, 0.1);
+    EXPECT_EQ(pz.sensitivity->value, 3.31283E10);
+    EXPECT_EQ(pz.sensitivity->frequency, 0.02);
+    EXPECT_EQ(pz.inputUnits, "M/S");
+    EXPECT_EQ(pz.conversions, (std::vector<std::string>{
+                                  "StationXML, input M/S: +1 zero(s) at 0 0",
+                                  "CONSTANT = A0 72698900 * sensitivity 3.31283E10"}));
+    ExpectNear(pz.constant, 72698900.0 * 3.31283E10, 1e-14, "constant");
+    // two zeros of the file and the one velocity adds, all at the origin
+    ASSERT_EQ(pz.zeros.size(), 3u);
+    for (const Complex& z : pz.zeros) EXPECT_TRUE(z.re == 0.0 && z.im == 0.0);
+    const Complex poles[] = {{-.0374903, .036711}, {-.0374903, -.036711}, {-197.9, 197.9},
+                             {-197.9, -197.9},     {-911.1, 0}};
+    ASSERT_EQ(pz.poles.size(), std::size(poles));
+    for (std::size_t i = 0; i < pz.poles.size(); ++i) {
+        EXPECT_EQ(pz.poles[i].re, poles[i].re) << i;
+        EXPECT_EQ(pz.poles[i].im, poles[i].im) << i;
+    }
+    EXPECT_EQ(pz.declaredZeroCount, 3);
+    EXPECT_EQ(pz.declaredPoleCount, 5);
+
+    // a stage in hertz: its A0 is brought to radians per second with its roots, the
+    // sensitivity stays the channel's
+    Chan ch;
+    ch.paz = Stage{};
+    ch.paz->type = "LAPLACE (HERTZ)";
+    ch.paz->a0 = "3.0";
+    ch.paz->poles = {{"-0.25", "0.5"}, {"-0.25", "-0.5"}};
+    ch.unit = "NM/S";
+    StationXmlRead hz = ReadStationXmlText(Document(ChannelXml(ch)));
+    ASSERT_EQ(hz.epochs.size(), 1u);
+    const auto& h = std::get<PoleZeroResponse>(hz.epochs[0].response);
+    const double twoPi = 2.0 * std::numbers::pi;
+    ASSERT_TRUE(h.a0 && h.sensitivity);
+    ExpectNear(h.a0->value, 3.0 * twoPi * twoPi, 1e-15, "A0 in rad/s");
+    EXPECT_EQ(h.sensitivity->value, 1000.0);
+    EXPECT_EQ(h.inputUnits, "NM/S");
+    ExpectNear(h.constant, 3.0 * twoPi * twoPi * 1000.0 * 1e9, 1e-14, "constant per metre");
+    ExpectNear(h.poles[0].re, -0.25 * twoPi, 1e-14, "pole in rad/s");
+}
+
+// The text of an epoch is its response as the model's writer writes it, byte for byte the text
+// the program has always stored for it; and it reads back to the response's very numbers.
+TEST(StationXml, EpochTextIsTheModelsSacText) {
+    StationXmlRead one = ReadStationXmlFile(kDir + "/IRIS_single_channel_with_response.xml");
+    ASSERT_EQ(one.epochs.size(), 1u);
+    EXPECT_EQ(one.epochs[0].text,
+              "* **********************************\r\n"
+              "* Network           : IU\r\n"
+              "* Station           : ANMO\r\n"
+              "* Component         : BHZ\r\n"
+              "* Location          : 10\r\n"
+              "* Start             : 2012,073,08:10:00.0000\r\n"
+              "* Converted         : StationXML, input M/S: +1 zero(s) at 0 0\r\n"
+              "* Converted         : CONSTANT = A0 72698900 * sensitivity 3.31283E10\r\n"
+              "* **********************************\r\n"
+              "ZEROS 3\r\n0 0\r\n0 0\r\n0 0\r\n"
+              "POLES 5\r\n-0.0374903 0.036711\r\n-0.0374903 -0.036711\r\n"
+              "-197.9 197.9\r\n-197.9 -197.9\r\n-911.1 0\r\n"
+              "CONSTANT 2.40839096887e+018\r\n");
+    for (const char* file : {"IU_ANMO_BH.xml", "F1_423_small.xml", "G_CAN__LHZ.xml",
+                             "GeoSIG_ela-GMSseries_LF0_HR1000_FR100_CG1.xml"}) {
+        StationXmlRead r = ReadStationXmlFile(kDir + "/" + file);
+        ASSERT_EQ(r.status, STATIONXML_OK) << file;
+        for (const ChannelEpoch& e : r.epochs) {
+            SCOPED_TRACE(std::string(file) + " " + DottedId(e.id));
+            if (!e.refusal.empty()) continue;
+            const auto& pz = std::get<PoleZeroResponse>(e.response);
+            EXPECT_EQ(WriteSacText(e.id, e.interval, pz), e.text);
+            PoleZeroResponse back;
+            ASSERT_TRUE(ReadSacText(e.text, back));
+            ASSERT_EQ(back.zeros.size(), pz.zeros.size());
+            ASSERT_EQ(back.poles.size(), pz.poles.size());
+            for (std::size_t i = 0; i < pz.zeros.size(); ++i)
+                EXPECT_TRUE(back.zeros[i].re == pz.zeros[i].re && back.zeros[i].im == pz.zeros[i].im);
+            for (std::size_t i = 0; i < pz.poles.size(); ++i)
+                EXPECT_TRUE(back.poles[i].re == pz.poles[i].re && back.poles[i].im == pz.poles[i].im);
+            EXPECT_EQ(back.constant, pz.constant);
+        }
+    }
+}
+
+// A header that holds a word of the body (a station named ZEROS, an input unit whose name
+// goes on after its first word) makes the text read otherwise than the inventory's numbers;
+// the epoch holds what the text reads back to, as the stored row does.
+TEST(StationXml, HeadersThatHoldBodyWordsReadAsTheTextDoes) {
+    const struct {
+        std::string station, unit;
+    } cases[] = {{"ZEROS", "M/S"}, {"POLES", "M/S"}, {"ABC", "M/S ZEROS 7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station + " " + c.unit);
+        Chan ch;
+        ch.unit = c.unit;
+        ch.paz->zeros = {{"-3", "4"}};
+        ch.paz->poles = {{"-1", "0"}, {"-2", "0"}};
+        std::string doc = Document(ChannelXml(ch));
+        doc.replace(doc.find("code=\"ABC\""), 10, "code=\"" + c.station + "\"");
+        StationXmlRead r = ReadStationXmlText(doc);
+        ASSERT_EQ(r.epochs.size(), 1u);
+        const ChannelEpoch& e = r.epochs[0];
+        ASSERT_EQ(e.refusal, "");
+        ASSERT_EQ(e.id.station, c.station);
+        const auto& pz = std::get<PoleZeroResponse>(e.response);
+        PoleZeroResponse text;
+        ReadSacText(e.text, text);
+        EXPECT_EQ(pz.declaredZeroCount, text.declaredZeroCount);
+        EXPECT_EQ(pz.declaredPoleCount, text.declaredPoleCount);
+        EXPECT_EQ(pz.zeros.size(), text.zeros.size());
+        EXPECT_EQ(pz.poles.size(), text.poles.size());
+        EXPECT_EQ(pz.constant, text.constant);
+        EXPECT_EQ(pz.inputUnits, c.unit) << "what the text does not hold stays the inventory's";
+    }
+}
+
 // The file reader of every response file takes StationXML by its content, whatever its size,
 // and hands each epoch on as a block: the block listing, the choice and the store use them.
 TEST(StationXml, ThroughTheResponseFileReader) {
     ResponseFile multi = ReadResponseFile(kDir + "/IU_ANMO_BH.xml", nullptr);
     ASSERT_EQ(multi.status, LOAD_OK);
     ASSERT_EQ(multi.blocks.size(), 9u);
-    EXPECT_EQ(multi.blocks[3].fields.time.value_or(""),
+    EXPECT_EQ(BlockFields(multi.blocks[3]).time.value_or(""),
               "2012.03.13 08:10:00 / 2014.08.12 00:00:00");
     EXPECT_EQ(
         BlockListingLine(multi.blocks[3], 4),

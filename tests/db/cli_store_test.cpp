@@ -296,12 +296,12 @@ TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
     ASSERT_EQ(exported.blocks.size(), 1u);
     const ResponseBlock& o = original.blocks[3];
     const ResponseBlock& e = exported.blocks[0];
-    EXPECT_EQ(e.text, o.text);
-    EXPECT_EQ(e.fields.network, o.fields.network);
-    EXPECT_EQ(e.fields.station, o.fields.station);
-    EXPECT_EQ(e.fields.channel, o.fields.channel);
-    EXPECT_EQ(e.fields.location, o.fields.location);
-    EXPECT_EQ(e.fields.time, o.fields.time);
+    EXPECT_EQ(e.epoch.text, o.epoch.text);
+    EXPECT_EQ(BlockFields(e).network, BlockFields(o).network);
+    EXPECT_EQ(BlockFields(e).station, BlockFields(o).station);
+    EXPECT_EQ(BlockFields(e).channel, BlockFields(o).channel);
+    EXPECT_EQ(BlockFields(e).location, BlockFields(o).location);
+    EXPECT_EQ(BlockFields(e).time, BlockFields(o).time);
 }
 
 TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {
