@@ -60,12 +60,7 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
       m_szSystemIniPath(SystemIniPath()),
       m_browse(*this, m_db, m_bBusy),
       m_loadStore(*this, m_db, m_bBusy, m_browse.m_memory.time,
-                  [this](const ChannelCodes& codes) {
-                      m_browse.ShowRow(ChannelId{.network = codes.network,
-                                                 .station = codes.station,
-                                                 .location = codes.location,
-                                                 .channel = codes.channel});
-                  }),
+                  [this](const ChannelId& id) { m_browse.ShowRow(id); }),
       m_print(*this),
       m_args(std::move(args)) {
     m_bLocalSettingsFile = true;

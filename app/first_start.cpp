@@ -71,13 +71,6 @@ std::vector<std::string> ListFields(const std::string& line) {
 
 // The family a line of samples.list names for a header-less file: "sac", "fap-kvq" or
 // "fap-gse2"; none for a file with a header.
-std::optional<FileFormat> SampleFormat(std::string_view name) {
-    if (name == "sac") return FileFormat::Sac;
-    if (name == "fap-kvq") return FileFormat::FapKvq;
-    if (name == "fap-gse2") return FileFormat::FapGse2;
-    return std::nullopt;
-}
-
 // The boxes of storing the samples: nothing waits for a person, a failure is kept for the
 // list of files that failed and echoed on stderr as the companion prints it.
 class EchoedBoxes : public MessageBoxes {
@@ -150,7 +143,7 @@ std::vector<std::string> StoreSamples(const std::string& dsn, const std::string&
         const std::vector<std::string> f = ListFields(line);
         FileToStore file{(fs::path(samplesDir) / f[0]).string(), {}};
         StoreFileOptions& o = file.options;
-        o.format = SampleFormat(f[1]);
+        o.format = FileFormatNamed(f[1]);
         std::optional<std::string>* fields[] = {&o.network, &o.station, &o.channel, &o.location,
                                                 &o.time};
         for (int i = 0; i < 5; ++i)

@@ -126,7 +126,7 @@ ExportResult WriteExportFile(const std::string& path, const ExportInputs& in,
     if (!file.Write(ExportFileContents(in, layout)) || !file.Commit())
         return failed(Tr("Не удалось записать файл ") + path + ":\r\n" +
                       FileErrorReason(file.error()));
-    return ExportResult{true, {Notice{std::string(kExportDoneText), {}, NoticeKind::Plain}}};
+    return ExportResult{true, {Notice{kWriteDoneText, {}, NoticeKind::Plain}}};
 }
 
 }  // namespace veskarin

@@ -43,7 +43,6 @@ std::string ExportFileFilter(bool viewSac);
 // The bytes of the file; in FAP view with the chosen layout.
 std::string ExportFileContents(const ExportInputs& in, FapLayout layout);
 
-inline constexpr std::string_view kExportDoneText = TrNoop("Запись прошла успешно!");
 inline constexpr std::string_view kExportFailedCaption = TrNoop("Запись в файл");
 
 struct ExportResult {

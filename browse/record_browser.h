@@ -19,9 +19,6 @@
 
 namespace veskarin {
 
-// The caption of a failed query's box.
-inline constexpr const char* kUnknownErrorCaption = TrNoop("Неизвестная ошибка");
-
 // What the browser remembers between steps: the view, the cascade's order and the selection
 // it restores after a refill.
 struct BrowserMemory {

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace veskarin {
+#include "model/channel_id.h"
 
-// Codes are handled as at most this many characters (they pass through 8-byte buffers).
-inline constexpr std::size_t kMaxCodeLength = 7;
+namespace veskarin {
 
 struct Selector {
     std::vector<std::string> entries;

@@ -61,24 +61,18 @@ const OptionDef kRowOptions[] = {{"--network", true},
                                  {"--location", true},
                                  {"--start", true}};
 
-bool RowKeys(const ParsedArgs& p, ChannelCodes& codes, SQL_TIMESTAMP_STRUCT& start) {
+bool RowKeys(const ParsedArgs& p, ChannelId& codes, SQL_TIMESTAMP_STRUCT& start) {
     for (const char* key : {"--network", "--station", "--channel", "--location", "--start"})
         if (!Has(p, key)) {
             std::fprintf(stderr, TrText({TrNoop("Нужен параметр %s (см. --help)")}).c_str(), key);
             return false;
         }
-    codes = ChannelCodes{Value(p, "--network", ""), Value(p, "--station", ""),
-                         Value(p, "--channel", ""), Value(p, "--location", "")};
+    codes = ChannelId{.network = Value(p, "--network", ""),
+                      .station = Value(p, "--station", ""),
+                      .location = Value(p, "--location", ""),
+                      .channel = Value(p, "--channel", "")};
     start = ParseTimestamp(Value(p, "--start", ""));
     return true;
-}
-
-// The channel of the row keys.
-ChannelId ChannelOf(const ChannelCodes& codes) {
-    return ChannelId{.network = codes.network,
-                     .station = codes.station,
-                     .location = codes.location,
-                     .channel = codes.channel};
 }
 
 // ---- init -------------------------------------------------------------------------------------
@@ -276,7 +270,7 @@ int RunExport(const std::vector<std::string>& args) {
              TrNoop("Записывает хранимую запись в OUT, как кнопка «ЗАПИСАТЬ В ФАЙЛ» левой панели."),
              TrNoop(
                  "Без --layout в виде FAP файл пишется с пустой меткой (отменённый выбор формата).")});
-    ChannelCodes codes;
+    ChannelId codes;
     SQL_TIMESTAMP_STRUCT start{};
     if (!RowKeys(p, codes, start)) return kExitUsage;
     const std::string view = Value(p, "--view", ""), layoutText = Value(p, "--layout", "");
@@ -298,8 +292,7 @@ int RunExport(const std::vector<std::string>& args) {
     BrowserMemory memory;
     memory.viewSac = view == "sac";
     BrowserView shown;
-    const ShowRowOutcome row =
-        ShowExactRow(db, ChannelOf(codes), FormatTimestamp(start), memory, shown);
+    const ShowRowOutcome row = ShowExactRow(db, codes, FormatTimestamp(start), memory, shown);
     // Notices go through the boxes, which print them.
     ShowNotices(boxes, row.notices);
     if (!row.shown) {
@@ -328,7 +321,7 @@ int RunDelete(const std::vector<std::string>& args) {
              TrNoop("       --location L --start T [--field sac|fap]"),
              TrNoop("Удаляет запись, или с --field очищает только её текст SAC или FAP.")});
     DeleteTarget target;
-    ChannelCodes codes;
+    ChannelId codes;
     SQL_TIMESTAMP_STRUCT start{};
     if (!RowKeys(p, codes, start)) return kExitUsage;
     const std::string field = Value(p, "--field", "");
@@ -368,7 +361,7 @@ int RunRedate(const std::vector<std::string>& args) {
                  "Использование: veskarin-cli redate ПОДКЛЮЧЕНИЕ --network N --station S --channel C"),
              TrNoop("       --location L --start T --new-start T [--new-end T | --open]"),
              TrNoop("Меняет начало и конец записи, как окно Date Editor; --open — без конца.")});
-    ChannelCodes codes;
+    ChannelId codes;
     SQL_TIMESTAMP_STRUCT start{};
     if (!RowKeys(p, codes, start)) return kExitUsage;
     if (!Has(p, "--new-start") || Has(p, "--new-end") == Has(p, "--open")) {
@@ -380,9 +373,9 @@ int RunRedate(const std::vector<std::string>& args) {
     CliMessageBoxes boxes;
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
-    const ApplyResult result = ApplyDates(
-        db, ChannelOf(codes), DashedDateText(FormatTimestamp(start)),
-        DashedDateText(Value(p, "--new-start", "")), DashedDateText(Value(p, "--new-end", "")));
+    const ApplyResult result = ApplyDates(db, codes, DashedDateText(FormatTimestamp(start)),
+                                          DashedDateText(Value(p, "--new-start", "")),
+                                          DashedDateText(Value(p, "--new-end", "")));
     ShowNotices(boxes, result.notices);
     switch (result.outcome) {
     case ApplyOutcome::Changed: return kExitOk;

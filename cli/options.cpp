@@ -80,17 +80,10 @@ void PrintWithLf(std::string_view text) {
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-std::optional<FileFormat> FormatNamed(std::string_view name) {
-    if (name == "sac") return FileFormat::Sac;
-    if (name == "fap-kvq") return FileFormat::FapKvq;
-    if (name == "fap-gse2") return FileFormat::FapGse2;
-    return std::nullopt;
-}
-
 bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format) {
     if (!Has(p, "--format")) return true;
     const std::string f = Value(p, "--format", "");
-    format = FormatNamed(f);
+    format = FileFormatNamed(f);
     if (!format) {
         std::fprintf(stderr,
                      TrText({TrNoop("Неизвестный формат: %s (sac, fap-kvq или fap-gse2)")}).c_str(),
@@ -103,15 +96,8 @@ bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format) {
 int ReadFileBlocks(const std::string& path, std::optional<FileFormat> format, ResponseFile& file,
                    std::string& error) {
     file = ReadResponseFile(path, [&] { return format; });
-    switch (file.status) {
-    case LOAD_OK: return kExitOk;
-    case LOAD_CANCELLED:
-        error = Tr("У файла ") + path + Tr(" нет заголовка: укажите формат параметром --format");
-        break;
-    case LOAD_CANNOT_READ: error = Tr(kCannotReadFileText) + ": " + path; break;
-    case LOAD_TOO_LONG: error = Tr(kResponseTooLongText) + ": " + path; break;
-    case LOAD_INVALID: error = file.message + ": " + path; break;
-    }
+    if (file.status == LOAD_OK) return kExitOk;
+    error = ReadFailureText(path, file);
     return kExitBadInput;
 }
 

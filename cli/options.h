@@ -36,9 +36,6 @@ std::string WithLf(std::string_view text);
 // Writes text to stdout with each CR LF written as LF.
 void PrintWithLf(std::string_view text);
 
-// The family of a format name: sac, fap-kvq or fap-gse2; none for any other.
-std::optional<FileFormat> FormatNamed(std::string_view name);
-
 // --format sac|fap-kvq|fap-gse2 into the answer of the format question; false (with a
 // message) for any other value.
 bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/translate.h"
+
 namespace veskarin {
 
 enum class NoticeKind {
@@ -25,5 +27,10 @@ struct Notice {
 };
 
 using Notices = std::vector<Notice>;
+
+// Texts several commands tell: the caption of a query that failed, and a write that succeeded
+// (a stored row, an exported row, a written curve file).
+inline constexpr const char* kUnknownErrorCaption = TrNoop("Неизвестная ошибка");
+inline constexpr const char* kWriteDoneText = TrNoop("Запись прошла успешно!");
 
 }  // namespace veskarin

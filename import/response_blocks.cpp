@@ -79,8 +79,9 @@ ResponseBlock BlockOfEpoch(ChannelEpoch epoch) {
                 .channel = true,
                 .location = true,
                 .time = std::move(time)};
-    b.rejected = IsPoleZero(epoch.response) ? !epoch.text.empty() && !IsAcceptedAsSacText(epoch.text)
-                                            : !epoch.text.empty() && !IsAcceptedAsFapText(epoch.text);
+    b.rejected = IsPoleZero(epoch.response)
+                     ? !epoch.text.empty() && !IsAcceptedAsSacText(epoch.text)
+                     : !epoch.text.empty() && !IsAcceptedAsFapText(epoch.text);
     b.epoch = std::move(epoch);
     return b;
 }
@@ -155,6 +156,18 @@ ResponseFile ReadResponseFile(const std::string& path, const FormatQuestion& ask
                               askFormat);
 }
 
+std::string ReadFailureText(const std::string& path, const ResponseFile& file) {
+    switch (file.status) {
+    case LOAD_OK: break;
+    case LOAD_CANCELLED:
+        return Tr("У файла ") + path + Tr(" нет заголовка: укажите формат параметром --format");
+    case LOAD_CANNOT_READ: return Tr(kCannotReadFileText) + ": " + path;
+    case LOAD_TOO_LONG: return Tr(kResponseTooLongText) + ": " + path;
+    case LOAD_INVALID: return file.message + ": " + path;
+    }
+    return {};
+}
+
 LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
     LoadedResponse r;
     r.status = file.status;
@@ -164,8 +177,9 @@ LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
     const ResponseBlock& b = file.blocks[index];
     r.fileFormat = BlockFamily(b);
     r.fields = BlockFields(b);
-    r.label = std::string(r.fileFormat == FileFormat::Sac ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
-              file.fileName;
+    r.label =
+        std::string(r.fileFormat == FileFormat::Sac ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
+        file.fileName;
     r.text = b.epoch.text;
     r.response = b.epoch.response;
     r.rejected = b.rejected;

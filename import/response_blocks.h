@@ -88,6 +88,9 @@ ResponseFile OwnLayoutFile(std::span<const std::string> lines, const FileHeader&
 // Block `index` of file as a one-block file loads: label, family, fields, text.
 LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index);
 
+// Why the file at path could not be read, as the companion says it; empty for LOAD_OK.
+std::string ReadFailureText(const std::string& path, const ResponseFile& file);
+
 // The block the window preselects: the one whose start is the latest (the first of equals).
 std::size_t NewestBlock(std::span<const ResponseBlock> blocks);
 

@@ -20,12 +20,8 @@ namespace veskarin {
 
 namespace {
 
-constexpr std::size_t kCodeLength = 7;
 constexpr std::size_t kTimeTextLength = 41;
-constexpr const char* kUnknownError = TrNoop("Неизвестная ошибка");
 constexpr const char* kWriteFailed = TrNoop("При попытке записи в базу произошла ошибка:");
-constexpr const char* kWriteDone = TrNoop("Запись прошла успешно!");
-constexpr const char* kDirectCaption = TrNoop("Запись информации в базу данных");
 constexpr const char* kIntervalCaption = TrNoop("Запись информации в базу");
 
 std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
@@ -36,7 +32,7 @@ Notice Failure(std::string text, const char* caption) {
 }
 
 // The success of a write under its caption.
-Notice Success(const char* caption) { return {kWriteDone, caption, NoticeKind::Information}; }
+Notice Success(const char* caption) { return {kWriteDoneText, caption, NoticeKind::Information}; }
 
 // The insert of a new row: the text column by family, the end as a marker or NULL.
 const char* InsertStatement(bool sac, bool withEnd) {
@@ -84,10 +80,10 @@ std::string InsertRowsStatement(bool sac, bool withEnd, std::size_t count) {
 ChannelId StoredCodes(std::string_view network, std::string_view station, std::string_view channel,
                       std::string_view location) {
     ChannelId c;
-    c.network = Cut(network, kCodeLength);
-    c.station = Cut(station, kCodeLength);
-    c.location = Cut(location, kCodeLength);
-    c.channel = Cut(channel, kCodeLength);
+    c.network = Cut(network, kMaxCodeLength);
+    c.station = Cut(station, kMaxCodeLength);
+    c.location = Cut(location, kMaxCodeLength);
+    c.channel = Cut(channel, kMaxCodeLength);
     if (c.network.empty()) c.network = "KQZ";
     if (c.location.empty()) c.location = "??";
     return c;
@@ -176,7 +172,7 @@ ExistingRowsOutcome QueryExistingRows(DbConnection& db, const ChannelId& codes) 
     bool some = false;
     DiagnosticRecord failure;
     if (!HasRows(db, codes, some, failure)) {
-        outcome.notices.push_back(Failure(failure.text, kUnknownError));
+        outcome.notices.push_back(Failure(failure.text, kUnknownErrorCaption));
         return outcome;
     }
     outcome.rows = some ? ExistingRows::Some : ExistingRows::None;
@@ -196,15 +192,15 @@ FirstRow ReportFirstRow(const DbConnection& db, bool ok, bool queried, bool some
                         const DiagnosticRecord& failure, Notices& notices) {
     if (!ok) {
         if (!queried)
-            notices.push_back(Failure(LockedWriteFailureText(db, failure), kUnknownError));
+            notices.push_back(Failure(LockedWriteFailureText(db, failure), kUnknownErrorCaption));
         else
             notices.push_back(
                 Failure(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
-                        kDirectCaption));
+                        kStoreCaption));
         return FirstRow::Failed;
     }
     if (some) return FirstRow::RowsExist;
-    notices.push_back(Success(kDirectCaption));
+    notices.push_back(Success(kStoreCaption));
     return FirstRow::Inserted;
 }
 
@@ -242,7 +238,7 @@ IntervalList IntervalEntries(DbConnection& db, const ChannelId& codes) {
                   "STA=? AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
                   {Code(codes.network), Code(codes.station), Code(codes.channel),
                    Code(codes.location)})) {
-        list.notices.push_back(Failure(stmt.Diagnostic(), kUnknownError));
+        list.notices.push_back(Failure(stmt.Diagnostic(), kUnknownErrorCaption));
         return list;
     }
     while (stmt.Fetch()) {
@@ -488,10 +484,7 @@ bool RequestRow(const StoreRequest& request, StoreOutcome& outcome, ResponseRow&
 bool RowOfRequest(const DbConnection& db, const StoreRequest& request, StoreOutcome& outcome,
                   ResponseRow& row, Interval& interval) {
     if (!RequestRow(request, outcome, row, interval)) {
-        outcome.notices.push_back(
-            {TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"),
-             {},
-             NoticeKind::Information});
+        outcome.notices.push_back({std::string(kRequiredFieldsText), {}, NoticeKind::Information});
         outcome.step = StoreStep::Refused;
         return false;
     }

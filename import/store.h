@@ -18,21 +18,17 @@
 #include "db/connection.h"
 #include "formats/file_format.h"
 #include "formats/notice.h"
+#include "formats/translate.h"
 #include "model/channel_epoch.h"
 #include "model/channel_id.h"
 #include "model/interval.h"
 
 namespace veskarin {
 
-// The four codes of a row as the record browser and the companion's row commands still key
-// it; the store itself names a channel by ChannelId.
-struct ChannelCodes {
-    std::string network;
-    std::string station;
-    std::string channel;
-    std::string location;
-    bool operator==(const ChannelCodes&) const = default;
-};
+// The refusal of a store without station, channel or time, and the caption of a store's boxes.
+inline constexpr std::string_view kRequiredFieldsText =
+    TrNoop("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!");
+inline constexpr const char* kStoreCaption = TrNoop("Запись информации в базу данных");
 
 // Codes as the edits give them, cut to 7 characters; an empty network becomes "KQZ" and an
 // empty location "??".

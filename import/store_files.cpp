@@ -52,9 +52,7 @@ BlockStoreResult ResultOfStore(StoreOutcome stored) {
     const std::string lastFailure = LastFailure(stored.notices);
     result.notices = std::move(stored.notices);
     switch (stored.step) {
-    case StoreStep::Refused:
-        result.badInput = true;
-        return fail(Tr("Для занесения в базу необходимо заполнить поля Станция, Канал и Время!"));
+    case StoreStep::Refused: result.badInput = true; return fail(Tr(kRequiredFieldsText));
     case StoreStep::Failed:
     case StoreStep::Cancelled:
         return fail(lastFailure.empty() ? Tr("нет подключения к базе данных") : lastFailure);
@@ -109,19 +107,6 @@ BlockStoreResult StoreBlock(DbConnection& db, const ResponseFile& file, std::siz
     std::string refusal;
     if (!RequestOfBlock(&db, file, index, o, request, refusal)) return Refused(refusal);
     return ResultOfStore(StoreResponseAtOnce(db, request, ProposalOf(o)));
-}
-
-// Why a file could not be read, as the companion says it.
-std::string ReadFailure(const std::string& path, const ResponseFile& file) {
-    switch (file.status) {
-    case LOAD_OK: break;
-    case LOAD_CANCELLED:
-        return Tr("У файла ") + path + Tr(" нет заголовка: укажите формат параметром --format");
-    case LOAD_CANNOT_READ: return Tr(kCannotReadFileText) + ": " + path;
-    case LOAD_TOO_LONG: return Tr(kResponseTooLongText) + ": " + path;
-    case LOAD_INVALID: return file.message + ": " + path;
-    }
-    return {};
 }
 
 }  // namespace
@@ -240,7 +225,7 @@ std::vector<std::vector<BlockStoreResult>> StoreFiles(DbConnection& db,
         const std::optional<FileFormat> format = f.options.format;
         const ResponseFile file = ReadResponseFile(f.path, [&] { return format; });
         if (file.status != LOAD_OK)
-            stored.push_back({Refused(ReadFailure(f.path, file))});
+            stored.push_back({Refused(ReadFailureText(f.path, file))});
         else
             stored.push_back(StoreFileBlocks(db, file, f.options));
     }

@@ -4,9 +4,14 @@
 // lists it and the curve window is titled by it.
 
 #include <compare>
+#include <cstddef>
 #include <string>
 
 namespace veskarin {
+
+// Codes are handled as at most this many characters (they pass through 8-byte buffers),
+// although the columns allow 8.
+inline constexpr std::size_t kMaxCodeLength = 7;
 
 struct ChannelId {
     std::string network;

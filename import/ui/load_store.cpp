@@ -30,7 +30,6 @@ constexpr int kPanelEdits[] = {IDC_FILE_CALIB,   IDC_FILE_STATION,  IDC_FILE_CHA
                                IDC_FILE_NETWORK, IDC_FILE_LOCATION, IDC_FILE_TIME,
                                IDC_FILE_TEXT};
 
-constexpr const char* kStoreCaption = TrNoop("Запись информации в базу данных");
 constexpr const char* kNoUnitListsText = TrNoop(
     "Списки единиц измерения пусты: подключитесь к базе данных (меню «Подключение»), "
     "в которой есть таблицы ID_SENS и ID_FREQ.");
@@ -180,8 +179,7 @@ void LoadStorePanel::OnStoreToDb() {
                       });
     ShowNotices(AppMessageBoxes(), stored.notices);
     if (stored.step != StoreStep::Inserted && stored.step != StoreStep::Written) return;
-    const ChannelId& id = stored.codes;
-    m_showStored(ChannelCodes{id.network, id.station, id.channel, id.location});
+    m_showStored(stored.codes);
 }
 
 StoreRequest LoadStorePanel::RequestOfEdits() const {

@@ -20,7 +20,7 @@ public:
     // flag of a command under way; `rememberedTime` is the interval the record browser selects
     // when it refills; `showStored` shows a row just stored in the record browser.
     LoadStorePanel(Dialog& dialog, DbConnection& db, bool& busy, std::string& rememberedTime,
-                   std::function<void(const ChannelCodes&)> showStored)
+                   std::function<void(const ChannelId&)> showStored)
         : m_dlg(dialog),
           m_db(db),
           m_bBusy(busy),
@@ -55,7 +55,7 @@ private:
     DbConnection& m_db;
     bool& m_bBusy;
     std::string& m_strTime;
-    std::function<void(const ChannelCodes&)> m_showStored;
+    std::function<void(const ChannelId&)> m_showStored;
 };
 
 }  // namespace veskarin

@@ -284,7 +284,8 @@ void CAmpFreqDlg::OnWriteFile() {
     const std::string text = GetDlgItemText(IDC_AF_LISTING);
     CFileFormatDlg format(true, this);
     std::optional<FileFormat> layout;
-    if (format.DoModal() == IDOK) layout = format.m_nChoice == 2 ? FileFormat::FapGse2 : FileFormat::FapKvq;
+    if (format.DoModal() == IDOK)
+        layout = format.m_nChoice == 2 ? FileFormat::FapGse2 : FileFormat::FapKvq;
 
     const std::string bytes = BuildCurveFile(text, SelectedForm(), layout, station, channel, time);
     int error = 0;
@@ -292,7 +293,7 @@ void CAmpFreqDlg::OnWriteFile() {
         MessageBox(kWriteFileErrorText, kWriteFileCaption, MB_ICONEXCLAMATION);
         return;
     }
-    MessageBox(kWriteFileDoneText, kWriteFileCaption, MB_ICONINFORMATION);
+    MessageBox(kWriteDoneText, kWriteFileCaption, MB_ICONINFORMATION);
 }
 
 void CAmpFreqDlg::OnFullScreen() {

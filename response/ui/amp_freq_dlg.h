@@ -36,7 +36,6 @@ inline constexpr std::string_view kTwoPreviewsText =
     TrNoop("Невозможно открыть два окна"), TrNoop("предворительного просмотра")};
 inline constexpr std::string_view kWriteFileCaption = TrNoop("Запись в файл");
 inline constexpr std::string_view kWriteFileErrorText = TrNoop("Ошибка при попытке записи в файл");
-inline constexpr std::string_view kWriteFileDoneText = TrNoop("Запись прошла успешно!");
 inline constexpr std::string_view kCurveFileFilter = "FAP (*.fap)|*.fap|All Files (*.*)|*.*||";
 
 class CAmpFreqDlg : public Dialog {
