@@ -12,6 +12,7 @@
 #include "app/installed_files.h"
 #include "app/settings.h"
 #include "boxes/box_dialogue.h"
+#include "boxes/printed_message_boxes.h"
 #include "db/schema.h"
 #include "formats/arguments.h"
 #include "formats/translate.h"
@@ -69,40 +70,6 @@ std::vector<std::string> ListFields(const std::string& line) {
     return fields;
 }
 
-// The family a line of samples.list names for a header-less file: "sac", "fap-kvq" or
-// "fap-gse2"; none for a file with a header.
-// The boxes of storing the samples: nothing waits for a person, a failure is kept for the
-// list of files that failed and echoed on stderr as the companion prints it.
-class EchoedBoxes : public MessageBoxes {
-public:
-    std::string lastError;
-
-protected:
-    int Show(std::string_view untranslatedText, std::string_view untranslatedCaption,
-             unsigned flags) override {
-        const std::string text = WithLineFeeds(TrLines(untranslatedText)),
-                          caption = TrLines(untranslatedCaption);
-        const unsigned icon = flags & MB_ICONMASK;
-        if (icon == MB_ICONERROR || icon == MB_ICONEXCLAMATION) lastError = text;
-        const bool success = icon == MB_ICONINFORMATION || (flags & MB_TYPEMASK) != MB_OK;
-        if (!success) {
-            if (caption != kProgramName && !caption.empty())
-                std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-            else
-                std::fprintf(stderr, "%s\n", text.c_str());
-        }
-        return (flags & MB_TYPEMASK) == MB_OK ? IDOK : IDYES;
-    }
-
-private:
-    static std::string WithLineFeeds(std::string_view text) {
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-        return out;
-    }
-};
-
 }  // namespace
 
 std::string EmbeddedDatabasePath() {
@@ -127,7 +94,9 @@ bool NoConnectionSettings(const std::vector<std::string>& args, const std::strin
 
 std::vector<std::string> StoreSamples(const std::string& dsn, const std::string& samplesDir) {
     std::vector<std::string> failed;
-    EchoedBoxes boxes;
+    // Nothing waits for a person: a failure is kept for the list of files that failed and
+    // echoed on stderr as the companion prints it.
+    PrintedMessageBoxes boxes;
     DbConnection db;
     db.SetSettings(dsn, "", "");
     if (!ConnectShowingRefusal(db, boxes)) {

@@ -57,7 +57,7 @@ bool Open(benchmark::State& state, DbConnection& db, const char* dsn, const char
 }
 
 void StoreNetwork(benchmark::State& state, const char* dsn, const char* user) {
-    cli::CliMessageBoxes boxes;
+    PrintedMessageBoxes boxes;
     DbConnection db;
     if (!Open(state, db, dsn, user)) return;
     std::size_t stored = 0;
@@ -100,10 +100,9 @@ void InsertFloor(benchmark::State& state, const char* dsn, const char* user) {
             const IntervalText t = BlockInterval(b);
             const bool hasEnd = t.end && !t.end->empty();
             Statement& stmt = hasEnd ? closed : open;
-            std::vector<Param> values{
-                Code(b.epoch.id.network), Code(b.epoch.id.location),
-                Code(b.epoch.id.station), Code(b.epoch.id.channel),
-                Timestamp(ParseTimestamp(t.start))};
+            std::vector<Param> values{Code(b.epoch.id.network), Code(b.epoch.id.location),
+                                      Code(b.epoch.id.station), Code(b.epoch.id.channel),
+                                      Timestamp(ParseTimestamp(t.start))};
             if (hasEnd) values.push_back(Timestamp(ParseTimestamp(*t.end)));
             values.insert(values.end(),
                           {Double(1.0), Short(1), Double(1.0), Short(1), ResponseText(texts[i]),

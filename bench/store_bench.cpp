@@ -45,7 +45,7 @@ void StoreFiles(benchmark::State& state, const char* dsn, const char* user) {
     char pattern[] = "/tmp/veskarin-bench-XXXXXX";
     const fs::path dir = ::mkdtemp(pattern);
     const std::vector<std::string> files = MakeFiles(dir, 300);
-    cli::CliMessageBoxes boxes;
+    PrintedMessageBoxes boxes;
     DbConnection db;
     db.SetSettings(dsn, user, user[0] ? "veskarin" : "");
     if (!db.Connect()) {

@@ -87,7 +87,7 @@ int RunInit(const std::vector<std::string>& args) {
              TrNoop(
                  "Проверяет таблицы базы, создавая недостающие (на каждый вопрос ответ «Да»), и"),
              TrNoop("печатает сообщения.")});
-    CliMessageBoxes boxes;
+    PrintedMessageBoxes boxes;
     boxes.out = stdout;
     boxes.quietSuccess = false;
     DbConnection db;
@@ -110,7 +110,7 @@ int RunList(const std::vector<std::string>& args) {
              TrNoop(
                  "расположение, начало, конец (пусто, если открыт), тексты (SAC, FAP, SAC+FAP),"),
              TrNoop("SENS, FREQ.")});
-    CliMessageBoxes boxes;
+    PrintedMessageBoxes boxes;
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
 
@@ -214,7 +214,7 @@ int RunStore(const std::vector<std::string>& args) {
     o.freqUnits = Value(p, "--freq-units", o.freqUnits);
     o.sitechanDate = Has(p, "--sitechan-date");
 
-    CliMessageBoxes boxes;
+    PrintedMessageBoxes boxes;
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
@@ -286,7 +286,7 @@ int RunExport(const std::vector<std::string>& args) {
                              : layoutText == "gse2" ? FapLayout::Gse2
                                                     : FapLayout::Kvq;
 
-    CliMessageBoxes boxes;
+    PrintedMessageBoxes boxes;
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     BrowserMemory memory;
@@ -334,7 +334,7 @@ int RunDelete(const std::vector<std::string>& args) {
                                     .location = codes.location.substr(0, kMaxCodeLength),
                                     .channel = codes.channel.substr(0, kMaxCodeLength)},
                           start};
-    CliMessageBoxes boxes;
+    PrintedMessageBoxes boxes;
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const DeleteChoice choice = field == "sac"   ? DeleteChoice::ClearSac
@@ -370,7 +370,7 @@ int RunRedate(const std::vector<std::string>& args) {
                    stderr);
         return kExitUsage;
     }
-    CliMessageBoxes boxes;
+    PrintedMessageBoxes boxes;
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const ApplyResult result = ApplyDates(db, codes, DashedDateText(FormatTimestamp(start)),
@@ -396,24 +396,6 @@ const Command* FindDbCommand(std::string_view name) {
     for (const Command& c : kCommands)
         if (c.name == name) return &c;
     return nullptr;
-}
-
-int CliMessageBoxes::Show(std::string_view untranslatedText, std::string_view untranslatedCaption,
-                          unsigned flags) {
-    // Texts named by a constant are translated here, line by line, as the window's boxes do.
-    const std::string text = TrLines(untranslatedText), caption = TrLines(untranslatedCaption);
-    const unsigned icon = flags & MB_ICONMASK;
-    if (icon == MB_ICONERROR || icon == MB_ICONEXCLAMATION) lastError = WithLf(text);
-    const bool success = icon == MB_ICONINFORMATION || (flags & MB_TYPEMASK) != MB_OK;
-    if (!(success && quietSuccess)) {
-        const std::string shown = WithLf(text);
-        if (caption != kProgramName && !caption.empty())
-            std::fprintf(out, "%.*s: %s\n", static_cast<int>(caption.size()), caption.data(),
-                         shown.c_str());
-        else
-            std::fprintf(out, "%s\n", shown.c_str());
-    }
-    return (flags & MB_TYPEMASK) == MB_OK ? IDOK : answer;
 }
 
 int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
@@ -470,7 +452,7 @@ StoreFileResult FileResultOf(const BlockStoreResult& r) {
 
 }  // namespace
 
-std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
+std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& o,
                                                std::optional<std::size_t> block) {
     auto failed = [](std::string message) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "boxes/message_box.h"
+#include "boxes/printed_message_boxes.h"
 #include "cli/core_commands.h"
 #include "db/connection.h"
 #include "import/response_blocks.h"
@@ -20,20 +20,6 @@ inline constexpr int kExitDatabase = 4;
 
 // The command of that name, or null.
 const Command* FindDbCommand(std::string_view name);
-
-// Boxes of the companion: nothing waits for a person.  Questions get `answer`; every box is
-// kept, and its text is printed to `out` unless it is a success report and `quietSuccess`.
-class CliMessageBoxes : public MessageBoxes {
-public:
-    int answer = IDYES;
-    std::FILE* out = stderr;
-    bool quietSuccess = true;
-    // The text of the last error or warning box (for the line of a failed file).
-    std::string lastError;
-
-protected:
-    int Show(std::string_view text, std::string_view caption, unsigned flags) override;
-};
 
 // What `store` takes besides the files.
 using StoreOptions = StoreFileOptions;
@@ -53,7 +39,7 @@ struct StoreFileResult {
 // takes the interval the interval dialog proposes (its start and end), or options.interval;
 // a block that fails changes nothing.  A file of several blocks refuses options.time and
 // options.interval without `block`: each block has its interval.
-std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, CliMessageBoxes& boxes,
+std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& options,
                                                std::optional<std::size_t> block = std::nullopt);
 

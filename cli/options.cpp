@@ -65,16 +65,6 @@ bool Has(const ParsedArgs& p, std::string_view name) {
     return p.values.find(name) != p.values.end();
 }
 
-std::string WithLf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
-    }
-    return out;
-}
-
 void PrintWithLf(std::string_view text) {
     const std::string out = WithLf(text);
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/stored_form.h"
 #include "import/file_loader.h"
 #include "import/response_blocks.h"
 
@@ -31,8 +32,6 @@ bool Parse(const std::vector<std::string>& args, std::span<const OptionDef> defs
 std::string Value(const ParsedArgs& p, std::string_view name, std::string_view fallback);
 bool Has(const ParsedArgs& p, std::string_view name);
 
-// The text with each CR LF written as LF.
-std::string WithLf(std::string_view text);
 // Writes text to stdout with each CR LF written as LF.
 void PrintWithLf(std::string_view text);
 

@@ -33,4 +33,14 @@ std::string FromStoredForm(std::string_view storedText) {
     return out;
 }
 
+std::string WithLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
 }  // namespace veskarin

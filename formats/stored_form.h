@@ -13,4 +13,7 @@ std::string ToStoredForm(std::string_view panelText);
 // The panel form of a stored text: "|", LF and CR LF each end a line and become CR LF.
 std::string FromStoredForm(std::string_view storedText);
 
+// The text as a terminal or a line printer shows it: every CR LF becomes LF.
+std::string WithLf(std::string_view text);
+
 }  // namespace veskarin

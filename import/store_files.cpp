@@ -5,6 +5,7 @@
 
 #include "db/statement_pool.h"
 #include "formats/file_header.h"
+#include "formats/stored_form.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "import/file_loader.h"
@@ -15,22 +16,11 @@ namespace veskarin {
 
 namespace {
 
-// A text as a line printer shows it: CR LF line ends become LF.
-std::string WithLineFeeds(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
-    }
-    return out;
-}
-
 // The last failure the notices tell, translated as its box would show it; empty when none.
 std::string LastFailure(const Notices& notices) {
     for (auto n = notices.rbegin(); n != notices.rend(); ++n)
         if (n->kind == NoticeKind::Warning || n->kind == NoticeKind::Error)
-            return WithLineFeeds(TrLines(n->text));
+            return WithLf(TrLines(n->text));
     return {};
 }
 

@@ -72,7 +72,7 @@ protected:
     }
 
     std::string dir;
-    cli::CliMessageBoxes cliBoxes;
+    PrintedMessageBoxes cliBoxes;
 };
 
 std::string Key(const std::string& row) {

@@ -74,7 +74,7 @@ protected:
     }
 
     std::string dir;
-    cli::CliMessageBoxes cliBoxes;
+    PrintedMessageBoxes cliBoxes;
 };
 
 TEST_P(CliStoreTest, BatchOfGeneratedFilesEqualsStoringThemOneByOne) {
