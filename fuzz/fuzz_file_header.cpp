@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/file_header.h"
+#include "fuzz/same_response.h"
 #include "import/file_loader.h"
 #include "import/format_registry.h"
 #include "import/response_blocks.h"
@@ -16,35 +17,14 @@
 
 namespace {
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool SameRoots(const std::vector<veskarin::Complex>& a, const std::vector<veskarin::Complex>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!SameBits(a[i].re, b[i].re) || !SameBits(a[i].im, b[i].im)) return false;
-    return true;
-}
-
 // The block's response against a fresh reading of its text.
 bool ResponseIsItsText(const veskarin::ResponseBlock& b) {
-    if (const auto* pz = std::get_if<veskarin::PoleZeroResponse>(&b.epoch.response)) {
+    if (veskarin::IsPoleZero(b.epoch.response)) {
         veskarin::PoleZeroResponse again;
         veskarin::ReadSacText(b.epoch.text, again);
-        return SameRoots(pz->zeros, again.zeros) && SameRoots(pz->poles, again.poles) &&
-               pz->declaredZeroCount == again.declaredZeroCount &&
-               pz->declaredPoleCount == again.declaredPoleCount &&
-               SameBits(pz->constant, again.constant);
+        return veskarin::fuzz::SameResponse(b.epoch.response, again);
     }
-    const auto& table = std::get<veskarin::FapTable>(b.epoch.response);
-    const veskarin::FapTable again = veskarin::ReadFapText(b.epoch.text);
-    if (table.triplets.size() != again.triplets.size()) return false;
-    for (std::size_t i = 0; i < table.triplets.size(); ++i) {
-        const veskarin::FapTriplet &x = table.triplets[i], &y = again.triplets[i];
-        if (!SameBits(x.frequency, y.frequency) || !SameBits(x.amplitude, y.amplitude) ||
-            !SameBits(x.phase, y.phase))
-            return false;
-    }
-    return true;
+    return veskarin::fuzz::SameResponse(b.epoch.response, veskarin::ReadFapText(b.epoch.text));
 }
 
 }  // namespace
@@ -64,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const int choice = size > 0 ? data[0] % 4 : 0;  // 3: the question is cancelled
     auto answer = [&] {
-        return choice == 3 ? std::optional<veskarin::FileFormat>()
-                           : std::optional<veskarin::FileFormat>(
-                                 static_cast<veskarin::FileFormat>(choice));
+        return choice == 3
+                   ? std::optional<veskarin::FileFormat>()
+                   : std::optional<veskarin::FileFormat>(static_cast<veskarin::FileFormat>(choice));
     };
     veskarin::LoadedResponse r =
         veskarin::LoadResponseLines(lines, "fuzz.fap", "2005.01.02 03:04:05", answer);

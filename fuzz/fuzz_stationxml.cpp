@@ -7,21 +7,9 @@
 #include <string>
 
 #include "formats/file_header.h"
+#include "fuzz/same_response.h"
 #include "import/stationxml.h"
 #include "model/sac_serial.h"
-
-namespace {
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool SameRoots(const std::vector<veskarin::Complex>& a, const std::vector<veskarin::Complex>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!SameBits(a[i].re, b[i].re) || !SameBits(a[i].im, b[i].im)) return false;
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -34,10 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.text.empty()) continue;
         veskarin::PoleZeroResponse set;
         if (!veskarin::ReadSacText(e.text, set)) __builtin_trap();
-        const auto& pz = std::get<veskarin::PoleZeroResponse>(e.response);
-        if (!SameRoots(pz.zeros, set.zeros) || !SameRoots(pz.poles, set.poles) ||
-            !SameBits(pz.constant, set.constant) || pz.declaredZeroCount != set.declaredZeroCount)
-            __builtin_trap();
+        if (!veskarin::fuzz::SameResponse(e.response, set)) __builtin_trap();
         const veskarin::FileHeader header =
             veskarin::ReadFileHeader(veskarin::SplitFileLines(e.text));
         if (header.layout != veskarin::LAYOUT_ASTERISK) __builtin_trap();
