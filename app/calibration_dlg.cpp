@@ -181,18 +181,18 @@ bool CCalibrationDlg::OnInitDialog() {
 
     if (!FillUnitLists()) return true;
 
-    // The positional argument station:channel:location; the last one wins field by field.
+    // The positional argument station:channel:location, read once into the panel's codes; the
+    // last one wins field by field.  The browser starts from the fields it gives.
     BrowserMemory& remembered = m_browse.m_memory;
+    ChannelId& argument = m_loadStore.m_argument;
     for (std::size_t i = 1; i < m_args.size(); ++i) {
         if (IsConnectionArgument(m_args[i])) continue;
         const std::vector<std::string> fields = PositionalFields(m_args[i]);
-        if (fields.size() > 0) {
-            remembered.restoreSelection = true;
-            remembered.channel.station = m_loadStore.m_strArgStation = fields[0];
-        }
-        if (fields.size() > 1) remembered.channel.channel = m_loadStore.m_strArgChannel = fields[1];
-        if (fields.size() > 2)
-            remembered.channel.location = m_loadStore.m_strArgLocation = fields[2];
+        std::string* codes[] = {&argument.station, &argument.channel, &argument.location};
+        std::string* shown[] = {&remembered.channel.station, &remembered.channel.channel,
+                                &remembered.channel.location};
+        for (std::size_t f = 0; f < fields.size() && f < 3; ++f) *codes[f] = *shown[f] = fields[f];
+        if (!fields.empty()) remembered.restoreSelection = true;
     }
 
     FillSelectors();

@@ -48,9 +48,9 @@ void LoadStorePanel::OnLoadFromFile() {
         // Closing step of every way out: fields the file left empty take the command line's.
         if (m_dlg.GetDlgItemText(IDC_FILE_STATION).empty() ||
             m_dlg.GetDlgItemText(IDC_FILE_CHANNEL).empty()) {
-            m_dlg.SetDlgItemText(IDC_FILE_STATION, m_strArgStation);
-            m_dlg.SetDlgItemText(IDC_FILE_CHANNEL, m_strArgChannel);
-            m_dlg.SetDlgItemText(IDC_FILE_LOCATION, m_strArgLocation);
+            m_dlg.SetDlgItemText(IDC_FILE_STATION, m_argument.station);
+            m_dlg.SetDlgItemText(IDC_FILE_CHANNEL, m_argument.channel);
+            m_dlg.SetDlgItemText(IDC_FILE_LOCATION, m_argument.location);
         }
     }
 }

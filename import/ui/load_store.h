@@ -29,10 +29,8 @@ public:
 
     FileFormat m_nFileFormat = FileFormat::Sac;
     PoleZeroSet m_poleZero;
-    // The codes of the command line's station:channel:location, for fields a file leaves empty.
-    std::string m_strArgStation;
-    std::string m_strArgChannel;
-    std::string m_strArgLocation;
+    // The command line's station:channel:location (no network), for fields a file leaves empty.
+    ChannelId m_argument;
 
     // Loading a response file into the panel.
     void OnLoadFromFile();

@@ -96,9 +96,9 @@ protected:
         station = dlg.m_browse.m_memory.channel.station;
         channel = dlg.m_browse.m_memory.channel.channel;
         location = dlg.m_browse.m_memory.channel.location;
-        argStation = dlg.m_loadStore.m_strArgStation;
-        argChannel = dlg.m_loadStore.m_strArgChannel;
-        argLocation = dlg.m_loadStore.m_strArgLocation;
+        argStation = dlg.m_loadStore.m_argument.station;
+        argChannel = dlg.m_loadStore.m_argument.channel;
+        argLocation = dlg.m_loadStore.m_argument.location;
         localSettingsFile = dlg.m_bLocalSettingsFile;
         return result;
     }
