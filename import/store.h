@@ -102,6 +102,9 @@ struct IntervalWriteResult {
     bool filled = false;  // the text went into an existing row; nothing else changed
     long deleted = 0;     // rows the new interval covered
     long closed = 0;      // earlier rows whose end became the new start
+    // Refused: the new row would end at or before its start, or overlap a row the write
+    // leaves; nothing was written (the notice names that row).
+    bool refused = false;
 };
 
 struct IntervalWriteOutcome {
@@ -158,6 +161,7 @@ struct StoreOutcome {
     StoreStep step = StoreStep::Failed;
     ChannelId codes;              // the codes used, defaults included
     IntervalWriteResult written;  // for Written
+    bool refused = false;         // the channel's rows would overlap, or the interval is reversed
     // What the store tells the operator, in order; over existing rows StoreResponse leaves
     // the interval write's notices to the choice that wrote.
     Notices notices;

@@ -1591,5 +1591,17 @@
         <source></source>
         <translation>The connection to the database was lost; connecting again failed</translation>
     </message>
+    <message id="без конца">
+        <source></source>
+        <translation>open</translation>
+    </message>
+    <message id="Интервал пересекается с записью">
+        <source></source>
+        <translation>The interval overlaps the row</translation>
+    </message>
+    <message id="Начало интервала должно быть раньше его конца:">
+        <source></source>
+        <translation>The interval must start before it ends:</translation>
+    </message>
 </context>
 </TS>
