@@ -876,4 +876,50 @@ std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
     return outcomes;
 }
 
+IntervalFaults FindIntervalFaults(const DbConnection& db) {
+    IntervalFaults found;
+    Statement stmt(db);
+    if (!stmt.ok()) {
+        found.notices.push_back(Failure(DiagnosticOf(db), kUnknownErrorCaption));
+        return found;
+    }
+    TextColumn& network = stmt.BindTextColumn(1, kCodeSize);
+    TextColumn& location = stmt.BindTextColumn(2, kCodeSize);
+    TextColumn& station = stmt.BindTextColumn(3, kCodeSize);
+    TextColumn& channel = stmt.BindTextColumn(4, kCodeSize);
+    TimestampColumn& start = stmt.BindTimestampColumn(5);
+    TimestampColumn& end = stmt.BindTimestampColumn(6);
+    if (!stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE FROM CALIBRATION "
+                         "ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE;")) {
+        found.notices.push_back(Failure(stmt.Diagnostic(), kUnknownErrorCaption));
+        return found;
+    }
+    ChannelId current;
+    std::optional<Interval> reach;  // of the channel's rows so far, the one reaching furthest
+    while (stmt.Fetch()) {
+        const ChannelId codes{network.str(), station.str(), location.str(), channel.str()};
+        if (codes != current) reach.reset();
+        current = codes;
+        Interval row{start.value, std::nullopt};
+        if (!end.isNull()) row.end = end.value;
+        if (IsReversed(row)) {
+            found.faults.push_back({codes, row, std::nullopt});
+            continue;
+        }
+        if (reach && Overlaps(*reach, row)) found.faults.push_back({codes, row, reach});
+        if (!reach || (reach->end && (!row.end || CompareTimes(*row.end, *reach->end) > 0)))
+            reach = row;
+    }
+    found.read = true;
+    return found;
+}
+
+std::string IntervalFaultLine(const IntervalFault& fault) {
+    const ChannelId& c = fault.codes;
+    std::string line = c.network + "\t" + c.location + "\t" + c.station + "\t" + c.channel + "\t" +
+                       IntervalWords(fault.row) + "\t";
+    if (fault.other) return line + OverlapRefusal(*fault.other);
+    return line + Tr("Начало записи не раньше её конца");
+}
+
 }  // namespace veskarin

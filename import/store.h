@@ -210,4 +210,27 @@ std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
                                               std::span<const StoreRequest> requests,
                                               const IntervalProposal& propose);
 
+// ---- the check of stored rows -------------------------------------------------------------
+
+// A stored row that breaks the rule of a channel's rows: it ends at or before its start, or
+// it overlaps `other`, an earlier row of its channel.
+struct IntervalFault {
+    ChannelId codes;
+    Interval row;
+    std::optional<Interval> other;  // none: the row is reversed
+};
+
+struct IntervalFaults {
+    bool read = false;  // the table was read (else the notices say why)
+    std::vector<IntervalFault> faults;
+    Notices notices;
+};
+
+// Every fault of the rule in the table, as rows written by older programs may hold them,
+// channel by channel and earliest first; nothing is changed.
+IntervalFaults FindIntervalFaults(const DbConnection& db);
+
+// The fault as one line, without its line end.
+std::string IntervalFaultLine(const IntervalFault& fault);
+
 }  // namespace veskarin

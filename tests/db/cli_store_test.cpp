@@ -23,6 +23,7 @@
 #include "import/store_files.h"
 #include "tests/core/test_files.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -125,6 +126,44 @@ TEST_P(CliStoreTest, AnUpdatedHistoryOfAChannelLeavesExactlyTheFilesEpochs) {
         ASSERT_EQ(table.size(), 2u);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE ENDDATE IS NULL"), 1);
     }
+}
+
+// Rows written by older programs: `check --db` lists every overlap and reversed interval,
+// channel by channel, and changes nothing.
+TEST_P(CliStoreTest, CheckListsOverlapsAndReversedIntervalsWithoutChangingThem) {
+    auto put = [&](const char* station, const char* channel, int from, std::optional<int> to) {
+        CalibrationRow row{.network = "XX", .location = "00", .station = station,
+                           .channel = channel, .start = MakeTimestamp(from, 1, 1), .sac = "ZEROS 0"};
+        if (to) row.end = MakeTimestamp(*to, 1, 1);
+        std::string error;
+        ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
+    };
+    put("ABC", "BHZ", 2000, 2010);          // reaches over the next two
+    put("ABC", "BHZ", 2003, 2004);          // inside the first
+    put("ABC", "BHZ", 2005, std::nullopt);  // starts inside the first, open
+    put("ABC", "BHZ", 2012, std::nullopt);  // a second open row
+    put("ABC", "BHN", 2001, 2000);          // reversed
+    put("ABC", "BHN", 2002, 2003);          // clean
+    put("ABC", "BHE", 2000, 2005);          // a clean channel: end meets start
+    put("ABC", "BHE", 2005, std::nullopt);
+    const auto before = Table();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run("check", {"--db"}), 3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "XX\t00\tABC\tBHN\t2001.01.01 00:00:00 / 2000.01.01 00:00:00\t"
+              "Начало записи не раньше её конца\n"
+              "XX\t00\tABC\tBHZ\t2003.01.01 00:00:00 / 2004.01.01 00:00:00\t"
+              "Интервал пересекается с записью 2000.01.01 00:00:00 / 2010.01.01 00:00:00\n"
+              "XX\t00\tABC\tBHZ\t2005.01.01 00:00:00 / без конца\t"
+              "Интервал пересекается с записью 2000.01.01 00:00:00 / 2010.01.01 00:00:00\n"
+              "XX\t00\tABC\tBHZ\t2012.01.01 00:00:00 / без конца\t"
+              "Интервал пересекается с записью 2005.01.01 00:00:00 / без конца\n");
+    EXPECT_EQ(Table(), before);
+
+    Exec("DELETE FROM CALIBRATION WHERE CHAN<>'BHE'");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run("check", {"--db"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_P(CliStoreTest, BatchOfGeneratedFilesEqualsStoringThemOneByOne) {
