@@ -61,8 +61,7 @@ struct DateEditorView {
 class DateEditor {
 public:
     // Opens at the codes the main window shows.
-    DateEditor(DbConnection& db, ChannelId shown)
-        : m_remembered(std::move(shown)), m_db(db) {}
+    DateEditor(DbConnection& db, ChannelId shown) : m_remembered(std::move(shown)), m_db(db) {}
 
     // What the dialog's initialisation does.
     Notices Open();

@@ -409,11 +409,13 @@ int RunCheck(const std::vector<std::string>& args) {
     return found.faults.empty() ? kExitOk : kExitBadInput;
 }
 
+// clang-format off
 const Command kCommands[] = {
     {"init", RunInit},     {"list", RunList},     {"store", RunStore},
     {"export", RunExport}, {"delete", RunDelete}, {"redate", RunRedate},
     {"check", RunCheck},
 };
+// clang-format on
 
 }  // namespace
 

@@ -222,9 +222,9 @@ std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFi
     // epochs were, latest first, and its result is that of the second try.
     for (std::size_t k = results.size(); k-- > 0;) {
         if (!results[k].refused) continue;
-        const bool laterStored =
-            std::any_of(results.begin() + static_cast<std::ptrdiff_t>(k) + 1, results.end(),
-                        [](const BlockStoreResult& r) { return r.kind != BlockStoreResult::Failed; });
+        const bool laterStored = std::any_of(
+            results.begin() + static_cast<std::ptrdiff_t>(k) + 1, results.end(),
+            [](const BlockStoreResult& r) { return r.kind != BlockStoreResult::Failed; });
         if (laterStored) {
             results[k] = StoreBlock(db, file, k, o);
             if (file.blocks.size() > 1) results[k].block = k + 1;

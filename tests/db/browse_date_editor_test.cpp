@@ -230,8 +230,10 @@ TEST_P(DateEditorTest, DatesThatBreakTheChannelsIntervalsAreRefused) {
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, c.refusal ? c.refusal : "Дата изменена!");
         EXPECT_EQ(r.outcome, c.refusal ? ApplyOutcome::Refused : ApplyOutcome::Changed);
-        if (c.refusal) EXPECT_EQ(Dates(), before);
-        else EXPECT_NE(Dates(), before);
+        if (c.refusal)
+            EXPECT_EQ(Dates(), before);
+        else
+            EXPECT_NE(Dates(), before);
     }
 }
 

@@ -132,8 +132,12 @@ TEST_P(CliStoreTest, AnUpdatedHistoryOfAChannelLeavesExactlyTheFilesEpochs) {
 // channel by channel, and changes nothing.
 TEST_P(CliStoreTest, CheckListsOverlapsAndReversedIntervalsWithoutChangingThem) {
     auto put = [&](const char* station, const char* channel, int from, std::optional<int> to) {
-        CalibrationRow row{.network = "XX", .location = "00", .station = station,
-                           .channel = channel, .start = MakeTimestamp(from, 1, 1), .sac = "ZEROS 0"};
+        CalibrationRow row{.network = "XX",
+                           .location = "00",
+                           .station = station,
+                           .channel = channel,
+                           .start = MakeTimestamp(from, 1, 1),
+                           .sac = "ZEROS 0"};
         if (to) row.end = MakeTimestamp(*to, 1, 1);
         std::string error;
         ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;

@@ -67,8 +67,7 @@ bool ApplyStore(std::vector<Interval>& rows, const Interval& s, bool& inserted) 
         });
         for (Interval& r : rows)
             if (r.start < s.start && (r.end.empty() || r.end > s.start)) r.end = s.start;
-        if (std::any_of(rows.begin(), rows.end(),
-                        [&](const Interval& r) { return Overlap(r, s); }))
+        if (std::any_of(rows.begin(), rows.end(), [&](const Interval& r) { return Overlap(r, s); }))
             return false;
     }
     rows.push_back(s);

@@ -560,7 +560,8 @@ TEST_P(StoreTest, AWriteThatWouldBreakTheChannelsIntervalsIsRefusedOnEveryPath) 
                 } else {
                     if (path == Path::Channels && !db.Dialect().locksSeveralChannels) continue;
                     ASSERT_EQ(outcomes.size(), 2u);
-                    written = outcomes[1].notices.size() == 1 && outcomes[1].notices[0].text == kDone;
+                    written =
+                        outcomes[1].notices.size() == 1 && outcomes[1].notices[0].text == kDone;
                 }
             }
             if (c.refusal) {
@@ -574,9 +575,10 @@ TEST_P(StoreTest, AWriteThatWouldBreakTheChannelsIntervalsIsRefusedOnEveryPath) 
                 EXPECT_TRUE(written);
                 EXPECT_FALSE(refused);
                 const std::vector<std::string> table = Table();
-                EXPECT_EQ(std::count_if(table.begin(), table.end(),
-                                        [](const std::string& r) { return r.find("|S|") != r.npos; }),
-                          1);
+                EXPECT_EQ(
+                    std::count_if(table.begin(), table.end(),
+                                  [](const std::string& r) { return r.find("|S|") != r.npos; }),
+                    1);
             }
         }
     }

@@ -306,8 +306,7 @@ TEST_F(BrowseWindow, DateEditorAppliesAndTheMainListFollows) {
         e.SetDlgItemText(IDC_DE_START, "2011/02/03 04:05:06");
         e.SetDlgItemText(IDC_DE_END, "2012/03/01 00:00:00");
         e.Click(IDC_DE_APPLY);
-        EXPECT_EQ(e.List(IDC_DE_INTERVALS).GetText(0),
-                  "2011.02.03 04:05:06 / 2012.03.01 00:00:00");
+        EXPECT_EQ(e.List(IDC_DE_INTERVALS).GetText(0), "2011.02.03 04:05:06 / 2012.03.01 00:00:00");
         e.Click(IDCANCEL);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
