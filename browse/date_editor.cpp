@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "browse/record_browser.h"
+#include "db/channel_lock.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
+#include "import/interval_rules.h"
 
 namespace veskarin {
 
@@ -35,10 +37,43 @@ std::string DateEditorEntry(const SQL_TIMESTAMP_STRUCT& start,
     return FormatIntervalEntry(start, end);
 }
 
-ApplyResult ApplyDates(const DbConnection& db, const ChannelId& id, std::string_view oldStart,
-                       std::string_view newStart, std::string_view newEnd) {
+namespace {
+
+// The intervals of the channel's rows but the one of start `old`, and whether that one is
+// there; false with the failure when the query fails.
+bool OtherIntervals(const DbConnection& db, const ChannelId& id, const SQL_TIMESTAMP_STRUCT& old,
+                    std::vector<Interval>& others, bool& found, DiagnosticRecord& failure) {
     Statement stmt(db);
-    if (!stmt.ok()) return Told(ApplyOutcome::NotAllocated, kApplyAllocError);
+    if (!stmt.ok()) {
+        failure = FailureOf(db);
+        return false;
+    }
+    TimestampColumn& start = stmt.BindTimestampColumn(1);
+    TimestampColumn& end = stmt.BindTimestampColumn(2);
+    if (!stmt.Run("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND "
+                  "CHAN=? AND LOCATION=? ORDER BY STARTDATE;",
+                  {Code(id.network), Code(id.station), Code(id.channel), Code(id.location)})) {
+        failure = stmt.Failure();
+        return false;
+    }
+    others.clear();
+    found = false;
+    while (stmt.Fetch()) {
+        Interval row{start.value, std::nullopt};
+        if (!end.isNull()) row.end = end.value;
+        if (CompareTimes(row.start, old) == 0)
+            found = true;
+        else
+            others.push_back(row);
+    }
+    return true;
+}
+
+}  // namespace
+
+ApplyResult ApplyDates(DbConnection& db, const ChannelId& id, std::string_view oldStart,
+                       std::string_view newStart, std::string_view newEnd) {
+    if (!Statement(db).ok()) return Told(ApplyOutcome::NotAllocated, kApplyAllocError);
     // The dates are read here, in the form the databases read yyyy-mm-dd hh:mm:ss, and bound
     // as timestamps: a text no database would take never reaches the row.
     const auto start = ReadDashedTimestamp(newStart);
@@ -53,22 +88,57 @@ ApplyResult ApplyDates(const DbConnection& db, const ChannelId& id, std::string_
     else if (!old)
         refusal = ApplyRefusal(TrNoop("прежнее STARTDATE"), oldStart);
     if (!refusal.empty()) return Told(ApplyOutcome::Refused, refusal);
+    Interval changed{*start, std::nullopt};
+    if (withEnd) changed.end = *end;
+    if (IsReversed(changed)) return Told(ApplyOutcome::Refused, ReversedRefusal(changed));
+
     std::vector<Param> values{Timestamp(*start)};
     if (withEnd) values.push_back(Timestamp(*end));
     for (const std::string& code : {id.station, id.channel, id.network, id.location})
         values.push_back(Code(code));
     values.push_back(Timestamp(*old));
-    const bool executed = stmt.Run(
-        withEnd ? "UPDATE CALIBRATION SET STARTDATE=?,ENDDATE=? WHERE STA=? AND CHAN=? AND "
-                  "NETWORK=? AND LOCATION=? AND STARTDATE=?;"
-                : "UPDATE CALIBRATION SET STARTDATE=?,ENDDATE=NULL WHERE STA=? AND CHAN=? AND "
-                  "NETWORK=? AND LOCATION=? AND STARTDATE=?;",
-        values);
-    if (!executed)
-        return Told(ApplyOutcome::Failed, std::string(kApplyExecuteError) + stmt.Diagnostic());
+    // The channel's other rows are read and the row changed in one unit under the channel's
+    // lock, so no other writer slips a row between the check and the change.
+    bool executed = false;
+    long changedRows = 0;
+    std::string diagnostic;
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(
+        db, ChannelKey{id.network, id.location, id.station, id.channel},
+        [&](DiagnosticRecord& f) {
+            executed = false;
+            refusal.clear();
+            std::vector<Interval> others;
+            bool found = false;
+            if (!OtherIntervals(db, id, *old, others, found, f)) return false;
+            // Without the row the statement changes nothing and the editor says so.
+            if (found) refusal = RefusalOf(others, changed);
+            if (!refusal.empty()) return false;
+            Statement stmt(db);
+            executed = stmt.Run(
+                withEnd ? "UPDATE CALIBRATION SET STARTDATE=?,ENDDATE=? WHERE STA=? AND CHAN=? AND "
+                          "NETWORK=? AND LOCATION=? AND STARTDATE=?;"
+                        : "UPDATE CALIBRATION SET STARTDATE=?,ENDDATE=NULL WHERE STA=? AND CHAN=? "
+                          "AND NETWORK=? AND LOCATION=? AND STARTDATE=?;",
+                values);
+            if (!executed) {
+                diagnostic = stmt.Diagnostic();
+                f = stmt.Failure();
+                return false;
+            }
+            changedRows = stmt.RowCount();
+            return true;
+        },
+        failure);
+    if (!refusal.empty()) return Told(ApplyOutcome::Refused, refusal);
+    if (!ok && executed == false && !diagnostic.empty())
+        return Told(ApplyOutcome::Failed, std::string(kApplyExecuteError) + diagnostic);
+    if (!ok)
+        return Told(ApplyOutcome::Failed,
+                    std::string(kApplyExecuteError) + LockedWriteFailureText(db, failure));
     // Unchanged dates count as no change on some servers: the row is looked for by its old
     // start, which it still has then.
-    if (stmt.RowCount() == 0 &&
+    if (changedRows == 0 &&
         !CalibrationRowExists(db, id.network, id.station, id.channel, id.location, *old))
         return Told(ApplyOutcome::NoSuchRow, kNoSuchRowText);
     return Told(ApplyOutcome::Changed, kDateChangedText);

@@ -44,8 +44,10 @@ struct ApplyResult {
 };
 
 // Writes the new start and end (end empty: NULL) into the row of `id` whose start is
-// `oldStart`, every value a parameter.  The texts are the dashed forms.
-ApplyResult ApplyDates(const DbConnection& db, const ChannelId& id, std::string_view oldStart,
+// `oldStart`, every value a parameter, in one unit under the channel's lock.  The texts are
+// the dashed forms.  Refused, with nothing changed, when the row would end at or before its
+// start or overlap another row of the channel (an open row reaching to the end of time).
+ApplyResult ApplyDates(DbConnection& db, const ChannelId& id, std::string_view oldStart,
                        std::string_view newStart, std::string_view newEnd);
 
 // What the editor shows: the four code lists, the intervals (sorted) and the two dates.
@@ -59,8 +61,7 @@ struct DateEditorView {
 class DateEditor {
 public:
     // Opens at the codes the main window shows.
-    DateEditor(const DbConnection& db, ChannelId shown)
-        : m_remembered(std::move(shown)), m_db(db) {}
+    DateEditor(DbConnection& db, ChannelId shown) : m_remembered(std::move(shown)), m_db(db) {}
 
     // What the dialog's initialisation does.
     Notices Open();
@@ -92,7 +93,7 @@ private:
     DateEditorView m_view;
     // The driver's message when the last list query failed to run, else empty.
     std::string m_lastFailure;
-    const DbConnection& m_db;
+    DbConnection& m_db;
 };
 
 }  // namespace veskarin

@@ -385,10 +385,37 @@ int RunRedate(const std::vector<std::string>& args) {
     }
 }
 
+// Lists the rows that break the rule of a channel's rows, changing nothing.
+int RunCheck(const std::vector<std::string>& args) {
+    ParsedArgs p;
+    if (!Parse(args, WithConnection({{"--db", false}}), p)) return kExitUsage;
+    if (p.help)
+        return PrintHelp(
+            {TrNoop("Использование: veskarin-cli check ПОДКЛЮЧЕНИЕ --db"),
+             TrNoop("Перечисляет записи, чей интервал пересекается с более ранней записью канала"),
+             TrNoop("или кончается не позже своего начала; база не меняется.")});
+    if (!Has(p, "--db")) {
+        std::fputs(TrText({TrNoop("Нужен --db (см. --help)")}).c_str(), stderr);
+        return kExitUsage;
+    }
+    PrintedMessageBoxes boxes;
+    DbConnection db;
+    if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
+    const IntervalFaults found = FindIntervalFaults(db);
+    ShowNotices(boxes, found.notices);
+    if (!found.read) return kExitDatabase;
+    for (const IntervalFault& fault : found.faults)
+        std::fputs((IntervalFaultLine(fault) + "\n").c_str(), stdout);
+    return found.faults.empty() ? kExitOk : kExitBadInput;
+}
+
+// clang-format off
 const Command kCommands[] = {
     {"init", RunInit},     {"list", RunList},     {"store", RunStore},
     {"export", RunExport}, {"delete", RunDelete}, {"redate", RunRedate},
+    {"check", RunCheck},
 };
+// clang-format on
 
 }  // namespace
 

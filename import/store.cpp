@@ -15,6 +15,7 @@
 #include "formats/stored_form.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
+#include "import/interval_rules.h"
 
 namespace veskarin {
 
@@ -164,6 +165,55 @@ bool InsertRow(const DbConnection& db, const ResponseRow& row, const Interval& i
     return WrittenWhole(db, insert, failure);
 }
 
+// The state of a failure that is the channel's rule refusing the write, not the server's.
+constexpr const char* kRefusedState = "VSK01";
+
+bool Refuse(std::string text, DiagnosticRecord& failure) {
+    failure = {kRefusedState, 0, std::move(text)};
+    return false;
+}
+
+bool IsRefusal(const DiagnosticRecord& failure) { return failure.state == kRefusedState; }
+
+// The intervals of the channel's rows, earliest first; false with the failure when the query
+// fails.
+bool ReadIntervals(const DbConnection& db, const ChannelId& c, std::vector<Interval>& rows,
+                   DiagnosticRecord& failure) {
+    Statement stmt(db);
+    if (!stmt.ok()) return Fail(db, stmt, failure);
+    TimestampColumn& start = stmt.BindTimestampColumn(1);
+    TimestampColumn& end = stmt.BindTimestampColumn(2);
+    if (!stmt.Run("SELECT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND STA=? AND "
+                  "CHAN=? AND LOCATION=? ORDER BY STARTDATE;",
+                  {Code(c.network), Code(c.station), Code(c.channel), Code(c.location)}))
+        return Fail(db, stmt, failure);
+    rows.clear();
+    while (stmt.Fetch()) {
+        Interval row{start.value, std::nullopt};
+        if (!end.isNull()) row.end = end.value;
+        rows.push_back(row);
+    }
+    return true;
+}
+
+// Whether a row of `interval` may join the channel's rows as they are now: it starts before
+// it ends and overlaps none of them.  False with the refusal (or the query's failure).
+bool Fits(const DbConnection& db, const ChannelId& c, const Interval& interval,
+          DiagnosticRecord& failure) {
+    if (IsReversed(interval)) return Refuse(ReversedRefusal(interval), failure);
+    std::vector<Interval> rows;
+    if (!ReadIntervals(db, c, rows, failure)) return false;
+    const std::string refusal = RefusalOf(rows, interval);
+    return refusal.empty() || Refuse(refusal, failure);
+}
+
+// The insert of a channel's first row: only its own interval can be at fault.
+bool InsertFirst(const DbConnection& db, const ResponseRow& row, const Interval& interval,
+                 const SQL_TIMESTAMP_STRUCT& loadDate, DiagnosticRecord& failure) {
+    if (IsReversed(interval)) return Refuse(ReversedRefusal(interval), failure);
+    return InsertRow(db, row, interval, loadDate, failure);
+}
+
 }  // namespace
 
 ExistingRowsOutcome QueryExistingRows(DbConnection& db, const ChannelId& codes) {
@@ -193,6 +243,8 @@ FirstRow ReportFirstRow(const DbConnection& db, bool ok, bool queried, bool some
     if (!ok) {
         if (!queried)
             notices.push_back(Failure(LockedWriteFailureText(db, failure), kUnknownErrorCaption));
+        else if (IsRefusal(failure))
+            notices.push_back(Failure(failure.text, kStoreCaption));
         else
             notices.push_back(
                 Failure(std::string(kWriteFailed) + "\r\n" + LockedWriteFailureText(db, failure),
@@ -220,7 +272,12 @@ FirstRowOutcome InsertFirstRow(DbConnection& db, const ResponseRow& row, const I
                 queried = HasRows(db, row.codes, some, f);
                 if (!queried) return false;
             }
-            return some || InsertRow(db, row, interval, NowTimestamp(), f);
+            if (some) return true;
+            // A channel found empty in this unit takes any interval that starts before it
+            // ends; a direct insert meets the rows there are.
+            if (onlyWhenNone) return InsertFirst(db, row, interval, NowTimestamp(), f);
+            return Fits(db, row.codes, interval, f) &&
+                   InsertRow(db, row, interval, NowTimestamp(), f);
         },
         failure);
     outcome.step = ReportFirstRow(db, ok, queried, some, failure, outcome.notices);
@@ -407,12 +464,12 @@ bool WriteTouching(const DbConnection& db, const ResponseRow& row, const Interva
                    DiagnosticRecord& f) {
     const ChannelId& c = row.codes;
     result = {};
-    if (!touchable) return InsertRow(db, row, interval, now, f);
+    if (!touchable) return Fits(db, c, interval, f) && InsertRow(db, row, interval, now, f);
     bool fillable = false;
     if (!QueryFillable(db, c, interval.start, row.sac, fillable, f)) return false;
     if (fillable) return result.filled = FillRow(db, row, interval.start, f);
     return DeleteCovered(db, c, interval, now, result.deleted, f) &&
-           CloseEarlier(db, c, interval.start, result.closed, f) &&
+           CloseEarlier(db, c, interval.start, result.closed, f) && Fits(db, c, interval, f) &&
            InsertRow(db, row, interval, now, f);
 }
 
@@ -430,6 +487,12 @@ bool WriteOverRows(const DbConnection& db, const ResponseRow& row, const Interva
 IntervalWriteResult ReportIntervalWrite(const DbConnection& db, bool ok,
                                         const DiagnosticRecord& failure, IntervalWriteResult result,
                                         Notices& notices) {
+    if (!ok && IsRefusal(failure)) {
+        notices.push_back(Failure(failure.text, kIntervalCaption));
+        IntervalWriteResult refused;
+        refused.refused = true;
+        return refused;
+    }
     if (!ok) {
         // Nothing of a failed write stays: it was rolled back before the operator reads why.
         notices.push_back(
@@ -571,10 +634,11 @@ bool StoreInUnit(const DbConnection& db, PlannedStore& p, DiagnosticRecord& f,
         return false;
     p.queried = true;
     if (!p.some && pending) {
+        if (IsReversed(p.interval)) return Refuse(ReversedRefusal(p.interval), f);
         pending->push_back({&p.row, p.interval, now});
         return true;
     }
-    if (!p.some) return InsertRow(db, p.row, p.interval, now, f);
+    if (!p.some) return InsertFirst(db, p.row, p.interval, now, f);
     return WriteTouching(db, p.row, p.chosen, touchable, now, p.written, f);
 }
 
@@ -585,8 +649,10 @@ StoreOutcome ReportStore(const DbConnection& db, bool ok, const DiagnosticRecord
     if (p.queried && p.some) {
         outcome.written = ReportIntervalWrite(db, ok, failure, p.written, outcome.notices);
         outcome.step = StoreStep::Written;
+        outcome.refused = outcome.written.refused;
         return outcome;
     }
+    outcome.refused = !ok && p.queried && IsRefusal(failure);
     if (ReportFirstRow(db, ok, p.queried, false, failure, outcome.notices) == FirstRow::Inserted)
         outcome.step = StoreStep::Inserted;
     return outcome;
@@ -675,6 +741,10 @@ std::optional<bool> TouchesKnownRows(const std::vector<KnownRow>& rows, const In
     for (const KnownRow& r : rows)
         whole = whole && r.start.fraction == 0 && (!r.end || r.end->fraction == 0);
     if (!whole) return std::nullopt;
+    // A fault of the rule is left to the statements, which refuse it with the row it meets.
+    if (IsReversed(interval)) return true;
+    for (const KnownRow& r : rows)
+        if (Overlaps({r.start, r.end}, interval)) return true;
     const auto between = [](const SQL_TIMESTAMP_STRUCT& v, const SQL_TIMESTAMP_STRUCT& lo,
                             const SQL_TIMESTAMP_STRUCT& hi) {
         return Compare(lo, v) <= 0 && Compare(v, hi) <= 0;
@@ -804,6 +874,52 @@ std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
     std::vector<StoreOutcome> outcomes;
     for (const PlannedStore& p : planned) outcomes.push_back(ReportStore(db, true, {}, p));
     return outcomes;
+}
+
+IntervalFaults FindIntervalFaults(const DbConnection& db) {
+    IntervalFaults found;
+    Statement stmt(db);
+    if (!stmt.ok()) {
+        found.notices.push_back(Failure(DiagnosticOf(db), kUnknownErrorCaption));
+        return found;
+    }
+    TextColumn& network = stmt.BindTextColumn(1, kCodeSize);
+    TextColumn& location = stmt.BindTextColumn(2, kCodeSize);
+    TextColumn& station = stmt.BindTextColumn(3, kCodeSize);
+    TextColumn& channel = stmt.BindTextColumn(4, kCodeSize);
+    TimestampColumn& start = stmt.BindTimestampColumn(5);
+    TimestampColumn& end = stmt.BindTimestampColumn(6);
+    if (!stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE FROM CALIBRATION "
+                         "ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE;")) {
+        found.notices.push_back(Failure(stmt.Diagnostic(), kUnknownErrorCaption));
+        return found;
+    }
+    ChannelId current;
+    std::optional<Interval> reach;  // of the channel's rows so far, the one reaching furthest
+    while (stmt.Fetch()) {
+        const ChannelId codes{network.str(), station.str(), location.str(), channel.str()};
+        if (codes != current) reach.reset();
+        current = codes;
+        Interval row{start.value, std::nullopt};
+        if (!end.isNull()) row.end = end.value;
+        if (IsReversed(row)) {
+            found.faults.push_back({codes, row, std::nullopt});
+            continue;
+        }
+        if (reach && Overlaps(*reach, row)) found.faults.push_back({codes, row, reach});
+        if (!reach || (reach->end && (!row.end || CompareTimes(*row.end, *reach->end) > 0)))
+            reach = row;
+    }
+    found.read = true;
+    return found;
+}
+
+std::string IntervalFaultLine(const IntervalFault& fault) {
+    const ChannelId& c = fault.codes;
+    std::string line = c.network + "\t" + c.location + "\t" + c.station + "\t" + c.channel + "\t" +
+                       IntervalWords(fault.row) + "\t";
+    if (fault.other) return line + OverlapRefusal(*fault.other);
+    return line + Tr("Начало записи не раньше её конца");
 }
 
 }  // namespace veskarin

@@ -102,6 +102,9 @@ struct IntervalWriteResult {
     bool filled = false;  // the text went into an existing row; nothing else changed
     long deleted = 0;     // rows the new interval covered
     long closed = 0;      // earlier rows whose end became the new start
+    // Refused: the new row would end at or before its start, or overlap a row the write
+    // leaves; nothing was written (the notice names that row).
+    bool refused = false;
 };
 
 struct IntervalWriteOutcome {
@@ -158,6 +161,7 @@ struct StoreOutcome {
     StoreStep step = StoreStep::Failed;
     ChannelId codes;              // the codes used, defaults included
     IntervalWriteResult written;  // for Written
+    bool refused = false;         // the channel's rows would overlap, or the interval is reversed
     // What the store tells the operator, in order; over existing rows StoreResponse leaves
     // the interval write's notices to the choice that wrote.
     Notices notices;
@@ -205,5 +209,28 @@ std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db,
 std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
                                               std::span<const StoreRequest> requests,
                                               const IntervalProposal& propose);
+
+// ---- the check of stored rows -------------------------------------------------------------
+
+// A stored row that breaks the rule of a channel's rows: it ends at or before its start, or
+// it overlaps `other`, an earlier row of its channel.
+struct IntervalFault {
+    ChannelId codes;
+    Interval row;
+    std::optional<Interval> other;  // none: the row is reversed
+};
+
+struct IntervalFaults {
+    bool read = false;  // the table was read (else the notices say why)
+    std::vector<IntervalFault> faults;
+    Notices notices;
+};
+
+// Every fault of the rule in the table, as rows written by older programs may hold them,
+// channel by channel and earliest first; nothing is changed.
+IntervalFaults FindIntervalFaults(const DbConnection& db);
+
+// The fault as one line, without its line end.
+std::string IntervalFaultLine(const IntervalFault& fault);
 
 }  // namespace veskarin

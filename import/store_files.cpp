@@ -41,6 +41,7 @@ BlockStoreResult ResultOfStore(StoreOutcome stored) {
     };
     const std::string lastFailure = LastFailure(stored.notices);
     result.notices = std::move(stored.notices);
+    result.refused = result.badInput = stored.refused;
     switch (stored.step) {
     case StoreStep::Refused: result.badInput = true; return fail(Tr(kRequiredFieldsText));
     case StoreStep::Failed:
@@ -204,6 +205,20 @@ std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFi
         // One by one: this block, or the whole run when its unit failed part of the way.
         const std::size_t end = i + std::max<std::size_t>(run.size(), 1);
         for (; i < end; ++i) add(StoreBlock(db, file, i, o), i);
+    }
+    // A data centre's updated history closes a stored open row by an epoch of the same start
+    // and adds a newer one after it: in the file's order the first is refused, the row it
+    // meets being still open.  An epoch refused so is stored again once the file's later
+    // epochs were, latest first, and its result is that of the second try.
+    for (std::size_t k = results.size(); k-- > 0;) {
+        if (!results[k].refused) continue;
+        const bool laterStored = std::any_of(
+            results.begin() + static_cast<std::ptrdiff_t>(k) + 1, results.end(),
+            [](const BlockStoreResult& r) { return r.kind != BlockStoreResult::Failed; });
+        if (laterStored) {
+            results[k] = StoreBlock(db, file, k, o);
+            if (file.blocks.size() > 1) results[k].block = k + 1;
+        }
     }
     return results;
 }

@@ -35,6 +35,7 @@ struct BlockStoreResult {
     enum Kind { Inserted, Filled, Replaced, Failed } kind = Failed;
     long deleted = 0, closed = 0;
     bool badInput = false;             // failed on the file or its fields, not on the database
+    bool refused = false;              // the channel's rows refused it: overlapping, or reversed
     std::string message;               // why it failed, translated, lines ending in LF
     std::optional<std::size_t> block;  // the block's number (from 1) in a file of several
     Notices notices;                   // what its store told, in order

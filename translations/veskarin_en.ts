@@ -1591,5 +1591,41 @@
         <source></source>
         <translation>The connection to the database was lost; connecting again failed</translation>
     </message>
+    <message id="без конца">
+        <source></source>
+        <translation>open</translation>
+    </message>
+    <message id="Интервал пересекается с записью">
+        <source></source>
+        <translation>The interval overlaps the row</translation>
+    </message>
+    <message id="Начало интервала должно быть раньше его конца:">
+        <source></source>
+        <translation>The interval must start before it ends:</translation>
+    </message>
+    <message id="Начало записи не раньше её конца">
+        <source></source>
+        <translation>The row does not start before it ends</translation>
+    </message>
+    <message id="Использование: veskarin-cli check ПОДКЛЮЧЕНИЕ --db">
+        <source></source>
+        <translation>Usage: veskarin-cli check CONNECTION --db</translation>
+    </message>
+    <message id="Перечисляет записи, чей интервал пересекается с более ранней записью канала">
+        <source></source>
+        <translation>Lists the rows whose interval overlaps an earlier row of their channel</translation>
+    </message>
+    <message id="или кончается не позже своего начала; база не меняется.">
+        <source></source>
+        <translation>or ends at or before its start; the database is not changed.</translation>
+    </message>
+    <message id="Нужен --db (см. --help)">
+        <source></source>
+        <translation>--db is needed (see --help)</translation>
+    </message>
+    <message id="  check --db      найти записи с пересекающимися или обратными интервалами">
+        <source></source>
+        <translation>  check --db      find rows with overlapping or reversed intervals</translation>
+    </message>
 </context>
 </TS>

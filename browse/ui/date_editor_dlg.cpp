@@ -21,7 +21,7 @@ constexpr ListControl kLists[] = {
 
 }  // namespace
 
-CDateEditorDlg::CDateEditorDlg(const ChannelId& shown, const DbConnection& db)
+CDateEditorDlg::CDateEditorDlg(const ChannelId& shown, DbConnection& db)
     : Dialog(IDD_DATE_EDITOR, nullptr), m_hEnv(db.Env()), m_hDbc(db.Dbc()), m_editor(db, shown) {
     // A choice in a list runs the editor's step of that list; nothing there is told.
     auto choice = [this](void (DateEditor::*onChoice)()) {

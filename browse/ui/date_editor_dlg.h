@@ -15,7 +15,7 @@ namespace veskarin {
 class CDateEditorDlg : public Dialog {
 public:
     // The codes the main window shows and its connection, which the dialog borrows.
-    CDateEditorDlg(const ChannelId& shown, const DbConnection& db);
+    CDateEditorDlg(const ChannelId& shown, DbConnection& db);
 
     SQLHENV m_hEnv;
     SQLHDBC m_hDbc;

@@ -101,6 +101,8 @@ TEST_P(DateEditorTest, ApplyWritesTheDatesAndTheOpenEndRoundTrip) {
     Open(e);
 
     // The slashed form is applied as 2011-02-03 04:05:06; an empty end becomes NULL.
+    e.View().intervals.Select(1);
+    e.OnInterval();
     e.View().start = "2011/02/03 04:05:06";
     e.View().end = "";
     Apply(e);
@@ -109,8 +111,9 @@ TEST_P(DateEditorTest, ApplyWritesTheDatesAndTheOpenEndRoundTrip) {
     EXPECT_EQ(boxes.boxes[0].caption, "Сохранение...");
     EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
     EXPECT_EQ(Dates("WHERE STA='ARU' AND LOCATION='00'"),
-              (Entries{"ARU|00|2010.01.05 00:00:00|NULL", "ARU|00|2011.02.03 04:05:06|NULL"}));
-    EXPECT_EQ(e.View().intervals.entries, (Entries{"2010.01.05 00:00:00 / до настоящего времени",
+              (Entries{"ARU|00|2005.02.01 10:20:30|2010.01.05 00:00:00",
+                       "ARU|00|2011.02.03 04:05:06|NULL"}));
+    EXPECT_EQ(e.View().intervals.entries, (Entries{"2005.02.01 10:20:30 / 2010.01.05 00:00:00",
                                                    "2011.02.03 04:05:06 / до настоящего времени"}));
 
     // And back to a closed interval in the dotted form of the labels.
@@ -119,7 +122,7 @@ TEST_P(DateEditorTest, ApplyWritesTheDatesAndTheOpenEndRoundTrip) {
     e.View().end = "2012.06.30 00:00:00";
     Apply(e);
     EXPECT_EQ(Dates("WHERE STA='ARU' AND LOCATION='00'"),
-              (Entries{"ARU|00|2010.01.05 00:00:00|NULL",
+              (Entries{"ARU|00|2005.02.01 10:20:30|2010.01.05 00:00:00",
                        "ARU|00|2011.02.03 04:05:06|2012.06.30 00:00:00"}));
     EXPECT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 4);
@@ -172,6 +175,65 @@ TEST_P(DateEditorTest, UnreadableDatesLeaveTheRowUnchanged) {
             EXPECT_EQ(boxes.boxes[0].caption, "Сохранение...");
             EXPECT_EQ(Dates(), before);
         }
+    }
+}
+
+// ARU 00 holds [2005.02.01 10:20:30, 2010.01.05] and [2010.01.05, open]: a change that would
+// make the rows overlap, open a second interval or end a row before it starts is refused with
+// the row it meets named, and nothing changes.
+TEST_P(DateEditorTest, DatesThatBreakTheChannelsIntervalsAreRefused) {
+    struct Case {
+        const char* name;
+        int entry;  // 0: the closed row, 1: the open one
+        const char* start;
+        const char* end;
+        const char* refusal;  // none: changed
+    };
+    const char* const overlapsOpen =
+        "Интервал пересекается с записью 2010.01.05 00:00:00 / без конца";
+    const char* const overlapsClosed =
+        "Интервал пересекается с записью 2005.02.01 10:20:30 / 2010.01.05 00:00:00";
+    const Case cases[] = {
+        {"closed row reaching into the open one", 0, "2005.02.01 10:20:30", "2010.01.05 00:00:01",
+         overlapsOpen},
+        {"a second open interval", 0, "2005.02.01 10:20:30", "", overlapsOpen},
+        {"a closed row moved inside the open one", 0, "2011.01.01 00:00:00", "2012.01.01 00:00:00",
+         overlapsOpen},
+        {"onto the open row's start", 0, "2010.01.05 00:00:00", "2011.01.01 00:00:00",
+         overlapsOpen},
+        {"the open row started inside the closed one", 1, "2009.12.31 23:00:00", "",
+         overlapsClosed},
+        {"the open row closed around the closed one", 1, "2001.01.01 00:00:00",
+         "2003.01.01 00:00:00", nullptr},
+        {"an end before the start", 0, "2005.02.01 10:20:30", "2004.01.01 00:00:00",
+         "Начало интервала должно быть раньше его конца: 2005.02.01 10:20:30 / "
+         "2004.01.01 00:00:00"},
+        {"an end at the start", 1, "2011.01.01 00:00:00", "2011.01.01 00:00:00",
+         "Начало интервала должно быть раньше его конца: 2011.01.01 00:00:00 / "
+         "2011.01.01 00:00:00"},
+        {"ending where the next begins", 0, "2006.01.01 00:00:00", "2010.01.05 00:00:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM CALIBRATION");
+        PutStations();
+        const Entries before = Dates();
+        DateEditor e(db, Codes("ARU", "BHZ", "KQZ", "00"));
+        Open(e);
+        e.View().intervals.Select(c.entry);
+        e.OnInterval();
+        e.View().start = c.start;
+        e.View().end = c.end;
+        boxes.Clear();
+        const ApplyResult r = e.Apply();
+        ShowNotices(boxes, r.notices);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, c.refusal ? c.refusal : "Дата изменена!");
+        EXPECT_EQ(r.outcome, c.refusal ? ApplyOutcome::Refused : ApplyOutcome::Changed);
+        if (c.refusal)
+            EXPECT_EQ(Dates(), before);
+        else
+            EXPECT_NE(Dates(), before);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "import/store_files.h"
 #include "tests/core/test_files.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/calibration_row.h"
 
 namespace veskarin::test {
 namespace {
@@ -76,6 +77,98 @@ protected:
     std::string dir;
     PrintedMessageBoxes cliBoxes;
 };
+
+// A data centre's updated history of a channel: what was stored as open from 2010 is closed
+// in 2015 and a newer epoch follows.  The file's epochs replace the stored one, whatever the
+// order the file lists them in.
+TEST_P(CliStoreTest, AnUpdatedHistoryOfAChannelLeavesExactlyTheFilesEpochs) {
+    const std::string real = ReadAll(VESKARIN_STATIONXML "/IRIS_single_channel_with_response.xml");
+    const std::size_t from = real.find("   <Channel ");
+    const std::size_t to = real.find("</Channel>") + std::string("</Channel>").size();
+    ASSERT_NE(from, std::string::npos);
+    const std::string channel = real.substr(from, to - from);
+    const std::string dates = "startDate=\"2012-03-13T08:10:00\"";
+    const std::string end = " endDate=\"2599-12-31T23:59:59\"";
+    ASSERT_NE(channel.find(dates), std::string::npos);
+    ASSERT_NE(channel.find(end), std::string::npos);
+    // The channel with other dates: an empty end leaves it open; the gain marks the epoch.
+    auto epoch = [&](const std::string& start, const std::string& until, const std::string& gain) {
+        std::string c = channel;
+        c.replace(c.find(end), end.size(), until.empty() ? "" : " endDate=\"" + until + "\"");
+        c.replace(c.find(dates), dates.size(), "startDate=\"" + start + "\"");
+        const std::size_t value = c.find("<Value>", c.find("<InstrumentSensitivity>"));
+        c.replace(value, c.find("</Value>", value) - value, "<Value>" + gain);
+        return c;
+    };
+    auto file = [&](const std::string& name, const std::string& epochs) {
+        return Write(name, real.substr(0, from) + epochs + real.substr(to));
+    };
+    const std::string stored = file("stored.xml", epoch("2010-01-01T00:00:00", "", "1000"));
+    const std::string closing = epoch("2010-01-01T00:00:00", "2015-01-01T00:00:00", "2000");
+    const std::string newer = epoch("2015-01-01T00:00:00", "", "3000");
+    const auto rows = [&] {
+        return Rows("SELECT STARTDATE,ENDDATE,SENS FROM CALIBRATION ORDER BY STARTDATE");
+    };
+    for (const bool oldestFirst : {true, false}) {
+        SCOPED_TRACE(oldestFirst ? "oldest first" : "newest first");
+        Exec("DELETE FROM CALIBRATION");
+        ASSERT_EQ(Run("store", {stored}), 0);
+        const std::string history =
+            file("history.xml", oldestFirst ? closing + "\n" + newer : newer + "\n" + closing);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Run("store", {history}), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+        const std::vector<std::string> table = rows();
+        Exec("DELETE FROM CALIBRATION");
+        ASSERT_EQ(Run("store", {file("alone.xml", closing + "\n" + newer)}), 0);
+        EXPECT_EQ(table, rows()) << "exactly the file's epochs, as into an empty channel";
+        ASSERT_EQ(table.size(), 2u);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE ENDDATE IS NULL"), 1);
+    }
+}
+
+// Rows written by older programs: `check --db` lists every overlap and reversed interval,
+// channel by channel, and changes nothing.
+TEST_P(CliStoreTest, CheckListsOverlapsAndReversedIntervalsWithoutChangingThem) {
+    auto put = [&](const char* station, const char* channel, int from, std::optional<int> to) {
+        CalibrationRow row{.network = "XX",
+                           .location = "00",
+                           .station = station,
+                           .channel = channel,
+                           .start = MakeTimestamp(from, 1, 1),
+                           .sac = "ZEROS 0"};
+        if (to) row.end = MakeTimestamp(*to, 1, 1);
+        std::string error;
+        ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
+    };
+    put("ABC", "BHZ", 2000, 2010);          // reaches over the next two
+    put("ABC", "BHZ", 2003, 2004);          // inside the first
+    put("ABC", "BHZ", 2005, std::nullopt);  // starts inside the first, open
+    put("ABC", "BHZ", 2012, std::nullopt);  // a second open row
+    put("ABC", "BHN", 2001, 2000);          // reversed
+    put("ABC", "BHN", 2002, 2003);          // clean
+    put("ABC", "BHE", 2000, 2005);          // a clean channel: end meets start
+    put("ABC", "BHE", 2005, std::nullopt);
+    const auto before = Table();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run("check", {"--db"}), 3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "XX\t00\tABC\tBHN\t2001.01.01 00:00:00 / 2000.01.01 00:00:00\t"
+              "Начало записи не раньше её конца\n"
+              "XX\t00\tABC\tBHZ\t2003.01.01 00:00:00 / 2004.01.01 00:00:00\t"
+              "Интервал пересекается с записью 2000.01.01 00:00:00 / 2010.01.01 00:00:00\n"
+              "XX\t00\tABC\tBHZ\t2005.01.01 00:00:00 / без конца\t"
+              "Интервал пересекается с записью 2000.01.01 00:00:00 / 2010.01.01 00:00:00\n"
+              "XX\t00\tABC\tBHZ\t2012.01.01 00:00:00 / без конца\t"
+              "Интервал пересекается с записью 2005.01.01 00:00:00 / без конца\n");
+    EXPECT_EQ(Table(), before);
+
+    Exec("DELETE FROM CALIBRATION WHERE CHAN<>'BHE'");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run("check", {"--db"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
 
 TEST_P(CliStoreTest, BatchOfGeneratedFilesEqualsStoringThemOneByOne) {
     // 50 stations x 4 channels x 5 epochs = 1000 files, the epochs out of order so the
@@ -165,7 +258,7 @@ TEST_P(CliStoreTest, StoreFilesStoresAndFailsAsTheCompanionDoes) {
     const std::vector<FileToStore> files = {
         {a, {}},
         {b, {}},
-        {collision, colliding},                          // fails on the key
+        {collision, colliding},                          // refused: it lies inside b
         {(fs::path(dir) / "missing.sac").string(), {}},  // cannot be read
         {bare, {}},                                      // no header and no format
         {bare, bareAsSac},
@@ -207,8 +300,8 @@ TEST_P(CliStoreTest, StoreFilesStoresAndFailsAsTheCompanionDoes) {
                    "FROM CALIBRATION ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE"),
               table);
     ASSERT_EQ(companion.size(), 25u);
-    EXPECT_TRUE(companion[2].starts_with("3 0 0 4 # При попытке записи в базу произошла ошибка:\n"))
-        << companion[2];
+    EXPECT_EQ(companion[2],
+              "3 0 0 3 # Интервал пересекается с записью 2005.01.01 00:00:00 / без конца");
     EXPECT_TRUE(companion[3].starts_with("3 0 0 3 # Не удалось прочитать файл: ")) << companion[3];
     EXPECT_TRUE(companion[4].ends_with(" нет заголовка: укажите формат параметром --format"))
         << companion[4];
@@ -329,11 +422,17 @@ TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {
               3)
         << "a prefix of a code is not the row";
 
-    ASSERT_EQ(Run("redate", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
+    // A second open row would overlap the open one: refused, nothing changed.
+    EXPECT_EQ(Run("redate", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
                              "--location", "00", "--start", "2000.01.01 00:00:00", "--new-start",
                              "1999.06.01 00:00:00", "--open"}),
+              3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE ENDDATE IS NULL"), 1);
+    ASSERT_EQ(Run("redate", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
+                             "--location", "00", "--start", "2000.01.01 00:00:00", "--new-start",
+                             "1999.06.01 00:00:00", "--new-end", "2005.01.01 00:00:00"}),
               0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE ENDDATE IS NULL"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE ENDDATE IS NULL"), 1);
     ASSERT_EQ(Run("delete", {"--network", "XX", "--station", "ABC", "--channel", "BHZ",
                              "--location", "00", "--start", "1999.06.01 00:00:00"}),
               0);

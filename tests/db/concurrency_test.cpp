@@ -46,10 +46,17 @@ struct Interval {
     bool operator<(const Interval& o) const { return start < o.start; }
 };
 
-std::string Day(int year, int month) { return FormatTimestamp(MakeTimestamp(year, month, 1)); }
+std::string Day(int year, int month, int hour = 0) {
+    return FormatTimestamp(MakeTimestamp(year, month, 1, hour));
+}
+
+// Whether two intervals share a moment, an empty end reaching to the end of time.
+bool Overlap(const Interval& a, const Interval& b) {
+    return (b.end.empty() || a.start < b.end) && (a.end.empty() || b.start < a.end);
+}
 
 // The interval rules of a store over one channel, applied to `rows`; false when the store
-// would fail (its insert meeting a row of the same start).  `inserted` tells a first row.
+// would fail (the new row overlapping a row the rules leave).  `inserted` tells a first row.
 bool ApplyStore(std::vector<Interval>& rows, const Interval& s, bool& inserted) {
     inserted = rows.empty();
     if (!inserted) {
@@ -60,8 +67,7 @@ bool ApplyStore(std::vector<Interval>& rows, const Interval& s, bool& inserted) 
         });
         for (Interval& r : rows)
             if (r.start < s.start && (r.end.empty() || r.end > s.start)) r.end = s.start;
-        if (std::any_of(rows.begin(), rows.end(),
-                        [&](const Interval& r) { return r.start == s.start; }))
+        if (std::any_of(rows.begin(), rows.end(), [&](const Interval& r) { return Overlap(r, s); }))
             return false;
     }
     rows.push_back(s);
@@ -232,15 +238,18 @@ protected:
             Exec("DELETE FROM CALIBRATION");
             for (const Interval& r : initial) Seed(r);
             if (HasFatalFailure()) return;
-            // Eight distinct starts across and beyond the seeded rows, in an order that
-            // changes each round; every other round half of them end two years later.
+            // Eight distinct starts across and beyond the seeded rows, at hours that change
+            // each round, in an order that changes each round; every other round half of them
+            // end two years later at another hour.
             const bool allOpen = round % 2 == 0;
             std::vector<Interval> intervals;
             for (int i = 0; i < kProcesses; ++i) {
                 const int k = (i * 5 + round) % kProcesses;
                 const int year = 2001 + k;
-                intervals.push_back({Day(year, 1 + 2 * (k % 4)),
-                                     !allOpen && i % 2 ? Day(year + 2, 1 + 2 * (k % 4)) : ""});
+                const int hour = (k * 7 + round * 5) % 24;
+                intervals.push_back(
+                    {Day(year, 1 + 2 * (k % 4), hour),
+                     !allOpen && i % 2 ? Day(year + 2, 1 + 2 * (k % 4), (hour + 11) % 24) : ""});
             }
             const std::vector<ProcessResult> results = StoreAtOnce(intervals);
             const std::vector<Interval> final = Channel();
@@ -248,8 +257,10 @@ protected:
                 ++stores;
                 const ProcessResult& r = results[i];
                 EXPECT_LT(r.seconds, 2.0 * kLockWaitSeconds) << r.line;
-                // a store either succeeds or fails on the database (busy, or its key taken)
-                EXPECT_TRUE(r.status == 0 || r.status == 4) << r.status << " " << r.line;
+                // a store succeeds, is refused (it would overlap a row it leaves) or fails on
+                // the database (busy)
+                EXPECT_TRUE(r.status == 0 || r.status == 3 || r.status == 4)
+                    << r.status << " " << r.line;
                 if (!r.succeeded()) {
                     const std::size_t why = r.line.find("failed: ");
                     ++failures[why == std::string::npos ? "exit " + std::to_string(r.status)
@@ -260,6 +271,8 @@ protected:
             for (const Interval& r : final) shown += r.start + " / " + r.end + "\n";
             for (const ProcessResult& r : results) shown += r.line + "\n";
             EXPECT_TRUE(SomeSerialOrderGives(initial, final, intervals, results)) << shown;
+            for (std::size_t i = 1; i < final.size(); ++i)
+                EXPECT_FALSE(Overlap(final[i - 1], final[i])) << shown;
             if (allOpen) {
                 EXPECT_EQ(std::count_if(final.begin(), final.end(),
                                         [](const Interval& r) { return r.end.empty(); }),

@@ -219,17 +219,18 @@ TEST_P(StoreTest, StoringTheSameStartAgainReplacesTheRowWithANewLoadDate) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE LDDATE > STARTDATE"), 1);
 }
 
-TEST_P(StoreTest, KeyCollisionRollsBackTheWholeWrite) {
+TEST_P(StoreTest, AnIntervalOfAStoredStartRollsBackTheWholeWrite) {
     PutAB();
     const auto before = Table();
     // Starts with B and ends before it: B is neither deleted nor closed, A would be closed,
-    // and the insert collides with B on the key.
+    // and the new row would lie inside B (and share its key): refused, not a key collision.
     const IntervalWriteResult r =
         Write(Row(true, "S"), "2005.01.01 00:00:00", "2006.01.01 00:00:00");
     EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.refused);
     ASSERT_EQ(boxes.boxes.size(), 1u) << "one error, no success";
-    EXPECT_EQ(boxes.boxes[0].text.rfind(kFailedPrefix, 0), 0u) << boxes.boxes[0].text;
-    EXPECT_GT(boxes.boxes[0].text.size(), std::string(kFailedPrefix).size());
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Интервал пересекается с записью 2005.01.01 00:00:00 / без конца");
     EXPECT_EQ(boxes.boxes[0].icon(), MB_ICONEXCLAMATION);
     EXPECT_EQ(Table(), before);
     // Autocommit is on again: the next direct write lands at once.
@@ -464,18 +465,138 @@ void ExpectNotices(const Notices& said, const Notices& expected) {
     }
 }
 
+// Writes after which the channel's rows would overlap, or a row would end before it starts,
+// are refused on every path that writes, naming the row met, with nothing written; what
+// refuses one path refuses the others.
+TEST_P(StoreTest, AWriteThatWouldBreakTheChannelsIntervalsIsRefusedOnEveryPath) {
+    using Rows = std::vector<std::tuple<int, std::optional<int>, const char*, const char*>>;
+    struct Case {
+        const char* name;
+        Rows rows;
+        const char* time;     // the new epoch, "start" or "start / end"
+        const char* refusal;  // the notice; none: written
+    };
+    const char* const reversed =
+        "Начало интервала должно быть раньше его конца: 2004.01.01 00:00:00 / 2003.01.01 00:00:00";
+    // clang-format off
+    const Case cases[] = {
+        // A row starting inside the new interval and ending after it, or never.
+        {"a row reaching out of the new interval", {{2005, 2010, "R", nullptr}},
+         "2003.01.01 00:00:00 / 2007.01.01 00:00:00",
+         "Интервал пересекается с записью 2005.01.01 00:00:00 / 2010.01.01 00:00:00"},
+        {"an open row starting inside the new interval", {{2005, std::nullopt, "R", nullptr}},
+         "2003.01.01 00:00:00 / 2007.01.01 00:00:00",
+         "Интервал пересекается с записью 2005.01.01 00:00:00 / без конца"},
+        // A new open interval with a row that starts after now.
+        {"an open interval before a row of the future",
+         {{2000, 2005, "A", nullptr}, {2090, std::nullopt, "F", nullptr}}, "2003.01.01 00:00:00",
+         "Интервал пересекается с записью 2090.01.01 00:00:00 / без конца"},
+        // The same start as a stored open row and an end: no key collision, a refusal.
+        {"the start of an open row with an end", {{2005, std::nullopt, "B", nullptr}},
+         "2005.01.01 00:00:00 / 2006.01.01 00:00:00",
+         "Интервал пересекается с записью 2005.01.01 00:00:00 / без конца"},
+        {"the start of a closed row with an earlier end", {{2005, 2010, "B", nullptr}},
+         "2005.01.01 00:00:00 / 2006.01.01 00:00:00",
+         "Интервал пересекается с записью 2005.01.01 00:00:00 / 2010.01.01 00:00:00"},
+        {"an end before the start over rows", {{2000, std::nullopt, "A", nullptr}},
+         "2004.01.01 00:00:00 / 2003.01.01 00:00:00", reversed},
+        {"an end before the start of a first row", {}, "2004.01.01 00:00:00 / 2003.01.01 00:00:00",
+         reversed},
+        {"an end at the start", {}, "2004.01.01 00:00:00 / 2004.01.01 00:00:00",
+         "Начало интервала должно быть раньше его конца: 2004.01.01 00:00:00 / 2004.01.01 00:00:00"},
+        // What fits is written: into a gap, and up to the next row's start.
+        {"into a gap", {{2000, 2003, "A", nullptr}, {2005, std::nullopt, "B", nullptr}},
+         "2003.01.01 00:00:00 / 2005.01.01 00:00:00", nullptr},
+        {"before a later row", {{2005, 2010, "R", nullptr}},
+         "2001.01.01 00:00:00 / 2004.01.01 00:00:00", nullptr},
+    };
+    // clang-format on
+    enum class Path { Dialog, AtOnce, OneChannel, Channels };
+    for (const Case& c : cases) {
+        for (const Path path : {Path::Dialog, Path::AtOnce, Path::OneChannel, Path::Channels}) {
+            SCOPED_TRACE(std::string(c.name) + ", path " + std::to_string(static_cast<int>(path)));
+            Exec("DELETE FROM CALIBRATION");
+            for (const auto& [start, end, sac, fap] : c.rows) Put(start, end, sac, fap);
+            const auto before = Table();
+            const StoreRequest request = Epoch(c.time, true, "S");
+            // A second epoch of another channel, or of this one long before, makes a unit of
+            // several epochs; the refusal then leaves each to its own unit.
+            StoreRequest other = Epoch("1990.01.01 00:00:00 / 1991.01.01 00:00:00", true, "O",
+                                       path == Path::Channels ? "BHN" : "BHZ");
+            Notices notices;
+            bool refused = false, written = false;
+            if (path == Path::Dialog) {
+                const Interval i = IntervalFromTimeText(c.time);
+                const auto [start, end] = OwnInterval(Row(true, "S"), i);
+                const FirstRowOutcome first =
+                    c.rows.empty() ? InsertResponseRow(db, Row(true, "S"), i) : FirstRowOutcome{};
+                if (c.rows.empty()) {
+                    notices = first.notices;
+                    written = first.step == FirstRow::Inserted;
+                    refused = !written;
+                } else {
+                    const IntervalWriteOutcome w = WriteInterval(db, Row(true, "S"), start, end);
+                    notices = w.notices;
+                    written = w.result.ok;
+                    refused = w.result.refused;
+                }
+            } else if (path == Path::AtOnce) {
+                const StoreOutcome o = StoreResponseAtOnce(db, request, OwnInterval);
+                notices = o.notices;
+                refused = o.refused;
+                written = !refused && o.notices.size() == 1 && o.notices[0].text == kDone;
+            } else {
+                const std::vector<StoreRequest> both = {other, request};
+                const std::vector<StoreOutcome> outcomes =
+                    path == Path::OneChannel ? StoreChannelAtOnce(db, both, OwnInterval)
+                                             : StoreChannelsAtOnce(db, both, OwnInterval);
+                if (c.refusal) {
+                    // Nothing of the unit stays, and nothing is said: each epoch goes alone.
+                    EXPECT_TRUE(outcomes.empty());
+                    EXPECT_EQ(Table(), before);
+                    const StoreOutcome o = StoreResponseAtOnce(db, request, OwnInterval);
+                    notices = o.notices;
+                    refused = o.refused;
+                } else {
+                    if (path == Path::Channels && !db.Dialect().locksSeveralChannels) continue;
+                    ASSERT_EQ(outcomes.size(), 2u);
+                    written =
+                        outcomes[1].notices.size() == 1 && outcomes[1].notices[0].text == kDone;
+                }
+            }
+            if (c.refusal) {
+                EXPECT_TRUE(refused);
+                EXPECT_FALSE(written);
+                ASSERT_EQ(notices.size(), 1u);
+                EXPECT_EQ(notices[0].text, c.refusal);
+                EXPECT_EQ(notices[0].kind, NoticeKind::Warning);
+                EXPECT_EQ(Table(), before);
+            } else {
+                EXPECT_TRUE(written);
+                EXPECT_FALSE(refused);
+                const std::vector<std::string> table = Table();
+                EXPECT_EQ(
+                    std::count_if(table.begin(), table.end(),
+                                  [](const std::string& r) { return r.find("|S|") != r.npos; }),
+                    1);
+            }
+        }
+    }
+}
+
 TEST_P(StoreTest, EachWayThroughAStoreTellsItsNoticesInOrder) {
     const Notice refused{"Для занесения в базу необходимо заполнить поля Станция, Канал и Время!",
                          "", NoticeKind::Information};
     const Notice firstRow{kDone, "Запись информации в базу данных", NoticeKind::Information};
     const Notice written{kDone, "Запись информации в базу", NoticeKind::Information};
-    const Notice writeFailed{kFailedPrefix, "Запись информации в базу", NoticeKind::Warning};
+    const Notice writeFailed{"Интервал пересекается с записью 2005.01.01 00:00:00",
+                             "Запись информации в базу", NoticeKind::Warning};
     StoreRequest noStation = Epoch("2010.01.01 00:00:00");
     noStation.epoch.id.station.clear();
     StoreRequest noChannel = Epoch("2010.01.01 00:00:00");
     noChannel.epoch.id.channel.clear();
     const StoreRequest later = Epoch("2010.01.01 00:00:00");
-    // Starts with B and ends before it: the insert collides with B on the key.
+    // Starts with B and ends before it: the new row would lie inside B.
     const StoreRequest colliding = Epoch("2005.01.01 00:00:00 / 2006.01.01 00:00:00");
 
     enum class Way { AtOnce, Asking, Cancelling };

@@ -302,11 +302,11 @@ TEST_F(BrowseWindow, DateEditorAppliesAndTheMainListFollows) {
             e.Click(IDOK);
             return;
         }
+        // Up to the next row's start: an open end would overlap the open row after it.
         e.SetDlgItemText(IDC_DE_START, "2011/02/03 04:05:06");
-        e.SetDlgItemText(IDC_DE_END, "");
+        e.SetDlgItemText(IDC_DE_END, "2012/03/01 00:00:00");
         e.Click(IDC_DE_APPLY);
-        EXPECT_EQ(e.List(IDC_DE_INTERVALS).GetText(0),
-                  "2011.02.03 04:05:06 / до настоящего времени");
+        EXPECT_EQ(e.List(IDC_DE_INTERVALS).GetText(0), "2011.02.03 04:05:06 / 2012.03.01 00:00:00");
         e.Click(IDCANCEL);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
@@ -318,7 +318,8 @@ TEST_F(BrowseWindow, DateEditorAppliesAndTheMainListFollows) {
                                             "2010.01.05 00:00:00 / 2012.03.01 00:00:00"}));
         d.Click(IDC_DATE_EDITOR);
         EXPECT_EQ(Entries(d.Combo(IDC_TIME)),
-                  (std::vector<std::string>{"2012.03.01 00:00:00", "2011.02.03 04:05:06"}));
+                  (std::vector<std::string>{"2012.03.01 00:00:00",
+                                            "2011.02.03 04:05:06 / 2012.03.01 00:00:00"}));
         EXPECT_EQ(d.GetDlgItemText(IDC_TIME), "2012.03.01 00:00:00");
     });
     EXPECT_EQ(opened, 2);
