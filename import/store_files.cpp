@@ -9,6 +9,7 @@
 #include "formats/translate.h"
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
+#include "model/response_check.h"
 #include "response/calib_value.h"
 
 namespace veskarin {
@@ -156,6 +157,13 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
                                 {&epoch.id.location, &o.location}})
         if (*value) *field = **value;
     if (o.time) takeTime(*o.time);
+    // A time given instead of the block's is read as every time text is: a date that does
+    // not exist is refused before anything is written.
+    for (const std::optional<std::string>* given : {&o.time, &o.interval}) {
+        if (!*given) continue;
+        refusal = IntervalTextFault(**given);
+        if (!refusal.empty()) return false;
+    }
 
     const FileFormat family = IsPoleZero(epoch.response) ? FileFormat::Sac : FileFormat::FapKvq;
     const CalibResult calib = UpdateCalib(family, epoch.text, o.freq, o.calibUnits, o.freqUnits);
@@ -166,6 +174,10 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
     // SENS from CALIB as the panel's edit shows it, so the row is the window's to the bit.
     request.values = RowValuesOfTexts(calib.outcome == CALIB_VALUE ? calib.text : std::string(),
                                       o.freq, o.calibUnits, o.freqUnits);
+    if (std::string sens = CheckSens(request.values.sens); !sens.empty()) {
+        refusal = ResponseFaultsText(file.fileName, file.blocks.size() > 1 ? index + 1 : 0, {sens});
+        return false;
+    }
     return true;
 }
 

@@ -43,6 +43,9 @@ public:
     void OnFreqUnitsChange();
     // Empties the panel's seven fields and says the text is of the wrong family.
     void RejectPanelText();
+    // Empties the panel's seven fields and its label after a load that was refused, so that
+    // nothing of an earlier file can be stored as this one.
+    void ClearRefusedLoad();
 
 private:
     // The load itself, without the closing step.
