@@ -74,6 +74,9 @@ IntervalProposal ProposalOf(const StoreFileOptions& o) {
     return [&o](const ResponseRow&, const Interval& interval) {
         if (o.interval) {
             const IntervalText typed = SplitIntervalText(*o.interval);
+            // the open entry of the interval list, as the dialog takes it: no end
+            if (typed.end && " / " + *typed.end == kOpenIntervalSuffix)
+                return std::pair{typed.start, std::string()};
             return std::pair{typed.start, typed.end.value_or(std::string())};
         }
         return std::pair{FormatTimestamp(interval.start),
@@ -140,6 +143,14 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
     auto takeTime = [&](const std::string& text) {
         request.timed = !text.empty();
         epoch.interval = IntervalFromTimeText(text);
+        // the dashed form the date editor writes is read as that form, the open entry as
+        // an interval without end
+        const IntervalText t = SplitIntervalText(text);
+        if (const auto start = ReadTimestamp(t.start)) epoch.interval.start = *start;
+        if (t.end && " / " + *t.end == kOpenIntervalSuffix)
+            epoch.interval.end.reset();
+        else if (const auto end = t.end ? ReadTimestamp(*t.end) : std::nullopt)
+            epoch.interval.end = *end;
     };
     if (file.layout == LAYOUT_NONE) {
         if (!db) return false;
@@ -174,8 +185,11 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
     // SENS from CALIB as the panel's edit shows it, so the row is the window's to the bit.
     request.values = RowValuesOfTexts(calib.outcome == CALIB_VALUE ? calib.text : std::string(),
                                       o.freq, o.calibUnits, o.freqUnits);
-    if (std::string sens = CheckSens(request.values.sens); !sens.empty()) {
-        refusal = ResponseFaultsText(file.fileName, file.blocks.size() > 1 ? index + 1 : 0, {sens});
+    // A header without a body was loaded whole; its response is checked here with the SENS.
+    std::vector<std::string> faults = CheckResponse(epoch.response);
+    if (std::string sens = CheckSens(request.values.sens); !sens.empty()) faults.push_back(sens);
+    if (!faults.empty()) {
+        refusal = ResponseFaultsText(file.fileName, file.blocks.size() > 1 ? index + 1 : 0, faults);
         return false;
     }
     return true;

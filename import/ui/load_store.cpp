@@ -42,7 +42,8 @@ void LoadStorePanel::RejectPanelText() {
 }
 
 void LoadStorePanel::ClearRefusedLoad() {
-    for (int id : kPanelEdits) m_dlg.SetDlgItemText(id, "");
+    // The codes stay: they may be the operator's own.
+    for (int id : {IDC_FILE_TEXT, IDC_FILE_CALIB}) m_dlg.SetDlgItemText(id, "");
     m_dlg.SetDlgItemText(IDC_FILE_LABEL, "");
     m_dlg.ShowItem(IDC_FILE_LABEL, false);
     m_dlg.EnableItem(IDC_STORE_TO_DB, false);

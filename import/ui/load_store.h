@@ -43,8 +43,8 @@ public:
     void OnFreqUnitsChange();
     // Empties the panel's seven fields and says the text is of the wrong family.
     void RejectPanelText();
-    // Empties the panel's seven fields and its label after a load that was refused, so that
-    // nothing of an earlier file can be stored as this one.
+    // Empties the panel's text, CALIB and label after a load that was refused and disables
+    // the store, so that no earlier file's response can be stored as this file's.
     void ClearRefusedLoad();
 
 private:
