@@ -105,6 +105,22 @@ TEST_P(HostileStoreTest, ATimeGivenOnTheCommandLineIsARealDateOrNothingIsWritten
             << out;
         EXPECT_EQ(Table(), before);
     }
+    // A row is named by a real start only: a text with something after the time once named
+    // the row of the time before it.
+    setenv("VESKARIN_PASSWORD", engine().password, 1);
+    for (const char* start : {"2005.01.01 00:00:00x", "2005.01.01 00:00:61"}) {
+        SCOPED_TRACE(start);
+        testing::internal::CaptureStderr();
+        const int deleted = cli::FindDbCommand("delete")->run(
+            {"--dsn", engine().dsn, "--user", engine().user, "--network", "XX", "--station", "ABC",
+             "--channel", "BHZ", "--location", "00", "--start", start});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(deleted, 0);
+        EXPECT_NE(err.find(std::string("Не удаётся прочитать --start \"") + start + "\""),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(Table(), before);
+    }
     // the forms the program writes itself are taken as before
     EXPECT_EQ(Store({good, "--time", "2006-01-01 00:00:00"}, out), 0) << out;
     EXPECT_EQ(Store({good, "--interval", "2007.01.01 00:00:00 / до настоящего времени"}, out), 0)
