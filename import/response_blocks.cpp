@@ -52,7 +52,7 @@ std::string BlockFault(const ResponseBlock& b, const ResponseFile& file, std::si
                                                                      ? Response(PoleZeroResponse{})
                                                                      : Response(FapTable{})));
     }
-    const std::vector<std::string> faults = CheckResponse(b.epoch.response);
+    const std::vector<std::string> faults = CheckResponseWithText(b.epoch.response, b.epoch.text);
     return faults.empty() ? std::string() : ResponseFaultsText(fileName, block, faults);
 }
 

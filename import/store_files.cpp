@@ -186,7 +186,7 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
     request.values = RowValuesOfTexts(calib.outcome == CALIB_VALUE ? calib.text : std::string(),
                                       o.freq, o.calibUnits, o.freqUnits);
     // A header without a body was loaded whole; its response is checked here with the SENS.
-    std::vector<std::string> faults = CheckResponse(epoch.response);
+    std::vector<std::string> faults = CheckResponseWithText(epoch.response, epoch.text);
     if (std::string sens = CheckSens(request.values.sens); !sens.empty()) faults.push_back(sens);
     if (!faults.empty()) {
         refusal = ResponseFaultsText(file.fileName, file.blocks.size() > 1 ? index + 1 : 0, faults);

@@ -1,6 +1,7 @@
 #include "model/response_check.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "formats/timestamp.h"
 #include "formats/translate.h"
@@ -76,6 +77,34 @@ std::vector<std::string> CheckResponse(const Response& response) {
     return faults;
 }
 
+std::vector<std::string> CheckSacListing(std::string_view text) {
+    const std::size_t poles = text.find("POLES");
+    if (poles == std::string_view::npos) return {};
+    std::string_view rest = text.substr(poles + 5);
+    std::size_t end = rest.find('\n');
+    const long declared = std::strtol(std::string(rest.substr(0, end)).c_str(), nullptr, 10);
+    long listed = 0;
+    while (end != std::string_view::npos && listed < declared) {
+        rest.remove_prefix(end + 1);
+        end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        if (line.find("CONSTANT") != std::string_view::npos) break;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos && end == std::string_view::npos)
+            break;  // the text's last line end
+        ++listed;
+    }
+    if (listed >= declared) return {};
+    return {"POLES: " + Tr("перечислено ") + std::to_string(listed) + Tr(" из ") +
+            std::to_string(declared)};
+}
+
+std::vector<std::string> CheckResponseWithText(const Response& response, std::string_view text) {
+    std::vector<std::string> faults =
+        IsPoleZero(response) ? CheckSacListing(text) : std::vector<std::string>{};
+    for (std::string& f : CheckResponse(response)) faults.push_back(std::move(f));
+    return faults;
+}
+
 std::string CheckSens(double sens) {
     if (std::isfinite(sens) && sens != 0.0) return {};
     return std::string("SENS: ") + Tr("не конечное число или ноль (проверьте CALIB)");
@@ -100,7 +129,7 @@ std::string EpochFault(const ChannelEpoch& epoch, double sens) {
     if (!IsRealTimestamp(t.start)) return UnreadableTimeText("STARTDATE", FormatTimestamp(t.start));
     if (t.end && !IsRealTimestamp(*t.end))
         return UnreadableTimeText("ENDDATE", FormatTimestamp(*t.end));
-    std::vector<std::string> faults = CheckResponse(epoch.response);
+    std::vector<std::string> faults = CheckResponseWithText(epoch.response, epoch.text);
     if (std::string s = CheckSens(sens); !s.empty()) faults.push_back(std::move(s));
     return faults.empty() ? std::string() : ResponseFaultsText({}, 0, faults);
 }

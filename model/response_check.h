@@ -21,6 +21,15 @@ namespace veskarin {
 // fault alone is told.
 std::vector<std::string> CheckResponse(const Response& response);
 
+// What the numbers of a SAC pole-zero text cannot show: a POLES count above the pole lines
+// listed before CONSTANT (or the end), where the reader would take the constant's line, and
+// the lines past it, as poles.  Zeros left out are zeros at the origin, as IRIS writes them.
+std::vector<std::string> CheckSacListing(std::string_view text);
+
+// CheckSacListing of a pole-zero response's text, then CheckResponse: the faults of a response
+// together with the text it was read from.
+std::vector<std::string> CheckResponseWithText(const Response& response, std::string_view text);
+
 // What is wrong with the SENS a row would get: not finite, or zero; empty otherwise.
 std::string CheckSens(double sens);
 

@@ -1643,5 +1643,13 @@
         <source></source>
         <translation>no poles and zeros</translation>
     </message>
+    <message id="перечислено ">
+        <source></source>
+        <translation>listed </translation>
+    </message>
+    <message id=" из ">
+        <source></source>
+        <translation> of </translation>
+    </message>
 </context>
 </TS>

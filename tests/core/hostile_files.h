@@ -58,6 +58,8 @@ inline std::vector<HostileFile> HostileFiles() {
          "POLES: отрицательное число", false},
         {"pole inf", "pole.sac", HashSac("ZEROS 0\nPOLES 2\n-1 0\ninf 1\nCONSTANT 1\n"), "",
          "POLES, строка 2: не конечное число", false},
+        {"poles not all listed", "few.sac", HashSac("ZEROS 0\nPOLES 3\n-1 0\nCONSTANT 1\n"), "",
+         "POLES: перечислено 1 из 3", false},
         {"garbage numbers", "junk.sac", HashSac("ZEROS x\nPOLES y\nCONSTANT abc\n"), "",
          "нет полюсов и нулей", false},
         {"date that does not exist", "date.sac",
