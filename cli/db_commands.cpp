@@ -71,7 +71,14 @@ bool RowKeys(const ParsedArgs& p, ChannelId& codes, SQL_TIMESTAMP_STRUCT& start)
                       .station = Value(p, "--station", ""),
                       .location = Value(p, "--location", ""),
                       .channel = Value(p, "--channel", "")};
-    start = ParseTimestamp(Value(p, "--start", ""));
+    // read as every time text is: a date that does not exist names no row
+    const std::string startText = Value(p, "--start", "");
+    const auto read = ReadTimestamp(startText);
+    if (!read) {
+        std::fprintf(stderr, "%s\n", UnreadableTimeText("--start", startText).c_str());
+        return false;
+    }
+    start = *read;
     return true;
 }
 

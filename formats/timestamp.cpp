@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "formats/number_reading.h"
+#include "formats/translate.h"
 
 namespace veskarin {
 
@@ -243,6 +244,29 @@ std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text) {
         minute > 59 || second > 59)
         return std::nullopt;
     return MakeTimestamp(year, month, day, hour, minute, second);
+}
+
+std::optional<SQL_TIMESTAMP_STRUCT> ReadTimestamp(std::string_view text) {
+    return ReadDashedTimestamp(DashedDateText(text));
+}
+
+std::string UnreadableTimeText(std::string_view which, std::string_view text) {
+    return Tr("Не удаётся прочитать ") + std::string(which) + " \"" + std::string(text) +
+           "\": " + Tr("ожидается гггг.ММ.дд чч:мм:сс");
+}
+
+std::string IntervalTextFault(std::string_view text) {
+    const IntervalText t = SplitIntervalText(text);
+    if (!t.start.empty() && !ReadTimestamp(t.start)) return UnreadableTimeText("STARTDATE", t.start);
+    if (t.end && !t.end->empty() && " / " + *t.end != kOpenIntervalSuffix && !ReadTimestamp(*t.end))
+        return UnreadableTimeText("ENDDATE", *t.end);
+    return {};
+}
+
+bool IsRealTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
+    return ts.year >= 1 && ts.month >= 1 && ts.month <= 12 && ts.day >= 1 &&
+           ts.day <= DaysIn(ts.year, ts.month) && ts.hour <= 23 && ts.minute <= 59 &&
+           ts.second <= 59;
 }
 
 }  // namespace veskarin

@@ -50,6 +50,23 @@ std::string DashedDateText(std::string_view text);
 // does not exist (February 30, hour 24), or any other text gives none.
 std::optional<SQL_TIMESTAMP_STRUCT> ReadDashedTimestamp(std::string_view text);
 
+// The one reading of a time text that is to become a stored date: year.month.day hh:mm:ss as
+// the program writes it, or the dashed form the date editor writes ("/", "." and "-" are all
+// taken as the date's separators), read as ReadDashedTimestamp reads it.  A date or time that
+// does not exist (2020.13.45 99:00:00) or any other text gives none.
+std::optional<SQL_TIMESTAMP_STRUCT> ReadTimestamp(std::string_view text);
+
+// The message for a time text ReadTimestamp refuses; `which` names the field (STARTDATE).
+std::string UnreadableTimeText(std::string_view which, std::string_view text);
+
+// Why an interval text ("start", "start / end", or the open entry "start / до настоящего
+// времени") cannot be read by ReadTimestamp, as UnreadableTimeText says it; empty when it can
+// or when it has no start.
+std::string IntervalTextFault(std::string_view text);
+
+// Whether ts is a date and time that exist (the fraction is not looked at).
+bool IsRealTimestamp(const SQL_TIMESTAMP_STRUCT& ts);
+
 // The value of a "* Start" header line: year, day of year, time, as in 2005,032,10:20:30.0000.
 // An impossible day number gives month and day 0; the fraction of a second is dropped.
 SQL_TIMESTAMP_STRUCT ParseSacStartTime(std::string_view text);

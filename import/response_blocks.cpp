@@ -8,6 +8,7 @@
 #include "formats/text_encoding.h"
 #include "import/format_registry.h"
 #include "model/fap_serial.h"
+#include "model/response_check.h"
 #include "model/sac_serial.h"
 
 namespace veskarin {
@@ -30,6 +31,42 @@ bool Later(const SQL_TIMESTAMP_STRUCT& a, const SQL_TIMESTAMP_STRUCT& b) {
         return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second);
     };
     return key(a) > key(b);
+}
+
+// A text of blanks and line ends alone.
+bool Blank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// What makes a block that its format read whole impossible to load or store: a stated time
+// that is no real date, or a response that cannot be right; empty for none.
+std::string BlockFault(const ResponseBlock& b, const ResponseFile& file, std::size_t block) {
+    const std::string_view fileName = file.fileName;
+    if (b.stated.time)
+        if (std::string fault = IntervalTextFault(*b.stated.time); !fault.empty()) return fault;
+    // A header without a body loads its fields alone (the store then refuses the empty
+    // text); a file of nothing at all says so.
+    if (Blank(b.epoch.text)) {
+        if (file.layout != LAYOUT_NONE) return {};
+        return ResponseFaultsText(fileName, block, CheckResponse(IsPoleZero(b.epoch.response)
+                                                                     ? Response(PoleZeroResponse{})
+                                                                     : Response(FapTable{})));
+    }
+    const std::vector<std::string> faults = CheckResponseWithText(b.epoch.response, b.epoch.text);
+    return faults.empty() ? std::string() : ResponseFaultsText(fileName, block, faults);
+}
+
+// Every format's blocks pass the same checks; a block that fails them keeps the fault as its
+// refusal.  A block already refused or of the wrong family keeps what it has.
+ResponseFile Checked(ResponseFile file) {
+    if (file.status != LOAD_OK) return file;
+    const bool several = file.blocks.size() > 1;
+    for (std::size_t i = 0; i < file.blocks.size(); ++i) {
+        ResponseBlock& b = file.blocks[i];
+        if (!b.epoch.refusal.empty() || b.rejected) continue;
+        b.epoch.refusal = BlockFault(b, file, several ? i + 1 : 0);
+    }
+    return file;
 }
 
 }  // namespace
@@ -122,7 +159,8 @@ ResponseFile OwnLayoutFile(std::span<const std::string> lines, const FileHeader&
 
 ResponseFile ReadResponseBlocks(std::span<const std::string> lines, std::string_view fileName,
                                 std::string_view fileTimeText, const FormatQuestion& askFormat) {
-    return TextFormatOf(lines).readLines(LineSource{lines, fileName, fileTimeText, askFormat});
+    return Checked(
+        TextFormatOf(lines).readLines(LineSource{lines, fileName, fileTimeText, askFormat}));
 }
 
 ResponseFile ReadResponseFile(const std::string& path, const FormatQuestion& askFormat) {
@@ -138,7 +176,7 @@ ResponseFile ReadResponseFile(const std::string& path, const FormatQuestion& ask
         if (bytes.size() == n) {
             if (const InputFormat* document = DocumentFormatOf(bytes)) {
                 std::fclose(stream);
-                return document->readPath(path);
+                return Checked(document->readPath(path));
             }
         }
         if (bytes.size() > kMaxFileBytes) {

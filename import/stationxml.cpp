@@ -216,10 +216,13 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
             Tr("неправильная чувствительность «") + std::string(sensitivityText) + Tr("»");
         return;
     }
-    // NormalizationFactor may be left out; the schema's default is 1.
+    // NormalizationFactor may be left out; the schema's default is 1.  One that is given is
+    // a number, and a zero factor would make a curve of zeros.
     std::string_view a0Text = names.Text(paz, "NormalizationFactor");
-    std::optional<double> a0 = a0Text.empty() ? std::optional<double>(1.0) : ReadDouble(a0Text);
-    if (!a0) {
+    std::optional<double> a0 = !names.Child(paz, "NormalizationFactor")
+                                   ? std::optional<double>(1.0)
+                                   : ReadDouble(a0Text);
+    if (!a0 || *a0 == 0.0) {
         epoch.refusal =
             Tr("неправильное число «") + std::string(a0Text) + Tr("» в NormalizationFactor");
         return;

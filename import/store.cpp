@@ -16,6 +16,7 @@
 #include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "import/interval_rules.h"
+#include "model/response_check.h"
 
 namespace veskarin {
 
@@ -539,7 +540,7 @@ bool RequestRow(const StoreRequest& request, StoreOutcome& outcome, ResponseRow&
     row.sens = request.values.sens;
     row.text = epoch.text.substr(0, kResponseTextSize - 1);
     row.sac = IsPoleZero(epoch.response);
-    return true;
+    return EpochFault(epoch, row.sens).empty();
 }
 
 // The row and interval of the request; false, with the outcome set and the refusal told, when
@@ -547,6 +548,12 @@ bool RequestRow(const StoreRequest& request, StoreOutcome& outcome, ResponseRow&
 bool RowOfRequest(const DbConnection& db, const StoreRequest& request, StoreOutcome& outcome,
                   ResponseRow& row, Interval& interval) {
     if (!RequestRow(request, outcome, row, interval)) {
+        if (std::string fault = EpochFault(request.epoch, request.values.sens); !fault.empty() &&
+            request.timed && !row.codes.station.empty() && !row.codes.channel.empty()) {
+            outcome.notices.push_back({std::move(fault), kStoreCaption, NoticeKind::Warning});
+            outcome.step = StoreStep::Refused;
+            return false;
+        }
         outcome.notices.push_back({std::string(kRequiredFieldsText), {}, NoticeKind::Information});
         outcome.step = StoreStep::Refused;
         return false;

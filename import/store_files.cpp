@@ -10,6 +10,7 @@
 #include "formats/translate.h"
 #include "import/file_loader.h"
 #include "import/sitechan_lookup.h"
+#include "model/response_check.h"
 #include "response/calib_value.h"
 
 namespace veskarin {
@@ -64,6 +65,9 @@ IntervalProposal ProposalOf(const StoreFileOptions& o) {
     return [&o](const ResponseRow&, const Interval& interval) {
         if (o.interval) {
             const IntervalText typed = SplitIntervalText(*o.interval);
+            // the open entry of the interval list, as the dialog takes it: no end
+            if (typed.end && " / " + *typed.end == kOpenIntervalSuffix)
+                return std::pair{typed.start, std::string()};
             return std::pair{typed.start, typed.end.value_or(std::string())};
         }
         return std::pair{FormatTimestamp(interval.start),
@@ -130,6 +134,14 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
     auto takeTime = [&](const std::string& text) {
         request.timed = !text.empty();
         epoch.interval = IntervalFromTimeText(text);
+        // the dashed form the date editor writes is read as that form, the open entry as
+        // an interval without end
+        const IntervalText t = SplitIntervalText(text);
+        if (const auto start = ReadTimestamp(t.start)) epoch.interval.start = *start;
+        if (t.end && " / " + *t.end == kOpenIntervalSuffix)
+            epoch.interval.end.reset();
+        else if (const auto end = t.end ? ReadTimestamp(*t.end) : std::nullopt)
+            epoch.interval.end = *end;
     };
     if (file.layout == LAYOUT_NONE) {
         if (!db) return false;
@@ -147,6 +159,13 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
                                 {&epoch.id.location, &o.location}})
         if (*value) *field = **value;
     if (o.time) takeTime(*o.time);
+    // A time given instead of the block's is read as every time text is: a date that does
+    // not exist is refused before anything is written.
+    for (const std::optional<std::string>* given : {&o.time, &o.interval}) {
+        if (!*given) continue;
+        refusal = IntervalTextFault(**given);
+        if (!refusal.empty()) return false;
+    }
 
     const FileFormat family = IsPoleZero(epoch.response) ? FileFormat::Sac : FileFormat::FapKvq;
     const CalibResult calib = UpdateCalib(family, epoch.text, o.freq, o.calibUnits, o.freqUnits);
@@ -157,6 +176,13 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
     // SENS from CALIB as the panel's edit shows it, so the row is the window's to the bit.
     request.values = RowValuesOfTexts(calib.outcome == CALIB_VALUE ? calib.text : std::string(),
                                       o.freq, o.calibUnits, o.freqUnits);
+    // A header without a body was loaded whole; its response is checked here with the SENS.
+    std::vector<std::string> faults = CheckResponseWithText(epoch.response, epoch.text);
+    if (std::string sens = CheckSens(request.values.sens); !sens.empty()) faults.push_back(sens);
+    if (!faults.empty()) {
+        refusal = ResponseFaultsText(file.fileName, file.blocks.size() > 1 ? index + 1 : 0, faults);
+        return false;
+    }
     return true;
 }
 

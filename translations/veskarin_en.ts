@@ -1627,5 +1627,65 @@
         <source></source>
         <translation>  check --db      find rows with overlapping or reversed intervals</translation>
     </message>
+    <message id="отрицательное число">
+        <source></source>
+        <translation>negative count</translation>
+    </message>
+    <message id=", строка ">
+        <source></source>
+        <translation>, row </translation>
+    </message>
+    <message id="не конечное число">
+        <source></source>
+        <translation>not a finite number</translation>
+    </message>
+    <message id="ноль">
+        <source></source>
+        <translation>zero</translation>
+    </message>
+    <message id="таблица FAP: нет строк">
+        <source></source>
+        <translation>FAP table: no rows</translation>
+    </message>
+    <message id="таблица FAP, строка ">
+        <source></source>
+        <translation>FAP table, row </translation>
+    </message>
+    <message id="частота не положительна">
+        <source></source>
+        <translation>frequency not positive</translation>
+    </message>
+    <message id="частоты не возрастают строго">
+        <source></source>
+        <translation>frequencies not strictly increasing</translation>
+    </message>
+    <message id="не конечное число или ноль (проверьте CALIB)">
+        <source></source>
+        <translation>not a finite number or zero (check CALIB)</translation>
+    </message>
+    <message id="Отклик не может быть верным">
+        <source></source>
+        <translation>The response cannot be right</translation>
+    </message>
+    <message id="блок ">
+        <source></source>
+        <translation>block </translation>
+    </message>
+    <message id=", блок ">
+        <source></source>
+        <translation>, block </translation>
+    </message>
+    <message id="нет полюсов и нулей">
+        <source></source>
+        <translation>no poles and zeros</translation>
+    </message>
+    <message id="перечислено ">
+        <source></source>
+        <translation>listed </translation>
+    </message>
+    <message id=" из ">
+        <source></source>
+        <translation> of </translation>
+    </message>
 </context>
 </TS>

@@ -56,6 +56,13 @@ void CIntervalDlg::OnSelchangeIntervals() {
 void CIntervalDlg::OnOK() {
     const std::string start = GetDlgItemText(IDC_INTERVAL_START),
                       end = GetDlgItemText(IDC_INTERVAL_END);
+    // A date that does not exist is refused here, before anything is written; the dialog
+    // stays open for the correction.
+    if (const std::string fault = IntervalTextFault(end.empty() ? start : start + " / " + end);
+        !fault.empty()) {
+        ShowNotices(AppMessageBoxes(), {Notice{fault, kStoreCaption, NoticeKind::Warning}});
+        return;
+    }
     m_tsStart = ParseTimestamp(start);
     if (!end.empty()) m_tsEnd = ParseTimestamp(end);
     const IntervalWriteOutcome written = WriteInterval(m_db, m_row, start, end);

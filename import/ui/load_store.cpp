@@ -41,6 +41,14 @@ void LoadStorePanel::RejectPanelText() {
     m_dlg.MessageBox(kWrongFormatText, kLoadErrorCaption, MB_ICONEXCLAMATION);
 }
 
+void LoadStorePanel::ClearRefusedLoad() {
+    // The codes stay: they may be the operator's own.
+    for (int id : {IDC_FILE_TEXT, IDC_FILE_CALIB}) m_dlg.SetDlgItemText(id, "");
+    m_dlg.SetDlgItemText(IDC_FILE_LABEL, "");
+    m_dlg.ShowItem(IDC_FILE_LABEL, false);
+    m_dlg.EnableItem(IDC_STORE_TO_DB, false);
+}
+
 void LoadStorePanel::OnLoadFromFile() {
     {
         BusyCommand busy(m_bBusy);
@@ -98,6 +106,7 @@ void LoadStorePanel::LoadFromFile() {
     if (!file.blocks[index].epoch.refusal.empty()) {
         m_dlg.MessageBox(file.blocks[index].epoch.refusal + ":\r\n" + fileName, kLoadErrorCaption,
                          MB_ICONEXCLAMATION);
+        ClearRefusedLoad();
         return;
     }
     const LoadedResponse loaded = LoadedFromBlock(file, index);
@@ -166,6 +175,12 @@ void LoadStorePanel::OnStoreToDb() {
     if (m_dlg.Combo(IDC_FILE_CALIB_UNITS).GetCurSel() < 0 ||
         m_dlg.Combo(IDC_FILE_FREQ_UNITS).GetCurSel() < 0) {
         m_dlg.MessageBox(kNoUnitListsText, kStoreCaption, MB_ICONEXCLAMATION);
+        return;
+    }
+    // The time edit is read as every time text is: a date that does not exist is refused.
+    if (const std::string fault = IntervalTextFault(m_dlg.GetDlgItemText(IDC_FILE_TIME));
+        !fault.empty()) {
+        m_dlg.MessageBox(fault, kStoreCaption, MB_ICONEXCLAMATION);
         return;
     }
     BusyCommand busy(m_bBusy);

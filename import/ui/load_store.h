@@ -41,6 +41,9 @@ public:
     void OnFreqUnitsChange();
     // Empties the panel's seven fields and says the text is of the wrong family.
     void RejectPanelText();
+    // Empties the panel's text, CALIB and label after a load that was refused and disables
+    // the store, so that no earlier file's response can be stored as this file's.
+    void ClearRefusedLoad();
 
 private:
     // The load itself, without the closing step.

@@ -33,16 +33,19 @@ inline std::vector<BadFile> BadFiles() {
         "* Component         : BHZ\n* Start             : 2005,032,10:20:30.0000\n"
         "* ****************************\nZEROS 0\nPOLES 0\nCONSTANT 1\n";
     return {
-        {"empty", "", false, EMPTY_BODY},
+        {"empty", "", false, MESSAGE},
         {"binary", binary, false, MESSAGE},  // no "ZEROS": the wrong family
-        {"binary as FAP", binary, true, TEXT},
+        {"binary as FAP", binary, true, MESSAGE},  // a table of zero frequencies
         {"NUL bytes", std::string("ZEROS 1\0\0\nPOLES 1\n-1 0\nCONSTANT 1\n", 34), false, TEXT},
         {"long lines", "ZEROS 0\nPOLES 0\nCONSTANT " + std::string(100000, '7') + "\n", false,
-         TEXT},
-        {"long FAP line", std::string(100000, '1') + " 2 3\n", true, TEXT},
+         MESSAGE},  // a constant beyond every double
+        {"long zero line", "ZEROS 1\n" + std::string(100000, '7') + " 0\nPOLES 0\nCONSTANT 1\n",
+         false, TEXT},  // only the first 127 characters of the line are read
+        {"long FAP line", std::string(100000, '1') + " 2 3\n", true, MESSAGE},  // infinite frequency
         {"10 MB", std::string(10 * 1024 * 1024, 'x'), false, MESSAGE},
-        {"count 2000000000", countOf("2000000000"), false, TEXT},
-        {"count -5", countOf("-5"), false, TEXT},
+        // the zeros take the lines of the poles and the constant: no constant is left
+        {"count 2000000000", countOf("2000000000"), false, MESSAGE},
+        {"count -5", countOf("-5"), false, MESSAGE},
         {"Windows-1251 comment",
          "# Station ABC\n# Comment \xCA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\nZEROS 0\nPOLES "
          "0\nCONSTANT 1\n",

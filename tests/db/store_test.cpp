@@ -305,10 +305,12 @@ StoreRequest Epoch(std::string time, bool sac = true, std::string text = "ZEROS 
     r.epoch.id = {"XX", "ABC", "00", std::move(channel)};
     r.timed = !time.empty();
     r.epoch.interval = IntervalFromTimeText(time);
+    // A response the store takes (one pole, one row); the text only tells the rows apart.
     if (sac)
-        r.epoch.response = PoleZeroResponse{};
+        r.epoch.response = PoleZeroResponse{.poles = {{-1.0, 0.0}}, .declaredPoleCount = 1,
+                                            .constant = 1.0};
     else
-        r.epoch.response = FapTable{};
+        r.epoch.response = FapTable{.triplets = {{1.0, 1.0, 0.0}}};
     r.epoch.text = std::move(text);
     r.values = RowValuesOfTexts("400000000", "1", "nm/counts*sec", "Hz");  // SENS 2.5
     return r;

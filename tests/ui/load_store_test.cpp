@@ -19,7 +19,9 @@
 #include "import/ui/interval_dlg.h"
 #include "platform/busy_cursor.h"
 #include "resources/templates.h"
+#include "tests/core/hostile_files.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/ui/real_input.h"
 
 namespace veskarin::test {
 namespace {
@@ -423,6 +425,102 @@ TEST_F(LoadStore, EmptyChannelIsRefusedWithTheFillMessage) {
     EXPECT_EQ(refused.back().text,
               "Для занесения в базу необходимо заполнить поля Станция, Канал и Время!");
     EXPECT_EQ(refused.back().icon(), MB_ICONINFORMATION);
+}
+
+// Files that cannot be right, loaded and stored with real clicks: each load is refused with
+// its message and leaves no response to store; a header without a body loads its fields and
+// its store is refused; so are a typed response and times that cannot be right, in the panel
+// and in the interval dialog.  Only the one good row is ever stored.
+TEST_F(LoadStore, WhatCannotBeRightIsRefusedOnLoadAndOnStoreWithRealClicks) {
+    const std::string good = Fixture("abc.sac", kAsteriskSac);
+    std::string intervalSaid;
+    bool intervalAsked = false;
+    on[IDD_INTERVAL] = [&](Dialog& dlg) {
+        intervalAsked = true;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.Window()));
+        dlg.SetDlgItemText(IDC_INTERVAL_START, "2020.13.45 99:00:00");
+        dlg.SetDlgItemText(IDC_INTERVAL_END, "");
+        ClickControl(dlg, IDOK);
+        const auto said = BoxesCaptioned("Запись информации в базу данных");
+        intervalSaid = said.empty() ? std::string() : said.back().text;
+        ClickControl(dlg, IDCANCEL);  // the dialog stayed open for the correction
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Window()));
+        Choose(good);
+        ClickControl(d, IDC_LOAD_FROM_FILE);
+        ClickControl(d, IDC_STORE_TO_DB);
+        const std::vector<std::string> stored = Stored(d.m_db);
+        ASSERT_EQ(stored.size(), 1u);
+
+        for (const HostileFile& c : HostileFiles()) {
+            SCOPED_TRACE(c.name);
+            script.boxes.Clear();
+            Choose(Fixture(c.fileName, c.content), std::string(c.format) == "fap-kvq"
+                                                       ? IDC_FORMAT_FAP_KVQ
+                                                       : IDC_FORMAT_SAC);
+            ClickControl(d, IDC_LOAD_FROM_FILE);
+            if (c.loads) {
+                EXPECT_TRUE(BoxesCaptioned("Ошибка при загрузке файла").empty());
+                ClickControl(d, IDC_STORE_TO_DB);
+                const auto said = BoxesCaptioned("Запись информации в базу данных");
+                ASSERT_EQ(said.size(), 1u);
+                EXPECT_NE(said[0].text.find(std::string(c.fault).starts_with("таблица")
+                                                ? "таблица FAP: нет строк"
+                                                : c.fault),
+                          std::string::npos)
+                    << said[0].text;
+            } else {
+                const auto said = Texts("Ошибка при загрузке файла");
+                ASSERT_EQ(said.size(), 1u);
+                EXPECT_NE(said[0].find(c.fault), std::string::npos) << said[0];
+                EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
+                EXPECT_EQ(d.GetDlgItemText(IDC_FILE_CALIB), "");
+                EXPECT_FALSE(d.IsItemEnabled(IDC_STORE_TO_DB));
+                ClickControl(d, IDC_STORE_TO_DB);  // a disabled button does nothing
+            }
+            EXPECT_EQ(Stored(d.m_db), stored);
+        }
+
+        // What the operator types is checked as a file's text is.
+        Choose(good);
+        ClickControl(d, IDC_LOAD_FROM_FILE);
+        d.SetDlgItemText(IDC_FILE_LOCATION, "");  // the stored row's channel again
+        struct Typed {
+            const char* time;
+            const char* text;
+            const char* fault;
+        } typed[] = {
+            {"2006.01.01 00:00:00", "ZEROS 0\r\nPOLES 1\r\n-1 0\r\nCONSTANT nan",
+             "CONSTANT: не конечное число"},
+            {"2006.01.01 00:00:00", "ZEROS -3\r\nPOLES 1\r\n-1 0\r\nCONSTANT 1",
+             "ZEROS: отрицательное число"},
+            {"2020.13.45 99:00:00", "ZEROS 0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 1",
+             "Не удаётся прочитать STARTDATE \"2020.13.45 99:00:00\""},
+        };
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(t.text);
+            script.boxes.Clear();
+            TypeInto(d, IDC_FILE_TIME, t.time);
+            d.SetDlgItemText(IDC_FILE_TEXT, t.text);
+            ClickControl(d, IDC_STORE_TO_DB);
+            const auto said = Texts("Запись информации в базу данных");
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(t.fault), std::string::npos) << said[0];
+            EXPECT_EQ(Stored(d.m_db), stored);
+        }
+
+        // Over the stored row the interval dialog refuses a start that does not exist.
+        script.boxes.Clear();
+        TypeInto(d, IDC_FILE_TIME, "2006.01.01 00:00:00");
+        d.SetDlgItemText(IDC_FILE_TEXT, "ZEROS 0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 1");
+        ClickControl(d, IDC_STORE_TO_DB);
+        EXPECT_TRUE(intervalAsked);
+        EXPECT_EQ(intervalSaid,
+                  "Не удаётся прочитать STARTDATE \"2020.13.45 99:00:00\": ожидается "
+                  "гггг.ММ.дд чч:мм:сс");
+        EXPECT_EQ(Stored(d.m_db), stored);
+    });
 }
 
 }  // namespace
