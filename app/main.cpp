@@ -11,8 +11,11 @@
 #include "translations/translations.h"
 
 int main(int argc, char** argv) {
-    const veskarin::ProgramOptions options =
-        veskarin::ParseProgramOptions(std::vector<std::string>(argv, argv + argc));
+    // Before anything else: the password out of the process list and no core dump to hold it.
+    std::vector<std::string> args = veskarin::TakeArguments(argc, argv);
+    veskarin::KeepOutOfCoreDumps();
+    const veskarin::ProgramOptions options = veskarin::ParseProgramOptions(args);
+    for (std::string& arg : args) veskarin::WipeSecret(arg);
     const std::string language = veskarin::InterfaceLanguage(options.language);
     veskarin::InstallTranslations(language);
     // --help and --version are answered here, before anything of the window system is touched,
@@ -25,7 +28,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     veskarin::SetUpApplication(app, language);
     veskarin::CCalibrationApp theApp(options.args);
-    veskarin::WipePasswordArguments(argc, argv);
     theApp.InitInstance();
     return 0;
 }

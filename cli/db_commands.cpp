@@ -39,13 +39,16 @@ int PrintHelp(std::initializer_list<const char*> lines) {
                  "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
              TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
              TrNoop(
+                 "--password-file FILE: пароль в первой строке файла, который может читать только его владелец."),
+             TrNoop(
                  "--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).")})
             .c_str(),
         stdout);
     return kExitOk;
 }
 
-const OptionDef kConnectionOptions[] = {{"--dsn", true}, {"--user", true}, {"--lock-wait", true}};
+const OptionDef kConnectionOptions[] = {
+    {"--dsn", true}, {"--user", true}, {"--password-file", true}, {"--lock-wait", true}};
 
 // Options of one command: its own and the connection's.
 std::vector<OptionDef> WithConnection(std::initializer_list<OptionDef> own) {
@@ -417,16 +420,28 @@ int CliMessageBoxes::Show(std::string_view untranslatedText, std::string_view un
 }
 
 int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
-    const ConnectionArguments given = TakeConnectionArguments(p.positional);
+    ConnectionArguments given = TakeConnectionArguments(p.positional);
     const std::string dsn = given.dataSource.value_or(Value(p, "--dsn", ""));
     const std::string user = given.user.value_or(Value(p, "--user", ""));
     std::string password = given.password.value_or("");
+    // The connection keeps the one copy it reconnects with; these go on every way out.
+    struct Wiped {
+        std::string& text;
+        ~Wiped() { WipeSecret(text); }
+    } wipedPassword{password}, wipedGiven{given.password ? *given.password : password};
     if (dsn.empty()) {
         std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(),
                    stderr);
         return kExitUsage;
     }
-    if (!given.password) {
+    // password= first, then --password-file, then the environment.
+    if (!given.password && Has(p, "--password-file")) {
+        std::string error;
+        if (ReadPasswordFile(Value(p, "--password-file", ""), password, error) != kExitOk) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitBadInput;
+        }
+    } else if (!given.password) {
         const char* fromEnvironment = std::getenv("VESKARIN_PASSWORD");
         password = fromEnvironment ? fromEnvironment : "";
     }

@@ -1591,5 +1591,25 @@
         <source></source>
         <translation>The connection to the database was lost; connecting again failed</translation>
     </message>
+    <message id="--password-file FILE: пароль в первой строке файла, который может читать только его владелец.">
+        <source></source>
+        <translation>--password-file FILE: the password on the first line of a file only its owner may read.</translation>
+    </message>
+    <message id="Не удалось открыть файл пароля">
+        <source></source>
+        <translation>Cannot open the password file</translation>
+    </message>
+    <message id="Файл пароля не является обычным файлом:">
+        <source></source>
+        <translation>The password file is not a regular file:</translation>
+    </message>
+    <message id="Файл пароля могут читать другие пользователи; оставьте его только владельцу (chmod 600):">
+        <source></source>
+        <translation>Other users may read the password file; leave it to its owner alone (chmod 600):</translation>
+    </message>
+    <message id="Не удалось прочитать файл пароля">
+        <source></source>
+        <translation>Cannot read the password file</translation>
+    </message>
 </context>
 </TS>
