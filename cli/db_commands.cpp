@@ -424,7 +424,7 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
     const std::string dsn = given.dataSource.value_or(Value(p, "--dsn", ""));
     const std::string user = given.user.value_or(Value(p, "--user", ""));
     std::string password = given.password.value_or("");
-    // The connection keeps the one copy it reconnects with; these go on every way out.
+    // The connection keeps the one copy it reconnects with; these go on every way out too.
     struct Wiped {
         std::string& text;
         ~Wiped() { WipeSecret(text); }
@@ -457,6 +457,9 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
         db.m_nLockWaitSeconds = static_cast<int>(seconds);
     }
     db.SetSettings(dsn, user, password);
+    // Before connecting, so that the connection's copy is the only one of ours it waits with.
+    WipeSecret(password);
+    if (given.password) WipeSecret(*given.password);
     db.m_bNoSettingsFile = true;
     if (!ConnectShowingRefusal(db, boxes)) return kExitDatabase;
     return kExitOk;

@@ -13,12 +13,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +116,32 @@ public:
         const std::size_t at = limits.find("Max core file size");
         return at == std::string::npos ? std::string() : limits.substr(at, limits.find('\n', at) - at);
     }
+    // How many times `text` stands in the program's memory; none when other processes cannot
+    // read it at all.
+    int CopiesInMemory(const std::string& text) const {
+        const std::string proc = "/proc/" + std::to_string(pid_);
+        const int mem = open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+        if (mem < 0) return 0;
+        std::istringstream maps(ReadFile(proc + "/maps"));
+        int copies = 0;
+        std::string line;
+        while (std::getline(maps, line)) {
+            unsigned long from = 0, to = 0;
+            char readable = '-';
+            if (std::sscanf(line.c_str(), "%lx-%lx %c", &from, &to, &readable) != 3 ||
+                readable != 'r')
+                continue;
+            std::string region(to - from, '\0');
+            const ssize_t n = pread(mem, region.data(), region.size(), static_cast<off_t>(from));
+            if (n <= 0) continue;
+            region.resize(static_cast<std::size_t>(n));
+            for (std::size_t at = region.find(text); at != std::string::npos;
+                 at = region.find(text, at + 1))
+                ++copies;
+        }
+        close(mem);
+        return copies;
+    }
     // Ends the program with SIGQUIT, whose default action is a core dump; true when the
     // kernel reports that a dump was made.
     bool QuitDumpedCore() {
@@ -189,6 +217,12 @@ TEST(Secrets, AWaitingProgramShowsThePasswordNowhere) {
         EXPECT_EQ(program.CommandLine(), expected);
         EXPECT_EQ(ReadFile("/proc/" + std::to_string(program.Pid()) + "/cmdline").find("Secret"),
                   std::string::npos);
+        if (!c.display) {
+            // While it connects: the argument list main took, the connection's own copy, and
+            // the driver's two (its settings and its client library's); every other copy the
+            // companion made on the way is wiped.
+            EXPECT_LE(program.CopiesInMemory(kPassword), 4);
+        }
         const std::string limit = program.CoreLimit();
         EXPECT_NE(limit.find(" 0 "), std::string::npos) << limit;
         EXPECT_FALSE(program.QuitDumpedCore());
