@@ -188,7 +188,9 @@ int RunStore(const std::vector<std::string>& args) {
              TrNoop(
                  "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
              TrNoop(
-                 "вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M"),
+                 "вопрос окна). Печатает строку на файл: inserted (новая запись), filled, replaced"),
+             TrNoop(
+                 "deleted=N closed=M (новая запись удалила N записей и закрыла M),"),
              TrNoop(
                  "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
              TrNoop(
@@ -376,9 +378,20 @@ int RunRedate(const std::vector<std::string>& args) {
     CliMessageBoxes boxes;
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
-    const ApplyResult result = ApplyDates(db, codes, DashedDateText(FormatTimestamp(start)),
-                                          DashedDateText(Value(p, "--new-start", "")),
-                                          DashedDateText(Value(p, "--new-end", "")));
+    const std::string newStart = DashedDateText(Value(p, "--new-start", ""));
+    const std::string newEnd = DashedDateText(Value(p, "--new-end", ""));
+    const ApplyResult result =
+        ApplyDates(db, codes, DashedDateText(FormatTimestamp(start)), newStart, newEnd);
+    if (result.outcome == ApplyOutcome::Changed) {
+        // The window's box has "Дата изменена!"; here the line says which dates the row has now,
+        // read as the change read them.
+        const auto from = ReadDashedTimestamp(newStart);
+        const auto to = newEnd.empty() ? std::nullopt : ReadDashedTimestamp(newEnd);
+        std::fprintf(boxes.out, "%s %s / %s\n", Tr("Начало и конец записи изменены:").c_str(),
+                     from ? FormatTimestamp(*from).c_str() : newStart.c_str(),
+                     to ? FormatTimestamp(*to).c_str() : Tr("без конца").c_str());
+        return kExitOk;
+    }
     ShowNotices(boxes, result.notices);
     switch (result.outcome) {
     case ApplyOutcome::Changed: return kExitOk;
@@ -521,6 +534,8 @@ std::string StoreResultLine(const std::string& file, const StoreFileResult& r) {
     case StoreFileResult::Inserted: return path + "\tinserted";
     case StoreFileResult::Filled: return path + "\tfilled";
     case StoreFileResult::Replaced:
+        // A new row that covered and closed nothing is an insert to the operator.
+        if (r.deleted == 0 && r.closed == 0) return path + "\tinserted";
         return path + "\treplaced deleted=" + std::to_string(r.deleted) +
                " closed=" + std::to_string(r.closed);
     case StoreFileResult::Failed: break;

@@ -1019,10 +1019,6 @@
         <source></source>
         <translation>--interval. --sitechan-date takes the time from LDDATE of table SITECHAN (the answer &quot;Yes&quot; to</translation>
     </message>
-    <message id="вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M">
-        <source></source>
-        <translation>the window&apos;s question). Prints a line per file: inserted, filled, replaced deleted=N closed=M</translation>
-    </message>
     <message id="или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются.">
         <source></source>
         <translation>or failed and the reason. A file with an error changes nothing; the others are stored.</translation>
@@ -1610,6 +1606,22 @@
     <message id="Не удалось прочитать файл пароля">
         <source></source>
         <translation>Cannot read the password file</translation>
+    </message>
+    <message id="вопрос окна). Печатает строку на файл: inserted (новая запись), filled, replaced">
+        <source></source>
+        <translation>the window&apos;s question). Prints a line per file: inserted (a new row), filled, replaced</translation>
+    </message>
+    <message id="deleted=N closed=M (новая запись удалила N записей и закрыла M),">
+        <source></source>
+        <translation>deleted=N closed=M (a new row that deleted N rows and closed M),</translation>
+    </message>
+    <message id="Начало и конец записи изменены:">
+        <source></source>
+        <translation>The row&apos;s start and end changed:</translation>
+    </message>
+    <message id="без конца">
+        <source></source>
+        <translation>no end</translation>
     </message>
 </context>
 </TS>
