@@ -188,7 +188,9 @@ int RunStore(const std::vector<std::string>& args) {
              TrNoop(
                  "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
              TrNoop(
-                 "вопрос окна). Печатает строку на файл: inserted (новая запись), filled, replaced"),
+                 "вопрос окна). Печатает строку на файл: inserted (первая запись канала), added (новая"),
+             TrNoop(
+                 "запись рядом с другими), filled, replaced"),
              TrNoop(
                  "deleted=N closed=M (новая запись удалила N записей и закрыла M),"),
              TrNoop(
@@ -534,8 +536,9 @@ std::string StoreResultLine(const std::string& file, const StoreFileResult& r) {
     case StoreFileResult::Inserted: return path + "\tinserted";
     case StoreFileResult::Filled: return path + "\tfilled";
     case StoreFileResult::Replaced:
-        // A new row that covered and closed nothing is an insert to the operator.
-        if (r.deleted == 0 && r.closed == 0) return path + "\tinserted";
+        // A new row beside the channel's others, which it neither covers nor closes: added.
+        // ("inserted" stays the channel's first row.)
+        if (r.deleted == 0 && r.closed == 0) return path + "\tadded";
         return path + "\treplaced deleted=" + std::to_string(r.deleted) +
                " closed=" + std::to_string(r.closed);
     case StoreFileResult::Failed: break;

@@ -1607,10 +1607,6 @@
         <source></source>
         <translation>Cannot read the password file</translation>
     </message>
-    <message id="вопрос окна). Печатает строку на файл: inserted (новая запись), filled, replaced">
-        <source></source>
-        <translation>the window&apos;s question). Prints a line per file: inserted (a new row), filled, replaced</translation>
-    </message>
     <message id="deleted=N closed=M (новая запись удалила N записей и закрыла M),">
         <source></source>
         <translation>deleted=N closed=M (a new row that deleted N rows and closed M),</translation>
@@ -1622,6 +1618,14 @@
     <message id="без конца">
         <source></source>
         <translation>no end</translation>
+    </message>
+    <message id="вопрос окна). Печатает строку на файл: inserted (первая запись канала), added (новая">
+        <source></source>
+        <translation>the window&apos;s question). Prints a line per file: inserted (the channel&apos;s first row), added (a new</translation>
+    </message>
+    <message id="запись рядом с другими), filled, replaced">
+        <source></source>
+        <translation>row beside others), filled, replaced</translation>
     </message>
 </context>
 </TS>

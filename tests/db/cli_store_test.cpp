@@ -243,8 +243,8 @@ TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
     auto line = [&](int block, const char* outcome) {
         return nine + "#" + std::to_string(block) + "\t" + outcome + "\n";
     };
-    // a new row beside the others, which it neither covers nor closes, is an insert
-    const char* kNew = "inserted";
+    // a new row beside the others, which it neither covers nor closes, is added
+    const char* kNew = "added";
     EXPECT_EQ(store({nine}), line(1, "inserted") + line(2, "inserted") + line(3, "inserted") +
                                  line(4, "inserted") + line(5, kNew) + line(6, "inserted") +
                                  line(7, kNew) + line(8, "inserted") + line(9, kNew));
