@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calibration_app.h"
@@ -11,8 +12,11 @@
 #include "translations/translations.h"
 
 int main(int argc, char** argv) {
-    const veskarin::ProgramOptions options =
-        veskarin::ParseProgramOptions(std::vector<std::string>(argv, argv + argc));
+    // Before anything else: the password out of the process list and no core dump to hold it.
+    std::vector<std::string> args = veskarin::TakeArguments(argc, argv);
+    veskarin::KeepOutOfCoreDumps();
+    veskarin::ProgramOptions options = veskarin::ParseProgramOptions(args);
+    for (std::string& arg : args) veskarin::WipeSecret(arg);
     const std::string language = veskarin::InterfaceLanguage(options.language);
     veskarin::InstallTranslations(language);
     // --help and --version are answered here, before anything of the window system is touched,
@@ -24,8 +28,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     veskarin::SetUpApplication(app, language);
-    veskarin::CCalibrationApp theApp(options.args);
-    veskarin::WipePasswordArguments(argc, argv);
+    // Moved, so that the window holds the one copy of the arguments it reads the connection from.
+    veskarin::CCalibrationApp theApp(std::move(options.args));
     theApp.InitInstance();
     return 0;
 }

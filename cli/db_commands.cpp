@@ -39,13 +39,16 @@ int PrintHelp(std::initializer_list<const char*> lines) {
                  "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
              TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
              TrNoop(
+                 "--password-file FILE: пароль в первой строке файла, который может читать только его владелец."),
+             TrNoop(
                  "--lock-wait SECONDS: сколько ждать блокировку, которую держит другой сеанс (по умолчанию 10).")})
             .c_str(),
         stdout);
     return kExitOk;
 }
 
-const OptionDef kConnectionOptions[] = {{"--dsn", true}, {"--user", true}, {"--lock-wait", true}};
+const OptionDef kConnectionOptions[] = {
+    {"--dsn", true}, {"--user", true}, {"--password-file", true}, {"--lock-wait", true}};
 
 // Options of one command: its own and the connection's.
 std::vector<OptionDef> WithConnection(std::initializer_list<OptionDef> own) {
@@ -192,7 +195,11 @@ int RunStore(const std::vector<std::string>& args) {
              TrNoop(
                  "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
              TrNoop(
-                 "вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M"),
+                 "вопрос окна). Печатает строку на файл: inserted (первая запись канала), added (новая"),
+             TrNoop(
+                 "запись рядом с другими), filled, replaced"),
+             TrNoop(
+                 "deleted=N closed=M (новая запись удалила N записей и закрыла M),"),
              TrNoop(
                  "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
              TrNoop(
@@ -380,9 +387,20 @@ int RunRedate(const std::vector<std::string>& args) {
     PrintedMessageBoxes boxes;
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
-    const ApplyResult result = ApplyDates(db, codes, DashedDateText(FormatTimestamp(start)),
-                                          DashedDateText(Value(p, "--new-start", "")),
-                                          DashedDateText(Value(p, "--new-end", "")));
+    const std::string newStart = DashedDateText(Value(p, "--new-start", ""));
+    const std::string newEnd = DashedDateText(Value(p, "--new-end", ""));
+    const ApplyResult result =
+        ApplyDates(db, codes, DashedDateText(FormatTimestamp(start)), newStart, newEnd);
+    if (result.outcome == ApplyOutcome::Changed) {
+        // The window's box has "Дата изменена!"; here the line says which dates the row has now,
+        // read as the change read them.
+        const auto from = ReadDashedTimestamp(newStart);
+        const auto to = newEnd.empty() ? std::nullopt : ReadDashedTimestamp(newEnd);
+        std::fprintf(boxes.out, "%s %s / %s\n", Tr("Начало и конец записи изменены:").c_str(),
+                     from ? FormatTimestamp(*from).c_str() : newStart.c_str(),
+                     to ? FormatTimestamp(*to).c_str() : Tr("без конца").c_str());
+        return kExitOk;
+    }
     ShowNotices(boxes, result.notices);
     switch (result.outcome) {
     case ApplyOutcome::Changed: return kExitOk;
@@ -433,16 +451,28 @@ const Command* FindDbCommand(std::string_view name) {
 }
 
 int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
-    const ConnectionArguments given = TakeConnectionArguments(p.positional);
+    ConnectionArguments given = TakeConnectionArguments(p.positional);
     const std::string dsn = given.dataSource.value_or(Value(p, "--dsn", ""));
     const std::string user = given.user.value_or(Value(p, "--user", ""));
     std::string password = given.password.value_or("");
+    // The connection keeps the one copy it reconnects with; these go on every way out too.
+    struct Wiped {
+        std::string& text;
+        ~Wiped() { WipeSecret(text); }
+    } wipedPassword{password}, wipedGiven{given.password ? *given.password : password};
     if (dsn.empty()) {
         std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(),
                    stderr);
         return kExitUsage;
     }
-    if (!given.password) {
+    // password= first, then --password-file, then the environment.
+    if (!given.password && Has(p, "--password-file")) {
+        std::string error;
+        if (ReadPasswordFile(Value(p, "--password-file", ""), password, error) != kExitOk) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitBadInput;
+        }
+    } else if (!given.password) {
         const char* fromEnvironment = std::getenv("VESKARIN_PASSWORD");
         password = fromEnvironment ? fromEnvironment : "";
     }
@@ -458,6 +488,9 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
         db.m_nLockWaitSeconds = static_cast<int>(seconds);
     }
     db.SetSettings(dsn, user, password);
+    // Before connecting, so that the connection's copy is the only one of ours it waits with.
+    WipeSecret(password);
+    if (given.password) WipeSecret(*given.password);
     db.m_bNoSettingsFile = true;
     if (!ConnectShowingRefusal(db, boxes)) return kExitDatabase;
     return kExitOk;
@@ -519,6 +552,9 @@ std::string StoreResultLine(const std::string& file, const StoreFileResult& r) {
     case StoreFileResult::Inserted: return path + "\tinserted";
     case StoreFileResult::Filled: return path + "\tfilled";
     case StoreFileResult::Replaced:
+        // A new row beside the channel's others, which it neither covers nor closes: added.
+        // ("inserted" stays the channel's first row.)
+        if (r.deleted == 0 && r.closed == 0) return path + "\tadded";
         return path + "\treplaced deleted=" + std::to_string(r.deleted) +
                " closed=" + std::to_string(r.closed);
     case StoreFileResult::Failed: break;

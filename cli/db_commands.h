@@ -48,8 +48,9 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageB
 std::string StoreResultLine(const std::string& path, const StoreFileResult& result);
 
 // Takes "odbc=", "user=" and "password=" out of the positional arguments, or --dsn/--user
-// with the password from VESKARIN_PASSWORD, and connects.  kExitOk, kExitUsage or
-// kExitDatabase (the driver's refusal shown in `boxes`, the command's own).
+// with the password from --password-file or VESKARIN_PASSWORD, and connects.  kExitOk,
+// kExitUsage, kExitBadInput (a password file refused) or kExitDatabase (the driver's refusal
+// shown in `boxes`, the command's own).  Only the connection keeps the password afterwards.
 struct ParsedArgs;
 int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes);
 

@@ -39,7 +39,10 @@ std::string Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // Before anything else: the password out of the process list and no core dump to hold it.
+    std::vector<std::string> args = veskarin::TakeArguments(argc, argv);
+    veskarin::KeepOutOfCoreDumps();
+    if (!args.empty()) args.erase(args.begin());
     // --lang en|ru, anywhere; otherwise the locale's language.
     std::string language;
     for (auto it = args.begin(); it != args.end();) {
@@ -59,7 +62,6 @@ int main(int argc, char** argv) {
                      veskarin::Tr("--lang принимает en или ru").c_str(), Usage().c_str());
         return veskarin::cli::kExitUsage;
     }
-    veskarin::WipePasswordArguments(argc, argv);
     if (args.empty()) {
         std::fputs(Usage().c_str(), stderr);
         return veskarin::cli::kExitUsage;

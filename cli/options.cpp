@@ -1,9 +1,16 @@
 #include "cli/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "cli/core_commands.h"
+#include "formats/arguments.h"
 #include "formats/file_header.h"
 #include "formats/translate.h"
 #include "response/calib_value.h"
@@ -81,6 +88,52 @@ bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format) {
         return false;
     }
     return true;
+}
+
+int ReadPasswordFile(const std::string& path, std::string& password, std::string& error) {
+    // The mode is the opened file's, so the file read is the file checked.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = Tr("Не удалось открыть файл пароля") + " " + path + ": " + std::strerror(errno);
+        return kExitBadInput;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        error = Tr("Файл пароля не является обычным файлом:") + " " + path;
+        return kExitBadInput;
+    }
+    if (st.st_mode & (S_IRGRP | S_IROTH)) {
+        close(fd);
+        error = Tr("Файл пароля могут читать другие пользователи; оставьте его только владельцу (chmod 600):") +
+                " " + path;
+        return kExitBadInput;
+    }
+    // Read into a buffer that never grows, so no copy of the password is left behind on the heap.
+    constexpr std::size_t kMost = 4096;
+    std::string content(kMost, '\0');
+    std::size_t size = 0;
+    ssize_t n = 0;
+    while (size < kMost && (n = read(fd, content.data() + size, kMost - size)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int reason = errno;
+            close(fd);
+            WipeSecret(content);
+            error = Tr("Не удалось прочитать файл пароля") + " " + path + ": " +
+                    std::strerror(reason);
+            return kExitBadInput;
+        }
+        size += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    std::size_t end = std::string_view(content.data(), size).find('\n');
+    if (end == std::string_view::npos) end = size;
+    if (end > 0 && content[end - 1] == '\r') --end;
+    WipeSecret(password);
+    password.assign(content.data(), end);
+    WipeSecret(content);
+    return kExitOk;
 }
 
 int ReadFileBlocks(const std::string& path, std::optional<FileFormat> format, ResponseFile& file,

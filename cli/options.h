@@ -45,6 +45,11 @@ bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format);
 int ReadFileBlocks(const std::string& path, std::optional<FileFormat> format, ResponseFile& file,
                    std::string& error);
 
+// The password kept in the file at `path` (--password-file): its first line without the line
+// end.  kExitOk, or kExitBadInput with the reason in `error` when the file cannot be read or
+// its group or other users may read it.  What was read besides the password is wiped.
+int ReadPasswordFile(const std::string& path, std::string& password, std::string& error);
+
 // --block N (from 1) into a block index (from 0); none without the option.  False when the
 // value is no number from 1 up.
 bool ParseBlockOption(const ParsedArgs& p, std::optional<std::size_t>& index);

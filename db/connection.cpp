@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "db/diagnostics.h"
 #include "db/handle.h"
 #include "db/statement.h"
 #include "db/statement_pool.h"
+#include "formats/arguments.h"
 #include "formats/translate.h"
 
 namespace veskarin {
@@ -157,8 +159,17 @@ void DbConnection::SetSettings(std::string_view dsn, std::string_view user,
                                std::string_view password) {
     CopySetting(m_szDSN, dsn);
     CopySetting(m_szUser, user);
+    // The old password is wiped before the new one is copied in, unless the new one is a view
+    // of it (then assign copies within the buffer).
+    const std::less<const char*> before;
+    const char* held = m_szPassword.data();
+    const bool within = !before(password.data(), held) &&
+                        before(password.data(), held + m_szPassword.capacity() + 1);
+    if (!within) WipeSecret(m_szPassword);
     m_szPassword.assign(password);
 }
+
+DbConnection::~DbConnection() { WipeSecret(m_szPassword); }
 
 namespace {
 

@@ -104,6 +104,8 @@ inline constexpr int kDefaultLockWaitSeconds = 10;
 class DbConnection {
 public:
     DbConnection() = default;
+    // The password wiped, as every other copy of it is once passed here.
+    ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
@@ -137,11 +139,14 @@ public:
     // True when the catalog lists that column of that table.
     bool ColumnExists(const char* table, const char* column) const;
 
+    // The settings a later Connect uses; the password held before is wiped first.
     void SetSettings(std::string_view dsn, std::string_view user, std::string_view password);
 
     char m_szDSN[kSettingSize] = {};
     char m_szUser[kSettingSize] = {};
-    std::string m_szPassword;  // never cut: a server may take passwords of any length
+    // Never cut: a server may take passwords of any length.  Kept while the object lives, as a
+    // lost connection is opened again with it; wiped when replaced and on destruction.
+    std::string m_szPassword;
     DbmsKind m_nDbmsKind = DBMS_MSSQL;
     bool m_bLocalSettingsFile = false;
     // The settings came from no file at all (the companion's command line).

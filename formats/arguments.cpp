@@ -1,6 +1,9 @@
 #include "formats/arguments.h"
 
+#include <sodium.h>
 #include <strings.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include <cstring>
 
@@ -47,8 +50,12 @@ ConnectionArguments ReadConnectionArguments(std::span<const std::string> args) {
 ConnectionArguments TakeConnectionArguments(std::vector<std::string>& args) {
     ConnectionArguments given;
     std::vector<std::string> rest;
-    for (std::string& arg : args)
-        if (!Apply(arg, given)) rest.push_back(std::move(arg));
+    for (std::string& arg : args) {
+        if (!Apply(arg, given))
+            rest.push_back(std::move(arg));
+        else if (ReadConnectionArgument(arg).setting == ConnectionSetting::Password)
+            WipeSecret(arg);  // the password now lives in `given` alone
+    }
     args = std::move(rest);
     return given;
 }
@@ -59,6 +66,25 @@ void WipePasswordArguments(int argc, char** argv) {
         if (a.setting == ConnectionSetting::Password)
             std::memset(argv[i] + (a.value.data() - argv[i]), 'x', a.value.size());
     }
+}
+
+std::vector<std::string> TakeArguments(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    WipePasswordArguments(argc, argv);
+    return args;
+}
+
+void KeepOutOfCoreDumps() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+void WipeSecret(std::string& text) {
+    // The whole buffer, as a shorter value once held there may have left bytes past the end.
+    text.resize(text.capacity());
+    sodium_memzero(text.data(), text.size());
+    text.clear();
 }
 
 }  // namespace veskarin

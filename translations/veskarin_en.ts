@@ -1019,10 +1019,6 @@
         <source></source>
         <translation>--interval. --sitechan-date takes the time from LDDATE of table SITECHAN (the answer &quot;Yes&quot; to</translation>
     </message>
-    <message id="вопрос окна). Печатает строку на файл: inserted, filled, replaced deleted=N closed=M">
-        <source></source>
-        <translation>the window&apos;s question). Prints a line per file: inserted, filled, replaced deleted=N closed=M</translation>
-    </message>
     <message id="или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются.">
         <source></source>
         <translation>or failed and the reason. A file with an error changes nothing; the others are stored.</translation>
@@ -1591,10 +1587,6 @@
         <source></source>
         <translation>The connection to the database was lost; connecting again failed</translation>
     </message>
-    <message id="без конца">
-        <source></source>
-        <translation>open</translation>
-    </message>
     <message id="Интервал пересекается с записью">
         <source></source>
         <translation>The interval overlaps the row</translation>
@@ -1686,6 +1678,46 @@
     <message id=" из ">
         <source></source>
         <translation> of </translation>
+    </message>
+    <message id="--password-file FILE: пароль в первой строке файла, который может читать только его владелец.">
+        <source></source>
+        <translation>--password-file FILE: the password on the first line of a file only its owner may read.</translation>
+    </message>
+    <message id="Не удалось открыть файл пароля">
+        <source></source>
+        <translation>Cannot open the password file</translation>
+    </message>
+    <message id="Файл пароля не является обычным файлом:">
+        <source></source>
+        <translation>The password file is not a regular file:</translation>
+    </message>
+    <message id="Файл пароля могут читать другие пользователи; оставьте его только владельцу (chmod 600):">
+        <source></source>
+        <translation>Other users may read the password file; leave it to its owner alone (chmod 600):</translation>
+    </message>
+    <message id="Не удалось прочитать файл пароля">
+        <source></source>
+        <translation>Cannot read the password file</translation>
+    </message>
+    <message id="deleted=N closed=M (новая запись удалила N записей и закрыла M),">
+        <source></source>
+        <translation>deleted=N closed=M (a new row that deleted N rows and closed M),</translation>
+    </message>
+    <message id="Начало и конец записи изменены:">
+        <source></source>
+        <translation>The row&apos;s start and end changed:</translation>
+    </message>
+    <message id="без конца">
+        <source></source>
+        <translation>no end</translation>
+    </message>
+    <message id="вопрос окна). Печатает строку на файл: inserted (первая запись канала), added (новая">
+        <source></source>
+        <translation>the window&apos;s question). Prints a line per file: inserted (the channel&apos;s first row), added (a new</translation>
+    </message>
+    <message id="запись рядом с другими), filled, replaced">
+        <source></source>
+        <translation>row beside others), filled, replaced</translation>
     </message>
 </context>
 </TS>

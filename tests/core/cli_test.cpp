@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -252,6 +254,43 @@ TEST(CliLanguage, FollowsTheOptionAndTheLocale) {
     const CliRun version = Cli("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("veskarin-cli 2014.03.03 (", 0), 0u) << version.out;
+}
+
+// A password file others may read, or none that can be read, is refused before any
+// connection, with a message naming the file (exit 3); one only its owner reads goes on to
+// the connection (here to a data source that does not exist: exit 4).
+TEST(Cli, APasswordFileOthersMayReadIsRefused) {
+    const std::string dir = ::testing::TempDir() + "veskarin_password_file";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/password";
+    veskarin::test::WriteFile(file, "secret\n");
+    const struct {
+        const char* what;
+        std::string path;
+        mode_t mode;
+        int status;
+        std::string message;  // the start of stderr
+    } cases[] = {
+        {"everyone reads it", file, 0644, 3,
+         "Other users may read the password file; leave it to its owner alone (chmod 600): " + file},
+        {"the group reads it", file, 0640, 3, "Other users may read the password file"},
+        {"others read it", file, 0604, 3, "Other users may read the password file"},
+        {"missing", dir + "/none", 0600, 3, "Cannot open the password file " + dir + "/none: "},
+        {"a folder", dir, 0700, 3, "The password file is not a regular file: " + dir},
+        {"the owner's alone", file, 0600, 4, ""},
+        {"the owner may write it too", file, 0200 | 0400, 4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        chmod(c.path.c_str(), c.mode);
+        const CliRun r =
+            Cli("--lang en list --dsn NoSuchSource --password-file " + c.path, "ODBCINI=/dev/null");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        if (c.status == 4) EXPECT_EQ(r.err.find("password file"), std::string::npos) << r.err;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

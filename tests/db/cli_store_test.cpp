@@ -336,7 +336,8 @@ TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
     auto line = [&](int block, const char* outcome) {
         return nine + "#" + std::to_string(block) + "\t" + outcome + "\n";
     };
-    const char* kNew = "replaced deleted=0 closed=0";
+    // a new row beside the others, which it neither covers nor closes, is added
+    const char* kNew = "added";
     EXPECT_EQ(store({nine}), line(1, "inserted") + line(2, "inserted") + line(3, "inserted") +
                                  line(4, "inserted") + line(5, kNew) + line(6, "inserted") +
                                  line(7, kNew) + line(8, "inserted") + line(9, kNew));
@@ -503,9 +504,21 @@ TEST_P(CliStoreTest, ChangingARowThatDoesNotExistSaysSoAndFails) {
     same.insert(same.end(), existing.begin(), existing.end());
     EXPECT_EQ(Run("redate", same), 0);
     // A new start without seconds is read as hh:mm:00.
+    // The line says what the row's dates are now, as they were read.
     std::vector<std::string> shortTime = {"--new-start", "2000.02.03 04:05", "--open"};
     shortTime.insert(shortTime.end(), existing.begin(), existing.end());
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Run("redate", shortTime), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Начало и конец записи изменены: 2000.02.03 04:05:00 / без конца\n");
+    std::vector<std::string> closing = {"--new-start", "2000.02.03 04:05",
+                                        "--new-end",   "2000.12.31 23:59:59"};
+    closing.insert(closing.end(), existing.begin(), existing.end());
+    closing.back() = "2000.02.03 04:05:00";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run("redate", closing), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Начало и конец записи изменены: 2000.02.03 04:05:00 / 2000.12.31 23:59:59\n");
     testing::internal::CaptureStdout();
     ASSERT_EQ(Run("list", {"--station", "ABC"}), 0);
     const std::string listed = testing::internal::GetCapturedStdout();

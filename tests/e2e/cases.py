@@ -437,7 +437,8 @@ def case_password_not_in_process_list(x, case):
     main = x.wait_window(app, MAIN_TITLE)
     with open("/proc/%d/cmdline" % app.pid, "rb") as f:
         cmdline = f.read().replace(b"\0", b" ").decode()
-    check("secret" not in cmdline, "the process list shows " + cmdline)
+    # The value, not the word: the checkout's own path may hold "secret".
+    check("=secret" not in cmdline, "the process list shows " + cmdline)
     check("password=" in cmdline, "the argument itself is kept: " + cmdline)
     x.shot(main, "01_main.png")
     exit_program(x, app, main)

@@ -1,0 +1,116 @@
+// The companion's password from a file (--password-file) against the servers that check
+// passwords: the first line is the password, a wrong one is refused as on the command line,
+// and the file wins over the environment.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/db_commands.h"
+#include "tests/core/test_files.h"
+#include "tests/db/test_databases.h"
+
+namespace veskarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliPasswordTest : public SchemaEngineTest {
+protected:
+    void SetUp() override {
+        SchemaEngineTest::SetUp();
+        char pattern[] = "/tmp/veskarin-password-XXXXXX";
+        dir = ::mkdtemp(pattern);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        unsetenv("VESKARIN_PASSWORD");
+        SchemaEngineTest::TearDown();
+    }
+    // A password file of mode 0600 holding `content`.
+    std::string PasswordFile(const std::string& content) {
+        const std::string path = dir + "/password";
+        WriteFile(path, content);
+        chmod(path.c_str(), 0600);
+        return path;
+    }
+    struct Outcome {
+        int status;
+        std::string err;
+    };
+    // `list` of the companion in this process, connecting with `connection`; its stderr kept.
+    Outcome List(std::vector<std::string> connection) {
+        const std::string errors = dir + "/stderr";
+        std::fflush(stderr);
+        const int saved = dup(2);
+        const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        close(file);
+        std::vector<std::string> args{"--dsn", engine().dsn, "--user", engine().user};
+        args.insert(args.end(), connection.begin(), connection.end());
+        const int status = cli::FindDbCommand("list")->run(args);
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        return {status, ReadFile(errors)};
+    }
+
+    std::string dir;
+};
+
+TEST_P(CliPasswordTest, TheFirstLineIsThePasswordAndAWrongOneIsRefusedAsOnTheCommandLine) {
+    const std::string right = engine().password;
+    unsetenv("VESKARIN_PASSWORD");
+    const Outcome wrongOnCommandLine = List({"password=" + right + "-wrong"});
+    ASSERT_EQ(wrongOnCommandLine.status, cli::kExitDatabase);
+    ASSERT_FALSE(wrongOnCommandLine.err.empty());
+
+    // Refused: the server's refusal of a wrong password, the very message password= gets
+    // (an empty password is refused in words of its own by MariaDB).
+    enum Expect { Accepted, RefusedAsWrong, Refused };
+    struct Case {
+        const char* what;
+        std::string content;
+        Expect expect;
+    } cases[] = {
+        {"line end", right + "\n", Accepted},
+        {"CR LF line end", right + "\r\n", Accepted},
+        {"no line end", right, Accepted},
+        {"a second line", right + "\nnot the password\n", Accepted},
+        {"another password", right + "-wrong\n", RefusedAsWrong},
+        {"a space after it", right + " \n", Refused},
+        {"an empty first line", "\n" + right + "\n", Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = List({"--password-file", PasswordFile(c.content)});
+        if (c.expect == Accepted) {
+            EXPECT_EQ(o.status, cli::kExitOk) << o.err;
+            EXPECT_EQ(o.err, "");
+        } else {
+            EXPECT_EQ(o.status, cli::kExitDatabase) << o.err;
+            if (c.expect == RefusedAsWrong) EXPECT_EQ(o.err, wrongOnCommandLine.err);
+        }
+    }
+
+    // The file is read before the environment is looked at.
+    setenv("VESKARIN_PASSWORD", (right + "-wrong").c_str(), 1);
+    EXPECT_EQ(List({"--password-file", PasswordFile(right + "\n")}).status, cli::kExitOk);
+    setenv("VESKARIN_PASSWORD", right.c_str(), 1);
+    EXPECT_EQ(List({"--password-file", PasswordFile(right + "-wrong\n")}).status,
+              cli::kExitDatabase);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, CliPasswordTest, ::testing::ValuesIn(ServerEngines()),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace veskarin::test
