@@ -218,8 +218,9 @@ TEST(Cli, ForcedVectorPathGivesTheSameCurve) {
         EXPECT_NE(forced.err.find(std::string("VESKARIN_VECTOR_PATH=") + name + ":"),
                   std::string::npos)
             << forced.err;
-        if (std::string(name) == "sse9")
+        if (std::string(name) == "sse9") {
             EXPECT_NE(forced.err.find("unknown path"), std::string::npos);
+        }
     }
 }
 
@@ -288,7 +289,9 @@ TEST(Cli, APasswordFileOthersMayReadIsRefused) {
             Cli("--lang en list --dsn NoSuchSource --password-file " + c.path, "ODBCINI=/dev/null");
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-        if (c.status == 4) EXPECT_EQ(r.err.find("password file"), std::string::npos) << r.err;
+        if (c.status == 4) {
+            EXPECT_EQ(r.err.find("password file"), std::string::npos) << r.err;
+        }
     }
     std::filesystem::remove_all(dir);
 }

@@ -16,6 +16,7 @@
 
 #include "cli/db_commands.h"
 #include "tests/core/test_files.h"
+#include "tests/db/companion_fixture.h"
 #include "tests/db/test_databases.h"
 
 namespace veskarin::test {
@@ -23,17 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliPasswordTest : public SchemaEngineTest {
+class CliPasswordTest : public CompanionEngineTest {
 protected:
-    void SetUp() override {
-        SchemaEngineTest::SetUp();
-        char pattern[] = "/tmp/veskarin-password-XXXXXX";
-        dir = ::mkdtemp(pattern);
-    }
     void TearDown() override {
-        fs::remove_all(dir);
         unsetenv("VESKARIN_PASSWORD");
-        SchemaEngineTest::TearDown();
+        CompanionEngineTest::TearDown();
     }
     // A password file of mode 0600 holding `content`.
     std::string PasswordFile(const std::string& content) {
@@ -62,8 +57,6 @@ protected:
         close(saved);
         return {status, ReadFile(errors)};
     }
-
-    std::string dir;
 };
 
 TEST_P(CliPasswordTest, TheFirstLineIsThePasswordAndAWrongOneIsRefusedAsOnTheCommandLine) {
@@ -97,7 +90,9 @@ TEST_P(CliPasswordTest, TheFirstLineIsThePasswordAndAWrongOneIsRefusedAsOnTheCom
             EXPECT_EQ(o.err, "");
         } else {
             EXPECT_EQ(o.status, cli::kExitDatabase) << o.err;
-            if (c.expect == RefusedAsWrong) EXPECT_EQ(o.err, wrongOnCommandLine.err);
+            if (c.expect == RefusedAsWrong) {
+                EXPECT_EQ(o.err, wrongOnCommandLine.err);
+            }
         }
     }
 

@@ -14,6 +14,7 @@
 
 #include "cli/db_commands.h"
 #include "tests/core/test_files.h"
+#include "tests/db/companion_fixture.h"
 #include "tests/db/test_databases.h"
 
 namespace veskarin::test {
@@ -23,17 +24,8 @@ namespace fs = std::filesystem;
 
 const std::string kDir = VESKARIN_STATIONXML;
 
-class CliStationXmlTest : public SchemaEngineTest {
+class CliStationXmlTest : public CompanionEngineTest {
 protected:
-    void SetUp() override {
-        SchemaEngineTest::SetUp();
-        char pattern[] = "/tmp/veskarin-stationxml-XXXXXX";
-        dir = ::mkdtemp(pattern);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        EngineTest::TearDown();
-    }
     // Every row but its load date: the codes, the interval with the times cut to the second
     // (the engines print fractions differently), then "#" and the text.
     std::vector<std::string> Table() {
@@ -57,21 +49,12 @@ protected:
     }
     // `store` with the engine's connection; its standard output in `out`.
     int Store(const std::vector<std::string>& files, std::string& out) {
-        setenv("VESKARIN_PASSWORD", engine().password, 1);
-        std::vector<std::string> args = {"--dsn", engine().dsn, "--user", engine().user};
-        args.insert(args.end(), files.begin(), files.end());
         testing::internal::CaptureStdout();
-        int status = cli::FindDbCommand("store")->run(args);
+        const int status = Run("store", files);
         out = testing::internal::GetCapturedStdout();
         return status;
     }
-    std::string Write(const std::string& name, const std::string& content) {
-        const std::string path = (fs::path(dir) / name).string();
-        WriteFile(path, content);
-        return path;
-    }
 
-    std::string dir;
     PrintedMessageBoxes cliBoxes;
 };
 

@@ -22,6 +22,7 @@
 #include "import/response_blocks.h"
 #include "import/store_files.h"
 #include "tests/core/test_files.h"
+#include "tests/db/companion_fixture.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
 
@@ -44,22 +45,8 @@ std::string HashFile(const std::string& station, const std::string& channel, int
            "-4.44 -4.44\nCONSTANT " + std::to_string(gain) + "\n";
 }
 
-class CliStoreTest : public SchemaEngineTest {
+class CliStoreTest : public CompanionEngineTest {
 protected:
-    void SetUp() override {
-        SchemaEngineTest::SetUp();
-        char pattern[] = "/tmp/veskarin-cli-XXXXXX";
-        dir = ::mkdtemp(pattern);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        EngineTest::TearDown();
-    }
-    std::string Write(const std::string& name, const std::string& content) {
-        const std::string path = (fs::path(dir) / name).string();
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
     // The whole table as text, in key order.
     std::vector<std::string> Table() {
         return Rows(
@@ -67,14 +54,7 @@ protected:
             "CASE WHEN ENDDATE IS NULL THEN 'open' ELSE 'closed' END FROM CALIBRATION "
             "ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE");
     }
-    // Runs a command of the companion in this process with the engine's connection.
-    int Run(const std::string& command, std::vector<std::string> args) {
-        setenv("VESKARIN_PASSWORD", engine().password, 1);
-        args.insert(args.begin(), {"--dsn", engine().dsn, "--user", engine().user});
-        return cli::FindDbCommand(command)->run(args);
-    }
 
-    std::string dir;
     PrintedMessageBoxes cliBoxes;
 };
 
@@ -511,8 +491,8 @@ TEST_P(CliStoreTest, ChangingARowThatDoesNotExistSaysSoAndFails) {
     EXPECT_EQ(Run("redate", shortTime), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Начало и конец записи изменены: 2000.02.03 04:05:00 / без конца\n");
-    std::vector<std::string> closing = {"--new-start", "2000.02.03 04:05",
-                                        "--new-end",   "2000.12.31 23:59:59"};
+    std::vector<std::string> closing = {"--new-start", "2000.02.03 04:05", "--new-end",
+                                        "2000.12.31 23:59:59"};
     closing.insert(closing.end(), existing.begin(), existing.end());
     closing.back() = "2000.02.03 04:05:00";
     testing::internal::CaptureStderr();

@@ -17,6 +17,7 @@
 #include "import/store.h"
 #include "model/sac_serial.h"
 #include "tests/core/hostile_files.h"
+#include "tests/db/companion_fixture.h"
 #include "tests/db/test_databases.h"
 
 namespace veskarin::test {
@@ -24,22 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostileStoreTest : public SchemaEngineTest {
+class HostileStoreTest : public CompanionEngineTest {
 protected:
-    void SetUp() override {
-        SchemaEngineTest::SetUp();
-        char pattern[] = "/tmp/veskarin-hostile-XXXXXX";
-        dir = ::mkdtemp(pattern);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        EngineTest::TearDown();
-    }
-    std::string Write(const std::string& name, const std::string& content) {
-        const std::string path = (fs::path(dir) / name).string();
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
     std::vector<std::string> Table() {
         return Rows(
             "SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,SAC,FAP FROM CALIBRATION "
@@ -47,15 +34,11 @@ protected:
     }
     // The companion's store in this process; its output lines in `out`.
     int Store(std::vector<std::string> args, std::string& out) {
-        setenv("VESKARIN_PASSWORD", engine().password, 1);
-        args.insert(args.begin(), {"--dsn", engine().dsn, "--user", engine().user});
         testing::internal::CaptureStdout();
-        const int status = cli::FindDbCommand("store")->run(args);
+        const int status = Run("store", std::move(args));
         out = testing::internal::GetCapturedStdout();
         return status;
     }
-
-    std::string dir;
 };
 
 TEST_P(HostileStoreTest, TheCompanionStoresNothingThatCannotBeRight) {
@@ -63,8 +46,8 @@ TEST_P(HostileStoreTest, TheCompanionStoresNothingThatCannotBeRight) {
         SCOPED_TRACE(c.name);
         const std::string path = Write(c.fileName, c.content);
         std::vector<std::string> args{path};
-        if (*c.format) args.insert(args.end(), {"--format", c.format, "--station", "ABC",
-                                                "--channel", "BHZ"});
+        if (*c.format)
+            args.insert(args.end(), {"--format", c.format, "--station", "ABC", "--channel", "BHZ"});
         std::string out;
         EXPECT_EQ(Store(args, out), cli::kExitBadInput) << out;
         EXPECT_NE(out.find(path + "\tfailed: "), std::string::npos) << out;
@@ -158,8 +141,8 @@ TEST_P(HostileStoreTest, TheStoreRefusesATypedEpochThatCannotBeRight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const StoreOutcome outcome = StoreResponse(
-            db, c.request, [](const ResponseRow&, const Interval&) {
+        const StoreOutcome outcome =
+            StoreResponse(db, c.request, [](const ResponseRow&, const Interval&) {
                 ADD_FAILURE() << "no interval is asked for";
                 return std::optional<IntervalWriteResult>();
             });

@@ -306,11 +306,15 @@ StoreRequest Epoch(std::string time, bool sac = true, std::string text = "ZEROS 
     r.timed = !time.empty();
     r.epoch.interval = IntervalFromTimeText(time);
     // A response the store takes (one pole, one row); the text only tells the rows apart.
-    if (sac)
-        r.epoch.response = PoleZeroResponse{.poles = {{-1.0, 0.0}}, .declaredPoleCount = 1,
-                                            .constant = 1.0};
-    else
+    if (sac) {
+        PoleZeroResponse onePole;
+        onePole.poles = {{-1.0, 0.0}};
+        onePole.declaredPoleCount = 1;
+        onePole.constant = 1.0;
+        r.epoch.response = std::move(onePole);
+    } else {
         r.epoch.response = FapTable{.triplets = {{1.0, 1.0, 0.0}}};
+    }
     r.epoch.text = std::move(text);
     r.values = RowValuesOfTexts("400000000", "1", "nm/counts*sec", "Hz");  // SENS 2.5
     return r;
@@ -444,7 +448,9 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
         };
         const auto oneByOne = run(Together::No);
         EXPECT_EQ(std::get<1>(oneByOne).size(), c.panels.size());
-        if (oneChannel) EXPECT_EQ(run(Together::OneChannel), oneByOne);
+        if (oneChannel) {
+            EXPECT_EQ(run(Together::OneChannel), oneByOne);
+        }
         EXPECT_EQ(run(Together::Channels), oneByOne);
     }
 }
@@ -460,7 +466,9 @@ void ExpectNotices(const Notices& said, const Notices& expected) {
         EXPECT_EQ(said[i].kind, expected[i].kind);
         if (expected[i].kind == NoticeKind::Warning) {
             EXPECT_TRUE(said[i].text.starts_with(expected[i].text));
-            if (!expected[i].text.empty()) EXPECT_GT(said[i].text.size(), expected[i].text.size());
+            if (!expected[i].text.empty()) {
+                EXPECT_GT(said[i].text.size(), expected[i].text.size());
+            }
         } else {
             EXPECT_EQ(said[i].text, expected[i].text);
         }
