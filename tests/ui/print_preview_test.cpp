@@ -22,6 +22,17 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 
+// A stored row of ARU BHZ on the left, a loaded table of KIV SHZ on the right.
+const Panel kStoredAruLoadedKiv{.stored = kScherbaumSac,
+                                .file = kThreePointFap,
+                                .fileLabel = "Файл(FAP): k.fap",
+                                .station = "ARU",
+                                .channel = "BHZ",
+                                .time = "2010.01.05 00:00:00",
+                                .fileStation = "KIV",
+                                .fileChannel = "SHZ",
+                                .fileTime = "2011.02.03 04:05:06"};
+
 CViewPrintPreview* OpenPreview() { return dynamic_cast<CViewPrintPreview*>(FindPreviewWindow()); }
 
 // Every preview window gone, as after their Close.
@@ -167,15 +178,7 @@ TEST_F(Preview, TheTitleFollowsTheSourceAndIsCutToItsLengths) {
 TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
     const std::string pdf = PrintToPdf("page.pdf");
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& first) {
-        Show(main, {.stored = kScherbaumSac,
-                    .file = kThreePointFap,
-                    .fileLabel = "Файл(FAP): k.fap",
-                    .station = "ARU",
-                    .channel = "BHZ",
-                    .time = "2010.01.05 00:00:00",
-                    .fileStation = "KIV",
-                    .fileChannel = "SHZ",
-                    .fileTime = "2011.02.03 04:05:06"});
+        Show(main, kStoredAruLoadedKiv);
         Repaint(first);
         first.Click(IDC_AF_FULL_SCREEN);
         CViewPrintPreview* firstPreview = OpenPreview();
@@ -213,15 +216,7 @@ TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
 TEST_F(Preview, ThePageKeepsTheCurvesChannelWhenTheMainWindowMovesOn) {
     const std::string pdf = PrintToPdf("moved.pdf");
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
-        Show(main, {.stored = kScherbaumSac,
-                    .file = kThreePointFap,
-                    .fileLabel = "Файл(FAP): k.fap",
-                    .station = "ARU",
-                    .channel = "BHZ",
-                    .time = "2010.01.05 00:00:00",
-                    .fileStation = "KIV",
-                    .fileChannel = "SHZ",
-                    .fileTime = "2011.02.03 04:05:06"});
+        Show(main, kStoredAruLoadedKiv);
         Repaint(dlg);
         ClickControl(dlg, IDC_AF_FROM_FILE);
         ASSERT_TRUE(dlg.IsDlgButtonChecked(IDC_AF_FROM_FILE));
@@ -234,7 +229,8 @@ TEST_F(Preview, ThePageKeepsTheCurvesChannelWhenTheMainWindowMovesOn) {
         ASSERT_EQ(main.GetDlgItemText(IDC_FILE_STATION), "ZZZ");
         ASSERT_EQ(main.GetDlgItemText(IDC_FILE_CHANNEL), "QQQ");
 
-        const QString title = QStringLiteral("Станция: KIV   Канал: SHZ   Время: 2011.02.03 04:05:06");
+        const QString title =
+            QStringLiteral("Станция: KIV   Канал: SHZ   Время: 2011.02.03 04:05:06");
         const Page preview = Record([&](QPainter& p, QRect r) { view->OnPrint(p, r); });
         ASSERT_EQ(preview.texts.size(), 3u);
         EXPECT_EQ(preview.texts[2], title);
