@@ -123,6 +123,19 @@ ResponseBlock BlockOfEpoch(ChannelEpoch epoch) {
     return b;
 }
 
+void AppendEpochBlocks(std::vector<ChannelEpoch>& epochs, ResponseFile& file) {
+    for (ChannelEpoch& e : epochs) {
+        if (e.text.size() > kMaxResponseText) {
+            e.text.clear();
+            e.response = PoleZeroResponse{};
+            e.refusal = Tr("текст отклика длиннее 131071 символа");
+        }
+        if (!e.refusal.empty())
+            e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
+        file.blocks.push_back(BlockOfEpoch(std::move(e)));
+    }
+}
+
 ResponseFile OwnLayoutFile(std::span<const std::string> lines, const FileHeader& header,
                            FileFormat family, std::string_view fileName) {
     ResponseFile file;

@@ -67,6 +67,11 @@ struct ResponseFile {
     std::string message;                    // for LOAD_INVALID: what is wrong with the file
 };
 
+// Appends a block per epoch of a staged format (StationXML, RESP) to file, in order: an epoch
+// whose text the panel cannot hold is refused so, and every refusal opens with the words that
+// say the epoch is not stored.
+void AppendEpochBlocks(std::vector<ChannelEpoch>& epochs, ResponseFile& file);
+
 // The blocks of a file's lines (line ends removed), read by the format whose sniff takes
 // them (import/format_registry.h).  fileName is the name without folder; fileTimeText the
 // file's modification time text, the time of a header-less file, whose family askFormat gives

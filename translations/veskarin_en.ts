@@ -1719,5 +1719,77 @@
         <source></source>
         <translation>row beside others), filled, replaced</translation>
     </message>
+    <message id="объявлено ">
+        <source></source>
+        <translation>declared </translation>
+    </message>
+    <message id=" значений, больше ">
+        <source></source>
+        <translation> values, more than </translation>
+    </message>
+    <message id="неправильная дата «">
+        <source></source>
+        <translation>invalid date «</translation>
+    </message>
+    <message id="нет номера звена (Stage sequence number)">
+        <source></source>
+        <translation>no stage number (Stage sequence number)</translation>
+    </message>
+    <message id="строка обрезана">
+        <source></source>
+        <translation>the line is cut short</translation>
+    </message>
+    <message id="неизвестный тип передаточной функции «">
+        <source></source>
+        <translation>unknown transfer function type «</translation>
+    </message>
+    <message id="нулей больше, чем объявлено">
+        <source></source>
+        <translation>more zeros than declared</translation>
+    </message>
+    <message id="полюсов больше, чем объявлено">
+        <source></source>
+        <translation>more poles than declared</translation>
+    </message>
+    <message id="коэффициентов больше, чем объявлено">
+        <source></source>
+        <translation>more coefficients than declared</translation>
+    </message>
+    <message id="неизвестная симметрия «">
+        <source></source>
+        <translation>unknown symmetry «</translation>
+    </message>
+    <message id="частота дискретизации не больше 0">
+        <source></source>
+        <translation>sample rate not above 0</translation>
+    </message>
+    <message id="коэффициент децимации 0">
+        <source></source>
+        <translation>decimation factor 0</translation>
+    </message>
+    <message id=", перечислено ">
+        <source></source>
+        <translation>, listed </translation>
+    </message>
+    <message id="полиномиальное звено (B062), а не полюса и нули">
+        <source></source>
+        <translation>a polynomial stage (B062), not poles and zeros</translation>
+    </message>
+    <message id="нет аналогового звена полюсов и нулей (B053)">
+        <source></source>
+        <translation>no analogue poles-and-zeros stage (B053)</translation>
+    </message>
+    <message id="A0 равен нулю">
+        <source></source>
+        <translation>A0 is zero</translation>
+    </message>
+    <message id="нет даты начала">
+        <source></source>
+        <translation>no start date</translation>
+    </message>
+    <message id="Файл RESP не может быть верным: ">
+        <source></source>
+        <translation>The RESP file cannot be right: </translation>
+    </message>
 </context>
 </TS>

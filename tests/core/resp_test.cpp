@@ -1,0 +1,228 @@
+// RESP files: the real files' blocks, their SAC text by the IRIS convention against the data
+// centres' own SAC files of the same channels, every line end, and the faults of a bad file
+// named by file, block and field.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "formats/file_header.h"
+#include "formats/timestamp.h"
+#include "import/format_registry.h"
+#include "import/resp_files.h"
+#include "import/response_blocks.h"
+#include "tests/core/test_files.h"
+
+namespace veskarin {
+namespace {
+
+const std::string kResp = std::string(VESKARIN_RESP) + "/";
+const std::string kReal = std::string(VESKARIN_FIXTURES) + "/realdata/";
+
+std::string End(const ChannelEpoch& e) {
+    return e.interval.end ? FormatTimestamp(*e.interval.end) : "";
+}
+
+RespRead ReadText(const std::string& bytes, std::string_view name = "RESP.TEST") {
+    return ReadRespLines(SplitFileLines(bytes), name);
+}
+
+const PoleZeroResponse& Pz(const ChannelEpoch& e) { return std::get<PoleZeroResponse>(e.response); }
+
+TEST(Resp, RealFilesGiveTheirEpochs) {
+    const struct {
+        std::string file, id, start, end;
+        bool stored;
+        std::size_t stages;
+    } cases[] = {
+        {"RESP.ANMO.IU.00.BHZ", "IU.ANMO.00.BHZ", "2002.11.19 21:07:00", "2008.06.30 00:00:00",
+         true, 6},
+        {"RESP.BW.FURT..EHZ", "BW.FURT..EHZ", "2001.01.01 00:00:00", "", true, 4},
+        {"RESP.NZ.CRLZ.10.HHZ", "NZ.CRLZ.10.HHZ", "2003.03.12 00:00:00", "", true, 6},
+        {"RESP.NZ.CRLZ.10.HHZ.windows", "NZ.CRLZ.10.HHZ", "2003.03.12 00:00:00", "", true, 6},
+        {"RESP.SG.ST..LDO", "SG.ST..LDO", "1997.02.01 00:00:00", "", false, 2},
+        {"RESP.XX.NR008..HHZ.130.1.100", "XX.NR008..HHZ", "2006.01.01 00:00:00", "", true, 11},
+        {"RESP.XX.NS007..BHZ.CMG3T.120.1500", "XX.NS007..BHZ", "2006.01.01 00:00:00", "", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ResponseFile file = ReadResponseFile(kResp + c.file, {});
+        ASSERT_EQ(file.status, LOAD_OK) << file.message;
+        ASSERT_EQ(file.blocks.size(), 1u);
+        const ChannelEpoch& e = file.blocks[0].epoch;
+        EXPECT_EQ(e.id.network + "." + e.id.station + "." + e.id.location + "." + e.id.channel,
+                  c.id);
+        EXPECT_EQ(FormatTimestamp(e.interval.start), c.start);
+        EXPECT_EQ(End(e), c.end);
+        EXPECT_EQ(e.refusal.empty(), c.stored) << e.refusal;
+        EXPECT_EQ(e.text.empty(), !c.stored);
+        EXPECT_EQ(Pz(e).stages.size(), c.stages);
+    }
+}
+
+// The roots of two responses as sets, each to the digits the coarser file gives.
+void ExpectSameRoots(const std::vector<Complex>& a, const std::vector<Complex>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    std::vector<bool> used(b.size());
+    for (const Complex& x : a) {
+        bool found = false;
+        for (std::size_t i = 0; i < b.size() && !found; ++i) {
+            const double scale = std::max(1e-9, std::hypot(x.re, x.im));
+            if (!used[i] && std::hypot(x.re - b[i].re, x.im - b[i].im) <= 2e-4 * scale)
+                found = used[i] = true;
+        }
+        EXPECT_TRUE(found) << x.re << " " << x.im;
+    }
+}
+
+// The data centres' SAC files of the same channels: the Hz stage of CRLZ scaled by 2 pi and
+// its unit to metres give the NSCL file's roots and constant; ANMO's SAC file, of a later
+// revision of the same epoch (its A0 and gains differ in the fourth digit), has its roots.
+TEST(Resp, AgreesWithTheDataCentresSacFiles) {
+    const struct {
+        std::string resp, sac;
+        bool constant;
+    } cases[] = {
+        {"RESP.NZ.CRLZ.10.HHZ", "NZCRLZ_HHZ10.pz", true},
+        {"RESP.ANMO.IU.00.BHZ", "IU.ANMO.00.BHZ.sacpz", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resp);
+        const ResponseFile resp = ReadResponseFile(kResp + c.resp, {});
+        const ResponseFile sac = ReadResponseFile(kReal + c.sac, {});
+        ASSERT_EQ(resp.status, LOAD_OK);
+        ASSERT_EQ(sac.status, LOAD_OK);
+        const ChannelEpoch& r = resp.blocks[0].epoch;
+        const ChannelEpoch& s = sac.blocks[0].epoch;
+        EXPECT_EQ(r.id.network, s.id.network);
+        EXPECT_EQ(r.id.station, s.id.station);
+        EXPECT_EQ(r.id.location, s.id.location);
+        EXPECT_EQ(r.id.channel, s.id.channel);
+        EXPECT_EQ(FormatTimestamp(r.interval.start), FormatTimestamp(s.interval.start));
+        EXPECT_EQ(End(r), End(s));
+        ExpectSameRoots(Pz(r).zeros, Pz(s).zeros);
+        ExpectSameRoots(Pz(r).poles, Pz(s).poles);
+        if (c.constant) EXPECT_NEAR(Pz(r).constant / Pz(s).constant, 1.0, 1e-4);
+    }
+}
+
+// LF, CR LF and CR alone give the same blocks, text and numbers.
+TEST(Resp, EveryLineEndReadsAlike) {
+    const std::string lf = test::ReadFile(kResp + "RESP.NZ.CRLZ.10.HHZ");
+    std::string crlf, cr;
+    for (char ch : lf) {
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        cr += ch == '\n' ? '\r' : ch;
+    }
+    const RespRead a = ReadText(lf), b = ReadText(crlf), c = ReadText(cr);
+    ASSERT_EQ(a.epochs.size(), 1u);
+    ASSERT_EQ(b.epochs.size(), 1u);
+    ASSERT_EQ(c.epochs.size(), 1u);
+    EXPECT_EQ(a.epochs[0].text, b.epochs[0].text);
+    EXPECT_EQ(a.epochs[0].text, c.epochs[0].text);
+    EXPECT_EQ(Pz(a.epochs[0]).stages.size(), Pz(c.epochs[0]).stages.size());
+    EXPECT_TRUE(IsRespFile(SplitFileLines(cr)));
+}
+
+// A small channel for the faults below.
+std::string Channel(const std::string& station, const std::string& start, const std::string& end,
+                    const std::string& stages) {
+    return "#\nB050F03     Station:     " + station +
+           "\nB050F16     Network:     XX\n"
+           "B052F03     Location:    ??\nB052F04     Channel:     BHZ\n"
+           "B052F22     Start date:  " +
+           start + "\nB052F23     End date:    " + end + "\n" + stages;
+}
+
+std::string PzStage(const std::string& type = "A", const std::string& zeros = "2",
+                    const std::string& a0 = "1.0") {
+    return "B053F03     Transfer function type:  " + type +
+           "\n"
+           "B053F04     Stage sequence number:   1\n"
+           "B053F05     Response in units lookup: M/S - Velocity\n"
+           "B053F06     Response out units lookup: V - Volts\n"
+           "B053F07     A0 normalization factor: " +
+           a0 +
+           "\n"
+           "B053F08     Normalization frequency: 1\n"
+           "B053F09     Number of zeroes:  " +
+           zeros +
+           "\n"
+           "B053F14     Number of poles:   2\n"
+           "B053F10-13    0  0.0 0.0 0 0\nB053F10-13    1  0.0 0.0 0 0\n"
+           "B053F15-18    0  -1.0 1.0 0 0\nB053F15-18    1  -1.0 -1.0 0 0\n"
+           "B058F03     Stage sequence number:  1\nB058F04     Gain:  100\n"
+           "B058F05     Frequency of gain:  1 HZ\n";
+}
+
+std::string Decimation(const std::string& rate, const std::string& factor) {
+    return "B057F03     Stage sequence number:  2\nB057F04     Input sample rate:  " + rate +
+           "\nB057F05     Decimation factor:  " + factor +
+           "\nB057F06     Decimation offset:  0\nB057F07     Estimated delay (seconds):  0\n"
+           "B057F08     Correction applied (seconds):  0\n";
+}
+
+TEST(Resp, EpochsTimesAndSeveralChannels) {
+    const std::string text =
+        Channel("AAA", "2001,032", "No Ending Time", PzStage()) +
+        Channel("BBB", "2004,366,23:59", "2037,365,23:59:59", PzStage("B")) +
+        Channel("CCC", "2010,001,01:02:03.4567", "2011,059,12:00:00.0000", PzStage());
+    const RespRead r = ReadText(text);
+    ASSERT_TRUE(r.fault.empty()) << r.fault;
+    ASSERT_EQ(r.epochs.size(), 3u);
+    EXPECT_EQ(FormatTimestamp(r.epochs[0].interval.start), "2001.02.01 00:00:00");
+    EXPECT_EQ(End(r.epochs[0]), "");
+    EXPECT_EQ(FormatTimestamp(r.epochs[1].interval.start), "2004.12.31 23:59:00");
+    EXPECT_EQ(End(r.epochs[1]), "") << "an end in 2037 is open";
+    EXPECT_EQ(FormatTimestamp(r.epochs[2].interval.start), "2010.01.01 01:02:03");
+    EXPECT_EQ(End(r.epochs[2]), "2011.02.28 12:00:00");
+    EXPECT_EQ(r.epochs[1].id.location, "");
+    // Hz: roots * 2 pi, A0 * (2 pi)^0; velocity: one more zero at the origin; CONSTANT = A0 *
+    // the product of the stage gains, there being no stage 0
+    EXPECT_NEAR(Pz(r.epochs[1]).poles[0].re, -2.0 * M_PI, 1e-12);
+    EXPECT_EQ(Pz(r.epochs[0]).zeros.size(), 3u);
+    EXPECT_DOUBLE_EQ(Pz(r.epochs[0]).constant, 100.0);
+}
+
+TEST(Resp, BadFilesNameFileBlockAndField) {
+    const std::string good = Channel("AAA", "2001,032", "No Ending Time", PzStage());
+    const struct {
+        std::string text, field, what;
+    } cases[] = {
+        {good + Channel("BBB", "2001,032", "No Ending Time", PzStage("A", "3")), "блок 2, B053F09",
+         "объявлено 3, перечислено 2"},
+        {Channel("AAA", "2001,032", "No Ending Time",
+                 PzStage().substr(0, PzStage().find("B053F15-18    1") + 20)),
+         "B053F15-18", "строка обрезана"},
+        {Channel("AAA", "2001,032", "No Ending Time", PzStage("A", "2", "nan")), "B053F07",
+         "«nan»"},
+        {Channel("AAA", "2001,032", "No Ending Time", PzStage("A", "2", "inf")), "B053F07",
+         "«inf»"},
+        {good + Decimation("100", "0"), "B057F05", "коэффициент децимации 0"},
+        {good + Decimation("0", "1"), "B057F04", "частота дискретизации"},
+        {good + "B061F03  Stage sequence number: 3\nB061F05  Symmetry type: A\n"
+                "B061F08  Number of Coefficients: 1000000\nB061F09  0  1.0\n",
+         "B061F08", "1000000"},
+        {Channel("AAA", "2001,367", "No Ending Time", PzStage()), "B052F22", "2001,367"},
+        {Channel("AAA", "2001,032", "No Ending Time", PzStage("X")), "B053F03", "«X»"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RespRead r = ReadText(c.text, "RESP.BAD");
+        EXPECT_TRUE(r.epochs.empty());
+        EXPECT_NE(r.fault.find("RESP.BAD"), std::string::npos) << r.fault;
+        EXPECT_NE(r.fault.find(c.field), std::string::npos) << r.fault;
+        EXPECT_NE(r.fault.find(c.what), std::string::npos) << r.fault;
+    }
+    // through the registry the file is refused whole with that message
+    const std::vector<std::string> lines = SplitFileLines(cases[0].text);
+    const ResponseFile file = ReadResponseBlocks(lines, "RESP.BAD", "", {});
+    EXPECT_EQ(file.status, LOAD_INVALID);
+    EXPECT_NE(file.message.find("B053F09"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veskarin
