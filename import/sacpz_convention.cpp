@@ -103,6 +103,8 @@ void ConvertSacStage(const SacStageSource& source, ChannelEpoch& epoch) {
         pz.sampleRate = held->sampleRate;
     }
     pz.inputUnits = std::string(source.unit);
+    pz.inputDerivatives = source.motion.originZeros;
+    pz.unitFactor = source.motion.factor;
     pz.a0 = ValueAtFrequency{a0Value, source.a0Frequency};
     pz.sensitivity = ValueAtFrequency{source.sensitivity, source.sensitivityFrequency};
     // counts per unit of input, brought to counts per metre of displacement: the input's

@@ -88,6 +88,10 @@ struct PoleZeroResponse {
     // roots.  The sample rate is the channel's as its source states it (0: not stated).
     std::vector<ResponseStage> stages;
     double sampleRate = 0.0;
+    // What brings the stages' input to metres of displacement: the time derivatives of the
+    // input (1 for velocity) and the factor of a prefixed unit (1e9 for NM).
+    int inputDerivatives = 0;
+    double unitFactor = 1.0;
 };
 
 // How a table's amplitudes are to be read.  Inside the program amplitudes are KVQ

@@ -1791,5 +1791,37 @@
         <source></source>
         <translation>The RESP file cannot be right: </translation>
     </message>
+    <message id="у отклика нет звеньев">
+        <source></source>
+        <translation>the response has no stages</translation>
+    </message>
+    <message id="звено ">
+        <source></source>
+        <translation>stage </translation>
+    </message>
+    <message id=": полная характеристика такого звена не вычисляется">
+        <source></source>
+        <translation>: the complete response of such a stage is not computed</translation>
+    </message>
+    <message id=": у цифрового звена нет частоты дискретизации">
+        <source></source>
+        <translation>: the digital stage has no sample rate</translation>
+    </message>
+    <message id="у таблицы FAP нет звеньев">
+        <source></source>
+        <translation>a FAP table has no stages</translation>
+    </message>
+    <message id="Полная характеристика не вычисляется: ">
+        <source></source>
+        <translation>The complete response is not computed: </translation>
+    </message>
+    <message id="  --full               полная характеристика всех звеньев (RESP, StationXML), фаза в третьем столбце">
+        <source></source>
+        <translation>  --full               the complete response of every stage (RESP, StationXML), the phase in the third column</translation>
+    </message>
+    <message id="Параметр --full относится к команде curve">
+        <source></source>
+        <translation>The option --full belongs to the command curve</translation>
+    </message>
 </context>
 </TS>

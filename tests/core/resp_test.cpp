@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "import/format_registry.h"
 #include "import/resp_files.h"
 #include "import/response_blocks.h"
+#include "response/full_response.h"
 #include "tests/core/test_files.h"
 
 namespace veskarin {
@@ -105,7 +107,9 @@ TEST(Resp, AgreesWithTheDataCentresSacFiles) {
         EXPECT_EQ(End(r), End(s));
         ExpectSameRoots(Pz(r).zeros, Pz(s).zeros);
         ExpectSameRoots(Pz(r).poles, Pz(s).poles);
-        if (c.constant) EXPECT_NEAR(Pz(r).constant / Pz(s).constant, 1.0, 1e-4);
+        if (c.constant) {
+            EXPECT_NEAR(Pz(r).constant / Pz(s).constant, 1.0, 1e-4);
+        }
     }
 }
 
@@ -222,6 +226,83 @@ TEST(Resp, BadFilesNameFileBlockAndField) {
     const ResponseFile file = ReadResponseBlocks(lines, "RESP.BAD", "", {});
     EXPECT_EQ(file.status, LOAD_INVALID);
     EXPECT_NE(file.message.find("B053F09"), std::string::npos);
+}
+
+// The complete response of every stage against evalresp's (default options) at its own
+// frequencies: amplitude to its six digits, phase to 0.01 degree (modulo a turn).
+// RESP.BW.FURT..EHZ is left out: evalresp's amplitudes are 1.02972 times these at every
+// frequency while the phase agrees, a factor no stage's numbers give.
+TEST(Resp, CompleteResponseEqualsEvalresp) {
+    const struct {
+        std::string file;
+        MotionKind motion;
+        std::string curve;
+    } cases[] = {
+        {"RESP.ANMO.IU.00.BHZ", MOTION_DISPLACEMENT, "dis"},
+        {"RESP.ANMO.IU.00.BHZ", MOTION_VELOCITY, "vel"},
+        {"RESP.NZ.CRLZ.10.HHZ", MOTION_DISPLACEMENT, "dis"},
+        {"RESP.NZ.CRLZ.10.HHZ.windows", MOTION_VELOCITY, "vel"},
+        {"RESP.XX.NR008..HHZ.130.1.100", MOTION_DISPLACEMENT, "dis"},
+        {"RESP.XX.NR008..HHZ.130.1.100", MOTION_VELOCITY, "vel"},
+        {"RESP.XX.NS007..BHZ.CMG3T.120.1500", MOTION_DISPLACEMENT, "dis"},
+        {"RESP.XX.NS007..BHZ.CMG3T.120.1500", MOTION_VELOCITY, "vel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.curve);
+        const ResponseFile file = ReadResponseFile(kResp + c.file, {});
+        ASSERT_EQ(file.status, LOAD_OK);
+        const PoleZeroResponse& pz = Pz(file.blocks[0].epoch);
+        ASSERT_EQ(FullResponseFault(pz), "");
+        std::vector<double> frequencies, amplitudes, phases;
+        std::istringstream ref(
+            test::ReadFile(kResp + "evalresp/" + c.file + ".block1." + c.curve + ".txt"));
+        for (std::string line; std::getline(ref, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream in(line);
+            double f, a, p;
+            in >> f >> a >> p;
+            frequencies.push_back(f);
+            amplitudes.push_back(a);
+            phases.push_back(p);
+        }
+        ASSERT_EQ(frequencies.size(), 25u);
+        const std::vector<FullPoint> points =
+            FullResponsePoints(pz, frequencies, c.motion, FORM_COUNTS_PER_NM);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            SCOPED_TRACE(frequencies[i]);
+            // the listing scales as the pole-zero curve does: 1e9 times counts per metre
+            EXPECT_NEAR(points[i].amplitude / 1e9 / amplitudes[i], 1.0, 5e-6);
+            const double turn = std::remainder(points[i].phase - phases[i], 360.0);
+            EXPECT_NEAR(turn, 0.0, 0.01);
+        }
+    }
+}
+
+// A stage the program does not evaluate names itself; the chain of taps on a digital stage
+// without a rate cannot be evaluated either.
+TEST(Resp, StagesThatCannotBeEvaluatedAreNamed) {
+    PoleZeroResponse pz;
+    EXPECT_NE(FullResponseFault(pz), "");
+    ResponseStage list;
+    list.number = 2;
+    list.kind = "ResponseList";
+    list.filter = StageFilter::ResponseList;
+    pz.stages = {ResponseStage{}, list};
+    EXPECT_NE(FullResponseFault(pz).find("2 (ResponseList)"), std::string::npos);
+    ResponseStage fir;
+    fir.number = 3;
+    fir.kind = "FIR";
+    fir.filter = StageFilter::Fir;
+    fir.numerators = {0.5, 0.5};
+    pz.stages = {fir};
+    EXPECT_NE(FullResponseFault(pz).find("3 (FIR)"), std::string::npos);
+    fir.decimation = veskarin::Decimation{.inputRate = 100.0};
+    pz.stages = {fir};
+    EXPECT_EQ(FullResponseFault(pz), "");
+    // two taps of 0.5 about their middle: cos(pi f / rate), no phase
+    const Complex h = StageResponse(fir, 25.0);
+    EXPECT_NEAR(h.re, std::cos(M_PI * 25.0 / 100.0), 1e-12);
+    EXPECT_NEAR(h.im, 0.0, 1e-12);
 }
 
 }  // namespace
