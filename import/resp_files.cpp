@@ -219,6 +219,22 @@ StageBuild& StageOf(Channel& c, int number) {
     return c.stages.back();
 }
 
+// The transfer function type of a pole-zero or coefficients blockette: A (Laplace, rad/s),
+// B (Laplace, Hz) or D (digital).
+void SetTransferType(const ChannelReader& r, const FieldLine& f, StageFilter filter,
+                     std::string_view kind, ResponseStage& st) {
+    const std::string_view type = ValueOf(f);
+    st.filter = filter;
+    st.kind = std::string(kind);
+    switch (type.empty() ? ' ' : type[0]) {
+    case 'A': st.domain = StageDomain::LaplaceRadians; break;
+    case 'B': st.domain = StageDomain::LaplaceHertz; break;
+    case 'D': st.domain = StageDomain::Digital; break;
+    default:
+        r.Fail(f.name, Tr("неизвестный тип передаточной функции «") + std::string(type) + Tr("»"));
+    }
+}
+
 // One blockette's lines, in order.
 void ReadBlockette(const ChannelReader& r, std::span<const FieldLine> lines, Channel& c) {
     const int b = lines.front().blockette;
@@ -290,19 +306,7 @@ void ReadBlockette(const ChannelReader& r, std::span<const FieldLine> lines, Cha
             // B043 keeps each field of B053 from the type on three numbers later, less the
             // stage number it has not
             if (f.field == (b == 53 ? 3 : 6)) {
-                const std::string_view type = Trim(value);
-                const char kind = type.empty() ? ' ' : type[0];
-                st.filter = StageFilter::PoleZero;
-                st.kind = "PolesZeros";
-                if (kind == 'A')
-                    st.domain = StageDomain::LaplaceRadians;
-                else if (kind == 'B')
-                    st.domain = StageDomain::LaplaceHertz;
-                else if (kind == 'D')
-                    st.domain = StageDomain::Digital;
-                else
-                    r.Fail(f.name, Tr("неизвестный тип передаточной функции «") +
-                                       std::string(type) + Tr("»"));
+                SetTransferType(r, f, StageFilter::PoleZero, "PolesZeros", st);
             }
             if (f.field == (b == 53 ? 7 : 9)) st.normalization = r.Number(f.name, first());
             if (f.field == (b == 53 ? 8 : 10))
@@ -333,19 +337,7 @@ void ReadBlockette(const ChannelReader& r, std::span<const FieldLine> lines, Cha
         case 44: {
             const int o = b == 54 ? 0 : 2;
             if (f.field == (b == 54 ? 3 : 6)) {
-                const std::string_view type = Trim(value);
-                const char kind = type.empty() ? ' ' : type[0];
-                st.filter = StageFilter::Coefficients;
-                st.kind = "Coefficients";
-                if (kind == 'A')
-                    st.domain = StageDomain::LaplaceRadians;
-                else if (kind == 'B')
-                    st.domain = StageDomain::LaplaceHertz;
-                else if (kind == 'D')
-                    st.domain = StageDomain::Digital;
-                else
-                    r.Fail(f.name, Tr("неизвестный тип передаточной функции «") +
-                                       std::string(type) + Tr("»"));
+                SetTransferType(r, f, StageFilter::Coefficients, "Coefficients", st);
             }
             if (f.field == 7 + o) {
                 s.numerators = r.Count(f.name, first());
