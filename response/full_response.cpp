@@ -49,24 +49,8 @@ double SampleInterval(const ResponseStage& s) {
     return s.decimation && s.decimation->inputRate > 0.0 ? 1.0 / s.decimation->inputRate : 0.0;
 }
 
-}  // namespace
-
-std::string FullResponseFault(const PoleZeroResponse& response) {
-    if (response.stages.empty()) return Tr("у отклика нет звеньев");
-    for (const ResponseStage& s : response.stages) {
-        const std::string name = Tr("звено ") + std::to_string(s.number) + " (" + s.kind + ")";
-        if (s.filter == StageFilter::ResponseList || s.filter == StageFilter::Polynomial)
-            return name + Tr(": полная характеристика такого звена не вычисляется");
-        const bool digital = s.domain == StageDomain::Digital &&
-                             (s.filter == StageFilter::PoleZero || s.filter == StageFilter::Fir ||
-                              (s.filter == StageFilter::Coefficients && !s.numerators.empty()));
-        if (digital && SampleInterval(s) == 0.0)
-            return name + Tr(": у цифрового звена нет частоты дискретизации");
-    }
-    return {};
-}
-
-Complex StageResponse(const ResponseStage& s, double f) {
+// The stage's filter at f, without its gain: 1 for a stage of a gain alone.
+Complex FilterAt(const ResponseStage& s, double f) {
     Complex h{1.0, 0.0};
     const double omega = kTwoPi * f;
     const double dt = SampleInterval(s);
@@ -98,8 +82,44 @@ Complex StageResponse(const ResponseStage& s, double f) {
     }
     default: break;
     }
-    if (s.hasGain) h = Scaled(h, s.gain);
     return h;
+}
+
+// What the filter is multiplied by: the stage's gain; where the gain is stated at another
+// frequency than a pole-zero stage's A0 normalises it, the gain over the filter's amplitude at
+// the gain's frequency (A0 taken again there), and for taps whose gain is stated at 0 Hz, the
+// gain over their sum (the filter brought to unity at 0 Hz).  1 for a stage without a gain.
+double GainScale(const ResponseStage& s) {
+    if (!s.hasGain) return 1.0;
+    const bool renormalised =
+        (s.filter == StageFilter::PoleZero && s.normalizationFrequency != s.gainFrequency) ||
+        ((s.filter == StageFilter::Fir || s.filter == StageFilter::Coefficients) &&
+         s.domain == StageDomain::Digital && !s.numerators.empty() && s.gainFrequency == 0.0);
+    if (!renormalised) return s.gain;
+    const Complex at = FilterAt(s, s.gainFrequency);
+    const double amplitude = std::hypot(at.re, at.im);
+    return amplitude > 0.0 && std::isfinite(amplitude) ? s.gain / amplitude : s.gain;
+}
+
+}  // namespace
+
+std::string FullResponseFault(const PoleZeroResponse& response) {
+    if (response.stages.empty()) return Tr("у отклика нет звеньев");
+    for (const ResponseStage& s : response.stages) {
+        const std::string name = Tr("звено ") + std::to_string(s.number) + " (" + s.kind + ")";
+        if (s.filter == StageFilter::ResponseList || s.filter == StageFilter::Polynomial)
+            return name + Tr(": полная характеристика такого звена не вычисляется");
+        const bool digital = s.domain == StageDomain::Digital &&
+                             (s.filter == StageFilter::PoleZero || s.filter == StageFilter::Fir ||
+                              (s.filter == StageFilter::Coefficients && !s.numerators.empty()));
+        if (digital && SampleInterval(s) == 0.0)
+            return name + Tr(": у цифрового звена нет частоты дискретизации");
+    }
+    return {};
+}
+
+Complex StageResponse(const ResponseStage& s, double f) {
+    return Scaled(FilterAt(s, f), GainScale(s));
 }
 
 Complex ChainResponse(std::span<const ResponseStage> stages, double f) {
@@ -108,10 +128,23 @@ Complex ChainResponse(std::span<const ResponseStage> stages, double f) {
     return h;
 }
 
-Complex FullResponse(const PoleZeroResponse& response, double f, MotionKind motion) {
-    Complex h = Scaled(ChainResponse(response.stages, f), response.unitFactor);
-    // counts per unit of the input; each time derivative of the input is a factor i omega of
-    // displacement, each one the motion kind takes out a division by it
+namespace {
+
+// The chain's gain scales, once for all frequencies.
+std::vector<double> GainScales(const PoleZeroResponse& response) {
+    std::vector<double> scales;
+    scales.reserve(response.stages.size());
+    for (const ResponseStage& s : response.stages) scales.push_back(GainScale(s));
+    return scales;
+}
+
+// counts per unit of the input, each time derivative of the input a factor i omega of
+// displacement, each one the motion kind takes out a division by it
+Complex MotionResponse(const PoleZeroResponse& response, std::span<const double> scales, double f,
+                       MotionKind motion) {
+    Complex h{response.unitFactor, 0.0};
+    for (std::size_t i = 0; i < response.stages.size(); ++i)
+        h = h * Scaled(FilterAt(response.stages[i], f), scales[i]);
     const int removed = motion == MOTION_DISPLACEMENT ? 0 : motion == MOTION_VELOCITY ? 1 : 2;
     const Complex iw{0.0, kTwoPi * f};
     for (int k = response.inputDerivatives; k > removed; --k) h = h * iw;
@@ -119,14 +152,21 @@ Complex FullResponse(const PoleZeroResponse& response, double f, MotionKind moti
     return h;
 }
 
+}  // namespace
+
+Complex FullResponse(const PoleZeroResponse& response, double f, MotionKind motion) {
+    return MotionResponse(response, GainScales(response), f, motion);
+}
+
 std::vector<FullPoint> FullResponsePoints(const PoleZeroResponse& response,
                                           std::span<const double> frequencies, MotionKind motion,
                                           ResponseForm form) {
+    const std::vector<double> scales = GainScales(response);
     std::vector<FullPoint> out;
     out.reserve(frequencies.size());
     double previous = 0.0;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        const Complex h = FullResponse(response, frequencies[i], motion);
+        const Complex h = MotionResponse(response, scales, frequencies[i], motion);
         const double magnitude = std::hypot(h.re, h.im);
         double phase = std::atan2(h.im, h.re) * 180.0 / std::numbers::pi;
         if (i > 0) phase += 360.0 * std::round((previous - phase) / 360.0);

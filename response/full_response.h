@@ -19,7 +19,8 @@ namespace veskarin {
 // it can.  A chain without stages cannot.
 std::string FullResponseFault(const PoleZeroResponse& response);
 
-// One stage's response at frequencyHz: the filter (1 for a gain alone) times its gain, a
+// One stage's response at frequencyHz: the filter (1 for a gain alone) scaled to its gain at
+// the gain's frequency (the gain over the filter's amplitude there), a
 // digital stage on its decimation's input rate, a filter of taps alone about its middle tap
 // (the delay of its taps taken out, as the data are corrected for it).
 Complex StageResponse(const ResponseStage& stage, double frequencyHz);

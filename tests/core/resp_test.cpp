@@ -229,9 +229,9 @@ TEST(Resp, BadFilesNameFileBlockAndField) {
 }
 
 // The complete response of every stage against evalresp's (default options) at its own
-// frequencies: amplitude to its six digits, phase to 0.01 degree (modulo a turn).
-// RESP.BW.FURT..EHZ is left out: evalresp's amplitudes are 1.02972 times these at every
-// frequency while the phase agrees, a factor no stage's numbers give.
+// frequencies: amplitude to its six digits, phase to 0.01 degree (modulo a turn).  FURT's
+// sensor states its gain at 2 Hz and its A0 at 3 Hz, and its taps sum to 0.9992 and 1.0056
+// with their gains at 0 Hz: the stages are brought to their gains there (3 % in all).
 TEST(Resp, CompleteResponseEqualsEvalresp) {
     const struct {
         std::string file;
@@ -240,6 +240,8 @@ TEST(Resp, CompleteResponseEqualsEvalresp) {
     } cases[] = {
         {"RESP.ANMO.IU.00.BHZ", MOTION_DISPLACEMENT, "dis"},
         {"RESP.ANMO.IU.00.BHZ", MOTION_VELOCITY, "vel"},
+        {"RESP.BW.FURT..EHZ", MOTION_DISPLACEMENT, "dis"},
+        {"RESP.BW.FURT..EHZ", MOTION_VELOCITY, "vel"},
         {"RESP.NZ.CRLZ.10.HHZ", MOTION_DISPLACEMENT, "dis"},
         {"RESP.NZ.CRLZ.10.HHZ.windows", MOTION_VELOCITY, "vel"},
         {"RESP.XX.NR008..HHZ.130.1.100", MOTION_DISPLACEMENT, "dis"},
@@ -271,7 +273,7 @@ TEST(Resp, CompleteResponseEqualsEvalresp) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             SCOPED_TRACE(frequencies[i]);
             // the listing scales as the pole-zero curve does: 1e9 times counts per metre
-            EXPECT_NEAR(points[i].amplitude / 1e9 / amplitudes[i], 1.0, 5e-6);
+            EXPECT_NEAR(points[i].amplitude / 1e9 / amplitudes[i], 1.0, 2e-6);
             const double turn = std::remainder(points[i].phase - phases[i], 360.0);
             EXPECT_NEAR(turn, 0.0, 0.01);
         }
