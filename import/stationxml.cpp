@@ -111,11 +111,111 @@ std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view l
     return {};
 }
 
+// Every Stage of a Response in order, as the complete response and the check take them.
+std::vector<ResponseStage> ReadStages(const Names& names, pugi::xml_node response) {
+    std::vector<ResponseStage> stages;
+    auto number = [](std::string_view text) { return ReadDouble(text).value_or(0.0); };
+    // a count or number beyond any real one is no number at all
+    auto integer = [&](std::string_view text) {
+        const double v = number(text);
+        return v >= -1e9 && v <= 1e9 ? static_cast<int>(v) : 0;
+    };
+    auto units = [&](pugi::xml_node filter, ResponseStage& s) {
+        s.inputUnits = std::string(names.Text(names.Child(filter, "InputUnits"), "Name"));
+        s.outputUnits = std::string(names.Text(names.Child(filter, "OutputUnits"), "Name"));
+    };
+    auto values = [&](pugi::xml_node filter, std::string_view local) {
+        std::vector<double> out;
+        for (pugi::xml_node c = filter.first_child(); c; c = c.next_sibling())
+            if (names.Is(c, local)) out.push_back(number(Trim(c.child_value())));
+        return out;
+    };
+    auto roots = [&](pugi::xml_node filter, std::string_view local) {
+        std::vector<Complex> out;
+        for (pugi::xml_node c = filter.first_child(); c; c = c.next_sibling())
+            if (names.Is(c, local))
+                out.push_back({number(names.Text(c, "Real")), number(names.Text(c, "Imaginary"))});
+        return out;
+    };
+    for (pugi::xml_node node = response.first_child(); node; node = node.next_sibling()) {
+        if (!names.Is(node, "Stage")) continue;
+        ResponseStage s;
+        s.number = integer(node.attribute("number").value());
+        s.kind = "Gain";
+        if (pugi::xml_node paz = names.Child(node, "PolesZeros")) {
+            s.kind = "PolesZeros";
+            s.filter = StageFilter::PoleZero;
+            units(paz, s);
+            const std::string type = UpperTrimmed(names.Text(paz, "PzTransferFunctionType"));
+            s.domain = type == "LAPLACE (HERTZ)"            ? StageDomain::LaplaceHertz
+                       : type == "LAPLACE (RADIANS/SECOND)" ? StageDomain::LaplaceRadians
+                                                            : StageDomain::Digital;
+            s.normalization = names.Child(paz, "NormalizationFactor")
+                                  ? number(names.Text(paz, "NormalizationFactor"))
+                                  : 1.0;
+            s.normalizationFrequency = number(names.Text(paz, "NormalizationFrequency"));
+            s.zeros = roots(paz, "Zero");
+            s.poles = roots(paz, "Pole");
+        } else if (pugi::xml_node cf = names.Child(node, "Coefficients")) {
+            s.kind = "Coefficients";
+            s.filter = StageFilter::Coefficients;
+            units(cf, s);
+            const std::string type = UpperTrimmed(names.Text(cf, "CfTransferFunctionType"));
+            s.domain = type == "ANALOG (HERTZ)"            ? StageDomain::LaplaceHertz
+                       : type == "ANALOG (RADIANS/SECOND)" ? StageDomain::LaplaceRadians
+                                                           : StageDomain::Digital;
+            s.numerators = values(cf, "Numerator");
+            s.denominators = values(cf, "Denominator");
+        } else if (pugi::xml_node fir = names.Child(node, "FIR")) {
+            s.kind = "FIR";
+            s.filter = StageFilter::Fir;
+            units(fir, s);
+            const std::string symmetry = UpperTrimmed(names.Text(fir, "Symmetry"));
+            s.symmetry = symmetry == "ODD"    ? FirSymmetry::Odd
+                         : symmetry == "EVEN" ? FirSymmetry::Even
+                                              : FirSymmetry::None;
+            s.numerators = values(fir, "NumeratorCoefficient");
+        } else if (pugi::xml_node list = names.Child(node, "ResponseList")) {
+            s.kind = "ResponseList";
+            s.filter = StageFilter::ResponseList;
+            units(list, s);
+        } else if (pugi::xml_node poly = names.Child(node, "Polynomial")) {
+            s.kind = "Polynomial";
+            s.filter = StageFilter::Polynomial;
+            units(poly, s);
+        }
+        if (pugi::xml_node d = names.Child(node, "Decimation")) {
+            s.decimation = Decimation{.inputRate = number(names.Text(d, "InputSampleRate")),
+                                      .factor = integer(names.Text(d, "Factor")),
+                                      .offset = integer(names.Text(d, "Offset")),
+                                      .delay = number(names.Text(d, "Delay")),
+                                      .correction = number(names.Text(d, "Correction"))};
+        }
+        if (pugi::xml_node g = names.Child(node, "StageGain")) {
+            s.hasGain = true;
+            s.gain = number(names.Text(g, "Value"));
+            s.gainFrequency = number(names.Text(g, "Frequency"));
+        }
+        stages.push_back(std::move(s));
+    }
+    return stages;
+}
+
 // The pole-zero response of an epoch in the convention of the IRIS SACPZ service and its SAC
 // text, or the refusal that says why it has none.  Every number is held as its text gives it
 // back, so that the epoch read here and the row stored from its text have the same curve.
-void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& epoch) {
+void ConvertResponse(const Names& names, pugi::xml_node response, double sampleRate,
+                     ChannelEpoch& epoch) {
     pugi::xml_node sensitivity = names.Child(response, "InstrumentSensitivity");
+    // the chain, kept also where the epoch is not stored
+    PoleZeroResponse chain;
+    chain.stages = ReadStages(names, response);
+    chain.sampleRate = sampleRate;
+    if (std::optional<double> value = ReadDouble(names.Text(sensitivity, "Value")))
+        chain.sensitivity = ValueAtFrequency{
+            *value, ReadDouble(names.Text(sensitivity, "Frequency")).value_or(0.0)};
+    chain.inputUnits = std::string(names.Text(names.Child(sensitivity, "InputUnits"), "Name"));
+    epoch.response = std::move(chain);
     pugi::xml_node paz;
     for (pugi::xml_node stage = response.first_child(); stage && !paz;
          stage = stage.next_sibling()) {
@@ -220,7 +320,8 @@ ChannelEpoch ReadEpoch(const Names& names, std::string_view network, std::string
         return epoch;
     }
     if (end && !IsOpenEnded(*end)) epoch.interval.end = end;
-    ConvertResponse(names, response, epoch);
+    ConvertResponse(names, response, ReadDouble(names.Text(channel, "SampleRate")).value_or(0.0),
+                    epoch);
     return epoch;
 }
 

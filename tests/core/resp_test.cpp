@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "import/format_registry.h"
 #include "import/resp_files.h"
 #include "import/response_blocks.h"
+#include "import/stationxml.h"
 #include "response/full_response.h"
 #include "tests/core/test_files.h"
 
@@ -276,6 +278,101 @@ TEST(Resp, CompleteResponseEqualsEvalresp) {
             EXPECT_NEAR(points[i].amplitude / 1e9 / amplitudes[i], 1.0, 2e-6);
             const double turn = std::remainder(points[i].phase - phases[i], 360.0);
             EXPECT_NEAR(turn, 0.0, 0.01);
+        }
+    }
+}
+
+// The stages of a chain written as StationXML, as a data centre writes the same epoch.
+std::string StationXmlOf(const ChannelEpoch& e) {
+    const PoleZeroResponse& pz = Pz(e);
+    auto n = [](double v) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.17g", v);
+        return std::string(b);
+    };
+    auto units = [](const ResponseStage& s) {
+        return "<InputUnits><Name>" + s.inputUnits + "</Name></InputUnits><OutputUnits><Name>" +
+               s.outputUnits + "</Name></OutputUnits>";
+    };
+    std::string x =
+        "<?xml version=\"1.0\"?><FDSNStationXML xmlns=\"http://www.fdsn.org/xml/station/1\">"
+        "<Network code=\"" +
+        e.id.network + "\"><Station code=\"" + e.id.station + "\"><Channel code=\"" + e.id.channel +
+        "\" locationCode=\"" + e.id.location +
+        "\" startDate=\"2001-01-01T00:00:00\"><Response><InstrumentSensitivity><Value>" +
+        n(pz.sensitivity->value) + "</Value><Frequency>" + n(pz.sensitivity->frequency) +
+        "</Frequency><InputUnits><Name>" + pz.inputUnits +
+        "</Name></InputUnits></InstrumentSensitivity>";
+    for (const ResponseStage& s : pz.stages) {
+        x += "<Stage number=\"" + std::to_string(s.number) + "\">";
+        if (s.filter == StageFilter::PoleZero) {
+            x += "<PolesZeros>" + units(s) + "<PzTransferFunctionType>" +
+                 (s.domain == StageDomain::LaplaceHertz ? "LAPLACE (HERTZ)"
+                                                        : "LAPLACE (RADIANS/SECOND)") +
+                 "</PzTransferFunctionType><NormalizationFactor>" + n(s.normalization) +
+                 "</NormalizationFactor><NormalizationFrequency>" + n(s.normalizationFrequency) +
+                 "</NormalizationFrequency>";
+            for (const Complex& z : s.zeros)
+                x += "<Zero><Real>" + n(z.re) + "</Real><Imaginary>" + n(z.im) +
+                     "</Imaginary></Zero>";
+            for (const Complex& p : s.poles)
+                x += "<Pole><Real>" + n(p.re) + "</Real><Imaginary>" + n(p.im) +
+                     "</Imaginary></Pole>";
+            x += "</PolesZeros>";
+        } else if (s.filter == StageFilter::Coefficients) {
+            x += "<Coefficients>" + units(s) +
+                 "<CfTransferFunctionType>DIGITAL</CfTransferFunctionType>";
+            for (double c : s.numerators) x += "<Numerator>" + n(c) + "</Numerator>";
+            x += "</Coefficients>";
+        } else if (s.filter == StageFilter::Fir) {
+            x += "<FIR>" + units(s) + "<Symmetry>" +
+                 (s.symmetry == FirSymmetry::Even  ? "EVEN"
+                  : s.symmetry == FirSymmetry::Odd ? "ODD"
+                                                   : "NONE") +
+                 "</Symmetry>";
+            for (double c : s.numerators)
+                x += "<NumeratorCoefficient>" + n(c) + "</NumeratorCoefficient>";
+            x += "</FIR>";
+        }
+        if (s.decimation)
+            x += "<Decimation><InputSampleRate>" + n(s.decimation->inputRate) +
+                 "</InputSampleRate><Factor>" + std::to_string(s.decimation->factor) +
+                 "</Factor><Offset>0</Offset><Delay>" + n(s.decimation->delay) +
+                 "</Delay><Correction>" + n(s.decimation->correction) +
+                 "</Correction></Decimation>";
+        if (s.hasGain)
+            x += "<StageGain><Value>" + n(s.gain) + "</Value><Frequency>" + n(s.gainFrequency) +
+                 "</Frequency></StageGain>";
+        x += "</Stage>";
+    }
+    return x + "</Response></Channel></Station></Network></FDSNStationXML>";
+}
+
+// A StationXML epoch with every stage of a RESP epoch has the same complete response and the
+// same SAC numbers: the two readers keep the chains alike.
+TEST(Resp, StationXmlOfTheSameEpochHasTheSameCompleteResponse) {
+    for (const std::string file :
+         {"RESP.BW.FURT..EHZ", "RESP.NZ.CRLZ.10.HHZ", "RESP.ANMO.IU.00.BHZ"}) {
+        SCOPED_TRACE(file);
+        const ResponseFile resp = ReadResponseFile(kResp + file, {});
+        ASSERT_EQ(resp.status, LOAD_OK);
+        const ChannelEpoch& r = resp.blocks[0].epoch;
+        const StationXmlRead xml = ReadStationXmlText(StationXmlOf(r));
+        ASSERT_EQ(xml.status, STATIONXML_OK) << xml.message;
+        ASSERT_EQ(xml.epochs.size(), 1u);
+        const PoleZeroResponse& a = Pz(r);
+        const PoleZeroResponse& b = Pz(xml.epochs[0]);
+        ASSERT_EQ(a.stages.size(), b.stages.size());
+        EXPECT_EQ(a.zeros.size(), b.zeros.size());
+        EXPECT_NEAR(a.constant / b.constant, 1.0, 1e-12);
+        const std::vector<double> grid = FullResponseGrid("0.001", "10", "5", true);
+        for (MotionKind motion : {MOTION_DISPLACEMENT, MOTION_VELOCITY}) {
+            const auto pa = FullResponsePoints(a, grid, motion, FORM_COUNTS_PER_NM);
+            const auto pb = FullResponsePoints(b, grid, motion, FORM_COUNTS_PER_NM);
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                EXPECT_NEAR(pa[i].amplitude / pb[i].amplitude, 1.0, 1e-12);
+                EXPECT_NEAR(pa[i].phase, pb[i].phase, 1e-9);
+            }
         }
     }
 }
