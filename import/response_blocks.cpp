@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "formats/c_format.h"
 #include "formats/fap_text.h"
 #include "formats/sac_text.h"
 #include "formats/text_encoding.h"
@@ -10,6 +11,8 @@
 #include "model/fap_serial.h"
 #include "model/response_check.h"
 #include "model/sac_serial.h"
+#include "response/full_response.h"
+#include "response/grids.h"
 
 namespace veskarin {
 
@@ -48,9 +51,10 @@ std::string BlockFault(const ResponseBlock& b, const ResponseFile& file, std::si
     // text); a file of nothing at all says so.
     if (Blank(b.epoch.text)) {
         if (file.layout != LAYOUT_NONE) return {};
-        return ResponseFaultsText(fileName, block, CheckResponse(IsPoleZero(b.epoch.response)
-                                                                     ? Response(PoleZeroResponse{})
-                                                                     : Response(FapTable{})));
+        return ResponseFaultsText(
+            fileName, block,
+            CheckResponse(IsPoleZero(b.epoch.response) ? Response(PoleZeroResponse{})
+                                                       : Response(FapTable{})));
     }
     const std::vector<std::string> faults = CheckResponseWithText(b.epoch.response, b.epoch.text);
     return faults.empty() ? std::string() : ResponseFaultsText(fileName, block, faults);
@@ -130,9 +134,45 @@ void AppendEpochBlocks(std::vector<ChannelEpoch>& epochs, ResponseFile& file) {
             e.response = PoleZeroResponse{};
             e.refusal = Tr("текст отклика длиннее 131071 символа");
         }
-        if (!e.refusal.empty())
-            e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
+        if (!e.refusal.empty()) e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
         file.blocks.push_back(BlockOfEpoch(std::move(e)));
+    }
+}
+
+double OutputRate(const PoleZeroResponse& response) {
+    for (auto s = response.stages.rbegin(); s != response.stages.rend(); ++s)
+        if (s->decimation && s->decimation->inputRate > 0.0 && s->decimation->factor > 0)
+            return s->decimation->inputRate / s->decimation->factor;
+    return response.sampleRate > 0.0 ? response.sampleRate : 0.0;
+}
+
+void CompleteResponseBlocks(ResponseFile& file) {
+    const std::string_view notStored = TrNoop("Эпоха канала не записывается в базу: ");
+    for (ResponseBlock& b : file.blocks) {
+        const auto* pz = std::get_if<PoleZeroResponse>(&b.epoch.response);
+        if (!b.epoch.refusal.empty() || b.rejected || !pz) continue;
+        if (std::string fault = FullResponseFault(*pz); !fault.empty()) {
+            b.epoch.refusal = Tr(notStored) + Tr("полная характеристика не вычисляется: ") + fault;
+            continue;
+        }
+        const double rate = OutputRate(*pz);
+        if (rate <= 0.0) {
+            b.epoch.refusal = Tr(notStored) + Tr("не известна частота дискретизации канала");
+            continue;
+        }
+        const std::vector<double> grid = MakeDecadeGrid(0.001, 0.4 * rate, 300);
+        std::string text;
+        for (const FullPoint& p :
+             FullResponsePoints(*pz, grid, MOTION_VELOCITY, FORM_COUNTS_PER_NM))
+            text += FormatNumber("%.17g", p.frequency) + " " +
+                    FormatNumber("%.17g", p.amplitude * 0.001) + " 0.0\r\n";
+        text = ReformatFapLines(text, FAP_KEEP);
+        if (text.size() > kMaxResponseText) {
+            b.epoch.refusal = Tr(notStored) + Tr("текст отклика длиннее 131071 символа");
+            continue;
+        }
+        b.epoch.response = ReadFapText(text);
+        b.epoch.text = std::move(text);
     }
 }
 

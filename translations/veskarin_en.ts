@@ -1243,10 +1243,6 @@
         <source></source>
         <translation>The command blocks takes exactly one file (see --help)</translation>
     </message>
-    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N]">
-        <source></source>
-        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date] [--block N]</translation>
-    </message>
     <message id="Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из">
         <source></source>
         <translation>A file of several blocks (epochs) is stored whole, each block with the interval of its</translation>
@@ -1822,6 +1818,22 @@
     <message id="Параметр --full относится к команде curve">
         <source></source>
         <translation>The option --full belongs to the command curve</translation>
+    </message>
+    <message id="полная характеристика не вычисляется: ">
+        <source></source>
+        <translation>the complete response is not computed: </translation>
+    </message>
+    <message id="не известна частота дискретизации канала">
+        <source></source>
+        <translation>the channel's sample rate is not known</translation>
+    </message>
+    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]">
+        <source></source>
+        <translation>       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]</translation>
+    </message>
+    <message id="--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев.">
+        <source></source>
+        <translation>--full stores a RESP or StationXML block as a FAP row of the complete response of every stage.</translation>
     </message>
 </context>
 </TS>
