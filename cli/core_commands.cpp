@@ -2,11 +2,13 @@
 
 #include "cli/options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "formats/file_header.h"
 #include "formats/file_writer.h"
+#include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "import/file_loader.h"
 #include "import/response_blocks.h"
@@ -14,6 +16,7 @@
 #include "response/curve.h"
 #include "response/curve_file.h"
 #include "response/full_response.h"
+#include "response/response_rules.h"
 
 namespace veskarin::cli {
 
@@ -368,6 +371,31 @@ const Command kCommands[] = {
 };
 
 }  // namespace
+
+int RunFileCheck(const std::vector<std::string>& files) {
+    int status = kExitOk;
+    for (const std::string& path : files) {
+        const ResponseFile file = ReadResponseFile(path, {});
+        if (file.status != LOAD_OK) {
+            std::fprintf(stderr, "%s\n", ReadFailureText(path, file).c_str());
+            status = std::max(status, kExitBadInput);
+            continue;
+        }
+        std::vector<ChannelEpoch> epochs;
+        epochs.reserve(file.blocks.size());
+        for (const ResponseBlock& b : file.blocks) epochs.push_back(b.epoch);
+        for (const RuleFinding& f : CheckResponseRules(epochs)) {
+            const ChannelEpoch& e = epochs[f.epoch];
+            const ChannelId& id = e.id;
+            std::printf("%s\t%s.%s.%s.%s\t%s\t%s\t%s\t%s\n", path.c_str(), id.network.c_str(),
+                        id.station.c_str(), id.location.c_str(), id.channel.c_str(),
+                        FormatTimestamp(e.interval.start).c_str(), f.rule.c_str(),
+                        f.error ? "error" : "warning", f.message.c_str());
+            if (f.error) status = std::max(status, kExitFindings);
+        }
+    }
+    return status;
+}
 
 const Command* FindCoreCommand(std::string_view name) {
     for (const Command& c : kCommands)

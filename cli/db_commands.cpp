@@ -419,7 +419,15 @@ int RunCheck(const std::vector<std::string>& args) {
         return PrintHelp(
             {TrNoop("Использование: veskarin-cli check ПОДКЛЮЧЕНИЕ --db"),
              TrNoop("Перечисляет записи, чей интервал пересекается с более ранней записью канала"),
-             TrNoop("или кончается не позже своего начала; база не меняется.")});
+             TrNoop("или кончается не позже своего начала; база не меняется."),
+             TrNoop("       veskarin-cli check FILE..."),
+             TrNoop(
+                 "Проверяет отклик каждой эпохи канала файлов StationXML и RESP по правилам служб данных"),
+             TrNoop(
+                 "(номера правил валидатора StationXML IRIS, A0 и SENS): строка на находку через табуляцию —"),
+             TrNoop(
+                 "файл, канал, начало, правило, error или warning, сообщение; код 4, если есть ошибка.")});
+    if (!Has(p, "--db") && !p.positional.empty()) return RunFileCheck(p.positional);
     if (!Has(p, "--db")) {
         std::fputs(TrText({TrNoop("Нужен --db (см. --help)")}).c_str(), stderr);
         return kExitUsage;
