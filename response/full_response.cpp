@@ -29,7 +29,7 @@ Complex PoleZeroAt(const ResponseStage& s, Complex x) {
 }
 
 // sum c_k x^k, by Horner from the last coefficient
-Complex Polynomial(const std::vector<double>& c, Complex x) {
+Complex Polynomial(std::span<const double> c, Complex x) {
     Complex sum{};
     for (std::size_t k = c.size(); k-- > 0;) sum = sum * x + Complex{c[k], 0.0};
     return sum;
@@ -45,12 +45,28 @@ std::vector<double> AllTaps(const ResponseStage& s) {
     return taps;
 }
 
+// sum c_k e^(-i phi k) by Clenshaw's recurrence on 2 cos phi: real numbers alone, one
+// multiplication per tap.
+Complex TapSum(std::span<const double> c, double phi) {
+    if (c.empty()) return {};
+    const double alpha = 2.0 * std::cos(phi);
+    double b1 = 0.0, b2 = 0.0;
+    for (std::size_t k = c.size() - 1; k >= 1; --k) {
+        const double b0 = c[k] + alpha * b1 - b2;
+        b2 = b1;
+        b1 = b0;
+    }
+    // c_0 + e^(-i phi) b_1 - b_2
+    return {c[0] + std::cos(phi) * b1 - b2, -std::sin(phi) * b1};
+}
+
 double SampleInterval(const ResponseStage& s) {
     return s.decimation && s.decimation->inputRate > 0.0 ? 1.0 / s.decimation->inputRate : 0.0;
 }
 
-// The stage's filter at f, without its gain: 1 for a stage of a gain alone.
-Complex FilterAt(const ResponseStage& s, double f) {
+// The stage's filter at f, without its gain: 1 for a stage of a gain alone; taps are the
+// stage's numerators with a symmetric FIR's mirrored half (AllTaps).
+Complex FilterAt(const ResponseStage& s, std::span<const double> taps, double f) {
     Complex h{1.0, 0.0};
     const double omega = kTwoPi * f;
     const double dt = SampleInterval(s);
@@ -63,16 +79,15 @@ Complex FilterAt(const ResponseStage& s, double f) {
         break;
     case StageFilter::Coefficients:
     case StageFilter::Fir: {
-        if (s.numerators.empty()) break;  // a gain alone
-        const std::vector<double> taps = s.filter == StageFilter::Fir ? AllTaps(s) : s.numerators;
-        if (s.domain == StageDomain::Digital) {
-            const Complex w = Unit(-omega * dt);  // z^-1
-            h = Polynomial(taps, w);
+        if (taps.empty()) break;  // a gain alone
+        if (s.domain == StageDomain::Digital && s.denominators.empty()) {
             // a filter of taps alone is taken about its middle tap: the delay of its taps is
             // the one its decimation states and the data are corrected for
-            if (s.denominators.empty())
-                h = h * Unit(omega * dt * static_cast<double>(taps.size() - 1) / 2.0);
-            if (!s.denominators.empty()) h = h / Polynomial(s.denominators, w);
+            h = TapSum(taps, omega * dt) *
+                Unit(omega * dt * static_cast<double>(taps.size() - 1) / 2.0);
+        } else if (s.domain == StageDomain::Digital) {
+            const Complex w = Unit(-omega * dt);  // z^-1
+            h = Polynomial(taps, w) / Polynomial(s.denominators, w);
         } else {
             const Complex x{0.0, s.domain == StageDomain::LaplaceHertz ? f : omega};
             h = Polynomial(taps, x);
@@ -89,14 +104,14 @@ Complex FilterAt(const ResponseStage& s, double f) {
 // frequency than a pole-zero stage's A0 normalises it, the gain over the filter's amplitude at
 // the gain's frequency (A0 taken again there), and for taps whose gain is stated at 0 Hz, the
 // gain over their sum (the filter brought to unity at 0 Hz).  1 for a stage without a gain.
-double GainScale(const ResponseStage& s) {
+double GainScale(const ResponseStage& s, std::span<const double> taps) {
     if (!s.hasGain) return 1.0;
     const bool renormalised =
         (s.filter == StageFilter::PoleZero && s.normalizationFrequency != s.gainFrequency) ||
         ((s.filter == StageFilter::Fir || s.filter == StageFilter::Coefficients) &&
          s.domain == StageDomain::Digital && !s.numerators.empty() && s.gainFrequency == 0.0);
     if (!renormalised) return s.gain;
-    const Complex at = FilterAt(s, s.gainFrequency);
+    const Complex at = FilterAt(s, taps, s.gainFrequency);
     const double amplitude = std::hypot(at.re, at.im);
     return amplitude > 0.0 && std::isfinite(amplitude) ? s.gain / amplitude : s.gain;
 }
@@ -119,7 +134,8 @@ std::string FullResponseFault(const PoleZeroResponse& response) {
 }
 
 Complex StageResponse(const ResponseStage& s, double f) {
-    return Scaled(FilterAt(s, f), GainScale(s));
+    const std::vector<double> taps = AllTaps(s);
+    return Scaled(FilterAt(s, taps, f), GainScale(s, taps));
 }
 
 Complex ChainResponse(std::span<const ResponseStage> stages, double f) {
@@ -130,21 +146,30 @@ Complex ChainResponse(std::span<const ResponseStage> stages, double f) {
 
 namespace {
 
-// The chain's gain scales, once for all frequencies.
-std::vector<double> GainScales(const PoleZeroResponse& response) {
-    std::vector<double> scales;
-    scales.reserve(response.stages.size());
-    for (const ResponseStage& s : response.stages) scales.push_back(GainScale(s));
-    return scales;
+// A stage with what is the same at every frequency: its taps and its gain scale.
+struct PreparedStage {
+    const ResponseStage* stage;
+    std::vector<double> taps;
+    double scale;
+};
+
+std::vector<PreparedStage> Prepared(const PoleZeroResponse& response) {
+    std::vector<PreparedStage> out;
+    out.reserve(response.stages.size());
+    for (const ResponseStage& s : response.stages) {
+        std::vector<double> taps = AllTaps(s);
+        const double scale = GainScale(s, taps);
+        out.push_back({&s, std::move(taps), scale});
+    }
+    return out;
 }
 
 // counts per unit of the input, each time derivative of the input a factor i omega of
 // displacement, each one the motion kind takes out a division by it
-Complex MotionResponse(const PoleZeroResponse& response, std::span<const double> scales, double f,
-                       MotionKind motion) {
+Complex MotionResponse(const PoleZeroResponse& response, std::span<const PreparedStage> stages,
+                       double f, MotionKind motion) {
     Complex h{response.unitFactor, 0.0};
-    for (std::size_t i = 0; i < response.stages.size(); ++i)
-        h = h * Scaled(FilterAt(response.stages[i], f), scales[i]);
+    for (const PreparedStage& s : stages) h = h * Scaled(FilterAt(*s.stage, s.taps, f), s.scale);
     const int removed = motion == MOTION_DISPLACEMENT ? 0 : motion == MOTION_VELOCITY ? 1 : 2;
     const Complex iw{0.0, kTwoPi * f};
     for (int k = response.inputDerivatives; k > removed; --k) h = h * iw;
@@ -155,20 +180,85 @@ Complex MotionResponse(const PoleZeroResponse& response, std::span<const double>
 }  // namespace
 
 Complex FullResponse(const PoleZeroResponse& response, double f, MotionKind motion) {
-    return MotionResponse(response, GainScales(response), f, motion);
+    return MotionResponse(response, Prepared(response), f, motion);
 }
+
+namespace {
+
+constexpr std::size_t kLanes = 8;
+
+// A FIR stage about its middle tap at eight frequencies at once, as FilterAt computes it: the
+// eight recurrences are independent, so they run side by side instead of each waiting for its
+// own last step.  Each frequency costs one sine and cosine, of half its phase step w: the
+// step and the rotation to the middle tap are its powers.
+void CentredTapSums(std::span<const double> c, const double* phi, Complex* out) {
+    Complex half[kLanes], step[kLanes];
+    double alpha[kLanes], b1[kLanes] = {}, b2[kLanes] = {};
+    for (std::size_t j = 0; j < kLanes; ++j) {
+        half[j] = Unit(phi[j] / 2.0);
+        step[j] = half[j] * half[j];
+        alpha[j] = 2.0 * step[j].re;
+    }
+    for (std::size_t k = c.size() - 1; k >= 1; --k) {
+        for (std::size_t j = 0; j < kLanes; ++j) {
+            const double b0 = c[k] + alpha[j] * b1[j] - b2[j];
+            b2[j] = b1[j];
+            b1[j] = b0;
+        }
+    }
+    const std::size_t turns = c.size() - 1;  // the middle tap is half of them away
+    for (std::size_t j = 0; j < kLanes; ++j) {
+        Complex rotation{1.0, 0.0}, power = half[j];
+        for (std::size_t e = turns; e > 0; e >>= 1) {
+            if (e & 1) rotation = rotation * power;
+            power = power * power;
+        }
+        const Complex sum{c[0] + step[j].re * b1[j] - b2[j], -step[j].im * b1[j]};
+        out[j] = sum * rotation;
+    }
+}
+
+bool TapsAlone(const PreparedStage& s) {
+    return s.stage->domain == StageDomain::Digital && s.stage->denominators.empty() &&
+           s.taps.size() > 1 &&
+           (s.stage->filter == StageFilter::Fir || s.stage->filter == StageFilter::Coefficients);
+}
+
+}  // namespace
 
 std::vector<FullPoint> FullResponsePoints(const PoleZeroResponse& response,
                                           std::span<const double> frequencies, MotionKind motion,
                                           ResponseForm form) {
-    const std::vector<double> scales = GainScales(response);
+    const std::vector<PreparedStage> stages = Prepared(response);
+    const std::size_t n = frequencies.size();
+    // stage by stage over every frequency; the long FIR sums four frequencies at a time
+    std::vector<Complex> h(n, Complex{response.unitFactor, 0.0});
+    std::vector<double> phi(n);
+    std::vector<Complex> sums(n);
+    for (const PreparedStage& s : stages) {
+        if (!TapsAlone(s)) {
+            for (std::size_t i = 0; i < n; ++i)
+                h[i] = h[i] * Scaled(FilterAt(*s.stage, s.taps, frequencies[i]), s.scale);
+            continue;
+        }
+        const double dt = SampleInterval(*s.stage);
+        const double middle = static_cast<double>(s.taps.size() - 1) / 2.0;
+        for (std::size_t i = 0; i < n; ++i) phi[i] = kTwoPi * frequencies[i] * dt;
+        std::size_t i = 0;
+        for (; i + kLanes <= n; i += kLanes) CentredTapSums(s.taps, &phi[i], &sums[i]);
+        for (; i < n; ++i) sums[i] = TapSum(s.taps, phi[i]) * Unit(phi[i] * middle);
+        for (i = 0; i < n; ++i) h[i] = h[i] * Scaled(sums[i], s.scale);
+    }
+    const int removed = motion == MOTION_DISPLACEMENT ? 0 : motion == MOTION_VELOCITY ? 1 : 2;
     std::vector<FullPoint> out;
-    out.reserve(frequencies.size());
+    out.reserve(n);
     double previous = 0.0;
-    for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        const Complex h = MotionResponse(response, scales, frequencies[i], motion);
-        const double magnitude = std::hypot(h.re, h.im);
-        double phase = std::atan2(h.im, h.re) * 180.0 / std::numbers::pi;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Complex iw{0.0, kTwoPi * frequencies[i]};
+        for (int k = response.inputDerivatives; k > removed; --k) h[i] = h[i] * iw;
+        for (int k = response.inputDerivatives; k < removed; ++k) h[i] = h[i] / iw;
+        const double magnitude = std::hypot(h[i].re, h[i].im);
+        double phase = std::atan2(h[i].im, h[i].re) * 180.0 / std::numbers::pi;
         if (i > 0) phase += 360.0 * std::round((previous - phase) / 360.0);
         previous = phase;
         out.push_back(
