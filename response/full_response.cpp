@@ -80,7 +80,9 @@ Complex FilterAt(const ResponseStage& s, std::span<const double> taps, double f)
     case StageFilter::Coefficients:
     case StageFilter::Fir: {
         if (taps.empty()) break;  // a gain alone
-        if (s.domain == StageDomain::Digital && s.denominators.empty()) {
+        if (s.domain == StageDomain::Digital && s.denominators.empty() && taps.size() == 1) {
+            h = {taps[0], 0.0};  // one tap is its own middle
+        } else if (s.domain == StageDomain::Digital && s.denominators.empty()) {
             // a filter of taps alone is taken about its middle tap: the delay of its taps is
             // the one its decimation states and the data are corrected for
             h = TapSum(taps, omega * dt) *
@@ -146,6 +148,16 @@ Complex ChainResponse(std::span<const ResponseStage> stages, double f) {
 
 namespace {
 
+// z^e for e >= 0, by squaring.
+Complex Power(Complex z, std::size_t e) {
+    Complex result{1.0, 0.0};
+    for (; e > 0; e >>= 1) {
+        if (e & 1) result = result * z;
+        z = z * z;
+    }
+    return result;
+}
+
 // A stage with what is the same at every frequency: its taps and its gain scale.
 struct PreparedStage {
     const ResponseStage* stage;
@@ -189,30 +201,27 @@ constexpr std::size_t kLanes = 8;
 
 // A FIR stage about its middle tap at eight frequencies at once, as FilterAt computes it: the
 // eight recurrences are independent, so they run side by side instead of each waiting for its
-// own last step.  Each frequency costs one sine and cosine, of half its phase step w: the
-// step and the rotation to the middle tap are its powers.
-void CentredTapSums(std::span<const double> c, const double* phi, Complex* out) {
-    Complex half[kLanes], step[kLanes];
-    double alpha[kLanes], b1[kLanes] = {}, b2[kLanes] = {};
+// own last step.  Each frequency is given e^(i w/2), half its phase step w: the step and the
+// rotation to the middle tap are its powers.
+// Eight doubles operated on together (the compiler uses the widest registers the build's
+// instruction set has, as many times as it takes).
+typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+
+void CentredTapSums(std::span<const double> c, const Complex* half, Complex* out) {
+    Complex step[kLanes];
+    Lanes alpha, b1 = {}, b2 = {};
     for (std::size_t j = 0; j < kLanes; ++j) {
-        half[j] = Unit(phi[j] / 2.0);
         step[j] = half[j] * half[j];
         alpha[j] = 2.0 * step[j].re;
     }
     for (std::size_t k = c.size() - 1; k >= 1; --k) {
-        for (std::size_t j = 0; j < kLanes; ++j) {
-            const double b0 = c[k] + alpha[j] * b1[j] - b2[j];
-            b2[j] = b1[j];
-            b1[j] = b0;
-        }
+        const Lanes b0 = c[k] + alpha * b1 - b2;
+        b2 = b1;
+        b1 = b0;
     }
     const std::size_t turns = c.size() - 1;  // the middle tap is half of them away
     for (std::size_t j = 0; j < kLanes; ++j) {
-        Complex rotation{1.0, 0.0}, power = half[j];
-        for (std::size_t e = turns; e > 0; e >>= 1) {
-            if (e & 1) rotation = rotation * power;
-            power = power * power;
-        }
+        const Complex rotation = Power(half[j], turns);
         const Complex sum{c[0] + step[j].re * b1[j] - b2[j], -step[j].im * b1[j]};
         out[j] = sum * rotation;
     }
@@ -233,20 +242,30 @@ std::vector<FullPoint> FullResponsePoints(const PoleZeroResponse& response,
     const std::size_t n = frequencies.size();
     // stage by stage over every frequency; the long FIR sums four frequencies at a time
     std::vector<Complex> h(n, Complex{response.unitFactor, 0.0});
-    std::vector<double> phi(n);
-    std::vector<Complex> sums(n);
+    // e^(i w/2) of the last FIR stage's step at each frequency, with its sample interval
+    std::vector<Complex> half(n + kLanes, Complex{1.0, 0.0}), sums(n + kLanes);
+    double halfDt = 0.0;
     for (const PreparedStage& s : stages) {
         if (!TapsAlone(s)) {
             for (std::size_t i = 0; i < n; ++i)
                 h[i] = h[i] * Scaled(FilterAt(*s.stage, s.taps, frequencies[i]), s.scale);
             continue;
         }
+        // A decimating chain's next stage runs at a whole fraction of the last one's rate: its
+        // half steps are whole powers of the last ones', with no sine or cosine taken again.
         const double dt = SampleInterval(*s.stage);
-        const double middle = static_cast<double>(s.taps.size() - 1) / 2.0;
-        for (std::size_t i = 0; i < n; ++i) phi[i] = kTwoPi * frequencies[i] * dt;
+        const double ratio = halfDt > 0.0 ? dt / halfDt : 0.0;
+        const double whole = std::round(ratio);
+        if (whole >= 1.0 && whole <= 64.0 && std::fabs(ratio - whole) <= 1e-12 * whole) {
+            const auto e = static_cast<std::size_t>(whole);
+            for (std::size_t i = 0; i < n; ++i) half[i] = Power(half[i], e);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) half[i] = Unit(kTwoPi * frequencies[i] * dt / 2.0);
+        }
+        halfDt = dt;
         std::size_t i = 0;
-        for (; i + kLanes <= n; i += kLanes) CentredTapSums(s.taps, &phi[i], &sums[i]);
-        for (; i < n; ++i) sums[i] = TapSum(s.taps, phi[i]) * Unit(phi[i] * middle);
+        for (; i + kLanes <= n; i += kLanes) CentredTapSums(s.taps, &half[i], &sums[i]);
+        if (i < n) CentredTapSums(s.taps, &half[i], &sums[i]);  // into the padding
         for (i = 0; i < n; ++i) h[i] = h[i] * Scaled(sums[i], s.scale);
     }
     const int removed = motion == MOTION_DISPLACEMENT ? 0 : motion == MOTION_VELOCITY ? 1 : 2;
