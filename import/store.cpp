@@ -292,7 +292,10 @@ IntervalList IntervalEntries(DbConnection& db, const ChannelId& codes) {
     if (!stmt.ok()) return list;
     TimestampColumn& start = stmt.BindTimestampColumn(1);
     TimestampColumn& end = stmt.BindTimestampColumn(2);
-    if (!stmt.Run("SELECT DISTINCT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND "
+    DoubleColumn& lacksSac = stmt.BindDoubleColumn(3);
+    DoubleColumn& lacksFap = stmt.BindDoubleColumn(4);
+    if (!stmt.Run("SELECT DISTINCT STARTDATE,ENDDATE,CASE WHEN SAC IS NULL THEN 1 ELSE 0 END,"
+                  "CASE WHEN FAP IS NULL THEN 1 ELSE 0 END FROM CALIBRATION WHERE NETWORK=? AND "
                   "STA=? AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
                   {Code(codes.network), Code(codes.station), Code(codes.channel),
                    Code(codes.location)})) {
@@ -300,9 +303,10 @@ IntervalList IntervalEntries(DbConnection& db, const ChannelId& codes) {
         return list;
     }
     while (stmt.Fetch()) {
-        std::optional<SQL_TIMESTAMP_STRUCT> endValue;
-        if (!end.isNull()) endValue = end.value;
-        entries.push_back(FormatIntervalEntry(start.value, endValue));
+        StoredInterval row{{start.value, std::nullopt}, lacksSac.value != 0, lacksFap.value != 0};
+        if (!end.isNull()) row.interval.end = end.value;
+        entries.push_back(FormatIntervalEntry(row.interval.start, row.interval.end));
+        list.rows.insert(list.rows.begin(), row);
     }
     return list;
 }

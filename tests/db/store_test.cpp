@@ -11,6 +11,7 @@
 #include "db/statement.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
+#include "import/interval_rules.h"
 #include "import/store.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
@@ -102,6 +103,13 @@ protected:
         const IntervalWriteOutcome o = WriteInterval(db, row, start, end);
         ShowNotices(boxes, o.notices);
         return o.result;
+    }
+    // The refusal the interval dialog foresees from the rows it lists for the edits.
+    std::string Foreseen(const ResponseRow& row, std::string_view start, std::string_view end) {
+        Interval interval{ParseTimestamp(start), std::nullopt};
+        if (!end.empty()) interval.end = ParseTimestamp(end);
+        return IntervalWriteRefusal(IntervalEntries(db, row.codes).rows, interval, row.sac,
+                                    NowTimestamp());
     }
     StoreOutcome Shown(StoreOutcome o) {
         ShowNotices(boxes, o.notices);
@@ -199,6 +207,8 @@ TEST_P(StoreTest, NewIntervalDeletesClosesAndInserts) {
         Exec("DELETE FROM CALIBRATION");
         boxes.Clear();
         PutAB(c.aSac, c.aFap);
+        // The interval dialog, from the rows it lists, foresees no refusal.
+        EXPECT_EQ(Foreseen(Row(true, "S"), c.start, c.end), "");
         const IntervalWriteResult r = Write(Row(true, "S"), c.start, c.end);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.filled, c.filled);
@@ -545,6 +555,8 @@ TEST_P(StoreTest, AWriteThatWouldBreakTheChannelsIntervalsIsRefusedOnEveryPath) 
                     written = first.step == FirstRow::Inserted;
                     refused = !written;
                 } else {
+                    // What the interval dialog shows before OK is what the write says.
+                    EXPECT_EQ(Foreseen(Row(true, "S"), start, end), c.refusal ? c.refusal : "");
                     const IntervalWriteOutcome w = WriteInterval(db, Row(true, "S"), start, end);
                     notices = w.notices;
                     written = w.result.ok;
