@@ -223,7 +223,7 @@ ExistingRowsOutcome QueryExistingRows(DbConnection& db, const ChannelId& codes) 
     bool some = false;
     DiagnosticRecord failure;
     if (!HasRows(db, codes, some, failure)) {
-        outcome.notices.push_back(Failure(failure.text, kUnknownErrorCaption));
+        outcome.notices.push_back(FailureNotice(db, failure));
         return outcome;
     }
     outcome.rows = some ? ExistingRows::Some : ExistingRows::None;
@@ -243,7 +243,7 @@ FirstRow ReportFirstRow(const DbConnection& db, bool ok, bool queried, bool some
                         const DiagnosticRecord& failure, Notices& notices) {
     if (!ok) {
         if (!queried)
-            notices.push_back(Failure(LockedWriteFailureText(db, failure), kUnknownErrorCaption));
+            notices.push_back(FailureNotice(db, failure));
         else if (IsRefusal(failure))
             notices.push_back(Failure(failure.text, kStoreCaption));
         else
@@ -299,7 +299,7 @@ IntervalList IntervalEntries(DbConnection& db, const ChannelId& codes) {
                   "STA=? AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
                   {Code(codes.network), Code(codes.station), Code(codes.channel),
                    Code(codes.location)})) {
-        list.notices.push_back(Failure(stmt.Diagnostic(), kUnknownErrorCaption));
+        list.notices.push_back(FailureNotice(db, stmt.Failure()));
         return list;
     }
     while (stmt.Fetch()) {
@@ -891,7 +891,7 @@ IntervalFaults FindIntervalFaults(const DbConnection& db) {
     IntervalFaults found;
     Statement stmt(db);
     if (!stmt.ok()) {
-        found.notices.push_back(Failure(DiagnosticOf(db), kUnknownErrorCaption));
+        found.notices.push_back(FailureNotice(db, FailureOf(db)));
         return found;
     }
     TextColumn& network = stmt.BindTextColumn(1, kCodeSize);
@@ -902,7 +902,7 @@ IntervalFaults FindIntervalFaults(const DbConnection& db) {
     TimestampColumn& end = stmt.BindTimestampColumn(6);
     if (!stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE FROM CALIBRATION "
                          "ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE;")) {
-        found.notices.push_back(Failure(stmt.Diagnostic(), kUnknownErrorCaption));
+        found.notices.push_back(FailureNotice(db, stmt.Failure()));
         return found;
     }
     ChannelId current;

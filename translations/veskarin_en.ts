@@ -1719,5 +1719,13 @@
         <source></source>
         <translation>row beside others), filled, replaced</translation>
     </message>
+    <message id="У канала уже есть запись, начинающаяся">
+        <source></source>
+        <translation>The channel already has a row starting</translation>
+    </message>
+    <message id="Соединение с базой данных потеряно:">
+        <source></source>
+        <translation>The connection to the database was lost:</translation>
+    </message>
 </context>
 </TS>
