@@ -26,8 +26,6 @@ constexpr std::size_t kTimeTextLength = 41;
 constexpr const char* kWriteFailed = TrNoop("При попытке записи в базу произошла ошибка:");
 constexpr const char* kIntervalCaption = TrNoop("Запись информации в базу");
 
-std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
-
 // A failure, with the exclamation mark.
 Notice Failure(std::string text, const char* caption) {
     return {std::move(text), caption, NoticeKind::Warning};
@@ -82,10 +80,10 @@ std::string InsertRowsStatement(bool sac, bool withEnd, std::size_t count) {
 ChannelId StoredCodes(std::string_view network, std::string_view station, std::string_view channel,
                       std::string_view location) {
     ChannelId c;
-    c.network = Cut(network, kMaxCodeLength);
-    c.station = Cut(station, kMaxCodeLength);
-    c.location = Cut(location, kMaxCodeLength);
-    c.channel = Cut(channel, kMaxCodeLength);
+    c.network = CutCode(network);
+    c.station = CutCode(station);
+    c.location = CutCode(location);
+    c.channel = CutCode(channel);
     if (c.network.empty()) c.network = "KQZ";
     if (c.location.empty()) c.location = "??";
     return c;
@@ -528,8 +526,19 @@ IntervalWriteOutcome WriteInterval(DbConnection& db, const ResponseRow& row,
 
 namespace {
 
-// The row and interval of the request, without a word; false when it lacks its station,
-// channel or time.
+// What the store tells of a code it shortened to fit: which, and what it stores instead.
+void TellCutCodes(const ChannelId& given, Notices& notices) {
+    for (const std::string* code : {&given.network, &given.station, &given.location,
+                                    &given.channel}) {
+        if (code->size() <= kMaxCodeLength) continue;
+        notices.push_back({Tr("Код") + " \"" + *code + "\" " + Tr("длиннее 7 байт; записан как") +
+                               " \"" + CutCode(*code) + "\"",
+                           kStoreCaption, NoticeKind::Plain});
+    }
+}
+
+// The row and interval of the request, telling only of a code it shortened; false when it
+// lacks its station, channel or time.
 bool RequestRow(const StoreRequest& request, StoreOutcome& outcome, ResponseRow& row,
                 Interval& interval) {
     const ChannelEpoch& epoch = request.epoch;
@@ -539,6 +548,7 @@ bool RequestRow(const StoreRequest& request, StoreOutcome& outcome, ResponseRow&
         StoredCodes(epoch.id.network, epoch.id.station, epoch.id.channel, epoch.id.location);
     outcome.codes = row.codes;
     if (!request.timed || row.codes.station.empty() || row.codes.channel.empty()) return false;
+    TellCutCodes(epoch.id, outcome.notices);
     interval = epoch.interval;
     row.freq = request.values.freq;
     row.sens = request.values.sens;

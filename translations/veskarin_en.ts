@@ -1727,5 +1727,13 @@
         <source></source>
         <translation>The connection to the database was lost:</translation>
     </message>
+    <message id="Код">
+        <source></source>
+        <translation>The code</translation>
+    </message>
+    <message id="длиннее 7 байт; записан как">
+        <source></source>
+        <translation>is longer than 7 bytes; stored as</translation>
+    </message>
 </context>
 </TS>

@@ -606,6 +606,19 @@ TEST_P(StoreTest, AWriteThatWouldBreakTheChannelsIntervalsIsRefusedOnEveryPath) 
     }
 }
 
+// A code longer than the columns is cut where a character ends, and the store says so: no
+// engine is ever sent a broken character.
+TEST_P(StoreTest, ALongCodeIsCutWhereACharacterEndsAndTheStoreSaysSo) {
+    StoreRequest request = Epoch("2005.01.01 00:00:00");
+    request.epoch.id.station = "АНМО";  // 8 bytes
+    const StoreOutcome o = Shown(StoreResponseAtOnce(db, request, OwnInterval));
+    EXPECT_EQ(o.step, StoreStep::Inserted);
+    EXPECT_EQ(o.codes.station, "АНМ");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Код \"АНМО\" длиннее 7 байт; записан как \"АНМ\"",
+                                                 kDone}));
+    EXPECT_EQ(Rows("SELECT STA FROM CALIBRATION"), std::vector<std::string>{"АНМ"});
+}
+
 TEST_P(StoreTest, EachWayThroughAStoreTellsItsNoticesInOrder) {
     const Notice refused{"Для занесения в базу необходимо заполнить поля Станция, Канал и Время!",
                          "", NoticeKind::Information};
@@ -737,6 +750,16 @@ TEST(StoreRules, CodesUnitsAndTimeTexts) {
     EXPECT_EQ(c.station, "ABCDEFG");
     EXPECT_EQ(c.channel, "BHZ1234");
     EXPECT_EQ(c.location, "??");
+    // Cut where a UTF-8 character ends; bytes that are not UTF-8 at the limit.
+    const std::pair<const char*, const char*> cuts[] = {
+        {"ABCDEFGHI", "ABCDEFG"},
+        {"АНМО", "АНМ"},
+        {"ABCDEFЖ", "ABCDEF"},
+        {"ABCDEЖ", "ABCDEЖ"},
+        {"ABCDEF\xF0\x9F\x98\x80", "ABCDEF"},
+        {"\xC0\xCD\xCC\xCE\xC0\xCD\xCC\xCE", "\xC0\xCD\xCC\xCE\xC0\xCD\xCC"},
+    };
+    for (const auto& [given, cut] : cuts) EXPECT_EQ(StoredCodes("", given, "BHZ", "").station, cut);
     EXPECT_EQ(SensUnitCode("nm/counts*sec"), 1);
     EXPECT_EQ(SensUnitCode("nm/counts*sec**2"), 2);
     EXPECT_EQ(SensUnitCode("nm/counts"), 0);
