@@ -672,6 +672,35 @@ TEST(StationXml, ThroughTheResponseFileReader) {
     EXPECT_EQ(LoadedFromBlock(broken, 0).message, broken.message);
 }
 
+// A date that does not exist refuses its epoch with a message naming it, and the block states
+// no start it could not read (the listing showed "0.00.00 00:00:00").
+TEST(StationXml, ADateThatDoesNotExistIsRefusedAndNoStartIsMadeUp) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* line;
+    } cases[] = {
+        {"startDate=\"2012-03-12T20:28:00\"", "startDate=\"2099-13-40T00:00:00\"",
+         "1\tIU\tANMO\t00\tBH1\t\t\t-\t\t\t\tЭпоха канала не записывается в базу: неправильная "
+         "дата начала «2099-13-40T00:00:00»"},
+        {"endDate=\"2599-12-31T23:59:59\" code=\"BH1\"", "endDate=\"2013-02-29T00:00:00\" code=\"BH1\"",
+         "1\tIU\tANMO\t00\tBH1\t2012.03.12 20:28:00\t\t-\t\t\t\tЭпоха канала не записывается в базу: "
+         "неправильная дата конца «2013-02-29T00:00:00»"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string xml = test::ReadFile(kDir + "/IU_ANMO_BH.xml");
+        xml.replace(xml.find(c.from), std::string_view(c.from).size(), c.to);
+        const std::string path = ::testing::TempDir() + "/impossible_date.xml";
+        test::WriteFile(path, xml);
+        const ResponseFile read = ReadResponseFile(path, nullptr);
+        ASSERT_EQ(read.status, LOAD_OK);
+        ASSERT_EQ(read.blocks.size(), 9u);
+        EXPECT_EQ(BlockListingLine(read.blocks[0], 1), c.line);
+        EXPECT_EQ(BlockChoiceLine(read.blocks[0]).find("0.00.00"), std::string::npos);
+    }
+}
+
 // UTF-8 text as UTF-16 bytes of the given order, with or without a byte order mark.
 std::string AsUtf16(std::string_view utf8, bool bigEndian, bool mark) {
     std::u16string units = mark ? u"\uFEFF" : u"";
