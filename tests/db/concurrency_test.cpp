@@ -135,6 +135,16 @@ protected:
         ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
     }
 
+    // Another session, in `other`, holds the channel's rows (on SQLite the whole database)
+    // and does not let go; the connection under test waits a second for a lock.
+    void HoldChannelInAnotherSession(Transaction& other) {
+        ASSERT_TRUE(other.started());
+        Exec(engine().kind == DBMS_POSTGRESQL ? "LOCK TABLE CALIBRATION IN ACCESS EXCLUSIVE MODE"
+             : engine().kind == DBMS_MYSQL ? "SELECT * FROM CALIBRATION WHERE STA='CNC' FOR UPDATE"
+                                           : "UPDATE CALIBRATION SET SENS=1 WHERE STA='CNC'");
+        db.m_nLockWaitSeconds = 1;
+    }
+
     std::vector<Interval> Channel() {
         std::vector<Interval> rows;
         Statement stmt(admin);
@@ -348,14 +358,9 @@ TEST_P(ConcurrencyTest, StoresOfOverlappingNetworksAtOnceAllSucceedWithTheRowsOf
 TEST_P(ConcurrencyTest, AStoreBehindAnotherSessionsLockReportsABusyDatabaseInTime) {
     Seed({Day(2000, 1), ""});
     ASSERT_FALSE(HasFatalFailure());
-    // Another session holds the channel's rows (on SQLite the whole database) and does not
-    // let go.
     Transaction other(admin);
-    ASSERT_TRUE(other.started());
-    Exec(engine().kind == DBMS_POSTGRESQL ? "LOCK TABLE CALIBRATION IN ACCESS EXCLUSIVE MODE"
-         : engine().kind == DBMS_MYSQL    ? "SELECT * FROM CALIBRATION WHERE STA='CNC' FOR UPDATE"
-                                          : "UPDATE CALIBRATION SET SENS=1 WHERE STA='CNC'");
-    db.m_nLockWaitSeconds = 1;
+    HoldChannelInAnotherSession(other);
+    ASSERT_FALSE(HasFatalFailure());
     ResponseRow row;
     row.codes = StoredCodes("XX", "CNC", "BHZ", "00");
     row.text = "ZEROS 0";
@@ -380,11 +385,8 @@ TEST_P(ConcurrencyTest, ABusyDatabaseIsToldAsBusyOnEveryWayIntoAStore) {
     Seed({Day(2000, 1), ""});
     ASSERT_FALSE(HasFatalFailure());
     Transaction other(admin);
-    ASSERT_TRUE(other.started());
-    Exec(engine().kind == DBMS_POSTGRESQL ? "LOCK TABLE CALIBRATION IN ACCESS EXCLUSIVE MODE"
-         : engine().kind == DBMS_MYSQL    ? "SELECT * FROM CALIBRATION WHERE STA='CNC' FOR UPDATE"
-                                          : "UPDATE CALIBRATION SET SENS=1 WHERE STA='CNC'");
-    db.m_nLockWaitSeconds = 1;
+    HoldChannelInAnotherSession(other);
+    ASSERT_FALSE(HasFatalFailure());
     const std::string busy =
         "База данных занята: другой сеанс держит блокировку дольше 1 с.\r\nНичего не записано; "
         "повторите запись позже.";

@@ -189,6 +189,15 @@ protected:
         }
         return rows;
     }
+    // The channel holds [2001, 2003] "OLD1" and [2003, open] "OLD2"; the SAC file is loaded
+    // into the right panel with its codes and the time 2010.01.01 00:00:00, ready to store.
+    static void LoadOverTwoRows(CCalibrationDlg& d) {
+        const auto y2001 = MakeTimestamp(2001, 1, 1), y2003 = MakeTimestamp(2003, 1, 1);
+        Put(d, y2001, &y2003, "OLD1");
+        Put(d, y2003, nullptr, "OLD2");
+        ClickControl(d, IDC_LOAD_FROM_FILE);
+        TypeCodes(d, "2010.01.01 00:00:00");
+    }
     // Fills the right panel's codes and time as an operator types them.
     static void TypeCodes(CCalibrationDlg& d, const char* time) {
         TypeInto(d, IDC_FILE_NETWORK, "KQZ");
@@ -212,11 +221,7 @@ TEST_F(RealSession, ClickingAnIntervalFillsTheEditsAndStoresOverThatInterval) {
         ClickControl(d, IDOK);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
-        const auto y2001 = MakeTimestamp(2001, 1, 1), y2003 = MakeTimestamp(2003, 1, 1);
-        Put(d, y2001, &y2003, "OLD1");
-        Put(d, y2003, nullptr, "OLD2");
-        ClickControl(d, IDC_LOAD_FROM_FILE);
-        TypeCodes(d, "2010.01.01 00:00:00");
+        LoadOverTwoRows(d);
         ClickControl(d, IDC_STORE_TO_DB);
         EXPECT_EQ(Rows(d),
                   (std::vector<std::string>{
@@ -277,11 +282,7 @@ TEST_F(RealSession, TheIntervalDialogNamesTheRowAnIntervalMeetsBeforeItIsWritten
         ClickControl(d, IDOK);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
-        const auto y2001 = MakeTimestamp(2001, 1, 1), y2003 = MakeTimestamp(2003, 1, 1);
-        Put(d, y2001, &y2003, "OLD1");
-        Put(d, y2003, nullptr, "OLD2");
-        ClickControl(d, IDC_LOAD_FROM_FILE);
-        TypeCodes(d, "2010.01.01 00:00:00");
+        LoadOverTwoRows(d);
         const std::size_t boxesBefore = script.boxes.boxes.size();
         ClickControl(d, IDC_STORE_TO_DB);
         EXPECT_EQ(boxesAfterRefusedClick, boxesBefore);
