@@ -1715,6 +1715,22 @@
         <source></source>
         <translation>row beside others), filled, replaced</translation>
     </message>
+    <message id="У канала уже есть запись, начинающаяся">
+        <source></source>
+        <translation>The channel already has a row starting</translation>
+    </message>
+    <message id="Соединение с базой данных потеряно:">
+        <source></source>
+        <translation>The connection to the database was lost:</translation>
+    </message>
+    <message id="Код">
+        <source></source>
+        <translation>The code</translation>
+    </message>
+    <message id="длиннее 7 байт; записан как">
+        <source></source>
+        <translation>is longer than 7 bytes; stored as</translation>
+    </message>
     <message id="объявлено ">
         <source></source>
         <translation>declared </translation>
@@ -1727,6 +1743,10 @@
         <source></source>
         <translation>invalid date «</translation>
     </message>
+    <message id="неизвестный тип передаточной функции «">
+        <source></source>
+        <translation>unknown transfer function type «</translation>
+    </message>
     <message id="нет номера звена (Stage sequence number)">
         <source></source>
         <translation>no stage number (Stage sequence number)</translation>
@@ -1734,10 +1754,6 @@
     <message id="строка обрезана">
         <source></source>
         <translation>the line is cut short</translation>
-    </message>
-    <message id="неизвестный тип передаточной функции «">
-        <source></source>
-        <translation>unknown transfer function type «</translation>
     </message>
     <message id="нулей больше, чем объявлено">
         <source></source>
@@ -1787,6 +1803,14 @@
         <source></source>
         <translation>The RESP file cannot be right: </translation>
     </message>
+    <message id="полная характеристика не вычисляется: ">
+        <source></source>
+        <translation>the complete response is not computed: </translation>
+    </message>
+    <message id="не известна частота дискретизации канала">
+        <source></source>
+        <translation>the channel's sample rate is not known</translation>
+    </message>
     <message id="у отклика нет звеньев">
         <source></source>
         <translation>the response has no stages</translation>
@@ -1802,38 +1826,6 @@
     <message id=": у цифрового звена нет частоты дискретизации">
         <source></source>
         <translation>: the digital stage has no sample rate</translation>
-    </message>
-    <message id="у таблицы FAP нет звеньев">
-        <source></source>
-        <translation>a FAP table has no stages</translation>
-    </message>
-    <message id="Полная характеристика не вычисляется: ">
-        <source></source>
-        <translation>The complete response is not computed: </translation>
-    </message>
-    <message id="  --full               полная характеристика всех звеньев (RESP, StationXML), фаза в третьем столбце">
-        <source></source>
-        <translation>  --full               the complete response of every stage (RESP, StationXML), the phase in the third column</translation>
-    </message>
-    <message id="Параметр --full относится к команде curve">
-        <source></source>
-        <translation>The option --full belongs to the command curve</translation>
-    </message>
-    <message id="полная характеристика не вычисляется: ">
-        <source></source>
-        <translation>the complete response is not computed: </translation>
-    </message>
-    <message id="не известна частота дискретизации канала">
-        <source></source>
-        <translation>the channel&apos;s sample rate is not known</translation>
-    </message>
-    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]">
-        <source></source>
-        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date] [--block N] [--full]</translation>
-    </message>
-    <message id="--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев.">
-        <source></source>
-        <translation>--full stores a RESP or StationXML block as a FAP row of the complete response of every stage.</translation>
     </message>
     <message id="номера звеньев не начинаются с 1 или идут не подряд: на месте ">
         <source></source>
@@ -1974,6 +1966,30 @@
     <message id="эпоха пересекается с эпохой канала с ">
         <source></source>
         <translation>the epoch overlaps the channel's epoch from </translation>
+    </message>
+    <message id="у таблицы FAP нет звеньев">
+        <source></source>
+        <translation>a FAP table has no stages</translation>
+    </message>
+    <message id="Полная характеристика не вычисляется: ">
+        <source></source>
+        <translation>The complete response is not computed: </translation>
+    </message>
+    <message id="  --full               полная характеристика всех звеньев (RESP, StationXML), фаза в третьем столбце">
+        <source></source>
+        <translation>  --full               the complete response of every stage (RESP, StationXML), the phase in the third column</translation>
+    </message>
+    <message id="Параметр --full относится к команде curve">
+        <source></source>
+        <translation>The option --full belongs to the command curve</translation>
+    </message>
+    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]">
+        <source></source>
+        <translation>       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]</translation>
+    </message>
+    <message id="--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев.">
+        <source></source>
+        <translation>--full stores a RESP or StationXML block as a FAP row of the complete response of every stage.</translation>
     </message>
     <message id="       veskarin-cli check FILE...">
         <source></source>
