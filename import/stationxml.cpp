@@ -138,19 +138,26 @@ std::vector<ResponseStage> ReadStages(const Names& names, pugi::xml_node respons
                 out.push_back({number(names.Text(c, "Real")), number(names.Text(c, "Imaginary"))});
         return out;
     };
+    // "LAPLACE (HERTZ)", "ANALOG (RADIANS/SECOND)", ...; anything else is digital
+    auto domain = [](std::string_view type, std::string_view analogue) {
+        const std::string t = UpperTrimmed(type);
+        if (t == std::string(analogue) + " (HERTZ)") return StageDomain::LaplaceHertz;
+        if (t == std::string(analogue) + " (RADIANS/SECOND)") return StageDomain::LaplaceRadians;
+        return StageDomain::Digital;
+    };
     for (pugi::xml_node node = response.first_child(); node; node = node.next_sibling()) {
         if (!names.Is(node, "Stage")) continue;
         ResponseStage s;
+        auto open = [&](pugi::xml_node filter, const char* kind, StageFilter type) {
+            s.kind = kind;
+            s.filter = type;
+            units(filter, s);
+        };
         s.number = integer(node.attribute("number").value());
         s.kind = "Gain";
         if (pugi::xml_node paz = names.Child(node, "PolesZeros")) {
-            s.kind = "PolesZeros";
-            s.filter = StageFilter::PoleZero;
-            units(paz, s);
-            const std::string type = UpperTrimmed(names.Text(paz, "PzTransferFunctionType"));
-            s.domain = type == "LAPLACE (HERTZ)"            ? StageDomain::LaplaceHertz
-                       : type == "LAPLACE (RADIANS/SECOND)" ? StageDomain::LaplaceRadians
-                                                            : StageDomain::Digital;
+            open(paz, "PolesZeros", StageFilter::PoleZero);
+            s.domain = domain(names.Text(paz, "PzTransferFunctionType"), "LAPLACE");
             s.normalization = names.Child(paz, "NormalizationFactor")
                                   ? number(names.Text(paz, "NormalizationFactor"))
                                   : 1.0;
@@ -158,32 +165,21 @@ std::vector<ResponseStage> ReadStages(const Names& names, pugi::xml_node respons
             s.zeros = roots(paz, "Zero");
             s.poles = roots(paz, "Pole");
         } else if (pugi::xml_node cf = names.Child(node, "Coefficients")) {
-            s.kind = "Coefficients";
-            s.filter = StageFilter::Coefficients;
-            units(cf, s);
-            const std::string type = UpperTrimmed(names.Text(cf, "CfTransferFunctionType"));
-            s.domain = type == "ANALOG (HERTZ)"            ? StageDomain::LaplaceHertz
-                       : type == "ANALOG (RADIANS/SECOND)" ? StageDomain::LaplaceRadians
-                                                           : StageDomain::Digital;
+            open(cf, "Coefficients", StageFilter::Coefficients);
+            s.domain = domain(names.Text(cf, "CfTransferFunctionType"), "ANALOG");
             s.numerators = values(cf, "Numerator");
             s.denominators = values(cf, "Denominator");
         } else if (pugi::xml_node fir = names.Child(node, "FIR")) {
-            s.kind = "FIR";
-            s.filter = StageFilter::Fir;
-            units(fir, s);
+            open(fir, "FIR", StageFilter::Fir);
             const std::string symmetry = UpperTrimmed(names.Text(fir, "Symmetry"));
             s.symmetry = symmetry == "ODD"    ? FirSymmetry::Odd
                          : symmetry == "EVEN" ? FirSymmetry::Even
                                               : FirSymmetry::None;
             s.numerators = values(fir, "NumeratorCoefficient");
         } else if (pugi::xml_node list = names.Child(node, "ResponseList")) {
-            s.kind = "ResponseList";
-            s.filter = StageFilter::ResponseList;
-            units(list, s);
+            open(list, "ResponseList", StageFilter::ResponseList);
         } else if (pugi::xml_node poly = names.Child(node, "Polynomial")) {
-            s.kind = "Polynomial";
-            s.filter = StageFilter::Polynomial;
-            units(poly, s);
+            open(poly, "Polynomial", StageFilter::Polynomial);
         }
         if (pugi::xml_node d = names.Child(node, "Decimation")) {
             s.decimation = Decimation{.inputRate = number(names.Text(d, "InputSampleRate")),
