@@ -55,6 +55,10 @@ public:
             m_viewChosen = true;
             OnInterval();
             break;
+        case BrowserStep::Refill:
+            m_viewChosen = true;
+            FillSelectors();
+            break;
         }
     }
 
