@@ -129,7 +129,6 @@ def file_dialog(x, app, path):
 def answer_box(x, app, title, key="Return"):
     wid = x.wait_window(app, title, exact=True)
     x.settle(0.5)
-    # The box's own window: on the screen's picture Xvfb leaves a message box black.
     x.shot(wid, "box_" + str(len(x.shots)) + ".png")
     x.key(key)
     x.settle(0.3)
@@ -584,6 +583,53 @@ def case_block_choice_not_loadable(x, case):
     x.shot(box, "02_refused.png")
     x.key("Return")
     x.wait_gone(app, "Ошибка при загрузке файла")
+    exit_program(x, app, main)
+
+
+def screen_pixels(x, wid, name):
+    """The whole screen's picture as `name`, and two of its pixels inside window wid: its middle
+    and a point near its top left corner, each (red, green, blue)."""
+    shot = x.shot(None, name)
+    geometry = subprocess.run(["xwininfo", "-id", wid], env=x.env, capture_output=True, text=True,
+                              check=True).stdout
+    g = {k: int(v) for k, v in (line.strip().split(": ") for line in geometry.splitlines()
+                                if line.strip().startswith(("Absolute upper-left", "Width", "Height")))}
+    left, top = g["Absolute upper-left X"], g["Absolute upper-left Y"]
+    points = [(left + g["Width"] // 2, top + g["Height"] // 2), (left + 6, top + 6)]
+    found = []
+    for px, py in points:
+        out = subprocess.run("pngtopnm '%s' | pnmcut %d %d 1 1 | pnmnoraw" % (shot, px, py), shell=True,
+                             capture_output=True, text=True, check=True).stdout.split()
+        found.append(tuple(int(v) for v in out[-3:]))
+    return found
+
+
+def answer_painted(x, app, title, key, picture):
+    """Waits for the box or dialog `title`, checks on the screen's picture that it is painted
+    (a black box is black all through), then answers it with `key`."""
+    wid = x.wait_window(app, title, exact=True)
+    x.settle(1)
+    seen = screen_pixels(x, wid, picture)
+    check(all(sum(p) > 300 for p in seen), "%r shows black on the screen: %r" % (title, seen))
+    x.key(key)
+    x.wait_gone(app, title)
+
+
+def case_dialog_over_amp_freq(x, case):
+    # Boxes and dialogs asked while an amplitude-frequency window is open show on the screen as
+    # painted, not as black boxes: the question of a deletion, the format question of a write
+    # and its report.
+    app, main = start_main(x, case, "VSK")
+    amp = open_amp(x, app, main)
+    x.xdo("windowmove", amp, "0", "600")
+    x.settle(0.5)
+    x.click(main, MAIN, "IDC_DELETE_FROM_DB")  # "УДАЛИТЬ ИЗ БАЗЫ"
+    answer_painted(x, app, "Удаление из базы", "Escape", "01_delete_question.png")  # "Нет"
+    x.click(amp, AMP, "IDC_AF_WRITE_FILE")  # "ЗАПИСЬ В ФАЙЛ"
+    file_dialog(x, app, os.path.join(case.work, "curve.fap"))
+    answer_painted(x, app, "Формат файла", "Return", "02_format_question.png")
+    answer_painted(x, app, "Запись в файл", "Return", "03_written.png")
+    check(os.path.exists(os.path.join(case.work, "curve.fap")), "no file written")
     exit_program(x, app, main)
 
 
