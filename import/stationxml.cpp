@@ -201,8 +201,8 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     bool hertz = type == "LAPLACE (HERTZ)";
     if (!hertz && type != "LAPLACE (RADIANS/SECOND)") {
         epoch.refusal = Tr("звено PolesZeros типа «") +
-                        std::string(names.Text(paz, "PzTransferFunctionType")) +
-                        Tr("», а не LAPLACE");
+                       std::string(names.Text(paz, "PzTransferFunctionType")) +
+                       Tr("», а не LAPLACE");
         return;
     }
     std::string_view sensitivityText = names.Text(sensitivity, "Value");
@@ -219,8 +219,9 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     // NormalizationFactor may be left out; the schema's default is 1.  One that is given is
     // a number, and a zero factor would make a curve of zeros.
     std::string_view a0Text = names.Text(paz, "NormalizationFactor");
-    std::optional<double> a0 =
-        !names.Child(paz, "NormalizationFactor") ? std::optional<double>(1.0) : ReadDouble(a0Text);
+    std::optional<double> a0 = !names.Child(paz, "NormalizationFactor")
+                                   ? std::optional<double>(1.0)
+                                   : ReadDouble(a0Text);
     if (!a0 || *a0 == 0.0) {
         epoch.refusal =
             Tr("неправильное число «") + std::string(a0Text) + Tr("» в NormalizationFactor");
@@ -240,8 +241,8 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     }
     PoleZeroResponse pz;
     pz.inputUnits = std::string(unit);
-    pz.a0 = ValueAtFrequency{a0Value,
-                             ReadDouble(names.Text(paz, "NormalizationFrequency")).value_or(0.0)};
+    pz.a0 = ValueAtFrequency{
+        a0Value, ReadDouble(names.Text(paz, "NormalizationFrequency")).value_or(0.0)};
     pz.sensitivity = ValueAtFrequency{
         *sensitivityValue, ReadDouble(names.Text(sensitivity, "Frequency")).value_or(0.0)};
     // counts per unit of input, brought to counts per metre of displacement: the input's
@@ -267,10 +268,8 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     pz.zeros.assign(static_cast<std::size_t>(motion->originZeros), Complex{});
     for (const auto& z : zeros) pz.zeros.push_back(root(z));
     for (const auto& p : poles) pz.poles.push_back(root(p));
-    pz.declaredZeroCount =
-        static_cast<int>(std::min<std::size_t>(pz.zeros.size(), kMaxDeclaredCount));
-    pz.declaredPoleCount =
-        static_cast<int>(std::min<std::size_t>(pz.poles.size(), kMaxDeclaredCount));
+    pz.declaredZeroCount = static_cast<int>(std::min<std::size_t>(pz.zeros.size(), kMaxDeclaredCount));
+    pz.declaredPoleCount = static_cast<int>(std::min<std::size_t>(pz.poles.size(), kMaxDeclaredCount));
     epoch.text = WriteSacText(epoch.id, epoch.interval, pz);
     if (HeaderHoldsBodyWord(epoch.text)) {
         // The text's numbers are read from the first "ZEROS", "POLES" and "CONSTANT" on: a
@@ -302,8 +301,8 @@ ChannelEpoch ReadEpoch(const Names& names, std::string_view network, std::string
     if (!endText.empty()) end = ParseStationXmlTime(endText);
     if (!start) {
         epoch.refusal = startText.empty()
-                            ? Tr("нет даты начала (startDate)")
-                            : Tr("неправильная дата начала «") + std::string(startText) + Tr("»");
+                           ? Tr("нет даты начала (startDate)")
+                           : Tr("неправильная дата начала «") + std::string(startText) + Tr("»");
         return epoch;
     }
     epoch.interval.start = *start;
@@ -492,7 +491,8 @@ ResponseFile StationXmlResponseFile(const std::string& path) {
             e.refusal = Tr("текст отклика длиннее 131071 символа");
         }
         std::string reason = e.refusal;
-        if (!e.refusal.empty()) e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
+        if (!e.refusal.empty())
+            e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
         file.blocks.push_back(BlockOfEpoch(std::move(e)));
         file.blocks.back().reason = std::move(reason);
     }
