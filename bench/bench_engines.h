@@ -4,6 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "bench/insert_floor.h"
+
 #include "boxes/box_dialogue.h"
 #include "boxes/recording_message_boxes.h"
 #include "db/connection.h"
@@ -32,6 +38,30 @@ inline bool OpenBenchEngine(benchmark::State& state, DbConnection& db, const Ben
     RecordingMessageBoxes yes;
     CheckSchema(db, yes);
     return true;
+}
+
+using EngineBenchmark = void (*)(benchmark::State&, const BenchEngine&);
+using FloorBenchmark = void (*)(benchmark::State&, const BenchEngine&, FloorKind);
+
+// On each engine: `name` + suffix + engine for each of `runs`, then `name` + engine + the
+// floor's name for the three floors; each run `iterations` times, in real time.
+inline void RegisterOnEngines(const std::string& name,
+                              std::initializer_list<std::pair<const char*, EngineBenchmark>> runs,
+                              FloorBenchmark floor, int iterations) {
+    for (const BenchEngine& engine : kBenchEngines) {
+        for (const auto& [suffix, run] : runs)
+            benchmark::RegisterBenchmark((name + suffix + engine.name).c_str(), run, engine)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations)
+                ->UseRealTime();
+        for (const FloorKind kind :
+             {FloorKind::OneTransaction, FloorKind::MultiRow, FloorKind::Autocommit})
+            benchmark::RegisterBenchmark((name + engine.name + FloorName(kind)).c_str(), floor,
+                                         engine, kind)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations)
+                ->UseRealTime();
+    }
 }
 
 }  // namespace veskarin::bench

@@ -86,22 +86,7 @@ void Floor(benchmark::State& state, const bench::BenchEngine& engine, bench::Flo
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const bench::BenchEngine& engine : bench::kBenchEngines) {
-        benchmark::RegisterBenchmark((std::string("BM_StationXmlStore") + engine.name).c_str(),
-                                     StoreNetwork, engine)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(2)
-            ->UseRealTime();
-        for (const bench::FloorKind kind :
-             {bench::FloorKind::OneTransaction, bench::FloorKind::MultiRow,
-              bench::FloorKind::Autocommit})
-            benchmark::RegisterBenchmark(
-                (std::string("BM_StationXmlStore") + engine.name + bench::FloorName(kind)).c_str(),
-                Floor, engine, kind)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(2)
-                ->UseRealTime();
-    }
+    bench::RegisterOnEngines("BM_StationXmlStore", {{"", StoreNetwork}}, Floor, 2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

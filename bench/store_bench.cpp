@@ -1,5 +1,6 @@
-// Storing 300 files through the companion's store, on the test servers (scripts/test.sh --run
-// build/bench/veskarin_store_bench), on PostgreSQL, MariaDB and SQLite, each beside its floors
+// Storing 300 files through the companion's store, file by file, and as one batch of files
+// (StoreFiles), on the test servers (scripts/test.sh --run build/bench/veskarin_store_bench),
+// on PostgreSQL, MariaDB and SQLite, each beside its floors
 // (bench/insert_floor.h): the rows the store left behind inserted again through ODBC in one
 // transaction, as one-row and as 100-row INSERTs, and one-row INSERTs committed each on its
 // own.  Target: the store within 2x of the one-transaction floor.
@@ -21,6 +22,7 @@
 #include "cli/db_commands.h"
 #include "db/schema.h"
 #include "db/statement.h"
+#include "import/store_files.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ bool StoreAll(benchmark::State& state, DbConnection& db, PrintedMessageBoxes& bo
     return true;
 }
 
-void StoreBatch(benchmark::State& state, const bench::BenchEngine& engine) {
+void StoreOneByOne(benchmark::State& state, const bench::BenchEngine& engine) {
     PrintedMessageBoxes boxes;
     DbConnection db;
     if (!bench::OpenBenchEngine(state, db, engine)) return;
@@ -82,6 +84,23 @@ void StoreBatch(benchmark::State& state, const bench::BenchEngine& engine) {
         if (!StoreAll(state, db, boxes)) break;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Files().size()));
+}
+
+// The same files as one batch (StoreFiles, as the first start stores its samples).
+void StoreFilesAsABatch(benchmark::State& state, const bench::BenchEngine& engine) {
+    DbConnection db;
+    if (!bench::OpenBenchEngine(state, db, engine)) return;
+    std::vector<FileToStore> batch;
+    for (const std::string& f : Files()) batch.push_back({f, {}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        ExecuteOnce(db, "DELETE FROM CALIBRATION");
+        state.ResumeTiming();
+        for (const std::vector<BlockStoreResult>& results : StoreFiles(db, batch))
+            for (const BlockStoreResult& r : results)
+                if (r.kind == BlockStoreResult::Failed) state.SkipWithError(r.message.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(batch.size()));
 }
 
 void Floor(benchmark::State& state, const bench::BenchEngine& engine, bench::FloorKind kind) {
@@ -97,22 +116,8 @@ void Floor(benchmark::State& state, const bench::BenchEngine& engine, bench::Flo
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const bench::BenchEngine& engine : bench::kBenchEngines) {
-        benchmark::RegisterBenchmark((std::string("BM_Store") + engine.name).c_str(), StoreBatch,
-                                     engine)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->UseRealTime();
-        for (const bench::FloorKind kind :
-             {bench::FloorKind::OneTransaction, bench::FloorKind::MultiRow,
-              bench::FloorKind::Autocommit})
-            benchmark::RegisterBenchmark(
-                (std::string("BM_Store") + engine.name + bench::FloorName(kind)).c_str(), Floor,
-                engine, kind)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(3)
-                ->UseRealTime();
-    }
+    bench::RegisterOnEngines("BM_Store", {{"", StoreOneByOne}, {"Batch", StoreFilesAsABatch}},
+                             Floor, 3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
