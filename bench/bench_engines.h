@@ -40,6 +40,51 @@ inline bool OpenBenchEngine(benchmark::State& state, DbConnection& db, const Ben
     return true;
 }
 
+// A connection of the floors' own, straight through ODBC.  PostgreSQL's driver is told to
+// roll back whole transactions on errors (Protocol=7.4-1): by default it sends a SAVEPOINT
+// before each statement of a transaction, and a transaction of thousands of them is slowed by
+// the server's subtransactions, which no floor should be.
+struct FloorConnection {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    explicit FloorConnection(const BenchEngine& engine) {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        std::string text = std::string("DSN=") + engine.dsn + ";UID=" + engine.user +
+                           ";PWD=" + (engine.user[0] ? "veskarin" : "") + ";";
+        if (std::string(engine.name) == "PostgreSQL") text += "Protocol=7.4-1;";
+        SQLCHAR out[1024];
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)text.c_str(), SQL_NTS, out,
+                                            sizeof out, &length, SQL_DRIVER_NOPROMPT))) {
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            dbc = SQL_NULL_HDBC;
+        }
+    }
+    ~FloorConnection() {
+        if (dbc != SQL_NULL_HDBC) {
+            SQLDisconnect(dbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        }
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+    FloorConnection(const FloorConnection&) = delete;
+    FloorConnection& operator=(const FloorConnection&) = delete;
+};
+
+// The benchmark of a floor on the rows `db` holds, inserted again on a FloorConnection.
+inline void RunFloorOn(benchmark::State& state, DbConnection& db, const BenchEngine& engine,
+                       FloorKind kind) {
+    std::vector<FloorRow> rows = ReadStoredRows(db.Dbc());
+    FloorConnection floor(engine);
+    if (floor.dbc == SQL_NULL_HDBC) {
+        state.SkipWithError("the floor's connection failed");
+        return;
+    }
+    RunFloor(state, floor.dbc, rows, kind);
+}
+
 using EngineBenchmark = void (*)(benchmark::State&, const BenchEngine&);
 using FloorBenchmark = void (*)(benchmark::State&, const BenchEngine&, FloorKind);
 

@@ -2,8 +2,9 @@
 // The floors of the store benchmarks: the rows a store left behind in CALIBRATION, read back
 // and inserted again straight through ODBC with the C types the store binds (codes and texts
 // as SQL_C_CHAR, times as SQL_C_TYPE_TIMESTAMP, numbers as SQL_C_DOUBLE and SQL_C_SSHORT).
-// Three ways, each reported: prepared one-row INSERTs in one transaction, INSERTs of up to
-// 100 rows each in one transaction, and prepared one-row INSERTs each committed on its own
+// Three ways, each reported: prepared one-row INSERTs in one transaction (one statement for
+// each of the store's shapes: with or without an end, SAC or FAP), INSERTs of up to 100 rows
+// of all columns each in one transaction, and the one-row INSERTs each committed on its own
 // (autocommit, what a store would cost that commits every row).
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +79,17 @@ void ReadFixed(SQLHSTMT h, SQLUSMALLINT column, SQLSMALLINT cType, T& value, SQL
     if (indicator != SQL_NULL_DATA) indicator = 0;
 }
 
-// Binds row `r`'s 13 values as parameters first, first + 1, ... of `h`.
-inline bool BindRow(SQLHSTMT h, SQLUSMALLINT first, FloorRow& r) {
+// The shape of a one-row INSERT, as the store's: ENDDATE bound or written NULL, and the one
+// text of the row (SAC, else FAP).  A multi-row INSERT binds all 13 columns of every row.
+struct Shape {
+    bool all = true;  // all 13 columns bound
+    bool end = true, sac = true;
+};
+
+inline Shape ShapeOf(const FloorRow& r) { return {false, r.endInd != SQL_NULL_DATA, r.sacInd != SQL_NULL_DATA}; }
+
+// Binds row `r`'s values of `shape` as parameters first, first + 1, ... of `h`.
+inline bool BindRow(SQLHSTMT h, SQLUSMALLINT first, FloorRow& r, Shape shape) {
     char* codes[4] = {r.network, r.location, r.station, r.channel};
     bool ok = true;
     auto bind = [&](SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size, SQLPOINTER value,
@@ -85,33 +97,48 @@ inline bool BindRow(SQLHSTMT h, SQLUSMALLINT first, FloorRow& r) {
         ok = ok && SQL_SUCCEEDED(SQLBindParameter(h, first++, SQL_PARAM_INPUT, cType, sqlType,
                                                   size, 0, value, length, indicator));
     };
+    auto text = [&](std::string& t, SQLLEN* indicator) {
+        bind(SQL_C_CHAR, SQL_LONGVARCHAR, kFloorTextSize, t.data(), static_cast<SQLLEN>(t.size()),
+             indicator);
+    };
     for (int i = 0; i < 4; ++i) bind(SQL_C_CHAR, SQL_VARCHAR, 8, codes[i], 0, &r.codeInd[i]);
     bind(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, &r.start, 0, &r.startInd);
-    bind(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, &r.end, 0, &r.endInd);
+    if (shape.all || shape.end)
+        bind(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, &r.end, 0, &r.endInd);
     bind(SQL_C_DOUBLE, SQL_DOUBLE, 0, &r.sens, 0, &r.sensInd);
     bind(SQL_C_SSHORT, SQL_INTEGER, 0, &r.idSens, 0, &r.idSensInd);
     bind(SQL_C_DOUBLE, SQL_DOUBLE, 0, &r.freq, 0, &r.freqInd);
     bind(SQL_C_SSHORT, SQL_INTEGER, 0, &r.idFreq, 0, &r.idFreqInd);
-    bind(SQL_C_CHAR, SQL_LONGVARCHAR, kFloorTextSize, r.sac.data(),
-         static_cast<SQLLEN>(r.sac.size()), &r.sacInd);
-    bind(SQL_C_CHAR, SQL_LONGVARCHAR, kFloorTextSize, r.fap.data(),
-         static_cast<SQLLEN>(r.fap.size()), &r.fapInd);
+    if (shape.all || shape.sac) text(r.sac, &r.sacInd);
+    if (shape.all || !shape.sac) text(r.fap, &r.fapInd);
     bind(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, &r.loaded, 0, &r.loadedInd);
     return ok;
 }
 
+// The INSERT of `rows` rows of all columns.
 inline std::string InsertOf(int rows) {
     std::string sql =
         "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,ID_SENS,FREQ,"
         "ID_FREQ,SAC,FAP,LDDATE) VALUES";
-    for (int i = 0; i < rows; ++i) sql += i ? ",(?,?,?,?,?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    for (int i = 0; i < rows; ++i)
+        sql += i ? ",(?,?,?,?,?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?,?,?,?,?)";
     return sql;
+}
+
+// The one-row INSERT of a shape.
+inline std::string InsertOf(Shape shape) {
+    return std::string("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,"
+                       "ID_SENS,FREQ,ID_FREQ,") +
+           (shape.sac ? "SAC" : "FAP") + ",LDDATE) VALUES(?,?,?,?,?," +
+           (shape.end ? "?" : "NULL") + ",?,?,?,?,?,?)";
 }
 
 struct Stmt {
     SQLHSTMT h = SQL_NULL_HSTMT;
     explicit Stmt(SQLHDBC dbc) { SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h); }
     ~Stmt() { SQLFreeHandle(SQL_HANDLE_STMT, h); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
 };
 
 }  // namespace floor_detail
@@ -157,25 +184,37 @@ inline bool InsertFloorRows(SQLHDBC dbc, std::vector<FloorRow>& rows, FloorKind 
     if (oneTransaction)
         SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0);
     bool ok = true;
-    {
-        const int perInsert = kind == FloorKind::MultiRow ? kFloorRowsPerInsert : 1;
+    if (kind == FloorKind::MultiRow) {
         Stmt full(dbc);
-        ok = SQL_SUCCEEDED(SQLPrepare(full.h, (SQLCHAR*)InsertOf(perInsert).c_str(), SQL_NTS));
+        ok = SQL_SUCCEEDED(
+            SQLPrepare(full.h, (SQLCHAR*)InsertOf(kFloorRowsPerInsert).c_str(), SQL_NTS));
         if (!ok) why = Diagnostic(SQL_HANDLE_STMT, full.h);
-        for (std::size_t at = 0; ok && at < rows.size(); at += perInsert) {
-            const int n = static_cast<int>(std::min<std::size_t>(perInsert, rows.size() - at));
-            // the last rows of a multi-row floor in an INSERT of their number
-            Stmt rest(dbc);
+        // the last rows in an INSERT of their number
+        std::optional<Stmt> rest;
+        for (std::size_t at = 0; ok && at < rows.size(); at += kFloorRowsPerInsert) {
+            const int n =
+                static_cast<int>(std::min<std::size_t>(kFloorRowsPerInsert, rows.size() - at));
             SQLHSTMT h = full.h;
-            if (n < perInsert) {
-                h = rest.h;
+            if (n < kFloorRowsPerInsert) {
+                h = rest.emplace(dbc).h;
                 ok = SQL_SUCCEEDED(SQLPrepare(h, (SQLCHAR*)InsertOf(n).c_str(), SQL_NTS));
             }
             for (int i = 0; ok && i < n; ++i)
-                ok = BindRow(h, static_cast<SQLUSMALLINT>(1 + i * kFloorColumns), rows[at + i]);
+                ok = BindRow(h, static_cast<SQLUSMALLINT>(1 + i * kFloorColumns), rows[at + i],
+                             Shape{});
             ok = ok && SQL_SUCCEEDED(SQLExecute(h));
             if (!ok) why = Diagnostic(SQL_HANDLE_STMT, h);
-            SQLFreeStmt(h, SQL_RESET_PARAMS);
+        }
+    } else {
+        // one prepared statement a shape, as the store keeps its statements
+        std::map<std::pair<bool, bool>, Stmt> prepared;
+        for (std::size_t at = 0; ok && at < rows.size(); ++at) {
+            const Shape shape = ShapeOf(rows[at]);
+            auto [it, added] = prepared.try_emplace({shape.end, shape.sac}, dbc);
+            const SQLHSTMT h = it->second.h;
+            if (added) ok = SQL_SUCCEEDED(SQLPrepare(h, (SQLCHAR*)InsertOf(shape).c_str(), SQL_NTS));
+            ok = ok && BindRow(h, 1, rows[at], shape) && SQL_SUCCEEDED(SQLExecute(h));
+            if (!ok) why = Diagnostic(SQL_HANDLE_STMT, h);
         }
     }
     if (oneTransaction) {

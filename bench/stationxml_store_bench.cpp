@@ -79,8 +79,7 @@ void Floor(benchmark::State& state, const bench::BenchEngine& engine, bench::Flo
     if (!bench::OpenBenchEngine(state, db, engine)) return;
     ExecuteOnce(db, "DELETE FROM CALIBRATION");
     if (StoreOnce(state, db, boxes) == 0) return;
-    std::vector<bench::FloorRow> rows = bench::ReadStoredRows(db.Dbc());
-    bench::RunFloor(state, db.Dbc(), rows, kind);
+    bench::RunFloorOn(state, db, engine, kind);
 }
 
 }  // namespace

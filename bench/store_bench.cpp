@@ -109,8 +109,7 @@ void Floor(benchmark::State& state, const bench::BenchEngine& engine, bench::Flo
     if (!bench::OpenBenchEngine(state, db, engine)) return;
     ExecuteOnce(db, "DELETE FROM CALIBRATION");
     if (!StoreAll(state, db, boxes)) return;
-    std::vector<bench::FloorRow> rows = bench::ReadStoredRows(db.Dbc());
-    bench::RunFloor(state, db.Dbc(), rows, kind);
+    bench::RunFloorOn(state, db, engine, kind);
 }
 
 }  // namespace
