@@ -74,8 +74,9 @@ struct Dialect {
     // The catalog says whether STARTDATE and ENDDATE keep a whole second as bound
     // (PostgreSQL's pg_attribute).
     bool catalogTellsTimestampType;
-    // One session can hold the locks of several channels at once (a MySQL server before 5.7
-    // holds one named lock a session).
+    // One session can hold the locks of several channels at once, whatever the server's
+    // version; false for MySQL, whose servers before 5.7 (MariaDB before 10.0.2) hold one
+    // named lock a session: DbConnection::LocksSeveralChannels asks the version.
     bool locksSeveralChannels;
     ChannelLocking locking;
 
