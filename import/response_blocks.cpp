@@ -1,5 +1,8 @@
 #include "import/response_blocks.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <cstdio>
 #include <tuple>
 
@@ -136,8 +139,10 @@ void AppendEpochBlocks(std::vector<ChannelEpoch>& epochs, ResponseFile& file) {
             e.response = PoleZeroResponse{};
             e.refusal = Tr("текст отклика длиннее 131071 символа");
         }
+        std::string reason = e.refusal;
         if (!e.refusal.empty()) e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
         file.blocks.push_back(BlockOfEpoch(std::move(e)));
+        file.blocks.back().reason = std::move(reason);
     }
 }
 
@@ -149,17 +154,20 @@ double OutputRate(const PoleZeroResponse& response) {
 }
 
 void CompleteResponseBlocks(ResponseFile& file) {
-    const std::string_view notStored = TrNoop("Эпоха канала не записывается в базу: ");
+    auto refuse = [](ResponseBlock& b, std::string reason) {
+        b.epoch.refusal = Tr("Эпоха канала не записывается в базу: ") + reason;
+        b.reason = std::move(reason);
+    };
     for (ResponseBlock& b : file.blocks) {
         const auto* pz = std::get_if<PoleZeroResponse>(&b.epoch.response);
         if (!b.epoch.refusal.empty() || b.rejected || !pz) continue;
         if (std::string fault = FullResponseFault(*pz); !fault.empty()) {
-            b.epoch.refusal = Tr(notStored) + Tr("полная характеристика не вычисляется: ") + fault;
+            refuse(b, Tr("полная характеристика не вычисляется: ") + fault);
             continue;
         }
         const double rate = OutputRate(*pz);
         if (rate <= 0.0) {
-            b.epoch.refusal = Tr(notStored) + Tr("не известна частота дискретизации канала");
+            refuse(b, Tr("не известна частота дискретизации канала"));
             continue;
         }
         const std::vector<double> grid = MakeDecadeGrid(0.001, 0.4 * rate, 300);
@@ -170,7 +178,7 @@ void CompleteResponseBlocks(ResponseFile& file) {
                     FormatNumber("%.17g", p.amplitude * 0.001) + " 0.0\r\n";
         text = ReformatFapLines(text, FAP_KEEP);
         if (text.size() > kMaxResponseText) {
-            b.epoch.refusal = Tr(notStored) + Tr("текст отклика длиннее 131071 символа");
+            refuse(b, Tr("текст отклика длиннее 131071 символа"));
             continue;
         }
         b.epoch.response = ReadFapText(text);
@@ -283,13 +291,22 @@ IntervalText BlockInterval(const ResponseBlock& block) {
     return SplitIntervalText(block.stated.time.value_or(std::string()));
 }
 
+std::string BlockReason(const ResponseBlock& block) {
+    return block.reason.empty() ? block.epoch.refusal : block.reason;
+}
+
 std::size_t NewestBlock(std::span<const ResponseBlock> blocks) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < blocks.size(); ++i)
-        if (Later(ParseTimestamp(BlockInterval(blocks[i]).start),
-                  ParseTimestamp(BlockInterval(blocks[best]).start)))
+    const bool anyLoadable = std::any_of(blocks.begin(), blocks.end(), [](const ResponseBlock& b) {
+        return b.epoch.refusal.empty();
+    });
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (anyLoadable && !blocks[i].epoch.refusal.empty()) continue;
+        if (!best || Later(ParseTimestamp(BlockInterval(blocks[i]).start),
+                           ParseTimestamp(BlockInterval(blocks[*best]).start)))
             best = i;
-    return best;
+    }
+    return best.value_or(0);
 }
 
 std::string BlockChoiceLine(const ResponseBlock& block) {
