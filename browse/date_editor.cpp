@@ -107,6 +107,7 @@ ApplyResult ApplyDates(DbConnection& db, const ChannelId& id, std::string_view o
         db, ChannelKey{id.network, id.location, id.station, id.channel},
         [&](DiagnosticRecord& f) {
             executed = false;
+            diagnostic.clear();
             refusal.clear();
             std::vector<Interval> others;
             bool found = false;
@@ -131,7 +132,9 @@ ApplyResult ApplyDates(DbConnection& db, const ChannelId& id, std::string_view o
         },
         failure);
     if (!refusal.empty()) return Told(ApplyOutcome::Refused, refusal);
-    if (!ok && executed == false && !diagnostic.empty())
+    // A row lock not granted in time is a busy database, as the channel's lock is.
+    if (!ok && !executed && !diagnostic.empty() &&
+        ClassifyFailure(failure, db.Dialect()) != FailureKind::Busy)
         return Told(ApplyOutcome::Failed, std::string(kApplyExecuteError) + diagnostic);
     if (!ok)
         return Told(ApplyOutcome::Failed,
