@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "db/channel_lock.h"
+#include "db/statement.h"
+#include "db/statement_hook.h"
+#include "db/transaction.h"
 #include "formats/timestamp.h"
 #include "tests/db/companion_fixture.h"
 #include "tests/support/calibration_row.h"
@@ -143,6 +147,25 @@ protected:
         ran.said += testing::internal::GetCapturedStderr();
         return ran;
     }
+
+    // The command with --lock-wait `seconds` while another session holds the channel's lock
+    // for `held` at most (it gives it back once the command has ended): what the command did,
+    // the table before it and when the lock was given back.
+    struct Behind {
+        Ran ran;
+        std::vector<std::string> before;
+        Clock::time_point released;
+    };
+    Behind RunBehindLock(const std::string& command, milliseconds held, int seconds) {
+        Behind behind;
+        Seed();
+        if (HasFatalFailure()) return behind;
+        behind.before = Table();
+        ChannelHolder holder(engine(), held);
+        behind.ran = RunWaiting(command, seconds);
+        behind.released = holder.Join();
+        return behind;
+    }
 };
 
 constexpr const char* kCommands[] = {"store", "redate", "delete"};
@@ -153,18 +176,13 @@ constexpr const char* kCommands[] = {"store", "redate", "delete"};
 TEST_P(CliLockWaitTest, AWriteBehindALockHeldPastTheWaitEndsBusyAndWritesNothing) {
     for (const char* command : kCommands) {
         SCOPED_TRACE(command);
-        Seed();
+        const Behind behind = RunBehindLock(command, milliseconds(3000), 1);
         if (HasFatalFailure()) return;
-        const std::vector<std::string> before = Table();
-        Ran ran;
-        {
-            ChannelHolder holder(engine(), milliseconds(3000));
-            ran = RunWaiting(command, 1);
-        }
+        const Ran& ran = behind.ran;
         EXPECT_EQ(ran.status, cli::kExitDatabase) << ran.said;
         EXPECT_NE(ran.said.find(kBusy), std::string::npos) << ran.said;
         EXPECT_EQ(ran.said.find("database is locked"), std::string::npos) << ran.said;
-        EXPECT_EQ(Table(), before);
+        EXPECT_EQ(Table(), behind.before);
     }
 }
 
@@ -172,23 +190,74 @@ TEST_P(CliLockWaitTest, AWriteBehindALockHeldPastTheWaitEndsBusyAndWritesNothing
 TEST_P(CliLockWaitTest, AWriteWaitsForTheChannelsLockAndWritesOnceItIsGivenBack) {
     for (const char* command : kCommands) {
         SCOPED_TRACE(command);
-        Seed();
+        const Behind behind = RunBehindLock(command, milliseconds(500), 8);
         if (HasFatalFailure()) return;
-        const std::vector<std::string> before = Table();
-        Ran ran;
-        Clock::time_point released;
-        {
-            ChannelHolder holder(engine(), milliseconds(500));
-            ran = RunWaiting(command, 8);
-            released = holder.Join();
-        }
-        EXPECT_EQ(ran.status, 0) << ran.said;
-        EXPECT_NE(Table(), before);
-        EXPECT_GE(ran.ended, released) << "written while another session held the lock";
+        EXPECT_EQ(behind.ran.status, 0) << behind.ran.said;
+        EXPECT_NE(Table(), behind.before);
+        EXPECT_GE(behind.ran.ended, behind.released)
+            << "written while another session held the lock";
     }
 }
 
 VESKARIN_ON_ALL_ENGINES(CliLockWaitTest);
+
+// PostgreSQL, whose lock manager sees a cycle through the channel's advisory lock: just before
+// the command's write another session takes the row it writes and then asks for the channel's
+// lock the command holds.  The command, waiting first, is the one the server ends with a
+// deadlock; its unit runs again once the other session is done, and writes.
+using PostgresDeadlockTest = CliLockWaitTest;
+
+TEST_P(PostgresDeadlockTest, ACommandEndedByADeadlockRunsAgainAndWrites) {
+    const struct {
+        const char* command;
+        const char* write;  // the beginning of the statement the other session cuts across
+    } cases[] = {
+        {"redate", "UPDATE CALIBRATION SET STARTDATE"},
+        {"delete", "DELETE FROM CALIBRATION"},
+    };
+    DbConnection other;
+    const ConnectResult connected = ConnectTo(other, engine());
+    ASSERT_TRUE(connected) << RefusalText(connected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Seed();
+        if (HasFatalFailure()) return;
+        const std::vector<std::string> before = Table();
+        std::atomic<int> writes = 0;
+        std::thread crossing;
+        bool otherCommitted = false;
+        std::promise<void> rowTaken;
+        SetStatementHook([&](HookPoint point, std::string_view sql) {
+            if (point != HookPoint::Before || !sql.starts_with(c.write) || writes++ != 0) return;
+            std::future<void> taken = rowTaken.get_future();
+            crossing = std::thread([&] {
+                Transaction unit(other);
+                Statement row(other);
+                EXPECT_TRUE(row.ExecDirect("UPDATE CALIBRATION SET SENS=1 WHERE STA='CNC'"))
+                    << row.Diagnostic();
+                rowTaken.set_value();
+                // Asked for once the command waits for the row.
+                std::this_thread::sleep_for(milliseconds(300));
+                Statement lock(other);
+                EXPECT_TRUE(lock.Run(AdvisoryLockStatement(other.Dialect(), 1, 30),
+                                     {Code("XX"), Code("00"), Code("CNC"), Code("BHZ")}))
+                    << lock.Diagnostic();
+                otherCommitted = unit.Commit();
+            });
+            taken.wait();
+        });
+        const Ran ran = RunWaiting(c.command, 30);
+        SetStatementHook({});
+        if (crossing.joinable()) crossing.join();
+        EXPECT_EQ(ran.status, 0) << ran.said;
+        EXPECT_EQ(writes, 2) << "the write ended by the deadlock, then the one that succeeded";
+        EXPECT_TRUE(otherCommitted);
+        EXPECT_NE(Table(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, PostgresDeadlockTest, ::testing::Values(Engines()[0]),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace veskarin::test
