@@ -110,7 +110,7 @@ DeleteResult DeleteShownRow(DbConnection& db, const DeleteAsk& ask, BrowserMemor
     if (result.outcome == DeleteOutcome::Done) {
         memory.restoreSelection = true;
         memory.channel = target.channel;
-        Notices refill = Browse(db, BrowserStep::Fill, memory, view);
+        Notices refill = Browse(db, BrowserStep::Refill, memory, view);
         result.notices.insert(result.notices.end(), refill.begin(), refill.end());
     }
     return result;
