@@ -272,7 +272,11 @@ int RunStore(const std::vector<std::string>& args) {
         ResponseFile answer;
         std::string error;
         if (const int st = FetchBlocks(query, settings, answer, error); st != kExitOk) {
-            std::fprintf(stderr, "%s\n", WithLf(error).c_str());
+            // As a file that cannot be read: one line, and nothing stored.
+            StoreFileResult r;
+            r.status = st;
+            r.message = WithLf(error);
+            std::printf("%s\n", StoreResultLine(answer.fileName, r).c_str());
             return st;
         }
         int status = kExitOk;

@@ -140,6 +140,7 @@ int FetchStatus(const StationFetch& fetch) {
 int FetchBlocks(const StationQuery& query, const FetchSettings& settings, ResponseFile& file,
                 std::string& error) {
     StationFetch fetch = FetchWithProgress(query, settings);
+    file.fileName = fetch.url;
     if (fetch.outcome != FetchOutcome::Answer) {
         error = fetch.message;
         return FetchStatus(fetch);

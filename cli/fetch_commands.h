@@ -32,7 +32,8 @@ StationFetch FetchWithProgress(const StationQuery& query, const FetchSettings& s
 // for the service's refusals and failures.
 int FetchStatus(const StationFetch& fetch);
 
-// The blocks of the query's answer, or kExitBadInput / kExitService with the reason in `error`.
+// The blocks of the query's answer, or kExitBadInput / kExitService with the reason in `error`
+// (the file's name, the address asked, is set either way).
 int FetchBlocks(const StationQuery& query, const FetchSettings& settings, ResponseFile& file,
                 std::string& error);
 
