@@ -1733,7 +1733,7 @@
     </message>
     <message id="Ответ сервера не получен целиком за ">
         <source></source>
-        <translation>The server's answer did not arrive in full within </translation>
+        <translation>The server&apos;s answer did not arrive in full within </translation>
     </message>
     <message id=" с">
         <source></source>
@@ -1741,7 +1741,7 @@
     </message>
     <message id="Ответ сервера оборван: ">
         <source></source>
-        <translation>The server's answer was cut short: </translation>
+        <translation>The server&apos;s answer was cut short: </translation>
     </message>
     <message id="Служба отклонила запрос (ответ 400):">
         <source></source>
@@ -1765,7 +1765,7 @@
     </message>
     <message id="Ошибка на сервере службы (ответ ">
         <source></source>
-        <translation>The service's server failed (answer </translation>
+        <translation>The service&apos;s server failed (answer </translation>
     </message>
     <message id="Неожиданный ответ службы: ">
         <source></source>
@@ -1781,11 +1781,11 @@
     </message>
     <message id="Неправильный адрес службы: «">
         <source></source>
-        <translation>Wrong service address: "</translation>
+        <translation>Wrong service address: &quot;</translation>
     </message>
     <message id="» (нужен адрес вида https://сервер/fdsnws/station/1/)">
         <source></source>
-        <translation>" (an address such as https://server/fdsnws/station/1/ is needed)</translation>
+        <translation>&quot; (an address such as https://server/fdsnws/station/1/ is needed)</translation>
     </message>
     <message id="сети">
         <source></source>
@@ -1809,7 +1809,7 @@
     </message>
     <message id="»: допустимы латинские буквы, цифры, «-», знаки подстановки «?» и «*» и запятая между кодами">
         <source></source>
-        <translation>": Latin letters, digits, "-", the wildcards "?" and "*" and commas between codes are allowed</translation>
+        <translation>&quot;: Latin letters, digits, &quot;-&quot;, the wildcards &quot;?&quot; and &quot;*&quot; and commas between codes are allowed</translation>
     </message>
     <message id="начала">
         <source></source>
@@ -1825,7 +1825,7 @@
     </message>
     <message id="» (нужно гггг.мм.дд чч:мм:сс или гггг-мм-ддTчч:мм:сс)">
         <source></source>
-        <translation>" (yyyy.mm.dd hh:mm:ss or yyyy-mm-ddThh:mm:ss is needed)</translation>
+        <translation>&quot; (yyyy.mm.dd hh:mm:ss or yyyy-mm-ddThh:mm:ss is needed)</translation>
     </message>
     <message id="Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ --service URL [выбор] [--freq ...]">
         <source></source>
@@ -1881,11 +1881,11 @@
     </message>
     <message id="--service URL     адрес службы, например https://service.iris.edu/fdsnws/station/1/">
         <source></source>
-        <translation>--service URL     the service's address, for example https://service.iris.edu/fdsnws/station/1/</translation>
+        <translation>--service URL     the service&apos;s address, for example https://service.iris.edu/fdsnws/station/1/</translation>
     </message>
     <message id="--network, --station, --location, --channel  коды; «?» и «*» — знаки подстановки,">
         <source></source>
-        <translation>--network, --station, --location, --channel  codes; "?" and "*" are wildcards,</translation>
+        <translation>--network, --station, --location, --channel  codes; &quot;?&quot; and &quot;*&quot; are wildcards,</translation>
     </message>
     <message id="                  несколько кодов через запятую; без параметра — любые">
         <source></source>
@@ -1914,6 +1914,62 @@
     <message id="  fetch           получить отклики у службы FDSN station и записать в файл StationXML">
         <source></source>
         <translation>  fetch           get responses from an FDSN station service into a StationXML file</translation>
+    </message>
+    <message id="Служба FDSN station (адрес)">
+        <source></source>
+        <translation>FDSN station service (address)</translation>
+    </message>
+    <message id="Знаки подстановки: ? — один знак, * — любые; коды через запятую">
+        <source></source>
+        <translation>Wildcards: ? one character, * any; codes separated by commas</translation>
+    </message>
+    <message id="Начало (гггг.мм.дд чч:мм:сс)">
+        <source></source>
+        <translation>Start (yyyy.mm.dd hh:mm:ss)</translation>
+    </message>
+    <message id="Конец (гггг.мм.дд чч:мм:сс)">
+        <source></source>
+        <translation>End (yyyy.mm.dd hh:mm:ss)</translation>
+    </message>
+    <message id="Запросить">
+        <source></source>
+        <translation>Request</translation>
+    </message>
+    <message id="В ответе сервера несколько откликов (каналов и интервалов времени).">
+        <source></source>
+        <translation>The server's answer holds several responses (channels and time intervals).</translation>
+    </message>
+    <message id="Отметьте, какие записать в базу:">
+        <source></source>
+        <translation>Tick the ones to store in the database:</translation>
+    </message>
+    <message id="Загрузка с сервера FDSN">
+        <source></source>
+        <translation>Loading from an FDSN server</translation>
+    </message>
+    <message id="Выбор откликов для записи">
+        <source></source>
+        <translation>Choice of the responses to store</translation>
+    </message>
+    <message id="Загрузка">
+        <source></source>
+        <translation>Load</translation>
+    </message>
+    <message id="Загрузить с сервера FDSN…">
+        <source></source>
+        <translation>Load from an FDSN server…</translation>
+    </message>
+    <message id="Запрос отправлен, ждём ответа…">
+        <source></source>
+        <translation>Request sent, waiting for the answer…</translation>
+    </message>
+    <message id="Запрос прерывается…">
+        <source></source>
+        <translation>Stopping the request…</translation>
+    </message>
+    <message id="Записано откликов: ">
+        <source></source>
+        <translation>Responses stored: </translation>
     </message>
 </context>
 </TS>
