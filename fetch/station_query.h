@@ -14,9 +14,11 @@
 namespace veskarin {
 
 struct StationQuery {
-    std::string service;  // "https://service.iris.edu/fdsnws/station/1/" (with or without "query")
-    std::string network, station, location, channel;  // empty: not asked for (any)
-    std::string starttime, endtime;  // as the operator types times, or ISO 8601; empty: none
+    std::string service = {};  // "https://service.iris.edu/fdsnws/station/1/" (or ".../query")
+    // The codes; empty: not asked for (any).
+    std::string network = {}, station = {}, location = {}, channel = {};
+    // As the operator types times, or ISO 8601; empty: none.
+    std::string starttime = {}, endtime = {};
 };
 
 // The station-service base addresses of the large FDSN data centres, the dialog's list

@@ -73,6 +73,14 @@ class Inventory:
 
     def __init__(self, given_paths):
         self.networks = []  # (namespace, Network element)
+        # A service over one file answers a query that selects nothing with that file as it
+        # stands (the answer a data centre gives is the same document), ready gzipped too, so
+        # that a benchmark times the client rather than this server.
+        self.whole = None
+        if len(given_paths) == 1 and os.path.isfile(given_paths[0]):
+            with open(given_paths[0], "rb") as f:
+                raw = f.read()
+            self.whole = {False: raw, True: gzip.compress(raw, 1)}
         paths = []
         for given in given_paths:
             if os.path.isdir(given):
@@ -203,7 +211,12 @@ class DataHandler(Handler):
                 return self.error_text(400, f"Unrecognized parameter: {key}")
         if query.get("level", "station") != "response" or query.get("format", "xml") != "xml":
             return self.error_text(400, "this service answers level=response, format=xml only")
-        answer = self.server.inventory.select(codes, times["starttime"], times["endtime"])
+        inventory = self.server.inventory
+        if inventory.whole and not any(k in SELECTORS or k in TIMES for k in query):
+            gzipped = "gzip" in self.headers.get("Accept-Encoding", "")
+            return self.send(200, inventory.whole[gzipped], "application/xml",
+                             [("Content-Encoding", "gzip")] if gzipped else [], compress=False)
+        answer = inventory.select(codes, times["starttime"], times["endtime"])
         if answer is None:
             return self.send(404 if query.get("nodata") == "404" else 204)
         self.send(200, answer, "application/xml")
