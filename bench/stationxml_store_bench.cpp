@@ -2,7 +2,9 @@
 // through the companion's store, on the test servers (scripts/test.sh --run
 // build/bench/veskarin_stationxml_store_bench), against the floor: the same number of plain
 // INSERTs of the same texts through ODBC, one prepared statement, each row committed as the
-// store commits each epoch.  Target: the store within 2x of the floor.
+// store commits each epoch.  Target: the store within 2x of the floor.  And the same answer
+// fetched from the tests' station service on the loopback and stored in one step (store
+// --service): target, within 1.5x of the store of the file.
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +18,12 @@
 #include "boxes/box_dialogue.h"
 #include "boxes/recording_message_boxes.h"
 #include "cli/db_commands.h"
+#include "cli/fetch_commands.h"
 #include "db/schema.h"
 #include "db/statement.h"
 #include "formats/stored_form.h"
 #include "import/response_blocks.h"
+#include "tests/support/fdsn_servers.h"
 
 namespace {
 
@@ -56,7 +60,32 @@ bool Open(benchmark::State& state, DbConnection& db, const char* dsn, const char
     return true;
 }
 
-void StoreNetwork(benchmark::State& state, const char* dsn, const char* user) {
+// The service over the generated file, started once for the run.
+test::StationServers& Service() {
+    static test::StationServers servers({NetworkFile()});
+    return servers;
+}
+
+// The generated network's blocks as the service answers them, or the failure as one result.
+std::vector<cli::StoreFileResult> FetchAndStore(DbConnection& db, PrintedMessageBoxes& boxes) {
+    ResponseFile answer;
+    std::string error;
+    if (cli::FetchBlocks({.service = Service().Data()}, {}, answer, error) != cli::kExitOk) {
+        cli::StoreFileResult failed;
+        failed.message = error;
+        return {failed};
+    }
+    return cli::StoreResponseBlocks(db, boxes, answer, {});
+}
+
+std::vector<cli::StoreFileResult> StoreFile(DbConnection& db, PrintedMessageBoxes& boxes) {
+    return cli::StoreResponseFile(db, boxes, NetworkFile(), {});
+}
+
+using NetworkStore = std::vector<cli::StoreFileResult> (*)(DbConnection&, PrintedMessageBoxes&);
+
+void StoreNetwork(benchmark::State& state, const char* dsn, const char* user,
+                  NetworkStore store = StoreFile) {
     PrintedMessageBoxes boxes;
     DbConnection db;
     if (!Open(state, db, dsn, user)) return;
@@ -66,7 +95,7 @@ void StoreNetwork(benchmark::State& state, const char* dsn, const char* user) {
         ExecuteOnce(db, "DELETE FROM CALIBRATION");
         state.ResumeTiming();
         stored = 0;
-        for (const cli::StoreFileResult& r : cli::StoreResponseFile(db, boxes, NetworkFile(), {})) {
+        for (const cli::StoreFileResult& r : store(db, boxes)) {
             if (r.kind == cli::StoreFileResult::Failed) state.SkipWithError(r.message.c_str());
             ++stored;
         }
@@ -123,11 +152,40 @@ void BM_StationXmlInsertFloorPostgreSQL(benchmark::State& s) {
 void BM_StationXmlStoreSQLite(benchmark::State& s) { StoreNetwork(s, "veskarin_sqlite", ""); }
 void BM_StationXmlInsertFloorSQLite(benchmark::State& s) { InsertFloor(s, "veskarin_sqlite", ""); }
 
+void BM_StationXmlFetchAndStorePostgreSQL(benchmark::State& s) {
+    StoreNetwork(s, "veskarin_pg", "veskarin", FetchAndStore);
+}
+void BM_StationXmlFetchAndStoreSQLite(benchmark::State& s) {
+    StoreNetwork(s, "veskarin_sqlite", "", FetchAndStore);
+}
+// The fetch and the reading of its answer alone (the service started before the first).
+void BM_StationXmlFetchOnly(benchmark::State& state) {
+    Service();
+    std::size_t blocks = 0;
+    for (auto _ : state) {
+        ResponseFile answer;
+        std::string error;
+        if (cli::FetchBlocks({.service = Service().Data()}, {}, answer, error) != cli::kExitOk)
+            state.SkipWithError(error.c_str());
+        blocks = answer.blocks.size();
+    }
+    state.counters["epochs"] = static_cast<double>(blocks);
+}
+
 BENCHMARK(BM_StationXmlStorePostgreSQL)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
 BENCHMARK(BM_StationXmlInsertFloorPostgreSQL)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_StationXmlFetchOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_StationXmlFetchAndStorePostgreSQL)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_StationXmlFetchAndStoreSQLite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

@@ -247,6 +247,7 @@ constexpr DialogTemplate kDialogs[] = {
 
 constexpr MenuItem kSettingsPopup[] = {
     {"&Подключение", ID_RECONNECT, {}},
+    {"Загрузить с сервера &FDSN…", ID_FDSN_FETCH, {}},
 };
 
 constexpr MenuItem kHelpPopup[] = {
@@ -254,13 +255,8 @@ constexpr MenuItem kHelpPopup[] = {
     {"&О программе", ID_ABOUT, {}},
 };
 
-constexpr MenuItem kLoadPopup[] = {
-    {"Загрузить с сервера &FDSN…", ID_FDSN_FETCH, {}},
-};
-
 constexpr MenuItem kMainMenu[] = {
     {"&Настройка", 0, kSettingsPopup},
-    {"&Загрузка", 0, kLoadPopup},
     {"&Ачх", ID_AMP_FREQ, {}},
     {"В&ыход", ID_EXIT, {}},
     {"&Справка", 0, kHelpPopup},
@@ -353,7 +349,6 @@ constexpr const char* kTranslatedLines[] = {
     TrNoop("Отметьте, какие записать в базу:"),
     TrNoop("Загрузка с сервера FDSN"),
     TrNoop("Выбор откликов для записи"),
-    TrNoop("Загрузка"),
     TrNoop("Загрузить с сервера FDSN…"),
 };
 // clang-format on

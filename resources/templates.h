@@ -145,7 +145,7 @@ inline constexpr int ID_RECONNECT = 32772;  // "Настройка" / "Подк�
 inline constexpr int ID_EXIT = 32773;       // "Выход"
 inline constexpr int ID_HELP_GUIDE = 32774;  // "Справка" / "Руководство оператора"
 inline constexpr int ID_ABOUT = 32775;  // "Справка" / "О программе"
-inline constexpr int ID_FDSN_FETCH = 32776;  // "Загрузка" / "Загрузить с сервера FDSN…"
+inline constexpr int ID_FDSN_FETCH = 32776;  // "Настройка" / "Загрузить с сервера FDSN…"
 
 enum class ControlKind {
     PushButton,

@@ -1951,10 +1951,6 @@
         <source></source>
         <translation>Choice of the responses to store</translation>
     </message>
-    <message id="Загрузка">
-        <source></source>
-        <translation>Load</translation>
-    </message>
     <message id="Загрузить с сервера FDSN…">
         <source></source>
         <translation>Load from an FDSN server…</translation>

@@ -529,9 +529,9 @@ FETCH_TITLE, TICKS_TITLE = "Загрузка с сервера FDSN", "Выбо�
 
 
 def open_fetch(x, app, main):
-    """Menu "Загрузка", its one command "Загрузить с сервера FDSN…" by the keyboard."""
-    x.click_menu(main, MAIN, "Загрузка")
-    x.key("Down", "Return")
+    """Menu "Настройка", its second command "Загрузить с сервера FDSN…" by the keyboard."""
+    x.click_menu(main, MAIN, "Настройка")
+    x.key("Down", "Down", "Return")
     return x.wait_window(app, FETCH_TITLE, exact=True)
 
 
