@@ -92,7 +92,9 @@ public:
         request.setHeader(QNetworkRequest::UserAgentHeader,
                           QStringLiteral("Veskarin/%1").arg(QString::fromLatin1(ProgramVersion() + 1)));
         request.setRawHeader("Accept", "application/xml, text/xml, text/plain");
-        // Accept-Encoding is left to Qt, which asks for gzip and deflate and unpacks the answer.
+        // Accept-Encoding is left to Qt, which asks for gzip and deflate and unpacks the answer;
+        // the size unpacked is bounded by maxBytes, not by Qt's ratio of packed to unpacked.
+        request.setDecompressedSafetyCheckThreshold(-1);
         QNetworkReply* reply = m_manager.get(request);
         QEventLoop loop;
         QTimer connectTimer, overallTimer, poll;

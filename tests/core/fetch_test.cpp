@@ -237,6 +237,13 @@ TEST(FetchStationXml, ARedirectToAnotherPortOfTheSameHostIsFollowed) {
                                                  "IU.ANMO.00.BHZ"}));
 }
 
+TEST(FetchStationXml, AnAnswerThatUnpacksToManyTimesItsSizeIsTaken) {
+    const ResponseFile file = Fetch(
+        {.service = Servers().Fault("padded"), .station = "ANMO", .location = "00"});
+    ASSERT_EQ(file.status, LOAD_OK) << file.message;
+    EXPECT_EQ(file.blocks.size(), 3u);
+}
+
 TEST(FetchStationXml, AnAnswerOverTheLimitIsRefusedAsTheReaderRefusesALargeFile) {
     FetchSettings settings;
     settings.maxBytes = 10000;  // the gzipped answer is smaller, what it unpacks to is not

@@ -27,6 +27,7 @@ import sys
 import threading
 import time
 import urllib.parse
+import urllib.request
 import xml.etree.ElementTree as ET
 
 NS = "http://www.fdsn.org/xml/station/1"
@@ -190,7 +191,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         self.record(query)
-        self.serve(url.path, {k: v[-1] for k, v in query.items()})
+        try:
+            self.serve(url.path, {k: v[-1] for k, v in query.items()})
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True  # the client has gone: a redirect read, a cancel
 
 
 class DataHandler(Handler):
@@ -292,6 +296,12 @@ class FaultHandler(Handler):
             self.end_headers()
             self.wfile.write(HALF)
             self.close_connection = True
+        elif fault == "padded":
+            # The data service's answer with 30 MB of blanks after it, gzipped: over a thousand
+            # to one, as no answer of a data centre is but any client must take.
+            with urllib.request.urlopen(data + target) as answer:
+                body = answer.read() + b" " * (30 << 20)
+            self.send(200, body, "application/xml")
         elif fault == "redirectport":
             self.redirect(data + target)
         elif fault == "redirecthost":
