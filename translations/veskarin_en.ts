@@ -1937,7 +1937,7 @@
     </message>
     <message id="В ответе сервера несколько откликов (каналов и интервалов времени).">
         <source></source>
-        <translation>The server's answer holds several responses (channels and time intervals).</translation>
+        <translation>The server&apos;s answer holds several responses (channels and time intervals).</translation>
     </message>
     <message id="Отметьте, какие записать в базу:">
         <source></source>
@@ -1966,6 +1966,38 @@
     <message id="Записано откликов: ">
         <source></source>
         <translation>Responses stored: </translation>
+    </message>
+    <message id="У канала уже есть запись, начинающаяся">
+        <source></source>
+        <translation>The channel already has a row starting</translation>
+    </message>
+    <message id="Соединение с базой данных потеряно:">
+        <source></source>
+        <translation>The connection to the database was lost:</translation>
+    </message>
+    <message id="Код">
+        <source></source>
+        <translation>The code</translation>
+    </message>
+    <message id="длиннее 7 байт; записан как">
+        <source></source>
+        <translation>is longer than 7 bytes; stored as</translation>
+    </message>
+    <message id="Нет отклика SAC в записи ">
+        <source></source>
+        <translation>No SAC response in the row </translation>
+    </message>
+    <message id="Нет отклика FAP в записи ">
+        <source></source>
+        <translation>No FAP response in the row </translation>
+    </message>
+    <message id="(не загружается: ">
+        <source></source>
+        <translation>(cannot be loaded: </translation>
+    </message>
+    <message id="Эпоха канала не загружается: ">
+        <source></source>
+        <translation>The channel epoch cannot be loaded: </translation>
     </message>
 </context>
 </TS>
