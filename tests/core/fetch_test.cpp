@@ -19,9 +19,11 @@ namespace {
 
 using test::StationServers;
 
-// One server pair for the whole suite.
+// One server pair for the whole suite, over the files the cases count epochs of.
 StationServers& Servers() {
-    static StationServers servers;
+    static StationServers servers({test::StationXmlFolder() + "/IU_ANMO_BH.xml",
+                                   test::StationXmlFolder() + "/IRIS_single_channel_with_response.xml",
+                                   test::StationXmlFolder() + "/G_CAN__LHZ.xml"});
     return servers;
 }
 

@@ -186,7 +186,7 @@ TEST_P(CliStationXmlTest, StoreFromTheServiceLeavesTheRowsOfStoringTheFile) {
 }
 
 TEST_P(CliStationXmlTest, EveryFaultOfTheServiceStoresNothingAndSaysWhy) {
-    StationServers servers;
+    StationServers servers({kDir + "/IU_ANMO_BH.xml"});
     struct Case {
         const char* fault;
         int status;
