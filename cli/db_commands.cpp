@@ -1,8 +1,10 @@
 #include "cli/db_commands.h"
 
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -154,6 +156,44 @@ int RunList(const std::vector<std::string>& args) {
 
 // ---- store ------------------------------------------------------------------------------------
 
+// The signal that asked the running store to end (SIGTERM, SIGINT), or 0.
+volatile std::sig_atomic_t endSignal = 0;
+
+extern "C" void AskToEnd(int signal) { endSignal = signal; }
+
+int EndRequested() { return endSignal; }
+
+// While it lives, SIGTERM and SIGINT (Ctrl-C) ask the store to end after the unit in flight;
+// a second one ends the program at once, as without it.  The handlers before it come back
+// after it.
+class EndOnSignal {
+public:
+    EndOnSignal() {
+        endSignal = 0;
+        struct sigaction ask {};
+        ask.sa_handler = AskToEnd;
+        sigemptyset(&ask.sa_mask);
+        // A statement waiting on the server is not cut short; the second signal is the
+        // default's.
+        ask.sa_flags = SA_RESTART | SA_RESETHAND;
+        for (auto [signal, before] : {std::pair{SIGTERM, &m_term}, {SIGINT, &m_int}}) {
+            sigaction(signal, &ask, before);
+            // A signal the program was started to ignore (Ctrl-C of a job in the background)
+            // stays ignored.
+            if (before->sa_handler == SIG_IGN) sigaction(signal, before, nullptr);
+        }
+    }
+    EndOnSignal(const EndOnSignal&) = delete;
+    EndOnSignal& operator=(const EndOnSignal&) = delete;
+    ~EndOnSignal() {
+        sigaction(SIGTERM, &m_term, nullptr);
+        sigaction(SIGINT, &m_int, nullptr);
+    }
+
+private:
+    struct sigaction m_term {}, m_int {};
+};
+
 void Progress(std::size_t done, std::size_t total) {
     constexpr int kWidth = 40;
     const int filled = static_cast<int>(kWidth * done / total);
@@ -238,32 +278,47 @@ int RunStore(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
+    bool barShown = false;  // the progress line stands on the terminal
     int status = kExitOk;
-    bool reconnected = false;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        db.m_lastFailure = {};
-        const std::vector<StoreFileResult> results =
-            StoreResponseFile(db, boxes, files[i], o, block);
-        if (progress) std::fputs("\r\033[K", stderr);
-        bool failed = false;
-        for (const StoreFileResult& r : results) {
-            std::printf("%s\n", StoreResultLine(files[i], r).c_str());
-            if (r.status > status) status = r.status;
-            failed = failed || r.kind == StoreFileResult::Failed;
-        }
-        // A server restarted or a link broken: the file in flight has failed (its lines say
-        // so); the batch connects once more and goes on with the next file.
-        if (failed && !reconnected && db.ConnectionLost()) {
-            reconnected = true;
-            const bool back = ConnectShowingRefusal(db, boxes);
-            std::fprintf(
-                stderr, "%s\n",
-                (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
-                      : Tr("Соединение с базой данных потеряно; подключиться снова не удалось"))
-                    .c_str());
-        }
+    // Each block's line is printed, and flushed, as its unit commits or it fails, so what is
+    // printed is what was done even when the run is ended.
+    std::size_t i = 0;
+    const StoredBlockHandler print = [&](const StoreFileResult& r, const Notices& notices) {
+        if (barShown) std::fputs("\r\033[K", stderr);
+        barShown = false;
+        ShowNotices(boxes, notices);
+        std::printf("%s\n", StoreResultLine(files[i], r).c_str());
         std::fflush(stdout);
-        if (progress) Progress(i + 1, files.size());
+        if (r.status > status) status = r.status;
+    };
+    // A server restarted or a link broken: the unit in flight has failed (its lines say so);
+    // the store connects again and goes on with the blocks after it.  A refused connection is
+    // not asked for again: every later block fails at once.
+    bool ended = false;  // a signal came while blocks were left
+    StoreFileEvents steering;
+    steering.stop = [&] { return ended = ended || EndRequested() != 0; };
+    steering.reconnect = [&] {
+        const bool back = ConnectShowingRefusal(db, boxes);
+        std::fprintf(stderr, "%s\n",
+                     (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
+                           : Tr("Соединение с базой данных потеряно; подключиться снова не удалось"))
+                         .c_str());
+        return back;
+    };
+    const EndOnSignal endOnSignal;
+    for (; i < files.size() && !steering.stop(); ++i) {
+        StoreResponseFile(db, boxes, files[i], o, block, print, steering);
+        if (progress) {
+            Progress(i + 1, files.size());
+            barShown = i + 1 < files.size();
+        }
+    }
+    if (ended) {
+        const int signal = EndRequested();
+        if (barShown) std::fputs("\n", stderr);
+        std::fprintf(stderr, "%s\n",
+                     Tr("Запись прервана по сигналу; остальные блоки и файлы не записаны").c_str());
+        return kExitSignal + signal;
     }
     return status;
 }
@@ -521,11 +576,14 @@ StoreFileResult FileResultOf(const BlockStoreResult& r) {
 
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& o,
-                                               std::optional<std::size_t> block) {
-    auto failed = [](std::string message) {
+                                               std::optional<std::size_t> block,
+                                               const StoredBlockHandler& decided,
+                                               const StoreFileEvents& steering) {
+    auto failed = [&](std::string message) {
         StoreFileResult r;
         r.status = kExitBadInput;
         r.message = std::move(message);
+        if (decided) decided(r, {});
         return std::vector<StoreFileResult>{r};
     };
     ResponseFile file;
@@ -537,12 +595,17 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageB
             Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"));
     if (block && *block >= file.blocks.size())
         return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
+    StoreFileEvents events = steering;
+    events.decided = [&](const BlockStoreResult& r) {
+        // Printed as the window shows them as boxes, each block's before its line.
+        if (decided)
+            decided(FileResultOf(r), r.notices);
+        else
+            ShowNotices(boxes, r.notices);
+    };
     std::vector<StoreFileResult> results;
-    for (const BlockStoreResult& r : StoreFileBlocks(db, file, o, block)) {
-        // Printed as the window shows them as boxes; all before the file's lines.
-        ShowNotices(boxes, r.notices);
+    for (const BlockStoreResult& r : StoreFileBlocks(db, file, o, block, events))
         results.push_back(FileResultOf(r));
-    }
     return results;
 }
 

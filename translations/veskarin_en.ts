@@ -1719,5 +1719,9 @@
         <source></source>
         <translation>row beside others), filled, replaced</translation>
     </message>
+    <message id="Запись прервана по сигналу; остальные блоки и файлы не записаны">
+        <source></source>
+        <translation>Storing ended on a signal; the remaining blocks and files were not stored</translation>
+    </message>
 </context>
 </TS>

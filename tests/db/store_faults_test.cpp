@@ -1,5 +1,6 @@
 // Storing a file of 3,000 epochs while something goes wrong under it: the database file
-// filling up.  Whatever happens, every outcome told is what the table holds: a block told
+// filling up, the server ending the session part of the way, the operator ending the program
+// with a signal.  Whatever happens, every outcome told is what the table holds: a block told
 // stored has its row, a block told failed has none.
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "bench/stationxml_network.h"
 #include "cli/db_commands.h"
 #include "db/statement.h"
+#include "db/statement_hook.h"
 #include "formats/timestamp.h"
 #include "import/response_blocks.h"
 #include "import/store_files.h"
@@ -61,6 +63,11 @@ protected:
                            FormatTimestamp(epoch.interval.start));
         }
     }
+    void TearDown() override {
+        SetStatementHook({});
+        CompanionEngineTest::TearDown();
+    }
+
     // Starts the real companion in the test's environment with the engine's password and
     // `env` ("NAME=value") in place of the test's, its standard output into the file
     // `outPath`, its messages to nowhere.
@@ -242,6 +249,67 @@ TEST_P(FullDatabaseTest, TheCompanionOnAFullDiskPrintsWhatTheTableHolds) {
 
 INSTANTIATE_TEST_SUITE_P(File, FullDatabaseTest, ::testing::Values(Engines()[2]),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// ---- the session ended by the server ----------------------------------------------------------
+
+using LostSessionTest = StoreFaultTest;
+
+// At the tenth unit's commit the server ends the session, as a restart would.
+// The unit in flight fails as it stands; the store connects again and every block after it
+// is stored.
+TEST_P(LostSessionTest, TheBlocksAfterALostSessionAreStoredOnANewOne) {
+    int commits = 0;
+    SetStatementHook([&](HookPoint point, std::string_view sql) {
+        if (point == HookPoint::Before && sql == "COMMIT" && ++commits == 10) EndOtherSessions();
+    });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = Run("store", {path});
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetStatementHook({});
+    EXPECT_GE(commits, 10);
+    const std::map<std::size_t, bool> told = Told(out);
+    EXPECT_EQ(told.size(), kBlocks);
+    const std::size_t failed = ExpectToldAsStored(told);
+    // at most the blocks of the unit that met the end of the session
+    EXPECT_LE(failed, 64u);
+    EXPECT_EQ(status, failed ? cli::kExitDatabase : cli::kExitOk);
+    EXPECT_NE(said.find("Соединение с базой данных потеряно; подключение восстановлено"),
+              std::string::npos)
+        << said;
+}
+
+VESKARIN_ON_SERVER_ENGINES(LostSessionTest);
+
+// ---- the program ended by a signal ------------------------------------------------------------
+
+using EndedStoreTest = StoreFaultTest;
+
+// The real companion, its standard output a file, gets SIGTERM or SIGINT once its first
+// rows are in: it ends after the unit in flight, with a line for every block stored and only
+// for those, and says so by its exit status.
+TEST_P(EndedStoreTest, ASignalEndsTheStoreWithTheLinesOfWhatWasDone) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        Exec("DELETE FROM CALIBRATION");
+        const std::string outPath = path + ".out";
+        const pid_t pid = StartCompanion(
+            {"store", "--dsn", engine().dsn, "--user", engine().user, path}, outPath);
+        // the signal once the first unit has committed, well before the last
+        long rows = 0;
+        while ((rows = Count("SELECT COUNT(*) FROM CALIBRATION")) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ::kill(pid, signal);
+        EXPECT_EQ(Finished(pid), cli::kExitSignal + signal);
+        const std::map<std::size_t, bool> told = Told(ReadFile(outPath));
+        EXPECT_GE(told.size(), static_cast<std::size_t>(rows));
+        EXPECT_LT(told.size(), kBlocks) << "the store ended before the signal";
+        EXPECT_EQ(ExpectToldAsStored(told), 0u);
+    }
+}
+
+VESKARIN_ON_ALL_ENGINES(EndedStoreTest);
 
 }  // namespace
 }  // namespace veskarin::test
