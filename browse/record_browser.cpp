@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "db/channel_lock.h"
 #include "db/statement.h"
 #include "formats/c_format.h"
 #include "formats/stored_form.h"
@@ -51,6 +52,14 @@ public:
         case BrowserStep::Channel: OnChannel(); break;
         case BrowserStep::Location: OnLocation(); break;
         case BrowserStep::Interval: OnInterval(); break;
+        case BrowserStep::View:
+            m_viewChosen = true;
+            OnInterval();
+            break;
+        case BrowserStep::Refill:
+            m_viewChosen = true;
+            FillSelectors();
+            break;
         }
     }
 
@@ -64,8 +73,8 @@ private:
         bool flagWhenMissing;
     };
 
-    void Report(const std::string& diagnostic) {
-        m_notices.push_back({diagnostic, kUnknownErrorCaption, NoticeKind::Warning});
+    void Report(const DiagnosticRecord& failure) {
+        m_notices.push_back(FailureNotice(m_db, failure));
     }
 
     void Select(Selector& target, const Choice& choice) {
@@ -96,7 +105,7 @@ private:
         const bool executed = stmt.Run(sql, params);
         std::vector<std::string> codes;
         if (!executed) {
-            Report(stmt.Diagnostic());
+            Report(stmt.Failure());
         } else {
             while (stmt.Fetch()) codes.push_back(code.str());
         }
@@ -177,7 +186,7 @@ private:
             FourCodes());
         std::vector<std::string> entries;
         if (!executed) {
-            Report(stmt.Diagnostic());
+            Report(stmt.Failure());
         } else {
             while (stmt.Fetch()) {
                 std::string entry = FormatTimestamp(start.value);
@@ -202,25 +211,29 @@ private:
         {
             Statement stmt(m_db);
             if (!stmt.ok()) return;
-            TextColumn& text = stmt.BindTextColumn(1, kResponseTextSize);
-            DoubleColumn& sens = stmt.BindDoubleColumn(2);
-            ShortColumn& idSens = stmt.BindShortColumn(3);
-            DoubleColumn& freq = stmt.BindDoubleColumn(4);
-            ShortColumn& idFreq = stmt.BindShortColumn(5);
+            TextColumn& sac = stmt.BindTextColumn(1, kResponseTextSize);
+            TextColumn& fap = stmt.BindTextColumn(2, kResponseTextSize);
+            DoubleColumn& sens = stmt.BindDoubleColumn(3);
+            ShortColumn& idSens = stmt.BindShortColumn(4);
+            DoubleColumn& freq = stmt.BindDoubleColumn(5);
+            ShortColumn& idFreq = stmt.BindShortColumn(6);
             std::vector<Param> values = FourCodes();
             values.push_back(Timestamp(ParseTimestamp(m_v.interval.Selected())));
             const bool executed = stmt.Run(
-                m_m.viewSac ? "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
-                              "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;"
-                            : "SELECT FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
-                              "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
+                "SELECT SAC,FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
+                "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
                 values);
             bool shown = false;
             if (!executed) {
-                Report(stmt.Diagnostic());
+                Report(stmt.Failure());
             } else if (stmt.Fetch()) {
+                // A row that holds only the other family is shown in the view of that family,
+                // unless the operator has just chosen the view.
+                const bool holdsSac = !sac.str().empty();
+                const bool holdsFap = !fap.str().empty();
+                if (!m_viewChosen && holdsSac != holdsFap) m_m.viewSac = holdsSac;
                 // A NULL text leaves the buffer empty, a NULL number leaves it 0.
-                m_v.row.text = ShownStoredText(text.str());
+                m_v.row.text = ShownStoredText(m_m.viewSac ? sac.str() : fap.str());
                 m_v.row.sens = FormatNumber("%lg", sens.value);
                 m_v.row.freq = FormatNumber("%lg", freq.value);
                 ++m_v.row.writes;
@@ -250,7 +263,7 @@ private:
         if (!stmt.ok()) return;
         TextColumn& unit = stmt.BindTextColumn(1, kNameSize);
         if (!stmt.Run(sql, {Short(code)})) {
-            Report(stmt.Diagnostic());
+            Report(stmt.Failure());
         } else if (stmt.Fetch()) {
             label = std::string(name) + " (" + unit.str() + ")";
             ++m_v.row.writes;
@@ -262,6 +275,7 @@ private:
     BrowserMemory& m_m;
     BrowserView& m_v;
     Notices m_notices;
+    bool m_viewChosen = false;  // the step is the operator's choice of the view
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "import/response_blocks.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <cstdio>
 #include <tuple>
 
@@ -48,9 +51,10 @@ std::string BlockFault(const ResponseBlock& b, const ResponseFile& file, std::si
     // text); a file of nothing at all says so.
     if (Blank(b.epoch.text)) {
         if (file.layout != LAYOUT_NONE) return {};
-        return ResponseFaultsText(fileName, block, CheckResponse(IsPoleZero(b.epoch.response)
-                                                                     ? Response(PoleZeroResponse{})
-                                                                     : Response(FapTable{})));
+        return ResponseFaultsText(
+            fileName, block,
+            CheckResponse(IsPoleZero(b.epoch.response) ? Response(PoleZeroResponse{})
+                                                       : Response(FapTable{})));
     }
     const std::vector<std::string> faults = CheckResponseWithText(b.epoch.response, b.epoch.text);
     return faults.empty() ? std::string() : ResponseFaultsText(fileName, block, faults);
@@ -109,8 +113,10 @@ ResponseBlock BlockOfFields(const HeaderFields& fields, Response response, std::
 ResponseBlock BlockOfEpoch(ChannelEpoch epoch) {
     ResponseBlock b;
     const Interval& t = epoch.interval;
-    std::string time = FormatTimestamp(t.start);
-    if (t.end) time += " / " + FormatTimestamp(*t.end);
+    // An epoch whose start could not be read states no time (its refusal says why), rather
+    // than the empty value's "0.00.00 00:00:00".
+    std::string time = IsRealTimestamp(t.start) ? FormatTimestamp(t.start) : std::string();
+    if (t.end && !time.empty()) time += " / " + FormatTimestamp(*t.end);
     b.stated = {.network = true,
                 .station = true,
                 .channel = true,
@@ -228,13 +234,22 @@ IntervalText BlockInterval(const ResponseBlock& block) {
     return SplitIntervalText(block.stated.time.value_or(std::string()));
 }
 
+std::string BlockReason(const ResponseBlock& block) {
+    return block.reason.empty() ? block.epoch.refusal : block.reason;
+}
+
 std::size_t NewestBlock(std::span<const ResponseBlock> blocks) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < blocks.size(); ++i)
-        if (Later(ParseTimestamp(BlockInterval(blocks[i]).start),
-                  ParseTimestamp(BlockInterval(blocks[best]).start)))
+    const bool anyLoadable = std::any_of(blocks.begin(), blocks.end(), [](const ResponseBlock& b) {
+        return b.epoch.refusal.empty();
+    });
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (anyLoadable && !blocks[i].epoch.refusal.empty()) continue;
+        if (!best || Later(ParseTimestamp(BlockInterval(blocks[i]).start),
+                           ParseTimestamp(BlockInterval(blocks[*best]).start)))
             best = i;
-    return best;
+    }
+    return best.value_or(0);
 }
 
 std::string BlockChoiceLine(const ResponseBlock& block) {

@@ -1719,6 +1719,38 @@
         <source></source>
         <translation>row beside others), filled, replaced</translation>
     </message>
+    <message id="У канала уже есть запись, начинающаяся">
+        <source></source>
+        <translation>The channel already has a row starting</translation>
+    </message>
+    <message id="Соединение с базой данных потеряно:">
+        <source></source>
+        <translation>The connection to the database was lost:</translation>
+    </message>
+    <message id="Код">
+        <source></source>
+        <translation>The code</translation>
+    </message>
+    <message id="длиннее 7 байт; записан как">
+        <source></source>
+        <translation>is longer than 7 bytes; stored as</translation>
+    </message>
+    <message id="Нет отклика SAC в записи ">
+        <source></source>
+        <translation>No SAC response in the row </translation>
+    </message>
+    <message id="Нет отклика FAP в записи ">
+        <source></source>
+        <translation>No FAP response in the row </translation>
+    </message>
+    <message id="(не загружается: ">
+        <source></source>
+        <translation>(cannot be loaded: </translation>
+    </message>
+    <message id="Эпоха канала не загружается: ">
+        <source></source>
+        <translation>The channel epoch cannot be loaded: </translation>
+    </message>
     <message id="Запись прервана по сигналу; остальные блоки и файлы не записаны">
         <source></source>
         <translation>Storing ended on a signal; the remaining blocks and files were not stored</translation>
