@@ -43,7 +43,8 @@ using StoredBlockHandler = std::function<void(const StoreFileResult&, const Noti
 // Loads `path` as the window's "ЗАГРУЗИТЬ ИЗ ФАЙЛА" does and stores every block (or only
 // block `block`, from 0) by StoreFileBlocks (import/store_files.h): one result per block
 // stored, each block's notices shown on `boxes` as it is decided, or, with `decided`, given
-// to it with the block's result to show.  `steering` may end the store before a unit or
+// to it with the block's result to show.  With `full` the blocks are the complete response of
+// every stage, as FAP rows.  `steering` may end the store before a unit or
 // connect again after a lost connection (its own `decided` is not called).  Over existing
 // rows a block takes the interval the interval dialog proposes (its start and end), or
 // options.interval; a block that fails changes nothing.  A file of several blocks refuses
@@ -51,6 +52,7 @@ using StoredBlockHandler = std::function<void(const StoreFileResult&, const Noti
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& options,
                                                std::optional<std::size_t> block = std::nullopt,
+                                               bool full = false,
                                                const StoredBlockHandler& decided = {},
                                                const StoreFileEvents& steering = {});
 
