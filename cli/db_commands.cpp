@@ -1,8 +1,10 @@
 #include "cli/db_commands.h"
 
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -156,6 +158,44 @@ int RunList(const std::vector<std::string>& args) {
 
 // ---- store ------------------------------------------------------------------------------------
 
+// The signal that asked the running store to end (SIGTERM, SIGINT), or 0.
+volatile std::sig_atomic_t endSignal = 0;
+
+extern "C" void AskToEnd(int signal) { endSignal = signal; }
+
+int EndRequested() { return endSignal; }
+
+// While it lives, SIGTERM and SIGINT (Ctrl-C) ask the store to end after the unit in flight;
+// a second one ends the program at once, as without it.  The handlers before it come back
+// after it.
+class EndOnSignal {
+public:
+    EndOnSignal() {
+        endSignal = 0;
+        struct sigaction ask {};
+        ask.sa_handler = AskToEnd;
+        sigemptyset(&ask.sa_mask);
+        // A statement waiting on the server is not cut short; the second signal is the
+        // default's.
+        ask.sa_flags = SA_RESTART | SA_RESETHAND;
+        for (auto [signal, before] : {std::pair{SIGTERM, &m_term}, {SIGINT, &m_int}}) {
+            sigaction(signal, &ask, before);
+            // A signal the program was started to ignore (Ctrl-C of a job in the background)
+            // stays ignored.
+            if (before->sa_handler == SIG_IGN) sigaction(signal, before, nullptr);
+        }
+    }
+    EndOnSignal(const EndOnSignal&) = delete;
+    EndOnSignal& operator=(const EndOnSignal&) = delete;
+    ~EndOnSignal() {
+        sigaction(SIGTERM, &m_term, nullptr);
+        sigaction(SIGINT, &m_int, nullptr);
+    }
+
+private:
+    struct sigaction m_term {}, m_int {};
+};
+
 void Progress(std::size_t done, std::size_t total) {
     constexpr int kWidth = 40;
     const int filled = static_cast<int>(kWidth * done / total);
@@ -264,12 +304,45 @@ int RunStore(const std::vector<std::string>& args) {
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
+    if (fromService && !files.empty()) {
+        std::fputs(TrText({TrNoop("С --service файлы не указываются (см. --help)")}).c_str(), stderr);
+        return kExitUsage;
+    }
+    if (!fromService && files.empty()) {
+        std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(),
+                   stderr);
+        return kExitUsage;
+    }
+    const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
+    bool barShown = false;  // the progress line stands on the terminal
+    int status = kExitOk;
+    // Each block's line is printed, and flushed, as its unit commits or it fails, so what is
+    // printed is what was done even when the run is ended.
+    std::string current;  // the file, or the service's answer, whose blocks are stored
+    const StoredBlockHandler print = [&](const StoreFileResult& r, const Notices& notices) {
+        if (barShown) std::fputs("\r\033[K", stderr);
+        barShown = false;
+        ShowNotices(boxes, notices);
+        std::printf("%s\n", StoreResultLine(current, r).c_str());
+        std::fflush(stdout);
+        if (r.status > status) status = r.status;
+    };
+    // A server restarted or a link broken: the unit in flight has failed (its lines say so);
+    // the store connects again and goes on with the blocks after it.  A refused connection is
+    // not asked for again: every later block fails at once.
+    bool ended = false;  // a signal came while blocks were left
+    StoreFileEvents steering;
+    steering.stop = [&] { return ended = ended || EndRequested() != 0; };
+    steering.reconnect = [&] {
+        const bool back = ConnectShowingRefusal(db, boxes);
+        std::fprintf(stderr, "%s\n",
+                     (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
+                           : Tr("Соединение с базой данных потеряно; подключиться снова не удалось"))
+                         .c_str());
+        return back;
+    };
+    const EndOnSignal endOnSignal;
     if (fromService) {
-        if (!files.empty()) {
-            std::fputs(TrText({TrNoop("С --service файлы не указываются (см. --help)")}).c_str(),
-                       stderr);
-            return kExitUsage;
-        }
         ResponseFile answer;
         std::string error;
         if (const int st = FetchBlocks(query, settings, answer, error); st != kExitOk) {
@@ -281,45 +354,23 @@ int RunStore(const std::vector<std::string>& args) {
             return st;
         }
         if (Has(p, "--full")) CompleteResponseBlocks(answer);
-        int status = kExitOk;
-        for (const StoreFileResult& r : StoreResponseBlocks(db, boxes, answer, o, block)) {
-            std::printf("%s\n", StoreResultLine(answer.fileName, r).c_str());
-            if (r.status > status) status = r.status;
-        }
-        return status;
+        current = answer.fileName;
+        StoreResponseBlocks(db, boxes, answer, o, block, print, steering);
     }
-    if (files.empty()) {
-        std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(),
-                   stderr);
-        return kExitUsage;
+    for (std::size_t i = 0; i < files.size() && !steering.stop(); ++i) {
+        current = files[i];
+        StoreResponseFile(db, boxes, files[i], o, block, Has(p, "--full"), print, steering);
+        if (progress) {
+            Progress(i + 1, files.size());
+            barShown = i + 1 < files.size();
+        }
     }
-    const bool progress = files.size() > 3 && isatty(STDERR_FILENO);
-    int status = kExitOk;
-    bool reconnected = false;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        db.m_lastFailure = {};
-        const std::vector<StoreFileResult> results =
-            StoreResponseFile(db, boxes, files[i], o, block, Has(p, "--full"));
-        if (progress) std::fputs("\r\033[K", stderr);
-        bool failed = false;
-        for (const StoreFileResult& r : results) {
-            std::printf("%s\n", StoreResultLine(files[i], r).c_str());
-            if (r.status > status) status = r.status;
-            failed = failed || r.kind == StoreFileResult::Failed;
-        }
-        // A server restarted or a link broken: the file in flight has failed (its lines say
-        // so); the batch connects once more and goes on with the next file.
-        if (failed && !reconnected && db.ConnectionLost()) {
-            reconnected = true;
-            const bool back = ConnectShowingRefusal(db, boxes);
-            std::fprintf(
-                stderr, "%s\n",
-                (back ? Tr("Соединение с базой данных потеряно; подключение восстановлено")
-                      : Tr("Соединение с базой данных потеряно; подключиться снова не удалось"))
-                    .c_str());
-        }
-        std::fflush(stdout);
-        if (progress) Progress(i + 1, files.size());
+    if (ended) {
+        const int signal = EndRequested();
+        if (barShown) std::fputs("\n", stderr);
+        std::fprintf(stderr, "%s\n",
+                     Tr("Запись прервана по сигналу; остальные блоки и файлы не записаны").c_str());
+        return kExitSignal + signal;
     }
     return status;
 }
@@ -581,11 +632,12 @@ StoreFileResult FileResultOf(const BlockStoreResult& r) {
     return result;
 }
 
-// The one result of a file refused as a whole.
-std::vector<StoreFileResult> Refused(std::string message) {
+// The one result of a file refused as a whole, told to `decided` as a block's would be.
+std::vector<StoreFileResult> Refused(std::string message, const StoredBlockHandler& decided) {
     StoreFileResult r;
     r.status = kExitBadInput;
     r.message = std::move(message);
+    if (decided) decided(r, {});
     return std::vector<StoreFileResult>{r};
 }
 
@@ -593,30 +645,41 @@ std::vector<StoreFileResult> Refused(std::string message) {
 
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& o,
-                                               std::optional<std::size_t> block, bool full) {
+                                               std::optional<std::size_t> block, bool full,
+                                               const StoredBlockHandler& decided,
+                                               const StoreFileEvents& steering) {
     ResponseFile file;
     std::string error;
-    if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return Refused(error);
+    if (ReadFileBlocks(path, o.format, file, error) != kExitOk)
+        return Refused(error, decided);
     // the complete response of every stage, as a FAP row, instead of the poles and zeros
     if (full) CompleteResponseBlocks(file);
-    return StoreResponseBlocks(db, boxes, file, o, block);
+    return StoreResponseBlocks(db, boxes, file, o, block, decided, steering);
 }
 
 std::vector<StoreFileResult> StoreResponseBlocks(DbConnection& db, PrintedMessageBoxes& boxes,
                                                  const ResponseFile& file, const StoreOptions& o,
-                                                 std::optional<std::size_t> block) {
+                                                 std::optional<std::size_t> block,
+                                                 const StoredBlockHandler& decided,
+                                                 const StoreFileEvents& steering) {
     if (!block && file.blocks.size() > 1 && (o.time || o.interval))
         return Refused(
             Tr("В файле блоков: ") + std::to_string(file.blocks.size()) +
-            Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"));
+                Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"),
+            decided);
     if (block && *block >= file.blocks.size())
-        return Refused(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
+        return Refused(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()), decided);
+    StoreFileEvents events = steering;
+    events.decided = [&](const BlockStoreResult& r) {
+        // Printed as the window shows them as boxes, each block's before its line.
+        if (decided)
+            decided(FileResultOf(r), r.notices);
+        else
+            ShowNotices(boxes, r.notices);
+    };
     std::vector<StoreFileResult> results;
-    for (const BlockStoreResult& r : StoreFileBlocks(db, file, o, block)) {
-        // Printed as the window shows them as boxes; all before the file's lines.
-        ShowNotices(boxes, r.notices);
+    for (const BlockStoreResult& r : StoreFileBlocks(db, file, o, block, events))
         results.push_back(FileResultOf(r));
-    }
     return results;
 }
 

@@ -3,6 +3,7 @@
 // and redate.  Each calls the functions the windows call, so window and companion store,
 // export, delete and re-date by the same rules.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@
 namespace veskarin::cli {
 
 inline constexpr int kExitDatabase = 4;
+// `store` ended by a signal (SIGTERM, SIGINT) exits with this plus the signal's number, as a
+// shell reports a program the signal ended: 143 and 130.
+inline constexpr int kExitSignal = 128;
 
 // The command of that name, or null.
 const Command* FindDbCommand(std::string_view name);
@@ -33,23 +37,33 @@ struct StoreFileResult {
     std::optional<std::size_t> block;  // the block's number (from 1) in a file of several
 };
 
+// A block's result as soon as it is final, with the notices its store told, in order.
+using StoredBlockHandler = std::function<void(const StoreFileResult&, const Notices&)>;
+
 // Loads `path` as the window's "ЗАГРУЗИТЬ ИЗ ФАЙЛА" does and stores every block (or only
 // block `block`, from 0) by StoreFileBlocks (import/store_files.h): one result per block
-// stored, each block's notices shown on `boxes` as it is stored.  Over existing rows a block
-// takes the interval the interval dialog proposes (its start and end), or options.interval;
-// a block that fails changes nothing.  A file of several blocks refuses options.time and
-// options.interval without `block`: each block has its interval.
+// stored, each block's notices shown on `boxes` as it is decided, or, with `decided`, given
+// to it with the block's result to show.  With `full` the blocks are the complete response of
+// every stage, as FAP rows.  `steering` may end the store before a unit or
+// connect again after a lost connection (its own `decided` is not called).  Over existing
+// rows a block takes the interval the interval dialog proposes (its start and end), or
+// options.interval; a block that fails changes nothing.  A file of several blocks refuses
+// options.time and options.interval without `block`: each block has its interval.
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& options,
                                                std::optional<std::size_t> block = std::nullopt,
-                                               bool full = false);
+                                               bool full = false,
+                                               const StoredBlockHandler& decided = {},
+                                               const StoreFileEvents& steering = {});
 
 // The blocks of a file already read (a data centre's answer, say) stored as
 // StoreResponseFile stores the blocks of the file it reads.
 std::vector<StoreFileResult> StoreResponseBlocks(DbConnection& db, PrintedMessageBoxes& boxes,
                                                  const ResponseFile& file,
                                                  const StoreOptions& options,
-                                                 std::optional<std::size_t> block = std::nullopt);
+                                                 std::optional<std::size_t> block = std::nullopt,
+                                                 const StoredBlockHandler& decided = {},
+                                                 const StoreFileEvents& steering = {});
 
 // The line `store` prints for a stored block: the file's path (with "#N" for block N of a file
 // of several), a TAB and the outcome.

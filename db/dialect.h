@@ -79,6 +79,12 @@ struct Dialect {
     // named lock a session: DbConnection::LocksSeveralChannels asks the version.
     bool locksSeveralChannels;
     ChannelLocking locking;
+    // The system may end a unit of work itself when a statement fails (SQLite on a full disk)
+    // while its driver still takes the unit for open: the driver's rollback then fails, and it
+    // would run every later unit's statements each committed on its own.  This statement opens
+    // a unit for the driver's rollback to end, so that both agree again; null where the system
+    // never ends a unit by itself.
+    const char* reopenEndedUnit;
 
     // ---- failures: the SQLSTATEs, and the server's native codes where it uses no distinct
     // state, of a deadlock or serialisation failure (the unit may run again), of a lock not

@@ -1,6 +1,7 @@
 #pragma once
 // A unit of work: autocommit is switched off when it starts; Commit ends it, and leaving the
-// scope without a commit rolls it back.  Autocommit is switched back on on every way out.
+// scope without a commit rolls it back.  Autocommit is switched back on on every way out, and
+// the next unit is a unit again even when the system rolled this one back by itself.
 
 #include <sql.h>
 
@@ -25,7 +26,12 @@ public:
     void Rollback();
 
 private:
+    // SQLEndTran(SQL_ROLLBACK), agreeing with the driver again where the system had ended the
+    // unit already (the dialect's reopenEndedUnit).
+    void EndByRollback();
+
     SQLHDBC m_dbc;
+    const char* m_reopenEndedUnit;
     bool m_started = false;
     bool m_ended = false;
 };

@@ -191,16 +191,37 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
 
 std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFile& file,
                                               const StoreFileOptions& o,
-                                              std::optional<std::size_t> block) {
+                                              std::optional<std::size_t> block,
+                                              const StoreFileEvents& events) {
     std::vector<BlockStoreResult> results;
     auto add = [&](BlockStoreResult r, std::size_t i) {
         if (file.blocks.size() > 1) r.block = i + 1;
         results.push_back(std::move(r));
     };
-    // The blocks run the same few statements over and over: each is prepared once.
+    // The results told so far: up to the first refused one, which the file's later epochs
+    // may still let in, or with `all` every one.
+    std::size_t told = 0;
+    auto tell = [&](bool all) {
+        for (; told < results.size() && (all || !results[told].refused); ++told)
+            if (events.decided) events.decided(results[told]);
+    };
+    // Before each unit: whether to go on at all, and a connection the unit before lost is
+    // opened again.  One that could not be opened stays closed: every later unit fails at
+    // once, without asking again.
+    auto goOn = [&] {
+        if (events.stop && events.stop()) return false;
+        if (events.reconnect && db.IsOpen() && db.ConnectionLost()) {
+            events.reconnect();
+            db.m_lastFailure = {};
+        }
+        return true;
+    };
+    // The blocks run the same few statements over and over: each is prepared once.  A new
+    // connection empties the pool, whose handles were the old one's.
     StatementPool prepared(db);
     if (block) {
-        add(StoreBlock(db, file, *block, o), *block);
+        if (goOn()) add(StoreBlock(db, file, *block, o), *block);
+        tell(true);
         return results;
     }
     const IntervalProposal propose = ProposalOf(o);
@@ -209,12 +230,15 @@ std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFi
     // follow one another and are stored in one unit of their own.  Either way with the same
     // rows, notices and results as one block after another.
     std::size_t aChannelAtATime = 0;  // the blocks before this go a channel at a time
-    for (std::size_t i = 0; i < file.blocks.size();) {
+    bool stopped = false;
+    for (std::size_t i = 0; i < file.blocks.size() && !stopped;) {
         if (i >= aChannelAtATime) {
             const std::vector<StoreRequest> run = RequestRun(file, i, o, kBlocksAUnit, false);
+            if ((stopped = !goOn())) break;
             std::vector<StoreOutcome> stored = StoreChannelsAtOnce(db, run, propose);
             for (std::size_t k = 0; k < stored.size(); ++k)
                 add(ResultOfStore(std::move(stored[k])), i + k);
+            tell(false);
             if (!stored.empty()) {
                 i += stored.size();
                 continue;
@@ -223,31 +247,38 @@ std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFi
         }
         const std::vector<StoreRequest> run = RequestRun(file, i, o, aChannelAtATime - i, true);
         std::size_t settled = 0;
-        if (run.size() > 1)
+        if (run.size() > 1) {
+            if ((stopped = !goOn())) break;
             for (StoreOutcome& stored : StoreChannelAtOnce(db, run, propose))
                 add(ResultOfStore(std::move(stored)), i + settled++);
+            tell(false);
+        }
         if (settled > 0) {
             i += settled;
             continue;
         }
         // One by one: this block, or the whole run when its unit failed part of the way.
         const std::size_t end = i + std::max<std::size_t>(run.size(), 1);
-        for (; i < end; ++i) add(StoreBlock(db, file, i, o), i);
+        for (; i < end && !(stopped = !goOn()); ++i) {
+            add(StoreBlock(db, file, i, o), i);
+            tell(false);
+        }
     }
     // A data centre's updated history closes a stored open row by an epoch of the same start
     // and adds a newer one after it: in the file's order the first is refused, the row it
     // meets being still open.  An epoch refused so is stored again once the file's later
     // epochs were, latest first, and its result is that of the second try.
-    for (std::size_t k = results.size(); k-- > 0;) {
+    for (std::size_t k = results.size(); k-- > 0 && !stopped;) {
         if (!results[k].refused) continue;
         const bool laterStored = std::any_of(
             results.begin() + static_cast<std::ptrdiff_t>(k) + 1, results.end(),
             [](const BlockStoreResult& r) { return r.kind != BlockStoreResult::Failed; });
-        if (laterStored) {
-            results[k] = StoreBlock(db, file, k, o);
-            if (file.blocks.size() > 1) results[k].block = k + 1;
-        }
+        if (!laterStored) continue;
+        if ((stopped = !goOn())) break;
+        results[k] = StoreBlock(db, file, k, o);
+        if (file.blocks.size() > 1) results[k].block = k + 1;
     }
+    tell(true);
     return results;
 }
 

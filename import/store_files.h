@@ -6,6 +6,7 @@
 // block's result carries the notices its store told, in order.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,13 +57,31 @@ bool EpochOfBlock(const ResponseFile& file, std::size_t index, ChannelEpoch& epo
 bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_t index,
                     const StoreFileOptions& options, StoreRequest& request, std::string& refusal);
 
+// What the caller of StoreFileBlocks hears while the blocks are stored, and how it steers the
+// store; any of them may be left out.
+struct StoreFileEvents {
+    // Each block's result once it is final, in the blocks' order: as the unit that stored it
+    // commits, or as it fails.  (An epoch refused for a row it meets waits for the file's
+    // later epochs, which may let it in, and so do the results after it.)
+    std::function<void(const BlockStoreResult&)> decided;
+    // Asked before each unit: true stores no further block (the operator asked the program to
+    // end).  What was decided is still told; the results end at the last block stored.
+    std::function<bool()> stop;
+    // Called before a unit when the connection was lost: connects again, true when it did.
+    // The unit that met the loss has failed as it stands; the blocks after it go on the new
+    // connection.  Without it a lost connection fails every later block.
+    std::function<bool()> reconnect;
+};
+
 // Every block of `file` (or only block `block`, from 0, which must exist) stored: a few dozen
 // at a time in one unit holding all their channels' locks, a channel at a time where such a
 // unit fails, and one by one where that fails too, with the same rows, notices and results as
-// one block after another.  One result per block stored.
+// one block after another.  One result per block stored, the same that `events.decided` was
+// told.
 std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFile& file,
                                               const StoreFileOptions& options,
-                                              std::optional<std::size_t> block = std::nullopt);
+                                              std::optional<std::size_t> block = std::nullopt,
+                                              const StoreFileEvents& events = {});
 
 // A file to store and what stands in for the panel's edits.
 struct FileToStore {

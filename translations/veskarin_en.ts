@@ -2271,5 +2271,9 @@
         <source></source>
         <translation>file, channel, start, rule, error or warning, message; exit code 4 when there is an error.</translation>
     </message>
+    <message id="Запись прервана по сигналу; остальные блоки и файлы не записаны">
+        <source></source>
+        <translation>Storing ended on a signal; the remaining blocks and files were not stored</translation>
+    </message>
 </context>
 </TS>

@@ -542,16 +542,7 @@ TEST_P(CliServerStoreTest, ABatchWhoseConnectionIsLostConnectsOnceMoreAndGoesOn)
     SetStatementHook([&](HookPoint point, std::string_view sql) {
         if (point != HookPoint::Before || !sql.starts_with("SELECT COUNT(*),COUNT(CASE WHEN "))
             return;
-        if (++writes != 2) return;
-        if (engine().kind == DBMS_POSTGRESQL) {
-            Exec(
-                "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> "
-                "pg_backend_pid() AND usename = 'veskarin'");
-        } else {
-            for (const std::string& id : Rows("SELECT ID FROM information_schema.PROCESSLIST WHERE "
-                                              "ID <> CONNECTION_ID() AND USER = 'veskarin'"))
-                TryExec("KILL CONNECTION " + id);
-        }
+        if (++writes == 2) EndOtherSessions();
     });
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

@@ -79,6 +79,18 @@ void EngineTest::EndSession(long session) {
              : "KILL CONNECTION " + std::to_string(session));
 }
 
+void EngineTest::EndOtherSessions() {
+    if (engine().kind == DBMS_POSTGRESQL) {
+        Exec(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> "
+            "pg_backend_pid() AND usename = 'veskarin'");
+        return;
+    }
+    for (const std::string& id : Rows("SELECT ID FROM information_schema.PROCESSLIST WHERE "
+                                      "ID <> CONNECTION_ID() AND USER = 'veskarin'"))
+        TryExec("KILL CONNECTION " + id);
+}
+
 void EngineTest::Exec(const std::string& sql) {
     std::string error;
     ASSERT_TRUE(ExecuteOnce(admin, sql, &error)) << sql << "\n" << error;

@@ -63,6 +63,9 @@ protected:
     // Ends that session from the fixture's own connection, as a lost network or a stopped
     // server would.
     void EndSession(long session);
+    // Ends every session of the test login but the fixture's own, as a restart of the server
+    // would (the companion's own connection among them).
+    void EndOtherSessions();
     // Connects `db` (the connection under test) and fails the test if it cannot.
     void ConnectUnderTest();
 
