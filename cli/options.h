@@ -12,6 +12,7 @@
 #include "formats/stored_form.h"
 #include "import/file_loader.h"
 #include "import/response_blocks.h"
+#include "response/response_types.h"
 
 namespace veskarin::cli {
 
@@ -44,6 +45,10 @@ bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format);
 // it here.
 int ReadFileBlocks(const std::string& path, std::optional<FileFormat> format, ResponseFile& file,
                    std::string& error);
+
+// --motion f|f1|f2 (velocity without it) and --form counts|nm (counts without it); false
+// (with a message) for another value.
+bool ParseMotionForm(const ParsedArgs& p, MotionKind& motion, ResponseForm& form);
 
 // The password kept in the file at `path` (--password-file): its first line without the line
 // end.  kExitOk, or kExitBadInput with the reason in `error` when the file cannot be read or

@@ -1735,5 +1735,101 @@
         <source></source>
         <translation>is longer than 7 bytes; stored as</translation>
     </message>
+    <message id="полюса и нули">
+        <source></source>
+        <translation>poles and zeros</translation>
+    </message>
+    <message id="полный отклик">
+        <source></source>
+        <translation>complete response</translation>
+    </message>
+    <message id="(без фазы)">
+        <source></source>
+        <translation>(no phase)</translation>
+    </message>
+    <message id="Амплитуда">
+        <source></source>
+        <translation>Amplitude</translation>
+    </message>
+    <message id="Фаза, градусы">
+        <source></source>
+        <translation>Phase, degrees</translation>
+    </message>
+    <message id="Отношение к опорной, дБ">
+        <source></source>
+        <translation>Ratio to reference, dB</translation>
+    </message>
+    <message id="Частота, Гц">
+        <source></source>
+        <translation>Frequency, Hz</translation>
+    </message>
+    <message id="(опорная)">
+        <source></source>
+        <translation>(reference)</translation>
+    </message>
+    <message id="Не удалось записать файл">
+        <source></source>
+        <translation>Could not write the file</translation>
+    </message>
+    <message id="Расширение файла рисунка должно быть .png, .svg или .pdf">
+        <source></source>
+        <translation>The picture file's extension must be .png, .svg or .pdf</translation>
+    </message>
+    <message id="Размер рисунка должен быть от 100 до 20000 точек">
+        <source></source>
+        <translation>The picture's size must be from 100 to 20000 pixels</translation>
+    </message>
+    <message id="Сравнение откликов">
+        <source></source>
+        <translation>Compare responses</translation>
+    </message>
+    <message id="  plot FILE...    нарисовать АЧХ и ФЧХ файлов и записей в PNG, SVG или PDF">
+        <source></source>
+        <translation>  plot FILE...    draw the amplitude and phase of files and rows into PNG, SVG or PDF</translation>
+    </message>
+    <message id="Использование: veskarin-cli plot [FILE [--block N]]... [--row NET.STA.LOC.CHA@START]... [ПОДКЛЮЧЕНИЕ]">
+        <source></source>
+        <translation>Usage: veskarin-cli plot [FILE [--block N]]... [--row NET.STA.LOC.CHA@START]... [CONNECTION]</translation>
+    </message>
+    <message id="       [--motion f|f1|f2] [--form counts|nm] [--low 0.001] [--high 20] [--points 300]">
+        <source></source>
+        <translation>       [--motion f|f1|f2] [--form counts|nm] [--low 0.001] [--high 20] [--points 300]</translation>
+    </message>
+    <message id="       [--reference K] [--width 1600] [--height 1000] -o OUT.png|OUT.svg|OUT.pdf">
+        <source></source>
+        <translation>       [--reference K] [--width 1600] [--height 1000] -o OUT.png|OUT.svg|OUT.pdf</translation>
+    </message>
+    <message id="Рисует АЧХ и ФЧХ блоков файлов и хранимых записей, как окно «Сравнение откликов».">
+        <source></source>
+        <translation>Draws the amplitude and phase of files' blocks and stored rows, as the window &quot;Compare responses&quot; does.</translation>
+    </message>
+    <message id="Без --block рисуется каждый блок файла; --reference K (от 1) добавляет отношения к кривой K в дБ.">
+        <source></source>
+        <translation>Without --block every block of a file is drawn; --reference K (from 1) adds the ratios to curve K in dB.</translation>
+    </message>
+    <message id="Формат рисунка выбирается расширением OUT.">
+        <source></source>
+        <translation>The extension of OUT chooses the picture's format.</translation>
+    </message>
+    <message id="--block относится к файлу перед ним (см. --help)">
+        <source></source>
+        <translation>--block belongs to the file before it (see --help)</translation>
+    </message>
+    <message id="--width, --height и --reference принимают целое число">
+        <source></source>
+        <translation>--width, --height and --reference take a whole number</translation>
+    </message>
+    <message id="Нужны файлы или --row и -o OUT (см. --help)">
+        <source></source>
+        <translation>Files or --row and -o OUT are needed (see --help)</translation>
+    </message>
+    <message id="--row ждёт NET.STA.LOC.CHA@НАЧАЛО: %s">
+        <source></source>
+        <translation>--row expects NET.STA.LOC.CHA@START: %s</translation>
+    </message>
+    <message id="Нет кривой %d: кривых %d">
+        <source></source>
+        <translation>No curve %d: there are %d curves</translation>
+    </message>
 </context>
 </TS>

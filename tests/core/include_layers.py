@@ -43,7 +43,7 @@ LAYERS = {
                             "qt"],
     "app":          CORE + ["db", "store", "browse", "boxes", "resources", "platform", "painter",
                             "windows", "translations", "qt"],
-    "cli":          CORE + ["db", "store", "browse", "boxes", "translations"],
+    "cli":          CORE + ["db", "store", "browse", "boxes", "translations", "painter"],
 }
 
 # Which layer a file is in: the first pattern that matches its path.
@@ -52,6 +52,7 @@ PLACES = [
     ("*/ui/*", "windows"),
     ("print/*", "windows"),
     ("response/curve_painter.*", "painter"),   # drawing with Qt, for windows and printing
+    ("response/response_plot*", "painter"),    # the comparison figure and its picture files
     ("import/store*", "store"),                # storing: the interval write over db/
     ("import/sitechan*", "store"),
     ("formats/*", "formats"),
