@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "browse/record_browser.h"
 #include "browse/stored_rows.h"
 #include "cli/core_commands.h"
 #include "cli/db_commands.h"
@@ -175,34 +174,20 @@ int RunPlot(const std::vector<std::string>& args) {
                 std::fprintf(stderr, TrText({TrNoop("--row ждёт NET.STA.LOC.CHA@НАЧАЛО: %s")}).c_str(), key.c_str());
                 return kExitUsage;
             }
-            const auto startTime = ReadTimestamp(start);
-            ChannelEpoch epoch;
-            epoch.id = id;
-            bool found = false;
-            // The pole-zero text where the row has one, else its table.
-            for (bool sac : {true, false}) {
-                BrowserMemory memory;
-                memory.viewSac = sac;
-                BrowserView shown;
-                const ShowRowOutcome row = ShowExactRow(db, id, start, memory, shown);
-                ShowNotices(boxes, row.notices);
-                if (!row.shown) break;
-                if (shown.row.text.empty()) continue;
-                epoch.response = ReadCurveResponse(shown.row.text, sac);
-                if (const auto s = shown.SelectedStart()) epoch.interval.start = *s;
-                found = true;
-                break;
+            const StoredEpochList stored = ReadChannelEpochs(db, id);
+            if (!stored.failure.empty()) {
+                boxes.MessageBox(stored.failure, {}, MB_ICONEXCLAMATION);
+                return kExitDatabase;
             }
-            if (!found) {
-                if (!boxes.lastError.empty()) return kExitDatabase;
+            const std::string startText = FormatTimestamp(*ReadTimestamp(start));
+            const ChannelEpoch* epoch = nullptr;
+            for (const ChannelEpoch& e : stored.epochs)
+                if (FormatTimestamp(e.interval.start) == startText) epoch = &e;
+            if (!epoch) {
                 std::fprintf(stderr, "%s: %s\n", Tr("Нет такой записи в таблице CALIBRATION").c_str(), key.c_str());
                 return kExitBadInput;
             }
-            StoredRowFilter filter{id.network, id.station, id.channel, id.location};
-            for (const StoredRowSummary& r : ListStoredRows(db, filter).rows)
-                if (startTime && FormatTimestamp(r.interval.start) == FormatTimestamp(epoch.interval.start))
-                    epoch.interval = r.interval;
-            curves.push_back(CompareEpoch(epoch, request));
+            curves.push_back(CompareEpoch(*epoch, request));
         }
     }
     ComparisonView view = FullView(curves);

@@ -19,6 +19,7 @@ inline constexpr int IDD_FILE_FORMAT = 139;    // file format choice
 inline constexpr int IDD_DATA_SOURCES = 140;   // data-source editor: the list
 inline constexpr int IDD_DATA_SOURCE = 141;    // data-source editor: one source
 inline constexpr int IDD_BLOCK_CHOICE = 142;   // which block of a file of several to load
+inline constexpr int IDD_COMPARE = 143;        // comparison of responses
 inline constexpr int IDI_PROGRAM = 128;        // the program's icon
 
 // A control without an ID of its own (labels, group boxes).
@@ -92,6 +93,24 @@ inline constexpr int IDC_AF_UNIT_COUNTS = 1058;  // radio "counts*sec/nm"
 inline constexpr int IDC_AF_FULL_SCREEN = 1037;  // button "ПОЛНЫЙ ЭКРАН"
 inline constexpr int IDC_AF_COMPUTE = 1051;      // button "РАССЧЕТ АЧХ"
 inline constexpr int IDC_AF_WRITE_FILE = 1052;   // button "ЗАПИСЬ В ФАЙЛ"
+inline constexpr int IDC_AF_COMPARE = 1066;      // button "Сравнить..."
+
+// Comparison of responses (143).
+inline constexpr int IDC_CMP_GRAPH = 1120;        // frame: the figure
+inline constexpr int IDC_CMP_CURVES = 1121;       // list: the curves, each with a check box
+inline constexpr int IDC_CMP_REFERENCE = 1122;    // combo: the reference curve
+inline constexpr int IDC_CMP_MOTION_F = 1123;     // radio "f": displacement
+inline constexpr int IDC_CMP_MOTION_F1 = 1124;    // radio "f'": velocity
+inline constexpr int IDC_CMP_MOTION_F2 = 1125;    // radio f": acceleration
+inline constexpr int IDC_CMP_UNIT_NM = 1126;      // radio: physical unit per count
+inline constexpr int IDC_CMP_UNIT_COUNTS = 1127;  // radio: counts per physical unit
+inline constexpr int IDC_CMP_LOW = 1128;          // edit "НЧ"
+inline constexpr int IDC_CMP_HIGH = 1129;         // edit "ВЧ"
+inline constexpr int IDC_CMP_POINTS = 1130;       // edit: points per decade
+inline constexpr int IDC_CMP_READOUT = 1131;      // edit: the values under the cursor
+inline constexpr int IDC_CMP_RESET = 1132;        // button "Сбросить масштаб"
+inline constexpr int IDC_CMP_SAVE = 1133;         // button "Сохранить..."
+inline constexpr int IDC_CMP_PRINT = 1134;        // button "Печать..."
 
 // Saving the settings at exit (135).
 inline constexpr int IDC_SAVE_LOCAL = 1032;   // radio "В локальном"
@@ -130,6 +149,7 @@ inline constexpr int ID_RECONNECT = 32772;  // "Настройка" / "Подк�
 inline constexpr int ID_EXIT = 32773;       // "Выход"
 inline constexpr int ID_HELP_GUIDE = 32774;  // "Справка" / "Руководство оператора"
 inline constexpr int ID_ABOUT = 32775;  // "Справка" / "О программе"
+inline constexpr int ID_COMPARE = 32776;  // "Сравнение откликов"
 
 enum class ControlKind {
     PushButton,

@@ -3,8 +3,10 @@
 // logarithmic frequency axis, dashed lines one decade apart.  The amplitude-frequency window,
 // its print preview and the printer all draw through paintResponse.
 
+#include <QLineF>
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 #include "response/response_types.h"
@@ -25,6 +27,9 @@ struct ResponsePaintOptions {
     bool clear = true;       // fill the rectangle white first
     double dashScale = 1.0;  // length of the decade lines' dashes, in multiples of the pen's
 };
+
+// Liang-Barsky: the part of the segment a-b inside box, or nothing.
+std::optional<QLineF> CutToBox(QPointF a, QPointF b, const QRectF& box);
 
 // Draws points into rect.  The rectangle's edges are counted as left, top, left + width and
 // top + height (the right and bottom edges lie one past the last pixel).  A point maps to

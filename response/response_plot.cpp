@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "formats/translate.h"
+#include "response/curve_painter.h"
 
 namespace veskarin {
 
@@ -37,35 +38,6 @@ std::string Number(double v) {
     return buf;
 }
 
-// The part of a-b inside box (Liang-Barsky), or nothing.
-bool CutToBox(QPointF& a, QPointF& b, const QRectF& box) {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
-                         box.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-    }
-    const QPointF from(a.x() + t0 * dx, a.y() + t0 * dy);
-    b = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
-    a = from;
-    return true;
-}
-
 // Appends the polyline, cut to box, to path as subpaths.
 void AppendCut(QPainterPath& path, const std::vector<QPointF>& points, const QRectF& box) {
     bool open = false;  // the path's current point is the previous point
@@ -78,10 +50,13 @@ void AppendCut(QPainterPath& path, const std::vector<QPointF>& points, const QRe
             continue;
         }
         const QPointF wholeEnd = b;
-        if (!CutToBox(a, b, box)) {
+        const std::optional<QLineF> cut = CutToBox(a, b, box);
+        if (!cut) {
             open = false;
             continue;
         }
+        a = cut->p1();
+        b = cut->p2();
         if (!open || a != points[k - 1]) path.moveTo(a);
         path.lineTo(b);
         open = b == wholeEnd;

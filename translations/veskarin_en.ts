@@ -1773,11 +1773,11 @@
     </message>
     <message id="Расширение файла рисунка должно быть .png, .svg или .pdf">
         <source></source>
-        <translation>The picture file's extension must be .png, .svg or .pdf</translation>
+        <translation>The picture file&apos;s extension must be .png, .svg or .pdf</translation>
     </message>
     <message id="Размер рисунка должен быть от 100 до 20000 точек">
         <source></source>
-        <translation>The picture's size must be from 100 to 20000 pixels</translation>
+        <translation>The picture&apos;s size must be from 100 to 20000 pixels</translation>
     </message>
     <message id="Сравнение откликов">
         <source></source>
@@ -1801,7 +1801,7 @@
     </message>
     <message id="Рисует АЧХ и ФЧХ блоков файлов и хранимых записей, как окно «Сравнение откликов».">
         <source></source>
-        <translation>Draws the amplitude and phase of files' blocks and stored rows, as the window &quot;Compare responses&quot; does.</translation>
+        <translation>Draws the amplitude and phase of files&apos; blocks and stored rows, as the window &quot;Compare responses&quot; does.</translation>
     </message>
     <message id="Без --block рисуется каждый блок файла; --reference K (от 1) добавляет отношения к кривой K в дБ.">
         <source></source>
@@ -1809,7 +1809,7 @@
     </message>
     <message id="Формат рисунка выбирается расширением OUT.">
         <source></source>
-        <translation>The extension of OUT chooses the picture's format.</translation>
+        <translation>The extension of OUT chooses the picture&apos;s format.</translation>
     </message>
     <message id="--block относится к файлу перед ним (см. --help)">
         <source></source>
@@ -1830,6 +1830,54 @@
     <message id="Нет кривой %d: кривых %d">
         <source></source>
         <translation>No curve %d: there are %d curves</translation>
+    </message>
+    <message id="Сравнить...">
+        <source></source>
+        <translation>Compare...</translation>
+    </message>
+    <message id="Кривые">
+        <source></source>
+        <translation>Curves</translation>
+    </message>
+    <message id="Опорная кривая">
+        <source></source>
+        <translation>Reference curve</translation>
+    </message>
+    <message id="Сбросить масштаб">
+        <source></source>
+        <translation>Reset zoom</translation>
+    </message>
+    <message id="Сохранить...">
+        <source></source>
+        <translation>Save...</translation>
+    </message>
+    <message id="Печать...">
+        <source></source>
+        <translation>Print...</translation>
+    </message>
+    <message id="БД">
+        <source></source>
+        <translation>DB</translation>
+    </message>
+    <message id="Панель">
+        <source></source>
+        <translation>Panel</translation>
+    </message>
+    <message id="Файл">
+        <source></source>
+        <translation>File</translation>
+    </message>
+    <message id="нет">
+        <source></source>
+        <translation>none</translation>
+    </message>
+    <message id="Гц">
+        <source></source>
+        <translation>Hz</translation>
+    </message>
+    <message id="Сохранение рисунка">
+        <source></source>
+        <translation>Saving the picture</translation>
     </message>
 </context>
 </TS>
