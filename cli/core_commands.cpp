@@ -151,14 +151,8 @@ const OptionDef kCurveOptions[] = {
 bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm& form,
                       CurveResult& curve) {
     CurveRequest q;
-    const std::string low = Value(p, "--low", "0.001");
-    const std::string high = Value(p, "--high", "20");
-    const std::string points = Value(p, "--points", "300");
-    q.lowText = low;
-    q.highText = high;
-    q.pointsText = points;
+    if (!ParseCurveRequest(p, q)) return false;
     q.logX = !Has(p, "--linear");
-    if (!ParseMotionForm(p, q.motion, q.form)) return false;
     q.fapMotionConvert = Has(p, "--convert-motion");
     form = q.form;
     curve = ComputeCurve(r.response, q);

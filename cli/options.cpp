@@ -197,7 +197,16 @@ int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<File
     return LoadBlock(file, index.value_or(0), response, error);
 }
 
-bool ParseMotionForm(const ParsedArgs& p, MotionKind& motion, ResponseForm& form) {
+bool ParseCurveRequest(const ParsedArgs& p, CurveRequest& q) {
+    auto view = [&p](std::string_view name, std::string_view fallback) {
+        const auto it = p.values.find(name);
+        return it == p.values.end() ? fallback : std::string_view(it->second);
+    };
+    q.lowText = view("--low", "0.001");
+    q.highText = view("--high", "20");
+    q.pointsText = view("--points", "300");
+    MotionKind& motion = q.motion;
+    ResponseForm& form = q.form;
     const std::string kind = Value(p, "--motion", "f1");
     if (kind == "f")
         motion = MOTION_DISPLACEMENT;

@@ -113,13 +113,7 @@ int RunPlot(const std::vector<std::string>& args) {
     own.positional = p.positional;
 
     CurveRequest request;
-    const std::string low = Value(own, "--low", "0.001");
-    const std::string high = Value(own, "--high", "20");
-    const std::string points = Value(own, "--points", "300");
-    request.lowText = low;
-    request.highText = high;
-    request.pointsText = points;
-    if (!ParseMotionForm(own, request.motion, request.form)) return kExitUsage;
+    if (!ParseCurveRequest(own, request)) return kExitUsage;
     int width = 0, height = 0, reference = 0;
     if (!ReadCount(own, "--width", 1600, width) || !ReadCount(own, "--height", 1000, height) ||
         !ReadCount(own, "--reference", 0, reference)) {

@@ -250,8 +250,10 @@ ComparisonLayout PaintComparison(QPainter& painter, const QRectF& rect,
         painter.save();
         painter.translate(rect.left() + 2, area.center().y());
         painter.rotate(-90);
-        painter.drawText(QRectF(-area.height() / 2 - 100, 0, area.height() + 200, line),
-                         Qt::AlignHCenter | Qt::AlignTop, Text(label));
+        // A label longer than its panel is cut short, so that it does not run into the next.
+        const QString shown = metrics.elidedText(Text(label), Qt::ElideRight, area.height());
+        painter.drawText(QRectF(-area.height() / 2, 0, area.height(), line),
+                         Qt::AlignHCenter | Qt::AlignTop, shown);
         painter.restore();
     };
 
@@ -271,7 +273,7 @@ ComparisonLayout PaintComparison(QPainter& painter, const QRectF& rect,
         std::vector<std::pair<double, std::string>> dbTicks;
         for (double d : LinearTicks(layout.lowDb, layout.highDb, 4))
             dbTicks.push_back({layout.YOfDb(d), Number(d)});
-        panelFrame(layout.ratio, dbTicks, Tr("Отношение к опорной, дБ"), true);
+        panelFrame(layout.ratio, dbTicks, Tr("Отношение, дБ"), true);
     }
     const QRectF& lowest = withRatio ? layout.ratio : layout.phase;
     painter.drawText(QRectF(lowest.left(), lowest.bottom() + line + 6, lowest.width(), line),

@@ -1755,9 +1755,9 @@
         <source></source>
         <translation>Phase, degrees</translation>
     </message>
-    <message id="Отношение к опорной, дБ">
+    <message id="Отношение, дБ">
         <source></source>
-        <translation>Ratio to reference, dB</translation>
+        <translation>Ratio, dB</translation>
     </message>
     <message id="Частота, Гц">
         <source></source>
@@ -1878,6 +1878,10 @@
     <message id="Сохранение рисунка">
         <source></source>
         <translation>Saving the picture</translation>
+    </message>
+    <message id="дБ">
+        <source></source>
+        <translation>dB</translation>
     </message>
 </context>
 </TS>

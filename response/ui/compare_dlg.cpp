@@ -252,6 +252,11 @@ void CCompareDlg::PointAt(QPointF point) {
         } else if (const auto p = PhaseAt(m_curves[i], f)) {
             text += Printed("  %.1f°", *p);
         }
+        const int ref = m_view.reference;
+        if (a && ref >= 0 && ref < static_cast<int>(m_curves.size()) && ref != static_cast<int>(i)) {
+            if (const auto r = AmplitudeAt(m_curves[ref], f))
+                text += Printed("  %+.2f ", 20.0 * std::log10(*a / *r)) + Tr("дБ");
+        }
     }
     SetDlgItemText(IDC_CMP_READOUT, text);
 }
