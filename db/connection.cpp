@@ -152,7 +152,16 @@ bool DbConnection::DetectKind() {
     const SQLRETURN rc = SQLGetInfo(Dbc(), SQL_DBMS_NAME, name, sizeof name, &length);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
     name[sizeof name - 1] = 0;
-    return DbmsKindFromName(reinterpret_cast<const char*>(name), m_nDbmsKind);
+    const bool known = DbmsKindFromName(reinterpret_cast<const char*>(name), m_nDbmsKind);
+    m_locksSeveralChannels = Dialect().locksSeveralChannels;
+    if (Dialect().locking == ChannelLocking::NamedLock) {
+        SQLCHAR version[128] = {};
+        m_locksSeveralChannels =
+            SQL_SUCCEEDED(SQLGetInfo(Dbc(), SQL_DBMS_VER, version, sizeof version, &length)) &&
+            (version[sizeof version - 1] = 0,
+             ServerHoldsSeveralNamedLocks(reinterpret_cast<const char*>(version)));
+    }
+    return known;
 }
 
 void DbConnection::SetSettings(std::string_view dsn, std::string_view user,

@@ -128,6 +128,9 @@ public:
     bool DetectKind();
     // What the connection's server is spoken to in (the dialect of m_nDbmsKind).
     const veskarin::Dialect& Dialect() const { return DialectOf(m_nDbmsKind); }
+    // One unit of work can hold the locks of several channels: the dialect's answer, or for a
+    // named-lock server its version's, asked once a connection by DetectKind.
+    bool LocksSeveralChannels() const { return m_locksSeveralChannels; }
     // Sets the connection's character set to UTF-8 where the server needs telling.
     void SpeakUnicode();
     // The last write failed because the connection was lost, or the driver says it is.
@@ -163,6 +166,7 @@ private:
     void DropKeptStatements();
 
     OdbcConnection m_connection;
+    bool m_locksSeveralChannels = false;
 };
 
 }  // namespace veskarin

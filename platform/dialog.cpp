@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -35,6 +36,13 @@
 namespace veskarin {
 
 namespace {
+
+QStringList FromBytesList(const std::vector<std::string>& texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) list.push_back(FromBytes(text));
+    return list;
+}
 
 std::vector<Dialog*>& LiveDialogs() {
     static std::vector<Dialog*> dialogs;
@@ -277,6 +285,13 @@ void ComboBox::ResetContent() {
     if (m_box->isEditable()) m_box->setEditText(QString());
 }
 
+void ComboBox::SetStrings(const std::vector<std::string>& texts) {
+    if (!m_box) return;
+    ResetContent();
+    const QSignalBlocker block(m_box);
+    m_box->addItems(FromBytesList(texts));
+}
+
 int ComboBox::GetCount() const { return m_box ? m_box->count() : CB_ERR; }
 int ComboBox::GetCurSel() const { return m_box ? m_box->currentIndex() : CB_ERR; }
 
@@ -344,6 +359,13 @@ void ListBox::ResetContent() {
     if (!m_list) return;
     const QSignalBlocker block(m_list);
     m_list->clear();
+}
+
+void ListBox::SetStrings(const std::vector<std::string>& texts) {
+    if (!m_list) return;
+    ResetContent();
+    const QSignalBlocker block(m_list);
+    m_list->addItems(FromBytesList(texts));
 }
 
 int ListBox::GetCount() const { return m_list ? m_list->count() : LB_ERR; }

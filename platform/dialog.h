@@ -63,6 +63,8 @@ public:
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);  // -1: at the end
     void ResetContent();
+    // ResetContent, then `texts` in their order at the end, in one step however many.
+    void SetStrings(const std::vector<std::string>& texts);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);  // -1 clears the selection
@@ -87,6 +89,7 @@ public:
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);
     void ResetContent();
+    void SetStrings(const std::vector<std::string>& texts);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);

@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "response/response_types.h"
@@ -26,6 +27,8 @@ struct ResponseAxes {
 struct ResponsePaintOptions {
     bool clear = true;       // fill the rectangle white first
     double dashScale = 1.0;  // length of the decade lines' dashes, in multiples of the pen's
+    // UTF-8; when set, written in black in the middle of the rectangle: why there is no curve.
+    std::string notice;
 };
 
 // Liang-Barsky: the part of the segment a-b inside box, or nothing.

@@ -1735,6 +1735,50 @@
         <source></source>
         <translation>is longer than 7 bytes; stored as</translation>
     </message>
+    <message id="Нет отклика SAC в записи ">
+        <source></source>
+        <translation>No SAC response in the row </translation>
+    </message>
+    <message id="Нет отклика FAP в записи ">
+        <source></source>
+        <translation>No FAP response in the row </translation>
+    </message>
+    <message id="(не загружается: ">
+        <source></source>
+        <translation>(cannot be loaded: </translation>
+    </message>
+    <message id="Эпоха канала не загружается: ">
+        <source></source>
+        <translation>The channel epoch cannot be loaded: </translation>
+    </message>
+    <message id="Сравнить...">
+        <source></source>
+        <translation>Compare...</translation>
+    </message>
+    <message id="Кривые">
+        <source></source>
+        <translation>Curves</translation>
+    </message>
+    <message id="Опорная кривая">
+        <source></source>
+        <translation>Reference curve</translation>
+    </message>
+    <message id="Сбросить масштаб">
+        <source></source>
+        <translation>Reset zoom</translation>
+    </message>
+    <message id="Сохранить...">
+        <source></source>
+        <translation>Save...</translation>
+    </message>
+    <message id="Печать...">
+        <source></source>
+        <translation>Print...</translation>
+    </message>
+    <message id="Сравнение откликов">
+        <source></source>
+        <translation>Compare responses</translation>
+    </message>
     <message id="полюса и нули">
         <source></source>
         <translation>poles and zeros</translation>
@@ -1779,9 +1823,33 @@
         <source></source>
         <translation>The picture&apos;s size must be from 100 to 20000 pixels</translation>
     </message>
-    <message id="Сравнение откликов">
+    <message id="БД">
         <source></source>
-        <translation>Compare responses</translation>
+        <translation>DB</translation>
+    </message>
+    <message id="Панель">
+        <source></source>
+        <translation>Panel</translation>
+    </message>
+    <message id="Файл">
+        <source></source>
+        <translation>File</translation>
+    </message>
+    <message id="нет">
+        <source></source>
+        <translation>none</translation>
+    </message>
+    <message id="Гц">
+        <source></source>
+        <translation>Hz</translation>
+    </message>
+    <message id="дБ">
+        <source></source>
+        <translation>dB</translation>
+    </message>
+    <message id="Сохранение рисунка">
+        <source></source>
+        <translation>Saving the picture</translation>
     </message>
     <message id="  plot FILE...    нарисовать АЧХ и ФЧХ файлов и записей в PNG, SVG или PDF">
         <source></source>
@@ -1830,58 +1898,6 @@
     <message id="Нет кривой %d: кривых %d">
         <source></source>
         <translation>No curve %d: there are %d curves</translation>
-    </message>
-    <message id="Сравнить...">
-        <source></source>
-        <translation>Compare...</translation>
-    </message>
-    <message id="Кривые">
-        <source></source>
-        <translation>Curves</translation>
-    </message>
-    <message id="Опорная кривая">
-        <source></source>
-        <translation>Reference curve</translation>
-    </message>
-    <message id="Сбросить масштаб">
-        <source></source>
-        <translation>Reset zoom</translation>
-    </message>
-    <message id="Сохранить...">
-        <source></source>
-        <translation>Save...</translation>
-    </message>
-    <message id="Печать...">
-        <source></source>
-        <translation>Print...</translation>
-    </message>
-    <message id="БД">
-        <source></source>
-        <translation>DB</translation>
-    </message>
-    <message id="Панель">
-        <source></source>
-        <translation>Panel</translation>
-    </message>
-    <message id="Файл">
-        <source></source>
-        <translation>File</translation>
-    </message>
-    <message id="нет">
-        <source></source>
-        <translation>none</translation>
-    </message>
-    <message id="Гц">
-        <source></source>
-        <translation>Hz</translation>
-    </message>
-    <message id="Сохранение рисунка">
-        <source></source>
-        <translation>Saving the picture</translation>
-    </message>
-    <message id="дБ">
-        <source></source>
-        <translation>dB</translation>
     </message>
 </context>
 </TS>
