@@ -106,6 +106,14 @@ def start_main(x, case, station=None):
     return app, main
 
 
+def choose_channel(x, main, letters):
+    """Picks a channel in the left panel as a station is picked."""
+    x.click(main, MAIN, "IDC_CHANNEL")
+    x.key("Escape")
+    x.type_text(letters)
+    x.settle(0.5)
+
+
 def choose_station(x, main, letters):
     """Picks a station in the left panel: a click on its list and the first letters typed."""
     x.click(main, MAIN, "IDC_STATION")
@@ -313,10 +321,7 @@ def case_interval_dialog(x, case):
 
 def case_date_editor(x, case):
     app, main = start_main(x, case, "VSK")
-    x.click(main, MAIN, "IDC_CHANNEL")
-    x.key("Escape")
-    x.type_text("BHZ")
-    x.settle(0.5)
+    choose_channel(x, main, "BHZ")
     x.click(main, MAIN, "IDC_DATE_EDITOR")  # "Вызов Date Editor"
     dlg = x.wait_window(app, "Редактор времени", exact=True)
     x.shot(dlg, "01_date_editor.png")
@@ -659,10 +664,7 @@ def read_out(x, cmp, at):
 
 def case_compare_responses(x, case):
     app, main = start_main(x, case, "VSK")
-    x.click(main, MAIN, "IDC_CHANNEL")
-    x.key("Escape")
-    x.type_text("BHZ")
-    x.settle(0.5)
+    choose_channel(x, main, "BHZ")
     amp = open_amp(x, app, main)
     x.click(amp, AMP, "IDC_AF_COMPARE")  # "Сравнить..."
     cmp = x.wait_window(app, COMPARE_TITLE, exact=True)

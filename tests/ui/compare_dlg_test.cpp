@@ -16,6 +16,7 @@
 #include "import/response_blocks.h"
 #include "platform/test_script.h"
 #include "response/ui/compare_dlg.h"
+#include "tests/ui/amp_freq_fixture.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace veskarin::test {
@@ -139,6 +140,27 @@ TEST_F(CompareWindow, SavedPictureIsThePlotOfTheFile) {
     for (int y = 0; y < plot.height(); ++y)
         for (int x = 0; x < plot.width(); ++x) differing += window.pixel(x, y) != plot.pixel(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+// "Сравнить..." of the amplitude-frequency window and the main menu's command each open a
+// window; the right panel's loaded response is offered ticked.
+class CompareFromMain : public AmpFreqTest {};
+
+TEST_F(CompareFromMain, OpensFromTheCurveWindowAndTheMenu) {
+    Run([](CCalibrationDlg& main, CAmpFreqDlg& amp) {
+        Show(main, {.file = kScherbaumSac, .fileLabel = "Файл(SAC): scherbaum.pz"});
+        amp.Click(IDC_AF_COMPARE);
+        ASSERT_EQ(main.CompareWindows().size(), 1u);
+        CCompareDlg& first = *main.CompareWindows()[0];
+        EXPECT_TRUE(first.IsWindow());
+        EXPECT_EQ(first.GetWindowText(), "Сравнение откликов");
+        ASSERT_EQ(first.Offered().size(), 1u);
+        EXPECT_TRUE(first.IsTicked(0));
+        ASSERT_EQ(first.Curves().size(), 1u);
+        EXPECT_TRUE(first.Curves()[0].hasPhase);
+        main.Click(ID_COMPARE);
+        EXPECT_EQ(main.CompareWindows().size(), 2u);
+    });
 }
 
 }  // namespace
