@@ -176,7 +176,8 @@ int RunStore(const std::vector<std::string>& args) {
                                          {"--freq-units", true},
                                          {"--interval", true},
                                          {"--sitechan-date", false},
-                                         {"--block", true}});
+                                         {"--block", true},
+                                         {"--full", false}});
     if (!Parse(args, options, p)) return kExitUsage;
     if (p.help)
         return PrintHelp(
@@ -185,7 +186,7 @@ int RunStore(const std::vector<std::string>& args) {
              TrNoop(
                  "       [--network N] [--station S] [--channel C] [--location L] [--time 'S[ / E]']"),
              TrNoop("       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
-             TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N]"),
+             TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]"),
              TrNoop(
                  "Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ»."),
              TrNoop(
@@ -196,17 +197,17 @@ int RunStore(const std::vector<std::string>& args) {
                  "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
              TrNoop(
                  "вопрос окна). Печатает строку на файл: inserted (первая запись канала), added (новая"),
-             TrNoop(
-                 "запись рядом с другими), filled, replaced"),
-             TrNoop(
-                 "deleted=N closed=M (новая запись удалила N записей и закрыла M),"),
+             TrNoop("запись рядом с другими), filled, replaced"),
+             TrNoop("deleted=N closed=M (новая запись удалила N записей и закрыла M),"),
              TrNoop(
                  "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
              TrNoop(
                  "Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из"),
              TrNoop(
                  "заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
-             TrNoop("допустимы --time и --interval.")});
+             TrNoop("допустимы --time и --interval."),
+             TrNoop(
+                 "--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев.")});
     StoreOptions o;
     if (!ParseFormat(p, o.format)) return kExitUsage;
     std::optional<std::size_t> block;
@@ -243,7 +244,7 @@ int RunStore(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         db.m_lastFailure = {};
         const std::vector<StoreFileResult> results =
-            StoreResponseFile(db, boxes, files[i], o, block);
+            StoreResponseFile(db, boxes, files[i], o, block, Has(p, "--full"));
         if (progress) std::fputs("\r\033[K", stderr);
         bool failed = false;
         for (const StoreFileResult& r : results) {
@@ -418,7 +419,15 @@ int RunCheck(const std::vector<std::string>& args) {
         return PrintHelp(
             {TrNoop("Использование: veskarin-cli check ПОДКЛЮЧЕНИЕ --db"),
              TrNoop("Перечисляет записи, чей интервал пересекается с более ранней записью канала"),
-             TrNoop("или кончается не позже своего начала; база не меняется.")});
+             TrNoop("или кончается не позже своего начала; база не меняется."),
+             TrNoop("       veskarin-cli check FILE..."),
+             TrNoop(
+                 "Проверяет отклик каждой эпохи канала файлов StationXML и RESP по правилам служб данных"),
+             TrNoop(
+                 "(номера правил валидатора StationXML IRIS, A0 и SENS): строка на находку через табуляцию —"),
+             TrNoop(
+                 "файл, канал, начало, правило, error или warning, сообщение; код 4, если есть ошибка.")});
+    if (!Has(p, "--db") && !p.positional.empty()) return RunFileCheck(p.positional);
     if (!Has(p, "--db")) {
         std::fputs(TrText({TrNoop("Нужен --db (см. --help)")}).c_str(), stderr);
         return kExitUsage;
@@ -521,7 +530,7 @@ StoreFileResult FileResultOf(const BlockStoreResult& r) {
 
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& o,
-                                               std::optional<std::size_t> block) {
+                                               std::optional<std::size_t> block, bool full) {
     auto failed = [](std::string message) {
         StoreFileResult r;
         r.status = kExitBadInput;
@@ -531,6 +540,8 @@ std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageB
     ResponseFile file;
     std::string error;
     if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return failed(error);
+    // the complete response of every stage, as a FAP row, instead of the poles and zeros
+    if (full) CompleteResponseBlocks(file);
     if (!block && file.blocks.size() > 1 && (o.time || o.interval))
         return failed(
             Tr("В файле блоков: ") + std::to_string(file.blocks.size()) +

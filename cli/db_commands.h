@@ -41,7 +41,8 @@ struct StoreFileResult {
 // options.interval without `block`: each block has its interval.
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& options,
-                                               std::optional<std::size_t> block = std::nullopt);
+                                               std::optional<std::size_t> block = std::nullopt,
+                                               bool full = false);
 
 // The line `store` prints for a stored block: the file's path (with "#N" for block N of a file
 // of several), a TAB and the outcome.

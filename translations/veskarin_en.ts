@@ -1243,10 +1243,6 @@
         <source></source>
         <translation>The command blocks takes exactly one file (see --help)</translation>
     </message>
-    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N]">
-        <source></source>
-        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date] [--block N]</translation>
-    </message>
     <message id="Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из">
         <source></source>
         <translation>A file of several blocks (epochs) is stored whole, each block with the interval of its</translation>
@@ -1750,6 +1746,282 @@
     <message id="Эпоха канала не загружается: ">
         <source></source>
         <translation>The channel epoch cannot be loaded: </translation>
+    </message>
+    <message id="объявлено ">
+        <source></source>
+        <translation>declared </translation>
+    </message>
+    <message id=" значений, больше ">
+        <source></source>
+        <translation> values, more than </translation>
+    </message>
+    <message id="неправильная дата «">
+        <source></source>
+        <translation>invalid date «</translation>
+    </message>
+    <message id="неизвестный тип передаточной функции «">
+        <source></source>
+        <translation>unknown transfer function type «</translation>
+    </message>
+    <message id="нет номера звена (Stage sequence number)">
+        <source></source>
+        <translation>no stage number (Stage sequence number)</translation>
+    </message>
+    <message id="строка обрезана">
+        <source></source>
+        <translation>the line is cut short</translation>
+    </message>
+    <message id="нулей больше, чем объявлено">
+        <source></source>
+        <translation>more zeros than declared</translation>
+    </message>
+    <message id="полюсов больше, чем объявлено">
+        <source></source>
+        <translation>more poles than declared</translation>
+    </message>
+    <message id="коэффициентов больше, чем объявлено">
+        <source></source>
+        <translation>more coefficients than declared</translation>
+    </message>
+    <message id="неизвестная симметрия «">
+        <source></source>
+        <translation>unknown symmetry «</translation>
+    </message>
+    <message id="частота дискретизации не больше 0">
+        <source></source>
+        <translation>sample rate not above 0</translation>
+    </message>
+    <message id="коэффициент децимации 0">
+        <source></source>
+        <translation>decimation factor 0</translation>
+    </message>
+    <message id=", перечислено ">
+        <source></source>
+        <translation>, listed </translation>
+    </message>
+    <message id="полиномиальное звено (B062), а не полюса и нули">
+        <source></source>
+        <translation>a polynomial stage (B062), not poles and zeros</translation>
+    </message>
+    <message id="нет аналогового звена полюсов и нулей (B053)">
+        <source></source>
+        <translation>no analogue poles-and-zeros stage (B053)</translation>
+    </message>
+    <message id="A0 равен нулю">
+        <source></source>
+        <translation>A0 is zero</translation>
+    </message>
+    <message id="нет даты начала">
+        <source></source>
+        <translation>no start date</translation>
+    </message>
+    <message id="Файл RESP не может быть верным: ">
+        <source></source>
+        <translation>The RESP file cannot be right: </translation>
+    </message>
+    <message id="полная характеристика не вычисляется: ">
+        <source></source>
+        <translation>the complete response is not computed: </translation>
+    </message>
+    <message id="не известна частота дискретизации канала">
+        <source></source>
+        <translation>the channel&apos;s sample rate is not known</translation>
+    </message>
+    <message id="у отклика нет звеньев">
+        <source></source>
+        <translation>the response has no stages</translation>
+    </message>
+    <message id="звено ">
+        <source></source>
+        <translation>stage </translation>
+    </message>
+    <message id=": полная характеристика такого звена не вычисляется">
+        <source></source>
+        <translation>: the complete response of such a stage is not computed</translation>
+    </message>
+    <message id=": у цифрового звена нет частоты дискретизации">
+        <source></source>
+        <translation>: the digital stage has no sample rate</translation>
+    </message>
+    <message id="номера звеньев не начинаются с 1 или идут не подряд: на месте ">
+        <source></source>
+        <translation>the stage numbers do not start at 1 or are not sequential: in place </translation>
+    </message>
+    <message id=" звено ">
+        <source></source>
+        <translation> stands stage </translation>
+    </message>
+    <message id=": вход «">
+        <source></source>
+        <translation>: the input «</translation>
+    </message>
+    <message id="» не равен выходу «">
+        <source></source>
+        <translation>» is not the output «</translation>
+    </message>
+    <message id="» звена ">
+        <source></source>
+        <translation>» of stage </translation>
+    </message>
+    <message id=": у цифрового звена нет децимации или усиления">
+        <source></source>
+        <translation>: the digital stage has no decimation or no gain</translation>
+    </message>
+    <message id="единственное звено отклика — список ResponseList">
+        <source></source>
+        <translation>the response&apos;s only stage is a ResponseList</translation>
+    </message>
+    <message id="выход последнего звена «">
+        <source></source>
+        <translation>the last stage&apos;s output is «</translation>
+    </message>
+    <message id="», а не отсчёты">
+        <source></source>
+        <translation>», not counts</translation>
+    </message>
+    <message id="чувствительность ">
+        <source></source>
+        <translation>the sensitivity </translation>
+    </message>
+    <message id=" не больше 0">
+        <source></source>
+        <translation> is not above 0</translation>
+    </message>
+    <message id="частота чувствительности ">
+        <source></source>
+        <translation>the sensitivity frequency </translation>
+    </message>
+    <message id=" Гц не ниже частоты Найквиста ">
+        <source></source>
+        <translation> Hz is not below the Nyquist frequency </translation>
+    </message>
+    <message id=" Гц">
+        <source></source>
+        <translation> Hz</translation>
+    </message>
+    <message id=" не равна произведению усилений звеньев ">
+        <source></source>
+        <translation> does not equal the product of the stage gains </translation>
+    </message>
+    <message id=": нет усиления больше 0 с его частотой">
+        <source></source>
+        <translation>: no gain above 0 with its frequency</translation>
+    </message>
+    <message id="чувствительность задана на 0 Гц, а у ">
+        <source></source>
+        <translation>the sensitivity is given at 0 Hz, but </translation>
+    </message>
+    <message id=" есть нуль в начале координат">
+        <source></source>
+        <translation> has a zero at the origin</translation>
+    </message>
+    <message id=": усиление задано на 0 Гц при нуле в начале координат">
+        <source></source>
+        <translation>: the gain is given at 0 Hz with a zero at the origin</translation>
+    </message>
+    <message id=": частота ">
+        <source></source>
+        <translation>: the rate </translation>
+    </message>
+    <message id=" не равна частоте дискретизации канала ">
+        <source></source>
+        <translation> does not equal the channel&apos;s sample rate </translation>
+    </message>
+    <message id=": входная частота ">
+        <source></source>
+        <translation>: the input rate </translation>
+    </message>
+    <message id=" не равна выходной частоте звена ">
+        <source></source>
+        <translation> does not equal the output rate of stage </translation>
+    </message>
+    <message id=": децимация и усиление без фильтра">
+        <source></source>
+        <translation>: decimation and gain without a filter</translation>
+    </message>
+    <message id=": звено с децимацией выдаёт «">
+        <source></source>
+        <translation>: a stage with decimation outputs «</translation>
+    </message>
+    <message id=": у аналогового звена есть децимация">
+        <source></source>
+        <translation>: an analogue stage carries decimation</translation>
+    </message>
+    <message id=": |A0·H| на частоте нормировки ">
+        <source></source>
+        <translation>: |A0·H| at the normalisation frequency </translation>
+    </message>
+    <message id=" Гц равно ">
+        <source></source>
+        <translation> Hz is </translation>
+    </message>
+    <message id=", а не 1">
+        <source></source>
+        <translation>, not 1</translation>
+    </message>
+    <message id="полная характеристика на ">
+        <source></source>
+        <translation>the complete response at </translation>
+    </message>
+    <message id=" Гц ">
+        <source></source>
+        <translation> Hz </translation>
+    </message>
+    <message id=" отличается от чувствительности ">
+        <source></source>
+        <translation> differs from the sensitivity </translation>
+    </message>
+    <message id=" больше чем на 1 %">
+        <source></source>
+        <translation> by more than 1 %</translation>
+    </message>
+    <message id="начало эпохи не раньше её конца">
+        <source></source>
+        <translation>the epoch&apos;s start is not before its end</translation>
+    </message>
+    <message id="эпоха пересекается с эпохой канала с ">
+        <source></source>
+        <translation>the epoch overlaps the channel&apos;s epoch from </translation>
+    </message>
+    <message id="у таблицы FAP нет звеньев">
+        <source></source>
+        <translation>a FAP table has no stages</translation>
+    </message>
+    <message id="Полная характеристика не вычисляется: ">
+        <source></source>
+        <translation>The complete response is not computed: </translation>
+    </message>
+    <message id="  --full               полная характеристика всех звеньев (RESP, StationXML), фаза в третьем столбце">
+        <source></source>
+        <translation>  --full               the complete response of every stage (RESP, StationXML), the phase in the third column</translation>
+    </message>
+    <message id="Параметр --full относится к команде curve">
+        <source></source>
+        <translation>The option --full belongs to the command curve</translation>
+    </message>
+    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]">
+        <source></source>
+        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date] [--block N] [--full]</translation>
+    </message>
+    <message id="--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев.">
+        <source></source>
+        <translation>--full stores a RESP or StationXML block as a FAP row of the complete response of every stage.</translation>
+    </message>
+    <message id="       veskarin-cli check FILE...">
+        <source></source>
+        <translation>       veskarin-cli check FILE...</translation>
+    </message>
+    <message id="Проверяет отклик каждой эпохи канала файлов StationXML и RESP по правилам служб данных">
+        <source></source>
+        <translation>Checks the response of every channel epoch of StationXML and RESP files by the data centres&apos; rules</translation>
+    </message>
+    <message id="(номера правил валидатора StationXML IRIS, A0 и SENS): строка на находку через табуляцию —">
+        <source></source>
+        <translation>(the rule numbers of the IRIS StationXML validator, A0 and SENS): one line per finding, by TABs:</translation>
+    </message>
+    <message id="файл, канал, начало, правило, error или warning, сообщение; код 4, если есть ошибка.">
+        <source></source>
+        <translation>file, channel, start, rule, error or warning, message; exit code 4 when there is an error.</translation>
     </message>
     <message id="Сравнить...">
         <source></source>

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "cli/db_commands.h"
+#include "formats/timestamp.h"
+#include "import/response_blocks.h"
+#include "model/fap_serial.h"
+#include "response/full_response.h"
 #include "tests/core/test_files.h"
 #include "tests/db/companion_fixture.h"
 #include "tests/db/test_databases.h"
@@ -148,6 +152,60 @@ TEST_P(CliStationXmlTest, BadFilesChangeNothing) {
         EXPECT_NE(out.find(c.message), std::string::npos) << c.name << ": " << out;
         EXPECT_EQ(Table(), before) << c.name;
     }
+}
+
+// store --full: the epoch's complete response as a FAP row whose amplitudes are those of the
+// complete-response listing (velocity, counts) times 0.001 on the grid from 0.001 Hz to 0.8
+// times the Nyquist frequency, every phase 0.0; a second store leaves the row as it was.
+TEST_P(CliStationXmlTest, FullStoresTheCompleteResponseAsAFapRow) {
+    const struct {
+        std::string file, block;
+        double outputRate;
+    } cases[] = {
+        {kDir + "/IU_ANMO_BH.xml", "3", 20.0},
+        {std::string(VESKARIN_RESP) + "/RESP.NZ.CRLZ.10.HHZ", "1", 100.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string out;
+        ASSERT_EQ(Run("store", {c.file, "--block", c.block, "--full"}), 0);
+        const ResponseFile file = ReadResponseFile(c.file, {});
+        const std::size_t index = std::stoul(c.block) - 1;
+        const auto& pz = std::get<PoleZeroResponse>(file.blocks.at(index).epoch.response);
+        const ChannelId& id = file.blocks[index].epoch.id;
+        // the row as export writes it (CAL2 and FAP2 header lines, then the stored text)
+        auto stored = [&] {
+            const std::string path = dir + "/" + id.station + ".fap";
+            EXPECT_EQ(Run("export", {"--network", id.network, "--station", id.station, "--channel",
+                                     id.channel, "--location", id.location, "--start",
+                                     FormatTimestamp(file.blocks[index].epoch.interval.start),
+                                     "--view", "fap", "-o", path}),
+                      0);
+            const std::string bytes = ReadFile(path);
+            std::size_t body = bytes.find('\n', bytes.find('\n') + 1) + 1;
+            return bytes.substr(body);
+        };
+        const std::string text = stored();
+        const FapTable table = ReadFapText(text);
+        ASSERT_GT(table.triplets.size(), 1000u);
+        EXPECT_DOUBLE_EQ(table.triplets.front().frequency, 0.001);
+        EXPECT_LE(table.triplets.back().frequency, 0.4 * c.outputRate);
+        EXPECT_GT(table.triplets.back().frequency, 0.39 * c.outputRate);
+        std::vector<double> grid;
+        for (const FapTriplet& t : table.triplets) grid.push_back(t.frequency);
+        const std::vector<FullPoint> points =
+            FullResponsePoints(pz, grid, MOTION_VELOCITY, FORM_COUNTS_PER_NM);
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            EXPECT_NEAR(table.triplets[i].amplitude / (points[i].amplitude * 0.001), 1.0, 1e-7);
+            EXPECT_EQ(table.triplets[i].phase, 0.0);
+        }
+        ASSERT_EQ(Run("store", {c.file, "--block", c.block, "--full"}), 0);
+        EXPECT_EQ(stored(), text);
+    }
+    // a pressure channel is no ground motion, its complete response not stored either
+    EXPECT_EQ(Run("store", {std::string(VESKARIN_RESP) + "/RESP.SG.ST..LDO", "--full"}),
+              cli::kExitBadInput);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE STA='ST'"), 0);
 }
 
 VESKARIN_ON_ALL_ENGINES(CliStationXmlTest);
