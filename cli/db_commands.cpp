@@ -12,6 +12,7 @@
 #include "browse/export.h"
 #include "browse/record_browser.h"
 #include "browse/stored_rows.h"
+#include "cli/fetch_commands.h"
 #include "cli/options.h"
 #include "db/schema.h"
 #include "db/statement.h"
@@ -19,6 +20,7 @@
 #include "formats/arguments.h"
 #include "formats/c_format.h"
 #include "formats/file_header.h"
+#include "formats/stored_form.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "import/file_loader.h"
@@ -177,8 +179,22 @@ int RunStore(const std::vector<std::string>& args) {
                                          {"--interval", true},
                                          {"--sitechan-date", false},
                                          {"--block", true},
-                                         {"--full", false}});
+                                         {"--full", false},
+                                         {"--service", true},
+                                         {"--starttime", true},
+                                         {"--endtime", true},
+                                         {"--connect-timeout", true},
+                                         {"--timeout", true}});
     if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help && Has(p, "--service")) {
+        PrintHelp(
+            {TrNoop("Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ --service URL [выбор] [--freq ...]"),
+             TrNoop("Запрашивает отклики у службы FDSN station и записывает каждую эпоху ответа, как"),
+             TrNoop("store записывает блоки файла StationXML: строка на блок (URL#N) с тем же итогом."),
+             TrNoop("Параметры --network, --station, --location и --channel здесь выбирают каналы.")});
+        std::fputs(ServiceOptionsHelp().c_str(), stdout);
+        return kExitOk;
+    }
     if (p.help)
         return PrintHelp(
             {TrNoop(
@@ -207,7 +223,8 @@ int RunStore(const std::vector<std::string>& args) {
                  "заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
              TrNoop("допустимы --time и --interval."),
              TrNoop(
-                 "--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев.")});
+                 "--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев."),
+             TrNoop("С --service URL отклики берутся у службы FDSN station (см. store --service --help).")});
     StoreOptions o;
     if (!ParseFormat(p, o.format)) return kExitUsage;
     std::optional<std::size_t> block;
@@ -218,10 +235,24 @@ int RunStore(const std::vector<std::string>& args) {
     auto optional = [&](const char* name, std::optional<std::string>& into) {
         if (Has(p, name)) into = Value(p, name, "");
     };
-    optional("--network", o.network);
-    optional("--station", o.station);
-    optional("--channel", o.channel);
-    optional("--location", o.location);
+    // With a service the codes select its channels; otherwise they correct the files' codes.
+    const bool fromService = Has(p, "--service");
+    StationQuery query;
+    FetchSettings settings;
+    if (fromService) {
+        if (!ServiceQueryOfArgs(p, query, settings)) return kExitUsage;
+    } else {
+        for (const char* name : {"--starttime", "--endtime", "--connect-timeout", "--timeout"})
+            if (Has(p, name)) {
+                std::fprintf(stderr, TrText({TrNoop("Параметр %s относится к store --service")}).c_str(),
+                             name);
+                return kExitUsage;
+            }
+        optional("--network", o.network);
+        optional("--station", o.station);
+        optional("--channel", o.channel);
+        optional("--location", o.location);
+    }
     optional("--time", o.time);
     optional("--interval", o.interval);
     o.freq = Value(p, "--freq", o.freq);
@@ -233,6 +264,30 @@ int RunStore(const std::vector<std::string>& args) {
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
+    if (fromService) {
+        if (!files.empty()) {
+            std::fputs(TrText({TrNoop("С --service файлы не указываются (см. --help)")}).c_str(),
+                       stderr);
+            return kExitUsage;
+        }
+        ResponseFile answer;
+        std::string error;
+        if (const int st = FetchBlocks(query, settings, answer, error); st != kExitOk) {
+            // As a file that cannot be read: one line, and nothing stored.
+            StoreFileResult r;
+            r.status = st;
+            r.message = WithLf(error);
+            std::printf("%s\n", StoreResultLine(answer.fileName, r).c_str());
+            return st;
+        }
+        if (Has(p, "--full")) CompleteResponseBlocks(answer);
+        int status = kExitOk;
+        for (const StoreFileResult& r : StoreResponseBlocks(db, boxes, answer, o, block)) {
+            std::printf("%s\n", StoreResultLine(answer.fileName, r).c_str());
+            if (r.status > status) status = r.status;
+        }
+        return status;
+    }
     if (files.empty()) {
         std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(),
                    stderr);
@@ -526,28 +581,36 @@ StoreFileResult FileResultOf(const BlockStoreResult& r) {
     return result;
 }
 
+// The one result of a file refused as a whole.
+std::vector<StoreFileResult> Refused(std::string message) {
+    StoreFileResult r;
+    r.status = kExitBadInput;
+    r.message = std::move(message);
+    return std::vector<StoreFileResult>{r};
+}
+
 }  // namespace
 
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& o,
                                                std::optional<std::size_t> block, bool full) {
-    auto failed = [](std::string message) {
-        StoreFileResult r;
-        r.status = kExitBadInput;
-        r.message = std::move(message);
-        return std::vector<StoreFileResult>{r};
-    };
     ResponseFile file;
     std::string error;
-    if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return failed(error);
+    if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return Refused(error);
     // the complete response of every stage, as a FAP row, instead of the poles and zeros
     if (full) CompleteResponseBlocks(file);
+    return StoreResponseBlocks(db, boxes, file, o, block);
+}
+
+std::vector<StoreFileResult> StoreResponseBlocks(DbConnection& db, PrintedMessageBoxes& boxes,
+                                                 const ResponseFile& file, const StoreOptions& o,
+                                                 std::optional<std::size_t> block) {
     if (!block && file.blocks.size() > 1 && (o.time || o.interval))
-        return failed(
+        return Refused(
             Tr("В файле блоков: ") + std::to_string(file.blocks.size()) +
             Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"));
     if (block && *block >= file.blocks.size())
-        return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
+        return Refused(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
     std::vector<StoreFileResult> results;
     for (const BlockStoreResult& r : StoreFileBlocks(db, file, o, block)) {
         // Printed as the window shows them as boxes; all before the file's lines.

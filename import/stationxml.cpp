@@ -493,9 +493,12 @@ StationXmlRead ReadStationXmlText(std::string_view text) {
 }
 
 ResponseFile StationXmlResponseFile(const std::string& path) {
-    StationXmlRead read = ReadStationXmlFile(path);
+    return StationXmlResponseOfRead(ReadStationXmlFile(path), FileNameOf(path));
+}
+
+ResponseFile StationXmlResponseOfRead(StationXmlRead read, std::string name) {
     ResponseFile file;
-    file.fileName = FileNameOf(path);
+    file.fileName = std::move(name);
     file.layout = LAYOUT_ASTERISK;
     if (read.status != STATIONXML_OK) {
         file.status = read.message == kCannotReadFileText ? LOAD_CANNOT_READ : LOAD_INVALID;
@@ -516,7 +519,7 @@ StationXmlRead ReadStationXmlFile(const std::string& path) {
     }
     auto size = static_cast<std::size_t>(info.st_size);
     if (size > kMaxStationXmlBytes) {
-        return Failure(STATIONXML_CANNOT_READ, Tr("Файл StationXML слишком велик: больше 1 ГБ"));
+        return Failure(STATIONXML_CANNOT_READ, Tr(kStationXmlTooLargeText));
     }
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
     if (!buffer)

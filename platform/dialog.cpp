@@ -20,6 +20,7 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -415,6 +416,19 @@ int ListBox::SelectString(int startAfter, std::string_view prefix) {
     return i;
 }
 
+void ListBox::SetCheck(int index, bool checked) {
+    if (!m_list || index < 0 || index >= m_list->count()) return;
+    const QSignalBlocker block(m_list);
+    QListWidgetItem* item = m_list->item(index);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool ListBox::GetCheck(int index) const {
+    if (!m_list || index < 0 || index >= m_list->count()) return false;
+    return m_list->item(index)->checkState() == Qt::Checked;
+}
+
 // ---- Dialog ----
 
 DialogBaseUnits BaseUnitsOf(const DialogTemplate& t) {
@@ -536,6 +550,14 @@ QWidget* MakeFrame(const ControlTemplate& c, ControlMaker& m) {
     return f;
 }
 
+QWidget* MakeProgressBar(const ControlTemplate&, ControlMaker& m) {
+    auto* p = new QProgressBar(m.client);
+    p->setRange(0, 1);
+    p->setValue(0);
+    p->setTextVisible(false);
+    return p;
+}
+
 QWidget* MakeEdit(const ControlTemplate& c, ControlMaker& m) {
     if (c.style & cs::MultiLine) {
         auto* e = new QPlainTextEdit(m.client);
@@ -630,6 +652,7 @@ QWidget* MakeControl(const ControlTemplate& c, ControlMaker& m, QRect& rect) {
     case ControlKind::ListBox: widget = MakeListBox(c, m); break;
     case ControlKind::RadioButton: widget = MakeRadioButton(c, caption, m); break;
     case ControlKind::CheckBox: widget = MakeCheckBox(c, caption, m); break;
+    case ControlKind::ProgressBar: widget = MakeProgressBar(c, m); break;
     }
     if (c.kind != ControlKind::RadioButton) m.radioGroup = nullptr;
     return widget;
@@ -898,6 +921,24 @@ void Dialog::ShowItem(int id, bool show) {
 bool Dialog::IsItemVisible(int id) const {
     QWidget* w = Control(id);
     return w && !w->isHidden();
+}
+
+void Dialog::SetProgress(int id, long long value, long long maximum) {
+    auto* p = qobject_cast<QProgressBar*>(Control(id));
+    if (!p) return;
+    if (maximum <= 0) {
+        p->setRange(0, 0);  // busy: the size is not known
+        return;
+    }
+    // Qt's bar counts in int: large sizes are shown in kibibytes.
+    const int shift = maximum > (1LL << 30) ? 10 : 0;
+    p->setRange(0, static_cast<int>(maximum >> shift));
+    p->setValue(static_cast<int>(std::min(value, maximum) >> shift));
+}
+
+int Dialog::GetProgress(int id) const {
+    auto* p = qobject_cast<QProgressBar*>(Control(id));
+    return p ? p->value() : -1;
 }
 
 ComboBox Dialog::Combo(int id) const {

@@ -97,6 +97,9 @@ public:
     int FindString(int startAfter, std::string_view prefix) const;
     int FindStringExact(int startAfter, std::string_view text) const;
     int SelectString(int startAfter, std::string_view prefix);
+    // An entry with a check box of its own (the box appears at the first call), ticked or not.
+    void SetCheck(int index, bool checked);
+    bool GetCheck(int index) const;
     bool IsValid() const { return m_list != nullptr; }
 
 private:
@@ -142,6 +145,9 @@ public:
     bool IsItemEnabled(int id) const;
     void ShowItem(int id, bool show);
     bool IsItemVisible(int id) const;
+    // A progress bar at `value` of `maximum`; a maximum of 0 or less shows it busy.
+    void SetProgress(int id, long long value, long long maximum);
+    int GetProgress(int id) const;  // its value, -1 for a missing control
     ComboBox Combo(int id) const;
     ListBox List(int id) const;
 

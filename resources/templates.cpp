@@ -167,28 +167,60 @@ constexpr ControlTemplate kBlockChoice[] = {
     {2, K::PushButton, 0, {142, 143, 50, 14}, "Отмена"},
 };
 
+// A request to an FDSN station service: the service, the codes, the times, the progress.
+constexpr ControlTemplate kFdsnFetch[] = {
+    {IDC_STATIC, K::Label, 0, {7, 7, 266, 8}, "Служба FDSN station (адрес)"},
+    {IDC_FDSN_SERVICE, K::ComboBox, VScroll, {7, 16, 266, 80}, ""},  // 1120
+    {IDC_STATIC, K::Label, 0, {7, 33, 64, 8}, "Сеть"},
+    {IDC_STATIC, K::Label, 0, {74, 33, 64, 8}, "Станция"},
+    {IDC_STATIC, K::Label, 0, {141, 33, 64, 8}, "Расположение"},
+    {IDC_STATIC, K::Label, 0, {208, 33, 64, 8}, "Канал"},
+    {IDC_FDSN_NETWORK, K::Edit, 0, {7, 42, 64, 13}, ""},  // 1121
+    {IDC_FDSN_STATION, K::Edit, 0, {74, 42, 64, 13}, ""},  // 1122
+    {IDC_FDSN_LOCATION, K::Edit, 0, {141, 42, 64, 13}, ""},  // 1123
+    {IDC_FDSN_CHANNEL, K::Edit, 0, {208, 42, 65, 13}, ""},  // 1124
+    {IDC_STATIC, K::Label, 0, {7, 58, 266, 8}, "Знаки подстановки: ? — один знак, * — любые; коды через запятую"},
+    {IDC_STATIC, K::Label, 0, {7, 72, 131, 8}, "Начало (гггг.мм.дд чч:мм:сс)"},
+    {IDC_STATIC, K::Label, 0, {141, 72, 131, 8}, "Конец (гггг.мм.дд чч:мм:сс)"},
+    {IDC_FDSN_START, K::Edit, 0, {7, 81, 131, 13}, ""},  // 1125
+    {IDC_FDSN_END, K::Edit, 0, {141, 81, 132, 13}, ""},  // 1126
+    {IDC_FDSN_STATUS, K::Label, 0, {7, 99, 266, 8}, ""},  // 1127
+    {IDC_FDSN_PROGRESS, K::ProgressBar, 0, {7, 109, 266, 10}, ""},  // 1128
+    {1, K::PushButton, Default | Group, {88, 125, 50, 14}, "Запросить"},
+    {2, K::PushButton, 0, {142, 125, 50, 14}, "Отмена"},
+};
+
+// The epochs of a data centre's answer, each with a tick: which of them to store.
+constexpr ControlTemplate kBlockStore[] = {
+    {IDC_STATIC, K::Label, 0, {7, 7, 266, 18},
+     "В ответе сервера несколько откликов (каналов и интервалов времени).\r\nОтметьте, какие записать в базу:"},
+    {IDC_BLOCK_TICKS, K::ListBox, Notify | VScroll, {7, 27, 266, 110}, ""},  // 1130
+    {1, K::PushButton, Default | Group, {88, 143, 50, 14}, "Записать"},
+    {2, K::PushButton, 0, {142, 143, 50, 14}, "Отмена"},
+};
+
 // Comparison of responses: the figure, the curves to draw and the settings they share.
 constexpr ControlTemplate kCompare[] = {
-    {IDC_CMP_GRAPH, K::Frame, WhiteRect | Sunken, {7, 7, 368, 286}, ""},  // 1120
+    {IDC_CMP_GRAPH, K::Frame, WhiteRect | Sunken, {7, 7, 368, 286}, ""},  // 1150
     {IDC_STATIC, K::Label, 0, {382, 7, 131, 8}, "Кривые"},
-    {IDC_CMP_CURVES, K::ListBox, Notify | VScroll, {382, 17, 131, 100}, ""},  // 1121
+    {IDC_CMP_CURVES, K::ListBox, Notify | VScroll, {382, 17, 131, 100}, ""},  // 1151
     {IDC_STATIC, K::Label, 0, {382, 121, 131, 8}, "Опорная кривая"},
-    {IDC_CMP_REFERENCE, K::ComboBox, DropDownList | VScroll, {382, 130, 131, 100}, ""},  // 1122
-    {IDC_CMP_MOTION_F, K::RadioButton, Auto | Group, {382, 148, 26, 10}, "f"},  // 1123
-    {IDC_CMP_MOTION_F1, K::RadioButton, Auto, {410, 148, 26, 10}, "f'"},  // 1124
-    {IDC_CMP_MOTION_F2, K::RadioButton, Auto, {438, 148, 26, 10}, "f\""},  // 1125
-    {IDC_CMP_UNIT_NM, K::RadioButton, Auto | Group, {382, 160, 64, 10}, "nm/counts*sec"},  // 1126
-    {IDC_CMP_UNIT_COUNTS, K::RadioButton, Auto, {448, 160, 65, 10}, "counts*sec/nm"},  // 1127
+    {IDC_CMP_REFERENCE, K::ComboBox, DropDownList | VScroll, {382, 130, 131, 100}, ""},  // 1152
+    {IDC_CMP_MOTION_F, K::RadioButton, Auto | Group, {382, 148, 26, 10}, "f"},  // 1153
+    {IDC_CMP_MOTION_F1, K::RadioButton, Auto, {410, 148, 26, 10}, "f'"},  // 1154
+    {IDC_CMP_MOTION_F2, K::RadioButton, Auto, {438, 148, 26, 10}, "f\""},  // 1155
+    {IDC_CMP_UNIT_NM, K::RadioButton, Auto | Group, {382, 160, 64, 10}, "nm/counts*sec"},  // 1156
+    {IDC_CMP_UNIT_COUNTS, K::RadioButton, Auto, {448, 160, 65, 10}, "counts*sec/nm"},  // 1157
     {IDC_STATIC, K::Label, 0, {382, 175, 12, 8}, "НЧ"},
-    {IDC_CMP_LOW, K::Edit, Group, {396, 173, 40, 12}, ""},  // 1128
+    {IDC_CMP_LOW, K::Edit, Group, {396, 173, 40, 12}, ""},  // 1158
     {IDC_STATIC, K::Label, 0, {442, 175, 12, 8}, "ВЧ"},
-    {IDC_CMP_HIGH, K::Edit, 0, {456, 173, 40, 12}, ""},  // 1129
+    {IDC_CMP_HIGH, K::Edit, 0, {456, 173, 40, 12}, ""},  // 1159
     {IDC_STATIC, K::Label, 0, {382, 190, 90, 8}, "Число точек на декаду"},
-    {IDC_CMP_POINTS, K::Edit, 0, {474, 188, 39, 12}, ""},  // 1130
-    {IDC_CMP_READOUT, K::Edit, MultiLine | ReadOnly | VScroll, {382, 204, 131, 52}, ""},  // 1131
-    {IDC_CMP_RESET, K::PushButton, Group, {382, 261, 64, 14}, "Сбросить масштаб"},  // 1132
-    {IDC_CMP_SAVE, K::PushButton, 0, {449, 261, 64, 14}, "Сохранить..."},  // 1133
-    {IDC_CMP_PRINT, K::PushButton, 0, {382, 279, 64, 14}, "Печать..."},  // 1134
+    {IDC_CMP_POINTS, K::Edit, 0, {474, 188, 39, 12}, ""},  // 1160
+    {IDC_CMP_READOUT, K::Edit, MultiLine | ReadOnly | VScroll, {382, 204, 131, 52}, ""},  // 1161
+    {IDC_CMP_RESET, K::PushButton, Group, {382, 261, 64, 14}, "Сбросить масштаб"},  // 1162
+    {IDC_CMP_SAVE, K::PushButton, 0, {449, 261, 64, 14}, "Сохранить..."},  // 1163
+    {IDC_CMP_PRINT, K::PushButton, 0, {382, 279, 64, 14}, "Печать..."},  // 1164
     {2, K::PushButton, 0, {449, 279, 64, 14}, "Закрыть"},
 };
 
@@ -234,12 +266,17 @@ constexpr DialogTemplate kDialogs[] = {
      kDataSource, 0},
     {IDD_BLOCK_CHOICE, "Выбор отклика из файла", 280, 164, kFont, 8, ds::Caption | ds::SysMenu,
      kBlockChoice, 0},
+    {IDD_FDSN_FETCH, "Загрузка с сервера FDSN", 280, 146, kFont, 8, ds::Caption | ds::SysMenu,
+     kFdsnFetch, 0},
+    {IDD_BLOCK_STORE, "Выбор откликов для записи", 280, 164, kFont, 8, ds::Caption | ds::SysMenu,
+     kBlockStore, 0},
     {IDD_COMPARE, "Сравнение откликов", 520, 300, kFont, 8,
      ds::Caption | ds::SysMenu | ds::MinimizeBox, kCompare, 0},
 };
 
 constexpr MenuItem kSettingsPopup[] = {
     {"&Подключение", ID_RECONNECT, {}},
+    {"Загрузить с сервера &FDSN…", ID_FDSN_FETCH, {}},
 };
 
 constexpr MenuItem kHelpPopup[] = {
@@ -340,6 +377,16 @@ constexpr const char* kTranslatedLines[] = {
     TrNoop("Выберите, какой загрузить:"),
     TrNoop("Загрузить"),
     TrNoop("Выбор отклика из файла"),
+    TrNoop("Служба FDSN station (адрес)"),
+    TrNoop("Знаки подстановки: ? — один знак, * — любые; коды через запятую"),
+    TrNoop("Начало (гггг.мм.дд чч:мм:сс)"),
+    TrNoop("Конец (гггг.мм.дд чч:мм:сс)"),
+    TrNoop("Запросить"),
+    TrNoop("В ответе сервера несколько откликов (каналов и интервалов времени)."),
+    TrNoop("Отметьте, какие записать в базу:"),
+    TrNoop("Загрузка с сервера FDSN"),
+    TrNoop("Выбор откликов для записи"),
+    TrNoop("Загрузить с сервера FDSN…"),
 };
 // clang-format on
 

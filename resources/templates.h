@@ -19,7 +19,9 @@ inline constexpr int IDD_FILE_FORMAT = 139;    // file format choice
 inline constexpr int IDD_DATA_SOURCES = 140;   // data-source editor: the list
 inline constexpr int IDD_DATA_SOURCE = 141;    // data-source editor: one source
 inline constexpr int IDD_BLOCK_CHOICE = 142;   // which block of a file of several to load
-inline constexpr int IDD_COMPARE = 143;        // comparison of responses
+inline constexpr int IDD_FDSN_FETCH = 143;     // a request to an FDSN station service
+inline constexpr int IDD_BLOCK_STORE = 144;    // which epochs of a data centre's answer to store
+inline constexpr int IDD_COMPARE = 145;        // comparison of responses
 inline constexpr int IDI_PROGRAM = 128;        // the program's icon
 
 // A control without an ID of its own (labels, group boxes).
@@ -96,21 +98,21 @@ inline constexpr int IDC_AF_WRITE_FILE = 1052;   // button "ЗАПИСЬ В ФА
 inline constexpr int IDC_AF_COMPARE = 1066;      // button "Сравнить..."
 
 // Comparison of responses (143).
-inline constexpr int IDC_CMP_GRAPH = 1120;        // frame: the figure
-inline constexpr int IDC_CMP_CURVES = 1121;       // list: the curves, each with a check box
-inline constexpr int IDC_CMP_REFERENCE = 1122;    // combo: the reference curve
-inline constexpr int IDC_CMP_MOTION_F = 1123;     // radio "f": displacement
-inline constexpr int IDC_CMP_MOTION_F1 = 1124;    // radio "f'": velocity
-inline constexpr int IDC_CMP_MOTION_F2 = 1125;    // radio f": acceleration
-inline constexpr int IDC_CMP_UNIT_NM = 1126;      // radio: physical unit per count
-inline constexpr int IDC_CMP_UNIT_COUNTS = 1127;  // radio: counts per physical unit
-inline constexpr int IDC_CMP_LOW = 1128;          // edit "НЧ"
-inline constexpr int IDC_CMP_HIGH = 1129;         // edit "ВЧ"
-inline constexpr int IDC_CMP_POINTS = 1130;       // edit: points per decade
-inline constexpr int IDC_CMP_READOUT = 1131;      // edit: the values under the cursor
-inline constexpr int IDC_CMP_RESET = 1132;        // button "Сбросить масштаб"
-inline constexpr int IDC_CMP_SAVE = 1133;         // button "Сохранить..."
-inline constexpr int IDC_CMP_PRINT = 1134;        // button "Печать..."
+inline constexpr int IDC_CMP_GRAPH = 1150;        // frame: the figure
+inline constexpr int IDC_CMP_CURVES = 1151;       // list: the curves, each with a check box
+inline constexpr int IDC_CMP_REFERENCE = 1152;    // combo: the reference curve
+inline constexpr int IDC_CMP_MOTION_F = 1153;     // radio "f": displacement
+inline constexpr int IDC_CMP_MOTION_F1 = 1154;    // radio "f'": velocity
+inline constexpr int IDC_CMP_MOTION_F2 = 1155;    // radio f": acceleration
+inline constexpr int IDC_CMP_UNIT_NM = 1156;      // radio: physical unit per count
+inline constexpr int IDC_CMP_UNIT_COUNTS = 1157;  // radio: counts per physical unit
+inline constexpr int IDC_CMP_LOW = 1158;          // edit "НЧ"
+inline constexpr int IDC_CMP_HIGH = 1159;         // edit "ВЧ"
+inline constexpr int IDC_CMP_POINTS = 1160;       // edit: points per decade
+inline constexpr int IDC_CMP_READOUT = 1161;      // edit: the values under the cursor
+inline constexpr int IDC_CMP_RESET = 1162;        // button "Сбросить масштаб"
+inline constexpr int IDC_CMP_SAVE = 1163;         // button "Сохранить..."
+inline constexpr int IDC_CMP_PRINT = 1164;        // button "Печать..."
 
 // Saving the settings at exit (135).
 inline constexpr int IDC_SAVE_LOCAL = 1032;   // radio "В локальном"
@@ -143,13 +145,28 @@ inline constexpr int IDC_DSN_ATTRIBUTES = 1112;  // edit: key=value lines
 // Which block of a file of several to load (142).
 inline constexpr int IDC_BLOCK_LIST = 1110;  // list
 
+// A request to an FDSN station service (143).
+inline constexpr int IDC_FDSN_SERVICE = 1120;   // editable combo: the service's base address
+inline constexpr int IDC_FDSN_NETWORK = 1121;   // edit
+inline constexpr int IDC_FDSN_STATION = 1122;   // edit
+inline constexpr int IDC_FDSN_LOCATION = 1123;  // edit
+inline constexpr int IDC_FDSN_CHANNEL = 1124;   // edit
+inline constexpr int IDC_FDSN_START = 1125;     // edit: start time (optional)
+inline constexpr int IDC_FDSN_END = 1126;       // edit: end time (optional)
+inline constexpr int IDC_FDSN_STATUS = 1127;    // label: what the request is doing
+inline constexpr int IDC_FDSN_PROGRESS = 1128;  // progress bar: bytes received
+
+// Which epochs of a data centre's answer to store (144).
+inline constexpr int IDC_BLOCK_TICKS = 1130;  // list with a check box per epoch
+
 // Commands of the main menu (131).
 inline constexpr int ID_AMP_FREQ = 32771;   // "Ачх"
 inline constexpr int ID_RECONNECT = 32772;  // "Настройка" / "Подключение"
 inline constexpr int ID_EXIT = 32773;       // "Выход"
 inline constexpr int ID_HELP_GUIDE = 32774;  // "Справка" / "Руководство оператора"
 inline constexpr int ID_ABOUT = 32775;  // "Справка" / "О программе"
-inline constexpr int ID_COMPARE = 32776;  // "Сравнение откликов"
+inline constexpr int ID_FDSN_FETCH = 32776;  // "Настройка" / "Загрузить с сервера FDSN…"
+inline constexpr int ID_COMPARE = 32777;  // "Сравнение откликов"
 
 enum class ControlKind {
     PushButton,
@@ -161,6 +178,7 @@ enum class ControlKind {
     RadioButton,
     CheckBox,
     Frame,  // a plain rectangle (the graph area)
+    ProgressBar,
 };
 
 // Control styles; combine with |.

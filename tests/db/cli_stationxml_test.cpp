@@ -1,11 +1,13 @@
 // StationXML through the companion's store on every engine: one row per channel epoch with
 // its own interval, the same rows after storing the file again, and files that cannot be
-// stored changing nothing.
+// stored changing nothing; the same from a data centre's station service (the tests' own, on
+// the loopback), whose faults store nothing.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -17,9 +19,11 @@
 #include "import/response_blocks.h"
 #include "model/fap_serial.h"
 #include "response/full_response.h"
+#include "cli/fetch_commands.h"
 #include "tests/core/test_files.h"
 #include "tests/db/companion_fixture.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/fdsn_servers.h"
 
 namespace veskarin::test {
 namespace {
@@ -206,6 +210,89 @@ TEST_P(CliStationXmlTest, FullStoresTheCompleteResponseAsAFapRow) {
     EXPECT_EQ(Run("store", {std::string(VESKARIN_RESP) + "/RESP.SG.ST..LDO", "--full"}),
               cli::kExitBadInput);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION WHERE STA='ST'"), 0);
+}
+
+// ---- the same through a data centre's station service -------------------------------------
+
+TEST_P(CliStationXmlTest, StoreFromTheServiceLeavesTheRowsOfStoringTheFile) {
+    const std::string file = kDir + "/IU_ANMO_BH.xml";
+    StationServers servers({file});
+    std::string out;
+    std::string fileLines;
+    ASSERT_EQ(Store({file}, fileLines), 0) << fileLines;
+    const std::vector<std::string> fromFile = Table();
+    ASSERT_EQ(fromFile.size(), 9u);
+    Exec("DELETE FROM CALIBRATION");
+
+    ASSERT_EQ(Store({"--service", servers.Data(), "--network", "IU", "--station", "ANMO"}, out), 0)
+        << out;
+    EXPECT_EQ(Table(), fromFile);
+    // one line per block as store prints the file's, under the address asked
+    const std::string url = servers.Data() + "query?network=IU&station=ANMO&level=response&format=xml";
+    for (std::size_t at; (at = fileLines.find(file)) != std::string::npos;)
+        fileLines.replace(at, file.size(), url);
+    EXPECT_EQ(out, fileLines);
+
+    // the answer written by fetch stores as the file does: the same rows again, nothing new
+    const std::string fetched = dir + "/answer.xml";
+    ASSERT_EQ(cli::FindFetchCommand("fetch")->run(
+                  {"--service", servers.Data(), "--station", "ANMO", "-o", fetched}),
+              0);
+    ASSERT_EQ(Store({fetched}, out), 0) << out;
+    EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+    EXPECT_EQ(Table(), fromFile);
+}
+
+TEST_P(CliStationXmlTest, EveryFaultOfTheServiceStoresNothingAndSaysWhy) {
+    StationServers servers({kDir + "/IU_ANMO_BH.xml"});
+    struct Case {
+        const char* fault;
+        int status;
+        const char* message;  // after "failed: "
+    };
+    const Case cases[] = {
+        {"nodata204", cli::kExitBadInput, "Нет данных для этого запроса"},
+        {"nodata404", cli::kExitBadInput, "Нет данных для этого запроса"},
+        {"bad400", cli::kExitService, "Служба отклонила запрос (ответ 400): Error 400: "
+                                      "Unrecognized channel code BH#"},
+        {"toolarge413", cli::kExitService, "Запрос слишком велик для службы (ответ 413): сузьте"},
+        {"busy503", cli::kExitService, "Служба занята (ответ 503) и после повторной попытки"},
+        {"error500", cli::kExitService, "Ошибка на сервере службы (ответ 500)"},
+        {"halfbody", cli::kExitService, "Файл StationXML повреждён или обрезан"},
+        {"drip", cli::kExitService, "Ответ сервера не получен целиком за 2 с"},
+        {"invalidxml", cli::kExitBadInput, "Файл StationXML повреждён или обрезан"},
+        {"notxml", cli::kExitBadInput, "Файл не является документом FDSN StationXML"},
+        {"huge", cli::kExitService, "Файл StationXML слишком велик: больше 1 ГБ"},
+        {"redirecthost", cli::kExitService, "Сервер перенаправил запрос на адрес, по которому"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(Store({"--service", servers.Fault(c.fault), "--timeout", "2"}, out), c.status)
+            << c.fault << ": " << out;
+        const std::string line = servers.Fault(c.fault) + "query?level=response&format=xml\tfailed: ";
+        EXPECT_EQ(out.rfind(line + c.message, 0), 0u) << c.fault << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0) << c.fault;
+        // fetch writes no file of it
+        const std::string written = dir + "/" + c.fault + ".xml";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(cli::FindFetchCommand("fetch")->run(
+                      {"--service", servers.Fault(c.fault), "--timeout", "2", "-o", written}),
+                  c.status)
+            << c.fault;
+        std::string said = testing::internal::GetCapturedStderr();
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        EXPECT_NE(said.find(c.message), std::string::npos) << c.fault << ": " << said;
+        EXPECT_FALSE(fs::exists(written)) << c.fault;
+    }
+    // a busy service that answers on its retry stores its answer
+    std::string out;
+    EXPECT_EQ(Store({"--service", servers.Fault("busyonce503"), "--station", "ANMO",
+                     "--location", "00"},
+                    out),
+              0)
+        << out;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 3);
 }
 
 VESKARIN_ON_ALL_ENGINES(CliStationXmlTest);
