@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/amp_freq_dlg.h"
+#include "browse/stored_rows.h"
 #include "app/connect_dlg.h"
 #include "app/save_settings_dlg.h"
 #include "app/settings.h"
@@ -23,6 +24,7 @@
 #include "platform/program_icon.h"
 #include "platform/qt_message_boxes.h"
 #include "response/curve.h"
+#include "response/ui/compare_dlg.h"
 
 namespace veskarin {
 
@@ -67,6 +69,7 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     m_bLocalSettingsFile = true;
     OnCommand(ID_RECONNECT, Event::Click, [this] { OnReconnect(); });
     OnCommand(ID_AMP_FREQ, Event::Click, [this] { OnAmpFreq(); });
+    OnCommand(ID_COMPARE, Event::Click, [this] { OnCompare(); });
     OnCommand(ID_EXIT, Event::Click, [this] { OnExit(); });
     OnCommand(ID_HELP_GUIDE, Event::Click, [this] { OnHelpGuide(); });
     OnCommand(ID_ABOUT, Event::Click, [this] { OnAbout(); });
@@ -268,6 +271,44 @@ void CCalibrationDlg::OnAmpFreq() {
     dlg->Create();
     m_pAmpFreqDlg = dlg;
     dlg->SetMainWindow(*this, *this);
+    dlg->m_openComparison = [this] { OnCompare(); };
+}
+
+void CCalibrationDlg::OnCompare() {
+    CCompareDlg* dlg = m_compareWindows.emplace_back(std::make_unique<CCompareDlg>()).get();
+    dlg->Create();
+    dlg->SetMainWindow(*this, *this);
+}
+
+std::vector<CCompareDlg*> CCalibrationDlg::CompareWindows() const {
+    std::vector<CCompareDlg*> windows;
+    for (const auto& dlg : m_compareWindows) windows.push_back(dlg.get());
+    return windows;
+}
+
+ComparisonSources CCalibrationDlg::CurrentComparisonSources() {
+    ComparisonSources sources;
+    const CurveSources shown = CurrentCurveSources();
+    if (m_db.IsOpen() && !shown.stored.epoch.id.station.empty()) {
+        StoredEpochList stored = ReadChannelEpochs(m_db, shown.stored.epoch.id);
+        sources.failure = stored.failure;
+        for (ChannelEpoch& e : stored.epochs) {
+            CurveSource s;
+            s.timeText = EpochLegendText(e.interval);
+            s.epoch = std::move(e);
+            sources.storedEpochs.push_back(std::move(s));
+        }
+    }
+    sources.hasLoaded = !shown.loaded.epoch.text.empty();
+    sources.loaded = shown.loaded;
+    for (const ResponseBlock& b : m_loadStore.m_fileBlocks) {
+        if (b.rejected || !b.epoch.refusal.empty()) continue;
+        CurveSource s;
+        s.epoch = b.epoch;
+        s.timeText = EpochLegendText(b.epoch.interval);
+        sources.fileBlocks.push_back(std::move(s));
+    }
+    return sources;
 }
 
 CurveSource CCalibrationDlg::PanelSource(ReadResponse& cache, const int (&codeIds)[4], int timeId,

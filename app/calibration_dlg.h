@@ -21,8 +21,9 @@
 namespace veskarin {
 
 class CAmpFreqDlg;
+class CCompareDlg;
 
-class CCalibrationDlg : public Dialog, public CurveSourceProvider {
+class CCalibrationDlg : public Dialog, public CurveSourceProvider, public ComparisonSourceProvider {
 public:
     // `args` is the argument vector, the program name first.
     explicit CCalibrationDlg(std::vector<std::string> args, Dialog* parent = nullptr);
@@ -77,6 +78,12 @@ public:
     // family its view selects, and the response the right panel holds, of the family its
     // title names; each with the codes and interval its panel shows.
     CurveSources CurrentCurveSources() override;
+    // Opens a comparison window ("Сравнение откликов").
+    void OnCompare();
+    std::vector<CCompareDlg*> CompareWindows() const;
+    // What the comparison windows offer: every stored epoch of the left panel's channel, the
+    // right panel's response and every block of the file it was loaded from.
+    ComparisonSources CurrentComparisonSources() override;
 
 protected:
     bool OnInitDialog() override;
@@ -118,6 +125,7 @@ private:
     // Modeless, several at once; the one opened last is destroyed when this window closes,
     // the others go with this object.
     std::vector<std::unique_ptr<CAmpFreqDlg>> m_ampFreqWindows;
+    std::vector<std::unique_ptr<CCompareDlg>> m_compareWindows;
 };
 
 }  // namespace veskarin

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "browse/record_browser.h"
 #include "db/statement.h"
+#include "response/curve.h"
 
 namespace veskarin {
 
@@ -50,6 +52,40 @@ StoredRowList ListStoredRows(const DbConnection& db, const StoredRowFilter& filt
         if (!sens.isNull()) row.sens = sens.value;
         if (!freq.isNull()) row.freq = freq.value;
         list.rows.push_back(std::move(row));
+    }
+    return list;
+}
+
+StoredEpochList ReadChannelEpochs(const DbConnection& db, const ChannelId& channel) {
+    StoredEpochList list;
+    Statement stmt(db);
+    if (!stmt.ok()) {
+        list.failure = stmt.Diagnostic();
+        return list;
+    }
+    TimestampColumn& start = stmt.BindTimestampColumn(1);
+    TimestampColumn& end = stmt.BindTimestampColumn(2);
+    TextColumn& sac = stmt.BindTextColumn(3, kResponseTextSize);
+    TextColumn& fap = stmt.BindTextColumn(4, kResponseTextSize);
+    const bool executed = stmt.Run(
+        "SELECT STARTDATE,ENDDATE,SAC,FAP FROM CALIBRATION WHERE NETWORK=? AND STA=? AND "
+        "CHAN=? AND LOCATION=? ORDER BY STARTDATE",
+        {Code(channel.network), Code(channel.station), Code(channel.channel),
+         Code(channel.location)});
+    if (!executed) {
+        list.failure = stmt.Diagnostic();
+        return list;
+    }
+    while (stmt.Fetch()) {
+        const bool poleZero = !sac.isNull() && !sac.str().empty();
+        if (!poleZero && (fap.isNull() || fap.str().empty())) continue;
+        ChannelEpoch epoch;
+        epoch.id = channel;
+        epoch.interval.start = start.value;
+        if (!end.isNull()) epoch.interval.end = end.value;
+        epoch.text = ShownStoredText(poleZero ? sac.str() : fap.str());
+        epoch.response = ReadCurveResponse(epoch.text, poleZero);
+        list.epochs.push_back(std::move(epoch));
     }
     return list;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "model/channel_epoch.h"
 #include "model/channel_id.h"
 #include "model/interval.h"
 
@@ -32,5 +33,13 @@ struct StoredRowList {
 
 // Every value of the filter is a statement parameter.
 StoredRowList ListStoredRows(const DbConnection& db, const StoredRowFilter& filter);
+
+// Every stored epoch of one channel, in the order of their start: the response of its SAC text
+// where the row has one, else of its FAP text (a row with neither is left out).
+struct StoredEpochList {
+    std::vector<ChannelEpoch> epochs;
+    std::string failure;  // the driver's message when the query failed, else empty
+};
+StoredEpochList ReadChannelEpochs(const DbConnection& db, const ChannelId& channel);
 
 }  // namespace veskarin

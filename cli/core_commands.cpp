@@ -184,36 +184,8 @@ bool PrintFullCurve(const ParsedArgs& p, const LoadedResponse& r) {
 bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm& form,
                       CurveResult& curve) {
     CurveRequest q;
-    const std::string low = Value(p, "--low", "0.001");
-    const std::string high = Value(p, "--high", "20");
-    const std::string points = Value(p, "--points", "300");
-    q.lowText = low;
-    q.highText = high;
-    q.pointsText = points;
+    if (!ParseCurveRequest(p, q)) return false;
     q.logX = !Has(p, "--linear");
-    const std::string motion = Value(p, "--motion", "f1");
-    if (motion == "f")
-        q.motion = MOTION_DISPLACEMENT;
-    else if (motion == "f1")
-        q.motion = MOTION_VELOCITY;
-    else if (motion == "f2")
-        q.motion = MOTION_ACCELERATION;
-    else {
-        std::fprintf(stderr,
-                     TrText({TrNoop("Неизвестный вид движения: %s (f, f1 или f2)")}).c_str(),
-                     motion.c_str());
-        return false;
-    }
-    const std::string f = Value(p, "--form", "counts");
-    if (f == "counts")
-        q.form = FORM_COUNTS_PER_NM;
-    else if (f == "nm")
-        q.form = FORM_NM_PER_COUNT;
-    else {
-        std::fprintf(stderr, TrText({TrNoop("Неизвестная форма: %s (counts или nm)")}).c_str(),
-                     f.c_str());
-        return false;
-    }
     q.fapMotionConvert = Has(p, "--convert-motion");
     form = q.form;
     curve = ComputeCurve(r.response, q);

@@ -8,6 +8,7 @@
 #include "cli/core_commands.h"
 #include "cli/db_commands.h"
 #include "cli/fetch_commands.h"
+#include "cli/plot_command.h"
 #include "formats/arguments.h"
 #include "formats/translate.h"
 #include "formats/version.h"
@@ -33,7 +34,8 @@ std::string Usage() {
          TrNoop("  export          записать хранимую запись в файл"),
          TrNoop("  delete          удалить запись или очистить её текст SAC или FAP"),
          TrNoop("  redate          изменить начало и конец записи"),
-         TrNoop("  check --db      найти записи с пересекающимися или обратными интервалами"), "",
+         TrNoop("  check --db      найти записи с пересекающимися или обратными интервалами"),
+         TrNoop("  plot FILE...    нарисовать АЧХ и ФЧХ файлов и записей в PNG, SVG или PDF"), "",
          TrNoop("veskarin-cli КОМАНДА --help показывает параметры команды;"),
          TrNoop("veskarin-cli --version показывает версию программы.")});
 }
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
         return c->run(args);
     if (const veskarin::cli::Command* c = veskarin::cli::FindFetchCommand(command))
         return c->run(args);
+    if (command == "plot") return veskarin::cli::RunPlot(args);
     std::fprintf(stderr, "%s: %s\n\n%s", veskarin::Tr("Неизвестная команда").c_str(),
                  command.c_str(), Usage().c_str());
     return veskarin::cli::kExitUsage;

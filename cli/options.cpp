@@ -197,4 +197,40 @@ int LoadOneFile(const ParsedArgs& p, const std::string& path, std::optional<File
     return LoadBlock(file, index.value_or(0), response, error);
 }
 
+bool ParseCurveRequest(const ParsedArgs& p, CurveRequest& q) {
+    auto view = [&p](std::string_view name, std::string_view fallback) {
+        const auto it = p.values.find(name);
+        return it == p.values.end() ? fallback : std::string_view(it->second);
+    };
+    q.lowText = view("--low", "0.001");
+    q.highText = view("--high", "20");
+    q.pointsText = view("--points", "300");
+    MotionKind& motion = q.motion;
+    ResponseForm& form = q.form;
+    const std::string kind = Value(p, "--motion", "f1");
+    if (kind == "f")
+        motion = MOTION_DISPLACEMENT;
+    else if (kind == "f1")
+        motion = MOTION_VELOCITY;
+    else if (kind == "f2")
+        motion = MOTION_ACCELERATION;
+    else {
+        std::fprintf(stderr,
+                     TrText({TrNoop("Неизвестный вид движения: %s (f, f1 или f2)")}).c_str(),
+                     kind.c_str());
+        return false;
+    }
+    const std::string f = Value(p, "--form", "counts");
+    if (f == "counts")
+        form = FORM_COUNTS_PER_NM;
+    else if (f == "nm")
+        form = FORM_NM_PER_COUNT;
+    else {
+        std::fprintf(stderr, TrText({TrNoop("Неизвестная форма: %s (counts или nm)")}).c_str(),
+                     f.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace veskarin::cli

@@ -12,6 +12,7 @@
 #include "formats/stored_form.h"
 #include "import/file_loader.h"
 #include "import/response_blocks.h"
+#include "response/curve.h"
 
 namespace veskarin::cli {
 
@@ -44,6 +45,11 @@ bool ParseFormat(const ParsedArgs& p, std::optional<FileFormat>& format);
 // it here.
 int ReadFileBlocks(const std::string& path, std::optional<FileFormat> format, ResponseFile& file,
                    std::string& error);
+
+// --low, --high and --points (0.001, 20 and 300 without them; the request's texts view `p`),
+// --motion f|f1|f2 (velocity without it) and --form counts|nm (counts without it) into q;
+// false (with a message) for another motion or form.
+bool ParseCurveRequest(const ParsedArgs& p, CurveRequest& q);
 
 // The password kept in the file at `path` (--password-file): its first line without the line
 // end.  kExitOk, or kExitBadInput with the reason in `error` when the file cannot be read or

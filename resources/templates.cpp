@@ -102,6 +102,7 @@ constexpr ControlTemplate kAmpFreq[] = {
     {IDC_AF_LOG_X, K::CheckBox, Auto, {227, 137, 40, 10}, "Log10"},  // 1048
     {IDC_AF_FROM_DB, K::RadioButton, Auto | Group, {7, 137, 50, 10}, "Из базы"},  // 1064
     {IDC_AF_FROM_FILE, K::RadioButton, Auto, {60, 137, 50, 10}, "Из файла"},  // 1065
+    {IDC_AF_COMPARE, K::PushButton, 0, {130, 135, 60, 13}, "Сравнить..."},  // 1066
     {IDC_AF_LISTING, K::Edit, Group | MultiLine | ReadOnly | VScroll, {274, 7, 134, 62}, ""},  // 1050
     {IDC_STATIC, K::Label, 0, {274, 76, 12, 8}, "НЧ"},
     {IDC_AF_LOW, K::Edit, 0, {288, 74, 40, 12}, ""},  // 1063
@@ -198,6 +199,31 @@ constexpr ControlTemplate kBlockStore[] = {
     {2, K::PushButton, 0, {142, 143, 50, 14}, "Отмена"},
 };
 
+// Comparison of responses: the figure, the curves to draw and the settings they share.
+constexpr ControlTemplate kCompare[] = {
+    {IDC_CMP_GRAPH, K::Frame, WhiteRect | Sunken, {7, 7, 368, 286}, ""},  // 1150
+    {IDC_STATIC, K::Label, 0, {382, 7, 131, 8}, "Кривые"},
+    {IDC_CMP_CURVES, K::ListBox, Notify | VScroll, {382, 17, 131, 100}, ""},  // 1151
+    {IDC_STATIC, K::Label, 0, {382, 121, 131, 8}, "Опорная кривая"},
+    {IDC_CMP_REFERENCE, K::ComboBox, DropDownList | VScroll, {382, 130, 131, 100}, ""},  // 1152
+    {IDC_CMP_MOTION_F, K::RadioButton, Auto | Group, {382, 148, 26, 10}, "f"},  // 1153
+    {IDC_CMP_MOTION_F1, K::RadioButton, Auto, {410, 148, 26, 10}, "f'"},  // 1154
+    {IDC_CMP_MOTION_F2, K::RadioButton, Auto, {438, 148, 26, 10}, "f\""},  // 1155
+    {IDC_CMP_UNIT_NM, K::RadioButton, Auto | Group, {382, 160, 64, 10}, "nm/counts*sec"},  // 1156
+    {IDC_CMP_UNIT_COUNTS, K::RadioButton, Auto, {448, 160, 65, 10}, "counts*sec/nm"},  // 1157
+    {IDC_STATIC, K::Label, 0, {382, 175, 12, 8}, "НЧ"},
+    {IDC_CMP_LOW, K::Edit, Group, {396, 173, 40, 12}, ""},  // 1158
+    {IDC_STATIC, K::Label, 0, {442, 175, 12, 8}, "ВЧ"},
+    {IDC_CMP_HIGH, K::Edit, 0, {456, 173, 40, 12}, ""},  // 1159
+    {IDC_STATIC, K::Label, 0, {382, 190, 90, 8}, "Число точек на декаду"},
+    {IDC_CMP_POINTS, K::Edit, 0, {474, 188, 39, 12}, ""},  // 1160
+    {IDC_CMP_READOUT, K::Edit, MultiLine | ReadOnly | VScroll, {382, 204, 131, 52}, ""},  // 1161
+    {IDC_CMP_RESET, K::PushButton, Group, {382, 261, 64, 14}, "Сбросить масштаб"},  // 1162
+    {IDC_CMP_SAVE, K::PushButton, 0, {449, 261, 64, 14}, "Сохранить..."},  // 1163
+    {IDC_CMP_PRINT, K::PushButton, 0, {382, 279, 64, 14}, "Печать..."},  // 1164
+    {2, K::PushButton, 0, {449, 279, 64, 14}, "Закрыть"},
+};
+
 // Data-source editor: the list of sources.
 constexpr ControlTemplate kDataSources[] = {
     {IDC_STATIC, K::Label, 0, {7, 7, 246, 8}, "Источники данных ODBC (пользовательские и системные)"},
@@ -244,6 +270,8 @@ constexpr DialogTemplate kDialogs[] = {
      kFdsnFetch, 0},
     {IDD_BLOCK_STORE, "Выбор откликов для записи", 280, 164, kFont, 8, ds::Caption | ds::SysMenu,
      kBlockStore, 0},
+    {IDD_COMPARE, "Сравнение откликов", 520, 300, kFont, 8,
+     ds::Caption | ds::SysMenu | ds::MinimizeBox, kCompare, 0},
 };
 
 constexpr MenuItem kSettingsPopup[] = {
@@ -259,6 +287,7 @@ constexpr MenuItem kHelpPopup[] = {
 constexpr MenuItem kMainMenu[] = {
     {"&Настройка", 0, kSettingsPopup},
     {"&Ачх", ID_AMP_FREQ, {}},
+    {"С&равнение откликов", ID_COMPARE, {}},
     {"В&ыход", ID_EXIT, {}},
     {"&Справка", 0, kHelpPopup},
 };
@@ -323,6 +352,12 @@ constexpr const char* kTranslatedLines[] = {
     TrNoop("Драйвер"),
     TrNoop("Параметры (ключ=значение, по одному в строке)"),
     TrNoop("Подключение к базе данных"),
+    TrNoop("Сравнить..."),
+    TrNoop("Кривые"),
+    TrNoop("Опорная кривая"),
+    TrNoop("Сбросить масштаб"),
+    TrNoop("Сохранить..."),
+    TrNoop("Печать..."),
     TrNoop("Выбор интервала времени"),
     TrNoop("Амплитудно-частотная характеристика"),
     TrNoop("Сохранение текущих насторек..."),
@@ -335,6 +370,7 @@ constexpr const char* kTranslatedLines[] = {
     TrNoop("О программе"),
     TrNoop("Настройка"),
     TrNoop("Ачх"),
+    TrNoop("Сравнение откликов"),
     TrNoop("Выход"),
     TrNoop("Справка"),
     TrNoop("В файле несколько откликов (каналов и интервалов времени)."),

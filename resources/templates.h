@@ -21,6 +21,7 @@ inline constexpr int IDD_DATA_SOURCE = 141;    // data-source editor: one source
 inline constexpr int IDD_BLOCK_CHOICE = 142;   // which block of a file of several to load
 inline constexpr int IDD_FDSN_FETCH = 143;     // a request to an FDSN station service
 inline constexpr int IDD_BLOCK_STORE = 144;    // which epochs of a data centre's answer to store
+inline constexpr int IDD_COMPARE = 145;        // comparison of responses
 inline constexpr int IDI_PROGRAM = 128;        // the program's icon
 
 // A control without an ID of its own (labels, group boxes).
@@ -94,6 +95,24 @@ inline constexpr int IDC_AF_UNIT_COUNTS = 1058;  // radio "counts*sec/nm"
 inline constexpr int IDC_AF_FULL_SCREEN = 1037;  // button "ПОЛНЫЙ ЭКРАН"
 inline constexpr int IDC_AF_COMPUTE = 1051;      // button "РАССЧЕТ АЧХ"
 inline constexpr int IDC_AF_WRITE_FILE = 1052;   // button "ЗАПИСЬ В ФАЙЛ"
+inline constexpr int IDC_AF_COMPARE = 1066;      // button "Сравнить..."
+
+// Comparison of responses (143).
+inline constexpr int IDC_CMP_GRAPH = 1150;        // frame: the figure
+inline constexpr int IDC_CMP_CURVES = 1151;       // list: the curves, each with a check box
+inline constexpr int IDC_CMP_REFERENCE = 1152;    // combo: the reference curve
+inline constexpr int IDC_CMP_MOTION_F = 1153;     // radio "f": displacement
+inline constexpr int IDC_CMP_MOTION_F1 = 1154;    // radio "f'": velocity
+inline constexpr int IDC_CMP_MOTION_F2 = 1155;    // radio f": acceleration
+inline constexpr int IDC_CMP_UNIT_NM = 1156;      // radio: physical unit per count
+inline constexpr int IDC_CMP_UNIT_COUNTS = 1157;  // radio: counts per physical unit
+inline constexpr int IDC_CMP_LOW = 1158;          // edit "НЧ"
+inline constexpr int IDC_CMP_HIGH = 1159;         // edit "ВЧ"
+inline constexpr int IDC_CMP_POINTS = 1160;       // edit: points per decade
+inline constexpr int IDC_CMP_READOUT = 1161;      // edit: the values under the cursor
+inline constexpr int IDC_CMP_RESET = 1162;        // button "Сбросить масштаб"
+inline constexpr int IDC_CMP_SAVE = 1163;         // button "Сохранить..."
+inline constexpr int IDC_CMP_PRINT = 1164;        // button "Печать..."
 
 // Saving the settings at exit (135).
 inline constexpr int IDC_SAVE_LOCAL = 1032;   // radio "В локальном"
@@ -147,6 +166,7 @@ inline constexpr int ID_EXIT = 32773;       // "Выход"
 inline constexpr int ID_HELP_GUIDE = 32774;  // "Справка" / "Руководство оператора"
 inline constexpr int ID_ABOUT = 32775;  // "Справка" / "О программе"
 inline constexpr int ID_FDSN_FETCH = 32776;  // "Настройка" / "Загрузить с сервера FDSN…"
+inline constexpr int ID_COMPARE = 32777;  // "Сравнение откликов"
 
 enum class ControlKind {
     PushButton,

@@ -15,7 +15,8 @@ namespace {
 // can show on any device is kept, and coordinates stay in a range the paint engine handles.
 constexpr double kFarOutside = 1.0e6;
 
-// Liang-Barsky: the part of a-b inside box, or nothing.
+}  // namespace
+
 std::optional<QLineF> CutToBox(QPointF a, QPointF b, const QRectF& box) {
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
@@ -40,8 +41,6 @@ std::optional<QLineF> CutToBox(QPointF a, QPointF b, const QRectF& box) {
     }
     return QLineF(a.x() + t0 * dx, a.y() + t0 * dy, a.x() + t1 * dx, a.y() + t1 * dy);
 }
-
-}  // namespace
 
 void paintResponse(QPainter& painter, QRect rect, const std::vector<ResponsePoint>& points,
                    const ResponseAxes& axes, const ResponsePaintOptions& options) {

@@ -3,8 +3,10 @@
 // logarithmic frequency axis, dashed lines one decade apart.  The amplitude-frequency window,
 // its print preview and the printer all draw through paintResponse.
 
+#include <QLineF>
 #include <QRect>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct ResponsePaintOptions {
     // UTF-8; when set, written in black in the middle of the rectangle: why there is no curve.
     std::string notice;
 };
+
+// Liang-Barsky: the part of the segment a-b inside box, or nothing.
+std::optional<QLineF> CutToBox(QPointF a, QPointF b, const QRectF& box);
 
 // Draws points into rect.  The rectangle's edges are counted as left, top, left + width and
 // top + height (the right and bottom edges lie one past the last pixel).  A point maps to

@@ -5,6 +5,7 @@
 // window is seen here.
 
 #include <string>
+#include <vector>
 
 #include "model/channel_epoch.h"
 
@@ -38,6 +39,26 @@ public:
 
 protected:
     ~CurveSourceProvider() = default;
+};
+
+// What the comparison window offers to draw: every stored epoch of the channel the left
+// panel shows, the response the right panel holds, and every block of a loaded file of
+// several epochs.
+struct ComparisonSources {
+    std::vector<CurveSource> storedEpochs;
+    CurveSource loaded;
+    bool hasLoaded = false;  // the right panel holds a response
+    std::vector<CurveSource> fileBlocks;
+    std::string failure;  // why the stored epochs could not be read, else empty
+};
+
+// The window that opens comparison windows and hands them what it shows.
+class ComparisonSourceProvider {
+public:
+    virtual ComparisonSources CurrentComparisonSources() = 0;
+
+protected:
+    ~ComparisonSourceProvider() = default;
 };
 
 }  // namespace veskarin

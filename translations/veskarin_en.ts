@@ -2073,7 +2073,7 @@
     </message>
     <message id="не известна частота дискретизации канала">
         <source></source>
-        <translation>the channel's sample rate is not known</translation>
+        <translation>the channel&apos;s sample rate is not known</translation>
     </message>
     <message id="у отклика нет звеньев">
         <source></source>
@@ -2117,11 +2117,11 @@
     </message>
     <message id="единственное звено отклика — список ResponseList">
         <source></source>
-        <translation>the response's only stage is a ResponseList</translation>
+        <translation>the response&apos;s only stage is a ResponseList</translation>
     </message>
     <message id="выход последнего звена «">
         <source></source>
-        <translation>the last stage's output is «</translation>
+        <translation>the last stage&apos;s output is «</translation>
     </message>
     <message id="», а не отсчёты">
         <source></source>
@@ -2173,7 +2173,7 @@
     </message>
     <message id=" не равна частоте дискретизации канала ">
         <source></source>
-        <translation> does not equal the channel's sample rate </translation>
+        <translation> does not equal the channel&apos;s sample rate </translation>
     </message>
     <message id=": входная частота ">
         <source></source>
@@ -2225,11 +2225,11 @@
     </message>
     <message id="начало эпохи не раньше её конца">
         <source></source>
-        <translation>the epoch's start is not before its end</translation>
+        <translation>the epoch&apos;s start is not before its end</translation>
     </message>
     <message id="эпоха пересекается с эпохой канала с ">
         <source></source>
-        <translation>the epoch overlaps the channel's epoch from </translation>
+        <translation>the epoch overlaps the channel&apos;s epoch from </translation>
     </message>
     <message id="у таблицы FAP нет звеньев">
         <source></source>
@@ -2249,7 +2249,7 @@
     </message>
     <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]">
         <source></source>
-        <translation>       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]</translation>
+        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date] [--block N] [--full]</translation>
     </message>
     <message id="--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев.">
         <source></source>
@@ -2261,7 +2261,7 @@
     </message>
     <message id="Проверяет отклик каждой эпохи канала файлов StationXML и RESP по правилам служб данных">
         <source></source>
-        <translation>Checks the response of every channel epoch of StationXML and RESP files by the data centres' rules</translation>
+        <translation>Checks the response of every channel epoch of StationXML and RESP files by the data centres&apos; rules</translation>
     </message>
     <message id="(номера правил валидатора StationXML IRIS, A0 и SENS): строка на находку через табуляцию —">
         <source></source>
@@ -2274,6 +2274,150 @@
     <message id="Запись прервана по сигналу; остальные блоки и файлы не записаны">
         <source></source>
         <translation>Storing ended on a signal; the remaining blocks and files were not stored</translation>
+    </message>
+    <message id="Сравнить...">
+        <source></source>
+        <translation>Compare...</translation>
+    </message>
+    <message id="Кривые">
+        <source></source>
+        <translation>Curves</translation>
+    </message>
+    <message id="Опорная кривая">
+        <source></source>
+        <translation>Reference curve</translation>
+    </message>
+    <message id="Сбросить масштаб">
+        <source></source>
+        <translation>Reset zoom</translation>
+    </message>
+    <message id="Сохранить...">
+        <source></source>
+        <translation>Save...</translation>
+    </message>
+    <message id="Печать...">
+        <source></source>
+        <translation>Print...</translation>
+    </message>
+    <message id="Сравнение откликов">
+        <source></source>
+        <translation>Compare responses</translation>
+    </message>
+    <message id="полюса и нули">
+        <source></source>
+        <translation>poles and zeros</translation>
+    </message>
+    <message id="полный отклик">
+        <source></source>
+        <translation>complete response</translation>
+    </message>
+    <message id="(без фазы)">
+        <source></source>
+        <translation>(no phase)</translation>
+    </message>
+    <message id="Амплитуда">
+        <source></source>
+        <translation>Amplitude</translation>
+    </message>
+    <message id="Фаза, градусы">
+        <source></source>
+        <translation>Phase, degrees</translation>
+    </message>
+    <message id="Отношение, дБ">
+        <source></source>
+        <translation>Ratio, dB</translation>
+    </message>
+    <message id="Частота, Гц">
+        <source></source>
+        <translation>Frequency, Hz</translation>
+    </message>
+    <message id="(опорная)">
+        <source></source>
+        <translation>(reference)</translation>
+    </message>
+    <message id="Расширение файла рисунка должно быть .png, .svg или .pdf">
+        <source></source>
+        <translation>The picture file&apos;s extension must be .png, .svg or .pdf</translation>
+    </message>
+    <message id="Размер рисунка должен быть от 100 до 20000 точек">
+        <source></source>
+        <translation>The picture&apos;s size must be from 100 to 20000 pixels</translation>
+    </message>
+    <message id="БД">
+        <source></source>
+        <translation>DB</translation>
+    </message>
+    <message id="Панель">
+        <source></source>
+        <translation>Panel</translation>
+    </message>
+    <message id="Файл">
+        <source></source>
+        <translation>File</translation>
+    </message>
+    <message id="нет">
+        <source></source>
+        <translation>none</translation>
+    </message>
+    <message id="Гц">
+        <source></source>
+        <translation>Hz</translation>
+    </message>
+    <message id="дБ">
+        <source></source>
+        <translation>dB</translation>
+    </message>
+    <message id="Сохранение рисунка">
+        <source></source>
+        <translation>Saving the picture</translation>
+    </message>
+    <message id="  plot FILE...    нарисовать АЧХ и ФЧХ файлов и записей в PNG, SVG или PDF">
+        <source></source>
+        <translation>  plot FILE...    draw the amplitude and phase of files and rows into PNG, SVG or PDF</translation>
+    </message>
+    <message id="Использование: veskarin-cli plot [FILE [--block N]]... [--row NET.STA.LOC.CHA@START]... [ПОДКЛЮЧЕНИЕ]">
+        <source></source>
+        <translation>Usage: veskarin-cli plot [FILE [--block N]]... [--row NET.STA.LOC.CHA@START]... [CONNECTION]</translation>
+    </message>
+    <message id="       [--motion f|f1|f2] [--form counts|nm] [--low 0.001] [--high 20] [--points 300]">
+        <source></source>
+        <translation>       [--motion f|f1|f2] [--form counts|nm] [--low 0.001] [--high 20] [--points 300]</translation>
+    </message>
+    <message id="       [--reference K] [--width 1600] [--height 1000] -o OUT.png|OUT.svg|OUT.pdf">
+        <source></source>
+        <translation>       [--reference K] [--width 1600] [--height 1000] -o OUT.png|OUT.svg|OUT.pdf</translation>
+    </message>
+    <message id="Рисует АЧХ и ФЧХ блоков файлов и хранимых записей, как окно «Сравнение откликов».">
+        <source></source>
+        <translation>Draws the amplitude and phase of files&apos; blocks and stored rows, as the window &quot;Compare responses&quot; does.</translation>
+    </message>
+    <message id="Без --block рисуется каждый блок файла; --reference K (от 1) добавляет отношения к кривой K в дБ.">
+        <source></source>
+        <translation>Without --block every block of a file is drawn; --reference K (from 1) adds the ratios to curve K in dB.</translation>
+    </message>
+    <message id="Формат рисунка выбирается расширением OUT.">
+        <source></source>
+        <translation>The extension of OUT chooses the picture&apos;s format.</translation>
+    </message>
+    <message id="--block относится к файлу перед ним (см. --help)">
+        <source></source>
+        <translation>--block belongs to the file before it (see --help)</translation>
+    </message>
+    <message id="--width, --height и --reference принимают целое число">
+        <source></source>
+        <translation>--width, --height and --reference take a whole number</translation>
+    </message>
+    <message id="Нужны файлы или --row и -o OUT (см. --help)">
+        <source></source>
+        <translation>Files or --row and -o OUT are needed (see --help)</translation>
+    </message>
+    <message id="--row ждёт NET.STA.LOC.CHA@НАЧАЛО: %s">
+        <source></source>
+        <translation>--row expects NET.STA.LOC.CHA@START: %s</translation>
+    </message>
+    <message id="Нет кривой %d: кривых %d">
+        <source></source>
+        <translation>No curve %d: there are %d curves</translation>
     </message>
 </context>
 </TS>

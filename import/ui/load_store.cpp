@@ -115,6 +115,7 @@ void LoadStorePanel::LoadFromFile() {
         return;
     }
     const LoadedResponse loaded = LoadedFromBlock(file, index);
+    m_fileBlocks = file.blocks.size() > 1 ? file.blocks : std::vector<ResponseBlock>{};
 
     const HeaderFields& f = loaded.fields;
     if (f.network) m_dlg.SetDlgItemText(IDC_FILE_NETWORK, *f.network);

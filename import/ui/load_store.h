@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "db/connection.h"
+#include "import/response_blocks.h"
 #include "import/store.h"
 #include "platform/dialog.h"
 #include "response/pole_zero.h"
@@ -31,6 +33,8 @@ public:
     PoleZeroSet m_poleZero;
     // The command line's station:channel:location (no network), for fields a file leaves empty.
     ChannelId m_argument;
+    // Every block of the file loaded last when it holds several; empty otherwise.
+    std::vector<ResponseBlock> m_fileBlocks;
 
     // Loading a response file into the panel.
     void OnLoadFromFile();

@@ -70,6 +70,9 @@ CAmpFreqDlg::CAmpFreqDlg() : Dialog(IDD_AMP_FREQ) {
     OnCommand(IDC_AF_LOG_X, Event::Click, [this] { OnLogX(); });
     OnCommand(IDC_AF_LOG_Y, Event::Click, [this] { OnLogY(); });
     OnCommand(IDC_AF_FULL_SCREEN, Event::Click, [this] { OnFullScreen(); });
+    OnCommand(IDC_AF_COMPARE, Event::Click, [this] {
+        if (m_openComparison) m_openComparison();
+    });
 }
 
 CAmpFreqDlg::~CAmpFreqDlg() {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ public:
     // The main window, set right after the window is created: it hands over its responses
     // and takes the print command of the preview's Print.
     void SetMainWindow(Dialog& window, CurveSourceProvider& sources);
+    // What "Сравнить..." does: the main window opens a comparison window.
+    std::function<void()> m_openComparison;
     Dialog* m_mainWindow = nullptr;
     CurveSourceProvider* m_sources = nullptr;
     QRect m_rcGraph;  // the area of IDC_AF_GRAPH less 2 on every side, client coordinates

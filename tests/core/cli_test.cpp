@@ -297,3 +297,62 @@ TEST(Cli, APasswordFileOthersMayReadIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// How many times `what` stands in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The width and height a PNG file's header states.
+std::pair<unsigned, unsigned> PngSize(const std::string& bytes) {
+    auto word = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    return {word(16), word(20)};
+}
+
+}  // namespace
+
+// plot draws every block of a file, or the one after --block, each curve one SVG path; the
+// extension chooses the format and the size is the one asked for.
+TEST(Cli, PlotDrawsEveryBlockOrTheChosenOne) {
+    const std::string nine = Fixture("realdata/IU_ANMO_BH.sacpz");
+    const std::string dir = ::testing::TempDir();
+    struct Case {
+        std::string args;
+        std::string out;
+        int status;
+        std::size_t paths;  // in an SVG
+    } cases[] = {
+        {nine, "all.svg", 0, 9},
+        {nine + " --block 3", "third.svg", 0, 1},
+        {nine + " --block 2 " + nine + " --block 5 --reference 1", "two.svg", 0, 2},
+        {nine + " --reference 10", "none.svg", 2, 0},
+        {nine + " --block 10", "none.svg", 3, 0},
+        {"--block 2 " + nine, "none.svg", 2, 0},
+        {nine, "wrong.gif", 2, 0},
+        {nine + " --motion f5", "none.svg", 2, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir + c.out);
+        const CliRun r = Cli("plot " + c.args + " -o " + dir + c.out);
+        EXPECT_EQ(r.status, c.status) << c.args << r.err;
+        if (c.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists(dir + c.out)) << c.args;
+            continue;
+        }
+        EXPECT_EQ(Occurrences(veskarin::test::ReadFile(dir + c.out), "<path"), c.paths) << c.args;
+    }
+    const CliRun png = Cli("plot " + nine + " --width 900 --height 700 -o " + dir + "plot.png");
+    ASSERT_EQ(png.status, 0) << png.err;
+    EXPECT_EQ(PngSize(veskarin::test::ReadFile(dir + "plot.png")), std::make_pair(900u, 700u));
+    const CliRun pdf = Cli("plot " + nine + " -o " + dir + "plot.pdf");
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_EQ(veskarin::test::ReadFile(dir + "plot.pdf").rfind("%PDF", 0), 0u);
+}

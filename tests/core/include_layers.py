@@ -44,7 +44,7 @@ LAYERS = {
                             "fetch", "qt"],
     "app":          CORE + ["db", "store", "browse", "boxes", "resources", "platform", "painter",
                             "windows", "translations", "fetch", "qt"],
-    "cli":          CORE + ["db", "store", "browse", "boxes", "translations", "fetch"],
+    "cli":          CORE + ["db", "store", "browse", "boxes", "translations", "fetch", "painter"],
 }
 
 # Which layer a file is in: the first pattern that matches its path.
@@ -53,6 +53,7 @@ PLACES = [
     ("*/ui/*", "windows"),
     ("print/*", "windows"),
     ("response/curve_painter.*", "painter"),   # drawing with Qt, for windows and printing
+    ("response/response_plot*", "painter"),    # the comparison figure and its picture files
     ("import/store*", "store"),                # storing: the interval write over db/
     ("import/sitechan*", "store"),
     ("formats/*", "formats"),

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "browse/stored_rows.h"
 #include "cli/db_commands.h"
+#include "cli/plot_command.h"
 #include "db/statement.h"
 #include "db/statement_hook.h"
 #include "formats/timestamp.h"
@@ -376,6 +378,46 @@ TEST_P(CliStoreTest, EveryBlockOfAFileKeepsItsOwnInterval) {
     EXPECT_EQ(BlockFields(e).channel, BlockFields(o).channel);
     EXPECT_EQ(BlockFields(e).location, BlockFields(o).location);
     EXPECT_EQ(BlockFields(e).time, BlockFields(o).time);
+}
+
+// The stored epochs of a channel come back in the order of their start with the texts the
+// file gave, and `plot --row` draws the rows it names, one SVG path each.
+TEST_P(CliStoreTest, StoredEpochsOfAChannelAreReadAndPlotted) {
+    const std::string nine =
+        Write("IU_ANMO_BH.sacpz", ReadAll(VESKARIN_FIXTURES "/realdata/IU_ANMO_BH.sacpz"));
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run("store", {nine}), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ConnectTo(db, engine()));
+    const ChannelId bh1{"IU", "ANMO", "10", "BH1"};
+    const StoredEpochList stored = ReadChannelEpochs(db, bh1);
+    EXPECT_EQ(stored.failure, "");
+    ASSERT_EQ(stored.epochs.size(), 2u);
+    const ResponseFile file = ReadResponseFile(nine, {});
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ChannelEpoch& e = stored.epochs[i];
+        const ChannelEpoch& f = file.blocks[3 + i].epoch;  // the file's 10.BH1 blocks
+        EXPECT_EQ(e.id, bh1);
+        EXPECT_EQ(FormatTimestamp(e.interval.start), FormatTimestamp(f.interval.start));
+        EXPECT_EQ(e.interval.end.has_value(), f.interval.end.has_value());
+        EXPECT_EQ(e.text, f.text);
+    }
+    EXPECT_TRUE(ReadChannelEpochs(db, {"IU", "ANMO", "20", "BH1"}).epochs.empty());
+
+    auto plot = [&](std::vector<std::string> rows, const std::string& out) {
+        std::vector<std::string> args = {"--dsn", engine().dsn, "--user", engine().user, "-o", out};
+        for (const std::string& r : rows) args.insert(args.end(), {"--row", r});
+        setenv("VESKARIN_PASSWORD", engine().password, 1);
+        return cli::RunPlot(args);
+    };
+    const std::string svg = (fs::path(dir) / "rows.svg").string();
+    ASSERT_EQ(plot({"IU.ANMO.10.BH1@2012.03.13 08:10:00", "IU.ANMO.10.BH1@2014.08.12 00:00:00"}, svg), 0);
+    const std::string drawn = ReadAll(svg);
+    std::size_t paths = 0;
+    for (std::size_t at = drawn.find("<path"); at != std::string::npos; at = drawn.find("<path", at + 1)) ++paths;
+    EXPECT_EQ(paths, 2u);
+    EXPECT_EQ(plot({"IU.ANMO.10.BH1@2013.01.01 00:00:00"}, svg), cli::kExitBadInput);
+    EXPECT_EQ(plot({"IU.ANMO.BH1@2013.01.01 00:00:00"}, svg), cli::kExitUsage);
 }
 
 TEST_P(CliStoreTest, ListExportDeleteAndRedateWorkOnTheStoredRows) {

@@ -23,6 +23,8 @@ from xsession import E2EFailure, XSession  # noqa: E402
 # Dialog templates; their controls are named as in resources/templates.h (see ids.py).
 MAIN, CONNECT, INTERVAL, AMP = "IDD_CALIBRATION", "IDD_CONNECT", "IDD_INTERVAL", "IDD_AMP_FREQ"
 SAVE, DATES, BLOCKS = "IDD_SAVE_SETTINGS", "IDD_DATE_EDITOR", "IDD_BLOCK_CHOICE"
+COMPARE = "IDD_COMPARE"
+COMPARE_TITLE = "Сравнение откликов"
 MAIN_TITLE = "Veskarin ("
 AMP_TITLE = "Амплитудно-частотная характеристика"
 PREVIEW_TITLE = "Предварительный просмотр АЧХ"
@@ -102,6 +104,14 @@ def start_main(x, case, station=None):
     if station:
         choose_station(x, main, station)
     return app, main
+
+
+def choose_channel(x, main, letters):
+    """Picks a channel in the left panel as a station is picked."""
+    x.click(main, MAIN, "IDC_CHANNEL")
+    x.key("Escape")
+    x.type_text(letters)
+    x.settle(0.5)
 
 
 def choose_station(x, main, letters):
@@ -311,10 +321,7 @@ def case_interval_dialog(x, case):
 
 def case_date_editor(x, case):
     app, main = start_main(x, case, "VSK")
-    x.click(main, MAIN, "IDC_CHANNEL")
-    x.key("Escape")
-    x.type_text("BHZ")
-    x.settle(0.5)
+    choose_channel(x, main, "BHZ")
     x.click(main, MAIN, "IDC_DATE_EDITOR")  # "Вызов Date Editor"
     dlg = x.wait_window(app, "Редактор времени", exact=True)
     x.shot(dlg, "01_date_editor.png")
@@ -744,6 +751,72 @@ def case_fdsn_fetch(x, case):
         exit_program(x, app, main)
     finally:
         services.close()
+
+
+def read_out(x, cmp, at):
+    """The values under the cursor at `at` (x, y in the figure): the mouse moves there, then the
+    read-out's text is copied."""
+    gx, gy, gw, gh = x.control_rect(COMPARE, "IDC_CMP_GRAPH")
+    x.activate(cmp)
+    x.xdo("mousemove", "--window", cmp, str(int(gx + at[0])), str(int(gy + at[1])))
+    x.settle(0.3)
+    return x.read_text(cmp, COMPARE, "IDC_CMP_READOUT")
+
+
+def case_compare_responses(x, case):
+    app, main = start_main(x, case, "VSK")
+    choose_channel(x, main, "BHZ")
+    amp = open_amp(x, app, main)
+    x.click(amp, AMP, "IDC_AF_COMPARE")  # "Сравнить..."
+    cmp = x.wait_window(app, COMPARE_TITLE, exact=True)
+    x.settle(1)
+    x.shot(cmp, "01_opened.png")
+    # The channel's two stored epochs, each ticked by a click on its line and Space.
+    for row in (0, 1):
+        x.click_row(cmp, COMPARE, "IDC_CMP_CURVES", row)
+        x.key("space")
+    x.settle(0.5)
+    x.shot(cmp, "02_two_epochs.png")
+    gx, gy, gw, gh = x.control_rect(COMPARE, "IDC_CMP_GRAPH")
+    centre = (gw // 2, gh // 4)  # inside the amplitude panel
+    aside = (gw // 2 + gw // 5, gh // 4)
+    text = read_out(x, cmp, centre)
+    lines = text.splitlines()
+    check(lines and lines[0].startswith("f = "), "no frequency in the read-out: %r" % text)
+    check(len(lines) == 3 and all("°" in line for line in lines[1:]),
+          "not two curves with amplitude and phase: %r" % text)
+    # The reference: the first curve; the second's ratio to it is read out in dB.
+    x.click(cmp, COMPARE, "IDC_CMP_REFERENCE")
+    x.key("Down", "Return")
+    x.settle(0.5)
+    text = read_out(x, cmp, centre)
+    check("дБ" in text.splitlines()[2], "no ratio to the reference: %r" % text)
+    x.shot(cmp, "03_reference.png")
+    # Zoom in with the wheel around the centre: a point aside now stands for a frequency
+    # nearer the centre's; the reset brings the first one back.
+    before = read_out(x, cmp, aside).splitlines()[0]
+    x.activate(cmp)
+    x.xdo("mousemove", "--window", cmp, str(gx + centre[0]), str(gy + centre[1]))
+    x.xdo("click", "--repeat", "3", "4")
+    x.settle(0.5)
+    zoomed = read_out(x, cmp, aside).splitlines()[0]
+    check(zoomed != before, "the wheel did not zoom: %r" % zoomed)
+    x.shot(cmp, "04_zoomed.png")
+    x.click(cmp, COMPARE, "IDC_CMP_RESET")  # "Сбросить масштаб"
+    x.settle(0.3)
+    reset = read_out(x, cmp, aside).splitlines()[0]
+    check(reset == before, "the reset gave %r, not %r" % (reset, before))
+    # Saved as SVG and as PNG through the file dialog.
+    for name in ("compare.svg", "compare.png"):
+        target = os.path.join(case.work, name)
+        x.click(cmp, COMPARE, "IDC_CMP_SAVE")  # "Сохранить..."
+        file_dialog(x, app, target)
+        x._until(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 10, name)
+    with open(os.path.join(case.work, "compare.svg"), encoding="utf-8") as f:
+        svg = f.read()
+    check(svg.count("<path") == 2, "the SVG holds %d paths" % svg.count("<path"))
+    shutil.copy(os.path.join(case.work, "compare.png"), os.path.join(x.out_dir, "05_saved.png"))
+    exit_program(x, app, main)
 
 
 def main(argv):

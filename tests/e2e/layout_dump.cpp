@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     for (int id :
          {IDD_CALIBRATION, IDD_CONNECT, IDD_INTERVAL, IDD_AMP_FREQ, IDD_SAVE_SETTINGS,
           IDD_DATE_EDITOR, IDD_FILE_FORMAT, IDD_DATA_SOURCES, IDD_DATA_SOURCE, IDD_BLOCK_CHOICE,
-          IDD_FDSN_FETCH, IDD_BLOCK_STORE}) {
+          IDD_FDSN_FETCH, IDD_BLOCK_STORE,
+          IDD_COMPARE}) {
         Dialog dlg(id);
         if (!dlg.Create()) continue;
         QWidget* window = dlg.Window();

@@ -28,7 +28,7 @@ TEST_F(HelpMenu, HoldsTheGuideAndTheAboutBox) {
         ASSERT_NE(bar, nullptr);
         QStringList titles;
         for (QAction* a : bar->actions()) titles << a->text();
-        EXPECT_EQ(titles, (QStringList{"&Настройка", "&Ачх", "В&ыход", "&Справка"}));
+        EXPECT_EQ(titles, (QStringList{"&Настройка", "&Ачх", "С&равнение откликов", "В&ыход", "&Справка"}));
         const QMenu* help = bar->actions().last()->menu();
         ASSERT_NE(help, nullptr);
         QStringList items;
