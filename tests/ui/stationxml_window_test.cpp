@@ -281,8 +281,8 @@ TEST_F(RespBlockChoice, CompleteResponseLoadsAndStoresAsTheCompanionDoes) {
     });
 }
 
-// "Проверить" lists every epoch's findings under its block; a block whose stages cannot be
-// evaluated is refused with the companion's reason.
+// "Проверить" lists every epoch's findings under its block, a clean epoch not at all; an
+// epoch that is not ground motion stays refused when its complete response is asked for.
 TEST_F(RespBlockChoice, CheckListsTheFindingsBesideEachBlock) {
     ChooseBlock(1, IDC_BLOCK_FULL, true, "resp_block_choice_findings");
     RunMain({}, [&](CCalibrationDlg& d) {
@@ -298,6 +298,52 @@ TEST_F(RespBlockChoice, CheckListsTheFindingsBesideEachBlock) {
     EXPECT_NE(findings.find(ldo), std::string::npos) << findings;
     EXPECT_NE(findings.find("    413  ошибка: "), std::string::npos) << findings;
     EXPECT_EQ(findings.find("3. IU.ANMO"), std::string::npos) << "a clean epoch: " << findings;
+}
+
+// An epoch whose chain holds a stage the program cannot evaluate (a response list): its poles
+// and zeros load, its complete response is refused with the reason the companion gives.
+TEST_F(RespBlockChoice, ACompleteResponseThatCannotBeEvaluatedIsRefusedSayingWhy) {
+    std::string xml = ReadFile(kDir + "/IRIS_single_channel_with_response.xml");
+    const std::size_t from = xml.find("   <Channel "), to = xml.find("</Channel>\n") + 11;
+    std::string earlier = xml.substr(from, to - from);
+    earlier.replace(earlier.find("2599-12-31T23:59:59"), 19, "2012-03-13T08:10:00");
+    earlier.replace(earlier.find("2012-03-13T08:10:00"), 19, "2010-01-01T00:00:00");
+    const std::size_t coefficients = earlier.find("<Coefficients>", earlier.find("<Stage number=\"2\">"));
+    const std::size_t end = earlier.find("</Coefficients>", coefficients) + 15;
+    earlier.replace(coefficients, end - coefficients,
+                    "<ResponseList><InputUnits><Name>V</Name></InputUnits><OutputUnits><Name>"
+                    "COUNTS</Name></OutputUnits><ResponseListElement><Frequency>1</Frequency>"
+                    "<Amplitude>1</Amplitude><Phase>0</Phase></ResponseListElement></ResponseList>");
+    xml.insert(to, earlier);
+    const std::string path = work / "listed.xml";
+    WriteFile(path, xml);
+    script.chooseFile = [path](const FileDialogRequest&) { return std::optional(path); };
+    const std::string companion = Cli("store --dsn ABC --user u --full --block 2 '" + path + "'");
+    // the companion's reason, which the window says of the load
+    const std::string refused = "не записывается в базу: ";
+    const std::size_t at = companion.find(refused);
+    ASSERT_NE(at, std::string::npos) << companion;
+    const std::string reason =
+        companion.substr(at + refused.size(), companion.find('\n', at) - at - refused.size());
+    EXPECT_EQ(reason.rfind("полная характеристика не вычисляется: звено 2 (ResponseList)", 0), 0u)
+        << reason;
+
+    RunMain({}, [&](CCalibrationDlg& d) {
+        ChooseBlock(1, IDC_BLOCK_FULL, false);
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(Texts("Ошибка при загрузке файла"),
+                  std::vector<std::string>{"Эпоха канала не загружается: " + reason +
+                                           ":\r\nlisted.xml"});
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
+        EXPECT_FALSE(d.IsItemEnabled(IDC_STORE_TO_DB));
+
+        script.boxes.Clear();
+        ChooseBlock(1, IDC_BLOCK_POLE_ZERO, false);
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(Texts("Ошибка при загрузке файла"), std::vector<std::string>{});
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(SAC): listed.xml");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), "2010.01.01 00:00:00 / 2012.03.13 08:10:00");
+    });
 }
 
 }  // namespace
