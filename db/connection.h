@@ -133,6 +133,9 @@ public:
     bool LocksSeveralChannels() const { return m_locksSeveralChannels; }
     // Sets the connection's character set to UTF-8 where the server needs telling.
     void SpeakUnicode();
+    // Bounds the session's lock waits by m_nLockWaitSeconds where the server keeps them for the
+    // session (each locked write sets them again for its unit).
+    void BoundLockWaits();
     // The last write failed because the connection was lost, or the driver says it is.
     bool ConnectionLost() const;
 

@@ -296,7 +296,9 @@ std::string LockWaitStatement(const Dialect& dialect, int seconds) {
     case ChannelLocking::NamedLock:
         return "SET SESSION innodb_lock_wait_timeout = " + std::to_string(seconds) + ";";
     case ChannelLocking::WriteLock:
-        return "PRAGMA busy_timeout = " + std::to_string(seconds * 1000) + ";";
+        // The ODBC driver runs a statement that met a busy database once more (see
+        // OdbcConnection::Open): each run waits half.
+        return "PRAGMA busy_timeout = " + std::to_string(seconds * 500) + ";";
     case ChannelLocking::AdvisoryLock:  // set within the lock's own statement
     case ChannelLocking::UnitOnly: break;
     }

@@ -447,7 +447,7 @@ TEST(Dialect, EachEngineHasItsOwnTypesAndLockStatements) {
         {DBMS_MYSQL, "MEDIUMTEXT", "DATETIME", " MODIFY ",
          "SET SESSION innodb_lock_wait_timeout = 7;", "", "SELECT GET_LOCK(" + named + ",7);",
          "SELECT RELEASE_LOCK(" + named + ");", "", true, false, false},
-        {DBMS_SQLITE, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "PRAGMA busy_timeout = 7000;", "", "",
+        {DBMS_SQLITE, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "PRAGMA busy_timeout = 3500;", "", "",
          "", "UPDATE CALIBRATION SET STA=STA WHERE 1=0;", false, true, true},
         {DBMS_MSSQL, "NTEXT", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true, true},
         {DBMS_ACCESS, "LONGCHAR", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true,
