@@ -1303,6 +1303,30 @@
         <source></source>
         <translation>Choice of a response from the file</translation>
     </message>
+    <message id="полюсы и нули">
+        <source></source>
+        <translation>poles and zeros</translation>
+    </message>
+    <message id="полный отклик (FAP)">
+        <source></source>
+        <translation>complete response (FAP)</translation>
+    </message>
+    <message id="Проверить">
+        <source></source>
+        <translation>Check</translation>
+    </message>
+    <message id="Нарушений правил отклика не найдено">
+        <source></source>
+        <translation>No breach of the response rules found</translation>
+    </message>
+    <message id="ошибка">
+        <source></source>
+        <translation>error</translation>
+    </message>
+    <message id="предупреждение">
+        <source></source>
+        <translation>warning</translation>
+    </message>
     <message id="давление">
         <source></source>
         <translation>pressure</translation>
