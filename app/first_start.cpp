@@ -17,7 +17,7 @@
 #include "formats/arguments.h"
 #include "formats/translate.h"
 #include "import/store_files.h"
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 
 namespace veskarin {
 

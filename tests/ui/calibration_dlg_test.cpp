@@ -4,7 +4,7 @@
 #include "app/amp_freq_dlg.h"
 #include "app/connect_dlg.h"
 #include "db/statement.h"
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 #include "tests/ui/app_fixture.h"
 
 namespace veskarin::test {

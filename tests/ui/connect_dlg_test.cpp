@@ -5,7 +5,7 @@
 #include "app/connect_dlg.h"
 #include "app/data_source_editor.h"
 #include "db/statement.h"
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 #include "tests/support/db_query.h"
 #include "tests/ui/app_fixture.h"
 

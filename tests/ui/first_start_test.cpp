@@ -6,7 +6,7 @@
 #include "app/calibration_app.h"
 #include "app/data_source_editor.h"
 #include "app/first_start.h"
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 #include "tests/ui/app_fixture.h"
 
 namespace veskarin::test {

@@ -14,11 +14,11 @@
 #include <QTimer>
 
 #include "formats/translate.h"
-#include "platform/data_protection.h"
+#include "settings/data_protection.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
-#include "platform/profile_file.h"
-#include "platform/system_dirs.h"
+#include "settings/profile_file.h"
+#include "settings/system_dirs.h"
 #include "platform/test_script.h"
 #include "platform/text.h"
 #include "resources/templates.h"
