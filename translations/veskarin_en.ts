@@ -167,17 +167,9 @@
         <source></source>
         <translation>Could not write the ODBC data source &quot;Veskarin&quot; into the file ~/.odbc.ini.</translation>
     </message>
-    <message id="База данных создана. Записать в неё образцы откликов (станции VSK и TMK сети XX)?">
-        <source></source>
-        <translation>The database has been created. Store the sample responses in it (stations VSK and TMK of network XX)?</translation>
-    </message>
     <message id="Не все образцы удалось записать:">
         <source></source>
         <translation>Not every sample could be stored:</translation>
-    </message>
-    <message id="Не удалось записать файл настроек ">
-        <source></source>
-        <translation>Could not write the settings file </translation>
     </message>
     <message id="При следующем запуске выберите источник данных «Veskarin» в окне подключения.">
         <source></source>
@@ -1718,6 +1710,34 @@
     <message id="запись рядом с другими), filled, replaced">
         <source></source>
         <translation>row beside others), filled, replaced</translation>
+    </message>
+    <message id="Настройки подключения к базе данных не найдены, но собственная база данных программы уже есть:">
+        <source></source>
+        <translation>No database connection settings were found, but the program's own database is already there:</translation>
+    </message>
+    <message id="(источник данных ODBC «Veskarin»)">
+        <source></source>
+        <translation>(the ODBC data source &quot;Veskarin&quot;)</translation>
+    </message>
+    <message id="Подключиться к ней? Её записи остаются как есть.">
+        <source></source>
+        <translation>Connect to it? Its rows stay as they are.</translation>
+    </message>
+    <message id="База данных подключена.">
+        <source></source>
+        <translation>The database is connected.</translation>
+    </message>
+    <message id="База данных создана.">
+        <source></source>
+        <translation>The database has been created.</translation>
+    </message>
+    <message id="Записать в неё образцы откликов (станции VSK и TMK сети XX)?">
+        <source></source>
+        <translation>Store the sample responses in it (stations VSK and TMK of network XX)?</translation>
+    </message>
+    <message id="Не удалось записать настройки в файл ">
+        <source></source>
+        <translation>Could not write the settings into the file </translation>
     </message>
 </context>
 </TS>
