@@ -51,10 +51,6 @@
         <source></source>
         <translation>the program&apos;s version</translation>
     </message>
-    <message id="Без параметров программа читает Veskarin.ini в рабочей папке, затем KVQ.ini в /etc; при первом запуске она предлагает создать собственную базу данных SQLite.">
-        <source></source>
-        <translation>Without arguments the program reads Veskarin.ini in the working folder, then KVQ.ini in /etc; on a first start it offers to create a SQLite database of its own.</translation>
-    </message>
     <message id="Руководство: man veskarin, меню «Справка».">
         <source></source>
         <translation>Manual: man veskarin, menu &quot;Help&quot;.</translation>
@@ -1713,7 +1709,7 @@
     </message>
     <message id="Настройки подключения к базе данных не найдены, но собственная база данных программы уже есть:">
         <source></source>
-        <translation>No database connection settings were found, but the program's own database is already there:</translation>
+        <translation>No database connection settings were found, but the program&apos;s own database is already there:</translation>
     </message>
     <message id="(источник данных ODBC «Veskarin»)">
         <source></source>
@@ -1738,6 +1734,26 @@
     <message id="Не удалось записать настройки в файл ">
         <source></source>
         <translation>Could not write the settings into the file </translation>
+    </message>
+    <message id="Без параметров программа читает Veskarin.ini в рабочей папке (когда его там нет, в ~/.config/veskarin), затем KVQ.ini в /etc; при первом запуске она предлагает создать собственную базу данных SQLite.">
+        <source></source>
+        <translation>Without arguments the program reads Veskarin.ini in the working folder (where there is none, in ~/.config/veskarin), then KVQ.ini in /etc; on a first start it offers to create a SQLite database of its own.</translation>
+    </message>
+    <message id="неизвестный параметр ">
+        <source></source>
+        <translation>unknown option </translation>
+    </message>
+    <message id="не удалось подключиться к дисплею ">
+        <source></source>
+        <translation>cannot connect to the display </translation>
+    </message>
+    <message id="окну программы нужен графический дисплей, а переменная DISPLAY не задана">
+        <source></source>
+        <translation>the program's window needs a graphical display, and DISPLAY is not set</translation>
+    </message>
+    <message id="без дисплея работает veskarin-cli">
+        <source></source>
+        <translation>veskarin-cli works without one</translation>
     </message>
 </context>
 </TS>
