@@ -1071,10 +1071,6 @@
         <source></source>
         <translation>Needed: --new-start and one of --new-end or --open (see --help)</translation>
     </message>
-    <message id="Не задан источник данных: odbc=DSN или --dsn DSN">
-        <source></source>
-        <translation>No data source given: odbc=DSN or --dsn DSN</translation>
-    </message>
     <message id="нет подключения к базе данных">
         <source></source>
         <translation>not connected to a database</translation>
@@ -1749,11 +1745,19 @@
     </message>
     <message id="окну программы нужен графический дисплей, а переменная DISPLAY не задана">
         <source></source>
-        <translation>the program's window needs a graphical display, and DISPLAY is not set</translation>
+        <translation>the program&apos;s window needs a graphical display, and DISPLAY is not set</translation>
     </message>
     <message id="без дисплея работает veskarin-cli">
         <source></source>
         <translation>veskarin-cli works without one</translation>
+    </message>
+    <message id="Без источника данных — настройки Veskarin.ini, как их читает окно программы (рабочая папка, затем ~/.config/veskarin), затем KVQ.ini.">
+        <source></source>
+        <translation>Without a data source: the settings of Veskarin.ini as the program's window reads them (the working folder, then ~/.config/veskarin), then KVQ.ini.</translation>
+    </message>
+    <message id="Не задан источник данных: odbc=DSN или --dsn DSN, или файл Veskarin.ini, который читает окно программы">
+        <source></source>
+        <translation>No data source given: odbc=DSN or --dsn DSN, or a Veskarin.ini file as the program's window reads it</translation>
     </message>
 </context>
 </TS>
