@@ -46,7 +46,7 @@ Interval IntervalOfText(std::string_view text) {
     const IntervalText parts = SplitIntervalText(text);
     Interval interval;
     interval.start = ParseTimestamp(parts.start);
-    if (parts.end && " / " + *parts.end != kOpenIntervalSuffix)
+    if (parts.end && !IsOpenIntervalEnd(*parts.end))
         interval.end = ParseTimestamp(*parts.end);
     return interval;
 }
@@ -282,7 +282,7 @@ CurveSources CCalibrationDlg::CurrentCurveSources() {
     sources.loaded = PanelSource(
         m_loadedResponse, {IDC_FILE_NETWORK, IDC_FILE_STATION, IDC_FILE_LOCATION, IDC_FILE_CHANNEL},
         IDC_FILE_TIME, IDC_FILE_TEXT,
-        GetDlgItemText(IDC_FILE_LABEL).starts_with(kSacFileLabelPrefix));
+        NamesSacFile(GetDlgItemText(IDC_FILE_LABEL)));
     return sources;
 }
 

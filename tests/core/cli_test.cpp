@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -24,7 +26,9 @@ struct CliRun {
 // Runs veskarin-cli with args (shell words), capturing stdout and stderr; `env` sets
 // variables for it (env(1) words).
 CliRun RunProgram(const std::string& program, const std::string& args, const std::string& env) {
-    const std::string errors = ::testing::TempDir() + "veskarin_cli_stderr";
+    // A file of this process's own: the cases of this file run as processes side by side.
+    const std::string errors =
+        ::testing::TempDir() + "veskarin_cli_stderr." + std::to_string(::getpid());
     const std::string command = (env.empty() ? std::string() : "env " + env + " ") + program +
                                 " " + args + " 2>" + errors + " </dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");

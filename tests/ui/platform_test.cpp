@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -559,6 +561,50 @@ TEST(Translation, TheEnglishInterfaceTranslatesTemplatesAndKeepsLineBreaks) {
     }
     InstallTranslations("ru");
     EXPECT_EQ(Tr("Запись прошла успешно!"), "Запись прошла успешно!");
+}
+
+}  // namespace
+}  // namespace veskarin
+
+namespace veskarin {
+namespace {
+
+// Every caption of every window fits its control, and every title its window beside the
+// window manager's icon and buttons, in Russian and in English: nothing the operator reads is
+// cut short.
+TEST(Translation, EveryCaptionFitsItsControlAndEveryTitleItsWindow) {
+    test::App();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (const char* language : {"ru", "en"}) {
+        SCOPED_TRACE(language);
+        InstallTranslations(language);
+        for (const DialogTemplate& t : AllDialogTemplates()) {
+            SCOPED_TRACE(t.id);
+            Dialog dlg(t.id);
+            ASSERT_TRUE(dlg.Create());
+            QWidget* window = dlg.Window();
+            const QString title = window->windowTitle();
+            EXPECT_LE(QFontMetrics(bold).horizontalAdvance(title) + 100, window->width())
+                << title.toStdString();
+            for (const ControlTemplate& c : t.controls) {
+                QWidget* w = dlg.GetDlgItem(c.id);
+                QString text;
+                if (auto* l = qobject_cast<QLabel*>(w))
+                    text = l->text();
+                else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                    text = b->text();
+                if (text.isEmpty()) continue;
+                // A label's text may run to its edge; a button's keeps clear of its frame.
+                const int room = qobject_cast<QLabel*>(w) ? w->width() : w->width() - 6;
+                for (const QString& line : text.remove('&').split('\n'))
+                    EXPECT_LE(w->fontMetrics().horizontalAdvance(line.trimmed()), room)
+                        << c.id << " " << line.toStdString();
+            }
+            dlg.DestroyWindow();
+        }
+    }
+    InstallTranslations("ru");
 }
 
 }  // namespace
