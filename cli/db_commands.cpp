@@ -40,8 +40,8 @@ int PrintHelp(std::initializer_list<const char*> lines) {
             {TrNoop(
                  "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
              TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
-             TrNoop(
-                 "Без источника данных — настройки Veskarin.ini, как их читает окно программы (рабочая папка, затем ~/.config/veskarin), затем KVQ.ini."),
+             TrNoop("Без источника данных — настройки Veskarin.ini, как их читает окно программы"),
+             TrNoop("(рабочая папка, затем ~/.config/veskarin), затем KVQ.ini."),
              TrNoop(
                  "--password-file FILE: пароль в первой строке файла, который может читать только его владелец."),
              TrNoop(

@@ -1751,10 +1751,6 @@
         <source></source>
         <translation>veskarin-cli works without one</translation>
     </message>
-    <message id="Без источника данных — настройки Veskarin.ini, как их читает окно программы (рабочая папка, затем ~/.config/veskarin), затем KVQ.ini.">
-        <source></source>
-        <translation>Without a data source: the settings of Veskarin.ini as the program&apos;s window reads them (the working folder, then ~/.config/veskarin), then KVQ.ini.</translation>
-    </message>
     <message id="Не задан источник данных: odbc=DSN или --dsn DSN, или файл Veskarin.ini, который читает окно программы">
         <source></source>
         <translation>No data source given: odbc=DSN or --dsn DSN, or a Veskarin.ini file as the program&apos;s window reads it</translation>
@@ -1770,6 +1766,14 @@
     <message id="до настоящего времени">
         <source></source>
         <translation>until now</translation>
+    </message>
+    <message id="Без источника данных — настройки Veskarin.ini, как их читает окно программы">
+        <source></source>
+        <translation>Without a data source: the settings of Veskarin.ini as the program's window reads them</translation>
+    </message>
+    <message id="(рабочая папка, затем ~/.config/veskarin), затем KVQ.ini.">
+        <source></source>
+        <translation>(the working folder, then ~/.config/veskarin), then KVQ.ini.</translation>
     </message>
 </context>
 </TS>
