@@ -405,11 +405,11 @@
     </message>
     <message id="STARTDATE (гггг.ММ.дд чч:мм:сс)">
         <source></source>
-        <translation>STARTDATE (yyyy.MM.dd hh:mm:ss)</translation>
+        <translation>STARTDATE yyyy.MM.dd hh:mm:ss</translation>
     </message>
     <message id="ENDDATE (гггг.ММ.дд чч:мм:сс)">
         <source></source>
-        <translation>ENDDATE (yyyy.MM.dd hh:mm:ss)</translation>
+        <translation>ENDDATE yyyy.MM.dd hh:mm:ss</translation>
     </message>
     <message id="Применить">
         <source></source>

@@ -587,19 +587,28 @@ TEST(Translation, EveryCaptionFitsItsControlAndEveryTitleItsWindow) {
             const QString title = window->windowTitle();
             EXPECT_LE(QFontMetrics(bold).horizontalAdvance(title) + 100, window->width())
                 << title.toStdString();
-            for (const ControlTemplate& c : t.controls) {
-                QWidget* w = dlg.GetDlgItem(c.id);
+            // Every label and button, those without an ID of their own among them.
+            for (QWidget* w : window->findChildren<QWidget*>()) {
                 QString text;
                 if (auto* l = qobject_cast<QLabel*>(w))
                     text = l->text();
                 else if (auto* b = qobject_cast<QAbstractButton*>(w))
                     text = b->text();
                 if (text.isEmpty()) continue;
-                // A label's text may run to its edge; a button's keeps clear of its frame.
-                const int room = qobject_cast<QLabel*>(w) ? w->width() : w->width() - 6;
-                for (const QString& line : text.remove('&').split('\n'))
-                    EXPECT_LE(w->fontMetrics().horizontalAdvance(line.trimmed()), room)
-                        << c.id << " " << line.toStdString();
+                text.remove('&');
+                const QFontMetrics fm = w->fontMetrics();
+                if (qobject_cast<QLabel*>(w)) {
+                    // A label's lines wrap at its width and must all be within its height.
+                    const QRect wrapped =
+                        fm.boundingRect(QRect(0, 0, w->width(), 10000), Qt::TextWordWrap, text);
+                    EXPECT_LE(wrapped.height(), w->height()) << text.toStdString();
+                    EXPECT_LE(wrapped.width(), w->width()) << text.toStdString();
+                    continue;
+                }
+                // A button's lines keep clear of its frame.
+                for (const QString& line : text.split('\n'))
+                    EXPECT_LE(fm.horizontalAdvance(line.trimmed()), w->width() - 6)
+                        << line.toStdString();
             }
             dlg.DestroyWindow();
         }
