@@ -21,9 +21,15 @@ std::string Cut(std::string text, std::size_t n) {
     return text;
 }
 
+// A date the editor cannot read, in the words every time text of the program is refused with.
 std::string ApplyRefusal(std::string_view which, std::string_view text) {
-    return std::string(kApplyExecuteError) + Tr("Не удаётся прочитать ") + Tr(which) + " \"" +
-           std::string(text) + "\": " + Tr("ожидается гггг.ММ.дд чч:мм:сс");
+    return UnreadableTimeText(Tr(which), text);
+}
+
+// Whether the change met the table's key: the only constraint a change of a row's dates can
+// break is that no two rows of a channel share a start.
+bool IsTakenStart(const DbConnection& db, const DiagnosticRecord& failure) {
+    return ClassifyFailure(failure, db.Dialect()) == FailureKind::Constraint;
 }
 
 ApplyResult Told(ApplyOutcome outcome, std::string text) {
@@ -131,6 +137,11 @@ ApplyResult ApplyDates(DbConnection& db, const ChannelId& id, std::string_view o
         },
         failure);
     if (!refusal.empty()) return Told(ApplyOutcome::Refused, refusal);
+    // A row the rule lets pass (an older program's row that ends where it starts) may still
+    // hold the new start.
+    if (!ok && IsTakenStart(db, failure))
+        return Told(ApplyOutcome::Failed,
+                    Tr("У канала уже есть запись, начинающаяся") + " " + FormatTimestamp(*start));
     if (!ok && executed == false && !diagnostic.empty())
         return Told(ApplyOutcome::Failed, std::string(kApplyExecuteError) + diagnostic);
     if (!ok)
@@ -162,7 +173,8 @@ bool DateEditor::FillCodes(Selector& target, const char* sql,
     for (const std::string& value : params) values.push_back(Code(value));
     const bool executed = stmt.Run(sql, values);
     // A failed statement is not reported here: it leaves the list empty.
-    m_lastFailure = executed ? std::string() : stmt.Diagnostic();
+    m_lastFailure.reset();
+    if (!executed) m_lastFailure = stmt.Failure();
     std::vector<std::string> codes;
     if (executed)
         while (stmt.Fetch()) codes.push_back(code.str());
@@ -180,13 +192,14 @@ Notices DateEditor::Open() {
     // operator does not take it for an empty table (a lost connection, say).
     if (!FillCodes(m_view.station, "SELECT DISTINCT STA FROM CALIBRATION;", {},
                    m_remembered.station)) {
-        const std::string why = DiagnosticOf(m_db);
-        return {Notice{why.empty() ? Tr("Нет подключения к базе данных") : why,
-                       kUnknownErrorCaption, NoticeKind::Warning}};
+        const DiagnosticRecord why = FailureOf(m_db);
+        if (why.text.empty())
+            return {Notice{Tr("Нет подключения к базе данных"), kUnknownErrorCaption,
+                           NoticeKind::Warning}};
+        return {FailureNotice(m_db, why)};
     }
     Notices notices;
-    if (!m_lastFailure.empty())
-        notices.push_back({m_lastFailure, kUnknownErrorCaption, NoticeKind::Warning});
+    if (m_lastFailure) notices.push_back(FailureNotice(m_db, *m_lastFailure));
     OnStation();
     return notices;
 }

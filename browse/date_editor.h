@@ -91,8 +91,8 @@ private:
     ChannelId m_remembered;
     bool m_selectFirst = false;
     DateEditorView m_view;
-    // The driver's message when the last list query failed to run, else empty.
-    std::string m_lastFailure;
+    // The driver's record when the last list query failed to run, else none.
+    std::optional<DiagnosticRecord> m_lastFailure;
     DbConnection& m_db;
 };
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "db/channel_lock.h"
 #include "db/statement.h"
 #include "formats/c_format.h"
 #include "formats/stored_form.h"
@@ -64,8 +65,8 @@ private:
         bool flagWhenMissing;
     };
 
-    void Report(const std::string& diagnostic) {
-        m_notices.push_back({diagnostic, kUnknownErrorCaption, NoticeKind::Warning});
+    void Report(const DiagnosticRecord& failure) {
+        m_notices.push_back(FailureNotice(m_db, failure));
     }
 
     void Select(Selector& target, const Choice& choice) {
@@ -96,7 +97,7 @@ private:
         const bool executed = stmt.Run(sql, params);
         std::vector<std::string> codes;
         if (!executed) {
-            Report(stmt.Diagnostic());
+            Report(stmt.Failure());
         } else {
             while (stmt.Fetch()) codes.push_back(code.str());
         }
@@ -177,7 +178,7 @@ private:
             FourCodes());
         std::vector<std::string> entries;
         if (!executed) {
-            Report(stmt.Diagnostic());
+            Report(stmt.Failure());
         } else {
             while (stmt.Fetch()) {
                 std::string entry = FormatTimestamp(start.value);
@@ -217,7 +218,7 @@ private:
                 values);
             bool shown = false;
             if (!executed) {
-                Report(stmt.Diagnostic());
+                Report(stmt.Failure());
             } else if (stmt.Fetch()) {
                 // A NULL text leaves the buffer empty, a NULL number leaves it 0.
                 m_v.row.text = ShownStoredText(text.str());
@@ -250,7 +251,7 @@ private:
         if (!stmt.ok()) return;
         TextColumn& unit = stmt.BindTextColumn(1, kNameSize);
         if (!stmt.Run(sql, {Short(code)})) {
-            Report(stmt.Diagnostic());
+            Report(stmt.Failure());
         } else if (stmt.Fetch()) {
             label = std::string(name) + " (" + unit.str() + ")";
             ++m_v.row.writes;

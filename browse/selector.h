@@ -21,7 +21,7 @@ struct Selector {
     // The selected entry cut to `maxLength` characters; empty without a selection.
     std::string Selected(std::size_t maxLength = std::string::npos) const;
     // The selected entry as a code of a statement.
-    std::string SelectedCode() const { return Selected(kMaxCodeLength); }
+    std::string SelectedCode() const { return CutCode(Selected()); }
 
     // Empties the list.
     void Clear();

@@ -347,10 +347,10 @@ int RunDelete(const std::vector<std::string>& args) {
         std::fputs(TrText({TrNoop("--field принимает sac или fap")}).c_str(), stderr);
         return kExitUsage;
     }
-    target = DeleteTarget{ChannelId{.network = codes.network.substr(0, kMaxCodeLength),
-                                    .station = codes.station.substr(0, kMaxCodeLength),
-                                    .location = codes.location.substr(0, kMaxCodeLength),
-                                    .channel = codes.channel.substr(0, kMaxCodeLength)},
+    target = DeleteTarget{ChannelId{.network = CutCode(codes.network),
+                                    .station = CutCode(codes.station),
+                                    .location = CutCode(codes.location),
+                                    .channel = CutCode(codes.channel)},
                           start};
     PrintedMessageBoxes boxes;
     DbConnection db;

@@ -121,11 +121,37 @@ bool RunLockedWrite(DbConnection& db, std::span<const ChannelKey> channels, cons
     }
 }
 
+namespace {
+
+// What a failure is as the operator is told it: a failure of any kind on a connection its
+// server has closed is the lost connection (a driver may say only that its last step failed).
+FailureKind ToldKind(const DbConnection& db, const DiagnosticRecord& failure) {
+    const FailureKind kind = ClassifyFailure(failure, db.Dialect());
+    if (kind != FailureKind::Busy && ConnectionDead(db.Dbc())) return FailureKind::ConnectionLost;
+    return kind;
+}
+
+}  // namespace
+
 std::string LockedWriteFailureText(const DbConnection& db, const DiagnosticRecord& failure) {
-    if (ClassifyFailure(failure, db.Dialect()) != FailureKind::Busy) return failure.text;
-    return Tr("База данных занята: другой сеанс держит блокировку дольше ") +
-           std::to_string(db.m_nLockWaitSeconds) + Tr(" с.") + "\r\n" +
-           Tr("Ничего не записано; повторите запись позже.");
+    switch (ToldKind(db, failure)) {
+    case FailureKind::Busy:
+        return Tr("База данных занята: другой сеанс держит блокировку дольше ") +
+               std::to_string(db.m_nLockWaitSeconds) + Tr(" с.") + "\r\n" +
+               Tr("Ничего не записано; повторите запись позже.");
+    case FailureKind::ConnectionLost:
+        return Tr("Соединение с базой данных потеряно:") + "\r\n" + failure.text;
+    default: return failure.text;
+    }
+}
+
+Notice FailureNotice(const DbConnection& db, const DiagnosticRecord& failure) {
+    switch (ToldKind(db, failure)) {
+    case FailureKind::Busy:
+    case FailureKind::ConnectionLost:
+        return {LockedWriteFailureText(db, failure), "", NoticeKind::Warning};
+    default: return {failure.text, kUnknownErrorCaption, NoticeKind::Warning};
+    }
 }
 
 }  // namespace veskarin

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "db/connection.h"
+#include "formats/notice.h"
 
 namespace veskarin {
 
@@ -48,7 +49,12 @@ bool RunLockedWrite(DbConnection& db, std::span<const ChannelKey> channels, cons
 
 // The operator's text for a failure of a locked write: the driver's message, or for a lock
 // not granted in time a Russian sentence saying that the database is busy and nothing was
-// written.
+// written, or for a lost connection that sentence before the driver's message.
 std::string LockedWriteFailureText(const DbConnection& db, const DiagnosticRecord& failure);
+
+// A failure told on its own, before anything of a write was known: a busy database and a lost
+// connection say what they are in LockedWriteFailureText's words and need no caption; only
+// what the program cannot name comes under "Неизвестная ошибка", in the driver's words.
+Notice FailureNotice(const DbConnection& db, const DiagnosticRecord& failure);
 
 }  // namespace veskarin

@@ -38,6 +38,8 @@ FailureKind ClassifyFailure(const DiagnosticRecord& record, const Dialect& diale
     if (listed(dialect.conflictCodes, record.native)) return FailureKind::Conflict;
     if (listed(dialect.busyCodes, record.native)) return FailureKind::Busy;
     if (listed(dialect.lostCodes, record.native)) return FailureKind::ConnectionLost;
+    if (state.starts_with("23") || listed(dialect.constraintCodes, record.native))
+        return FailureKind::Constraint;
     return FailureKind::Other;
 }
 

@@ -61,6 +61,7 @@ enum class FailureKind {
     Conflict,        // a deadlock or serialisation failure: the unit of work may be run again
     Busy,            // a lock was not granted within the wait the connection allows
     ConnectionLost,  // the server went away or the link broke
+    Constraint,      // a constraint of the table refused the row (here: a key already held)
 };
 
 // What a failure is, by its SQLSTATE and, where the server uses no distinct state, its

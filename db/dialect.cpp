@@ -48,6 +48,8 @@ constexpr SQLINTEGER kMysqlLockWait[] = {1205};  // lock wait timeout exceeded
 constexpr SQLINTEGER kMysqlGone[] = {2006, 2013, 2002, 2003};
 // SQLITE_BUSY, SQLITE_LOCKED: another connection kept the database past the wait
 constexpr SQLINTEGER kSqliteBusy[] = {5, 6};
+// SQLITE_CONSTRAINT: the driver gives no state of its own to a row the key refuses.
+constexpr SQLINTEGER kSqliteConstraint[] = {19};
 
 // Oracle spells a reference with its column and needs CLOB and DATE throughout.
 constexpr const char* kOracleCalibration =
@@ -89,6 +91,7 @@ const Dialect kMssql{
     .conflictCodes = {},
     .busyCodes = {},
     .lostCodes = {},
+    .constraintCodes = {},
 };
 
 const Dialect kMysql{
@@ -122,6 +125,7 @@ const Dialect kMysql{
     .conflictCodes = kMysqlDeadlock,
     .busyCodes = kMysqlLockWait,
     .lostCodes = kMysqlGone,
+    .constraintCodes = {},
 };
 
 const Dialect kAccess{
@@ -150,6 +154,7 @@ const Dialect kAccess{
     .conflictCodes = {},
     .busyCodes = {},
     .lostCodes = {},
+    .constraintCodes = {},
 };
 
 const Dialect kOracle{
@@ -178,6 +183,7 @@ const Dialect kOracle{
     .conflictCodes = {},
     .busyCodes = {},
     .lostCodes = {},
+    .constraintCodes = {},
 };
 
 const Dialect kPostgresql{
@@ -209,6 +215,7 @@ const Dialect kPostgresql{
     .conflictCodes = {},
     .busyCodes = {},
     .lostCodes = {},
+    .constraintCodes = {},
 };
 
 const Dialect kSqlite{
@@ -238,6 +245,7 @@ const Dialect kSqlite{
     .conflictCodes = {},
     .busyCodes = kSqliteBusy,
     .lostCodes = {},
+    .constraintCodes = kSqliteConstraint,
 };
 
 // The lock name of a channel, its four codes the parameters.

@@ -83,6 +83,9 @@ struct Dialect {
     std::span<const SQLINTEGER> conflictCodes;
     std::span<const SQLINTEGER> busyCodes;
     std::span<const SQLINTEGER> lostCodes;
+    // The native codes of a row a constraint of the table refused, where the server gives no
+    // integrity state ("23").
+    std::span<const SQLINTEGER> constraintCodes;
 };
 
 // The dialect of a kind.

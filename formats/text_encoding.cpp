@@ -36,6 +36,18 @@ void AppendUtf8(std::string& out, char16_t c) {
     }
 }
 
+// A code point beyond the 16-bit range as four UTF-8 bytes.
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x10000) {
+        AppendUtf8(out, static_cast<char16_t>(c));
+        return;
+    }
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -83,6 +95,43 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
 
 std::string TextAsUtf8(std::string_view bytes) {
     return IsValidUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
+}
+
+Utf16Order Utf16OrderOf(std::string_view head) {
+    using namespace std::string_view_literals;
+    if (head.starts_with("\xFF\xFE"sv) || head.starts_with("<\0?\0"sv))
+        return Utf16Order::LittleEndian;
+    if (head.starts_with("\xFE\xFF"sv) || head.starts_with("\0<\0?"sv))
+        return Utf16Order::BigEndian;
+    return Utf16Order::None;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, Utf16Order order) {
+    const bool big = order == Utf16Order::BigEndian;
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]),
+                   b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(big ? (a << 8) | b : (b << 8) | a);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    if (bytes.size() >= 2 && unit(0) == 0xFEFF) i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+            const char16_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out,
+                           static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? char16_t(0xFFFD) : u);
+    }
+    if (i < bytes.size()) AppendUtf8(out, char16_t(0xFFFD));
+    return out;
 }
 
 }  // namespace veskarin

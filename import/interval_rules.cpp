@@ -1,5 +1,6 @@
 #include "import/interval_rules.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "formats/timestamp.h"
@@ -47,6 +48,48 @@ std::string RefusalOf(std::span<const Interval> stored, const Interval& added) {
     if (IsReversed(added)) return ReversedRefusal(added);
     if (const auto row = FirstOverlapping(stored, added)) return OverlapRefusal(*row);
     return {};
+}
+
+namespace {
+
+// Whether `t` lies in [from, to], both ends included, as SQL's BETWEEN has it.
+bool Between(const SQL_TIMESTAMP_STRUCT& t, const SQL_TIMESTAMP_STRUCT& from,
+             const SQL_TIMESTAMP_STRUCT& to) {
+    return CompareTimes(from, t) <= 0 && CompareTimes(t, to) <= 0;
+}
+
+// Whether the interval write of `added` deletes the row of `row`.
+bool Covered(const Interval& row, const Interval& added, const SQL_TIMESTAMP_STRUCT& now) {
+    if (!added.end) return Between(row.start, added.start, now);
+    return Between(row.start, added.start, *added.end) && row.end &&
+           Between(*row.end, added.start, *added.end);
+}
+
+}  // namespace
+
+std::vector<Interval> RowsLeftBesideNew(std::span<const StoredInterval> stored,
+                                        const Interval& added, const SQL_TIMESTAMP_STRUCT& now) {
+    std::vector<Interval> left;
+    for (const StoredInterval& row : stored) {
+        if (Covered(row.interval, added, now)) continue;
+        Interval kept = row.interval;
+        const bool reachesIn = !kept.end || CompareTimes(*kept.end, added.start) > 0;
+        if (CompareTimes(kept.start, added.start) < 0 && reachesIn) kept.end = added.start;
+        left.push_back(kept);
+    }
+    std::stable_sort(left.begin(), left.end(), [](const Interval& a, const Interval& b) {
+        return CompareTimes(a.start, b.start) < 0;
+    });
+    return left;
+}
+
+std::string IntervalWriteRefusal(std::span<const StoredInterval> stored, const Interval& added,
+                                 bool sac, const SQL_TIMESTAMP_STRUCT& now) {
+    for (const StoredInterval& row : stored)
+        if (CompareTimes(row.interval.start, added.start) == 0 &&
+            (sac ? row.lacksSac : row.lacksFap))
+            return {};
+    return RefusalOf(RowsLeftBesideNew(stored, added, now), added);
 }
 
 }  // namespace veskarin

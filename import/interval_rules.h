@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/interval.h"
 
@@ -35,5 +36,25 @@ std::string ReversedRefusal(const Interval& interval);
 // The refusal of the first fault of `added` among `stored`: reversed, or overlapping one of
 // them; empty when it fits.
 std::string RefusalOf(std::span<const Interval> stored, const Interval& added);
+
+// A stored row of a channel as the interval write meets it: its interval, and which family's
+// text it lacks (the write then fills that text into it).
+struct StoredInterval {
+    Interval interval;
+    bool lacksSac = false;
+    bool lacksFap = false;
+};
+
+// The channel's rows the interval write of `added` leaves beside its new row: those it covers
+// deleted, the earlier ones that reach into it closed at its start, earliest first.  An open
+// `added` covers the rows that start from its start up to `now`.
+std::vector<Interval> RowsLeftBesideNew(std::span<const StoredInterval> stored,
+                                        const Interval& added, const SQL_TIMESTAMP_STRUCT& now);
+
+// The refusal the interval write of `added` (its text of the family `sac`) over `stored`
+// meets, as RefusalOf says it after the write's deletes and closes; empty when it writes (a
+// row of that start lacking the text is filled and nothing else changes).
+std::string IntervalWriteRefusal(std::span<const StoredInterval> stored, const Interval& added,
+                                 bool sac, const SQL_TIMESTAMP_STRUCT& now);
 
 }  // namespace veskarin

@@ -109,8 +109,10 @@ ResponseBlock BlockOfFields(const HeaderFields& fields, Response response, std::
 ResponseBlock BlockOfEpoch(ChannelEpoch epoch) {
     ResponseBlock b;
     const Interval& t = epoch.interval;
-    std::string time = FormatTimestamp(t.start);
-    if (t.end) time += " / " + FormatTimestamp(*t.end);
+    // An epoch whose start could not be read states no time (its refusal says why), rather
+    // than the empty value's "0.00.00 00:00:00".
+    std::string time = IsRealTimestamp(t.start) ? FormatTimestamp(t.start) : std::string();
+    if (t.end && !time.empty()) time += " / " + FormatTimestamp(*t.end);
     b.stated = {.network = true,
                 .station = true,
                 .channel = true,

@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "formats/c_format.h"
+#include "formats/text_encoding.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "import/data_centre_files.h"
@@ -444,6 +445,12 @@ std::optional<SQL_TIMESTAMP_STRUCT> ParseStationXmlTime(std::string_view text) {
 
 bool LooksLikeStationXml(std::string_view head) {
     head = head.substr(0, 4096);
+    // A UTF-16 document is looked at as the UTF-8 it is read as.
+    std::string converted;
+    if (const Utf16Order order = Utf16OrderOf(head); order != Utf16Order::None) {
+        converted = Utf16ToUtf8(head, order);
+        head = converted;
+    }
     if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
     head = Trim(head);
     return head.starts_with("<") && (head.find("<FDSNStationXML") != std::string_view::npos ||
@@ -451,6 +458,12 @@ bool LooksLikeStationXml(std::string_view head) {
 }
 
 StationXmlRead ReadStationXmlBuffer(char* bytes, std::size_t size) {
+    // A UTF-16 document (its byte order mark or declaration says so) is read as UTF-8.
+    if (const Utf16Order order = Utf16OrderOf(std::string_view(bytes, size));
+        order != Utf16Order::None) {
+        std::string utf8 = Utf16ToUtf8(std::string_view(bytes, size), order);
+        return ReadStationXmlBuffer(utf8.data(), utf8.size());
+    }
     pugi::xml_document doc;
     // StationXML is UTF-8; the bytes are taken as they are, without a converted copy
     pugi::xml_parse_result parsed =

@@ -26,8 +26,6 @@ constexpr std::size_t kTimeTextLength = 41;
 constexpr const char* kWriteFailed = TrNoop("При попытке записи в базу произошла ошибка:");
 constexpr const char* kIntervalCaption = TrNoop("Запись информации в базу");
 
-std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
-
 // A failure, with the exclamation mark.
 Notice Failure(std::string text, const char* caption) {
     return {std::move(text), caption, NoticeKind::Warning};
@@ -82,10 +80,10 @@ std::string InsertRowsStatement(bool sac, bool withEnd, std::size_t count) {
 ChannelId StoredCodes(std::string_view network, std::string_view station, std::string_view channel,
                       std::string_view location) {
     ChannelId c;
-    c.network = Cut(network, kMaxCodeLength);
-    c.station = Cut(station, kMaxCodeLength);
-    c.location = Cut(location, kMaxCodeLength);
-    c.channel = Cut(channel, kMaxCodeLength);
+    c.network = CutCode(network);
+    c.station = CutCode(station);
+    c.location = CutCode(location);
+    c.channel = CutCode(channel);
     if (c.network.empty()) c.network = "KQZ";
     if (c.location.empty()) c.location = "??";
     return c;
@@ -223,7 +221,7 @@ ExistingRowsOutcome QueryExistingRows(DbConnection& db, const ChannelId& codes) 
     bool some = false;
     DiagnosticRecord failure;
     if (!HasRows(db, codes, some, failure)) {
-        outcome.notices.push_back(Failure(failure.text, kUnknownErrorCaption));
+        outcome.notices.push_back(FailureNotice(db, failure));
         return outcome;
     }
     outcome.rows = some ? ExistingRows::Some : ExistingRows::None;
@@ -243,7 +241,7 @@ FirstRow ReportFirstRow(const DbConnection& db, bool ok, bool queried, bool some
                         const DiagnosticRecord& failure, Notices& notices) {
     if (!ok) {
         if (!queried)
-            notices.push_back(Failure(LockedWriteFailureText(db, failure), kUnknownErrorCaption));
+            notices.push_back(FailureNotice(db, failure));
         else if (IsRefusal(failure))
             notices.push_back(Failure(failure.text, kStoreCaption));
         else
@@ -292,17 +290,21 @@ IntervalList IntervalEntries(DbConnection& db, const ChannelId& codes) {
     if (!stmt.ok()) return list;
     TimestampColumn& start = stmt.BindTimestampColumn(1);
     TimestampColumn& end = stmt.BindTimestampColumn(2);
-    if (!stmt.Run("SELECT DISTINCT STARTDATE,ENDDATE FROM CALIBRATION WHERE NETWORK=? AND "
+    DoubleColumn& lacksSac = stmt.BindDoubleColumn(3);
+    DoubleColumn& lacksFap = stmt.BindDoubleColumn(4);
+    if (!stmt.Run("SELECT DISTINCT STARTDATE,ENDDATE,CASE WHEN SAC IS NULL THEN 1 ELSE 0 END,"
+                  "CASE WHEN FAP IS NULL THEN 1 ELSE 0 END FROM CALIBRATION WHERE NETWORK=? AND "
                   "STA=? AND CHAN=? AND LOCATION=? ORDER BY STARTDATE DESC;",
                   {Code(codes.network), Code(codes.station), Code(codes.channel),
                    Code(codes.location)})) {
-        list.notices.push_back(Failure(stmt.Diagnostic(), kUnknownErrorCaption));
+        list.notices.push_back(FailureNotice(db, stmt.Failure()));
         return list;
     }
     while (stmt.Fetch()) {
-        std::optional<SQL_TIMESTAMP_STRUCT> endValue;
-        if (!end.isNull()) endValue = end.value;
-        entries.push_back(FormatIntervalEntry(start.value, endValue));
+        StoredInterval row{{start.value, std::nullopt}, lacksSac.value != 0, lacksFap.value != 0};
+        if (!end.isNull()) row.interval.end = end.value;
+        entries.push_back(FormatIntervalEntry(row.interval.start, row.interval.end));
+        list.rows.insert(list.rows.begin(), row);
     }
     return list;
 }
@@ -524,8 +526,19 @@ IntervalWriteOutcome WriteInterval(DbConnection& db, const ResponseRow& row,
 
 namespace {
 
-// The row and interval of the request, without a word; false when it lacks its station,
-// channel or time.
+// What the store tells of a code it shortened to fit: which, and what it stores instead.
+void TellCutCodes(const ChannelId& given, Notices& notices) {
+    for (const std::string* code : {&given.network, &given.station, &given.location,
+                                    &given.channel}) {
+        if (code->size() <= kMaxCodeLength) continue;
+        notices.push_back({Tr("Код") + " \"" + *code + "\" " + Tr("длиннее 7 байт; записан как") +
+                               " \"" + CutCode(*code) + "\"",
+                           kStoreCaption, NoticeKind::Plain});
+    }
+}
+
+// The row and interval of the request, telling only of a code it shortened; false when it
+// lacks its station, channel or time.
 bool RequestRow(const StoreRequest& request, StoreOutcome& outcome, ResponseRow& row,
                 Interval& interval) {
     const ChannelEpoch& epoch = request.epoch;
@@ -535,6 +548,7 @@ bool RequestRow(const StoreRequest& request, StoreOutcome& outcome, ResponseRow&
         StoredCodes(epoch.id.network, epoch.id.station, epoch.id.channel, epoch.id.location);
     outcome.codes = row.codes;
     if (!request.timed || row.codes.station.empty() || row.codes.channel.empty()) return false;
+    TellCutCodes(epoch.id, outcome.notices);
     interval = epoch.interval;
     row.freq = request.values.freq;
     row.sens = request.values.sens;
@@ -887,7 +901,7 @@ IntervalFaults FindIntervalFaults(const DbConnection& db) {
     IntervalFaults found;
     Statement stmt(db);
     if (!stmt.ok()) {
-        found.notices.push_back(Failure(DiagnosticOf(db), kUnknownErrorCaption));
+        found.notices.push_back(FailureNotice(db, FailureOf(db)));
         return found;
     }
     TextColumn& network = stmt.BindTextColumn(1, kCodeSize);
@@ -898,7 +912,7 @@ IntervalFaults FindIntervalFaults(const DbConnection& db) {
     TimestampColumn& end = stmt.BindTimestampColumn(6);
     if (!stmt.ExecDirect("SELECT NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE FROM CALIBRATION "
                          "ORDER BY NETWORK,LOCATION,STA,CHAN,STARTDATE;")) {
-        found.notices.push_back(Failure(stmt.Diagnostic(), kUnknownErrorCaption));
+        found.notices.push_back(FailureNotice(db, stmt.Failure()));
         return found;
     }
     ChannelId current;

@@ -19,6 +19,7 @@
 #include "formats/file_format.h"
 #include "formats/notice.h"
 #include "formats/translate.h"
+#include "import/interval_rules.h"
 #include "model/channel_epoch.h"
 #include "model/channel_id.h"
 #include "model/interval.h"
@@ -82,9 +83,11 @@ FirstRowOutcome InsertResponseRow(DbConnection& db, const ResponseRow& row,
 FirstRowOutcome InsertFirstRow(DbConnection& db, const ResponseRow& row, const Interval& interval,
                                bool onlyWhenNone);
 
-// The entries of the interval list, latest start first; a failing query is told.
+// The entries of the interval list, latest start first, and the same rows as the interval
+// write meets them; a failing query is told.
 struct IntervalList {
     std::vector<std::string> entries;
+    std::vector<StoredInterval> rows;
     Notices notices;
 };
 IntervalList IntervalEntries(DbConnection& db, const ChannelId& codes);

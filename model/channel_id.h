@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace veskarin {
 
@@ -21,6 +22,11 @@ struct ChannelId {
 
     auto operator<=>(const ChannelId&) const = default;
 };
+
+// `code` cut to at most kMaxCodeLength bytes without breaking a character: a UTF-8 character
+// that does not fit whole goes with the rest (bytes that are not UTF-8 are cut where they
+// reach the limit).
+std::string CutCode(std::string_view code);
 
 // "NET.STA.LOC.CHA", the form data centres and the block list write (an empty location
 // leaves two dots together).

@@ -90,8 +90,9 @@ constexpr ControlTemplate kInterval[] = {
     {IDC_INTERVAL_START, K::Edit, 0, {7, 140, 120, 13}, ""},  // 1071
     {IDC_STATIC, K::Label, 0, {130, 131, 100, 8}, "ENDDATE"},
     {IDC_INTERVAL_END, K::Edit, 0, {130, 140, 120, 13}, ""},  // 1072
-    {1, K::PushButton, Default, {72, 162, 50, 14}, "Записать"},
-    {2, K::PushButton, 0, {134, 162, 50, 14}, "Отмена"},
+    {IDC_INTERVAL_CONFLICT, K::Label, 0, {7, 157, 243, 16}, ""},  // 1073
+    {1, K::PushButton, Default, {72, 178, 50, 14}, "Записать"},
+    {2, K::PushButton, 0, {134, 178, 50, 14}, "Отмена"},
 };
 
 // Amplitude-frequency response.
@@ -191,7 +192,7 @@ constexpr DialogTemplate kDialogs[] = {
     {IDD_CALIBRATION, "Veskarin", 353, 282, kFont, 8, ds::Caption | ds::SysMenu, kMain,
      IDR_MAINMENU},
     {IDD_CONNECT, "Подключение к базе данных", 153, 116, kFont, 8, ds::Caption, kConnect, 0},
-    {IDD_INTERVAL, "Выбор интервала времени", 257, 183, kFont, 8, ds::Caption | ds::SysMenu,
+    {IDD_INTERVAL, "Выбор интервала времени", 257, 199, kFont, 8, ds::Caption | ds::SysMenu,
      kInterval, 0},
     {IDD_AMP_FREQ, "Амплитудно-частотная характеристика", 415, 154, kFont, 8,
      ds::Caption | ds::SysMenu | ds::MinimizeBox, kAmpFreq, 0},

@@ -71,6 +71,7 @@ inline constexpr int IDC_CONNECT_TEST = 3;           // button "Тест"
 inline constexpr int IDC_INTERVAL_LIST = 1070;   // list
 inline constexpr int IDC_INTERVAL_START = 1071;  // edit: STARTDATE
 inline constexpr int IDC_INTERVAL_END = 1072;    // edit: ENDDATE
+inline constexpr int IDC_INTERVAL_CONFLICT = 1073;  // label: the stored row the edits meet
 
 // Amplitude-frequency response (134).
 inline constexpr int IDC_AF_GRAPH = 1047;      // frame: the graph

@@ -1769,11 +1769,27 @@
     </message>
     <message id="Без источника данных — настройки Veskarin.ini, как их читает окно программы">
         <source></source>
-        <translation>Without a data source: the settings of Veskarin.ini as the program's window reads them</translation>
+        <translation>Without a data source: the settings of Veskarin.ini as the program&apos;s window reads them</translation>
     </message>
     <message id="(рабочая папка, затем ~/.config/veskarin), затем KVQ.ini.">
         <source></source>
         <translation>(the working folder, then ~/.config/veskarin), then KVQ.ini.</translation>
+    </message>
+    <message id="У канала уже есть запись, начинающаяся">
+        <source></source>
+        <translation>The channel already has a row starting</translation>
+    </message>
+    <message id="Соединение с базой данных потеряно:">
+        <source></source>
+        <translation>The connection to the database was lost:</translation>
+    </message>
+    <message id="Код">
+        <source></source>
+        <translation>The code</translation>
+    </message>
+    <message id="длиннее 7 байт; записан как">
+        <source></source>
+        <translation>is longer than 7 bytes; stored as</translation>
     </message>
 </context>
 </TS>

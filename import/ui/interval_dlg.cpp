@@ -26,6 +26,8 @@ CIntervalDlg::CIntervalDlg(DbConnection& db, const ResponseRow& row, const Inter
       m_db(db),
       m_row(row) {
     OnCommand(IDC_INTERVAL_LIST, Event::SelChange, [this] { OnSelchangeIntervals(); });
+    OnCommand(IDC_INTERVAL_START, Event::TextChange, [this] { OnChangeInterval(); });
+    OnCommand(IDC_INTERVAL_END, Event::TextChange, [this] { OnChangeInterval(); });
 }
 
 bool CIntervalDlg::OnInitDialog() {
@@ -42,6 +44,7 @@ void CIntervalDlg::FillIntervalList() {
     const IntervalList intervals = IntervalEntries(m_db, m_row.codes);
     ShowNotices(AppMessageBoxes(), intervals.notices);
     for (const std::string& entry : intervals.entries) list.AddString(entry);
+    m_rows = intervals.rows;
 }
 
 void CIntervalDlg::OnSelchangeIntervals() {
@@ -51,6 +54,21 @@ void CIntervalDlg::OnSelchangeIntervals() {
     const IntervalEdits edits = EditsForIntervalEntry(list.GetText(index));
     SetDlgItemText(IDC_INTERVAL_START, edits.start);
     SetDlgItemText(IDC_INTERVAL_END, edits.end);
+}
+
+void CIntervalDlg::OnChangeInterval() {
+    const std::string start = GetDlgItemText(IDC_INTERVAL_START),
+                      end = GetDlgItemText(IDC_INTERVAL_END);
+    // A text that is not yet a date is told at "Записать"; here only what the listed rows
+    // tell of a readable interval.
+    std::string conflict;
+    if (IntervalTextFault(end.empty() ? start : start + " / " + end).empty()) {
+        Interval interval{ParseTimestamp(start), std::nullopt};
+        if (!end.empty()) interval.end = ParseTimestamp(end);
+        conflict = IntervalWriteRefusal(m_rows, interval, m_row.sac, NowTimestamp());
+    }
+    SetDlgItemText(IDC_INTERVAL_CONFLICT, conflict);
+    EnableItem(IDOK, conflict.empty());
 }
 
 void CIntervalDlg::OnOK() {

@@ -1,11 +1,13 @@
 #pragma once
 // The choice of the time interval for a response stored over existing rows: the stored
 // intervals of the channel are listed, the operator confirms or changes the start and end,
-// and "Записать" writes in one transaction.
+// and "Записать" writes in one transaction.  While the edits name an interval the write
+// would refuse among the listed rows, the dialog names the row it meets and "Записать" waits.
 
 #include <sqltypes.h>
 
 #include <string>
+#include <vector>
 
 #include "import/store.h"
 #include "platform/dialog.h"
@@ -21,6 +23,7 @@ public:
 
     void FillIntervalList();
     void OnSelchangeIntervals();
+    void OnChangeInterval();
 
     std::string m_szNetwork, m_szStation, m_szChannel, m_szLocation;
     SQL_TIMESTAMP_STRUCT m_tsStart{};
@@ -41,6 +44,7 @@ protected:
 private:
     DbConnection& m_db;
     ResponseRow m_row;
+    std::vector<StoredInterval> m_rows;  // the listed rows, earliest first
 };
 
 }  // namespace veskarin

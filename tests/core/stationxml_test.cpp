@@ -672,5 +672,87 @@ TEST(StationXml, ThroughTheResponseFileReader) {
     EXPECT_EQ(LoadedFromBlock(broken, 0).message, broken.message);
 }
 
+// A date that does not exist refuses its epoch with a message naming it, and the block states
+// no start it could not read (the listing showed "0.00.00 00:00:00").
+TEST(StationXml, ADateThatDoesNotExistIsRefusedAndNoStartIsMadeUp) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* line;
+    } cases[] = {
+        {"startDate=\"2012-03-12T20:28:00\"", "startDate=\"2099-13-40T00:00:00\"",
+         "1\tIU\tANMO\t00\tBH1\t\t\t-\t\t\t\tЭпоха канала не записывается в базу: неправильная "
+         "дата начала «2099-13-40T00:00:00»"},
+        {"endDate=\"2599-12-31T23:59:59\" code=\"BH1\"", "endDate=\"2013-02-29T00:00:00\" code=\"BH1\"",
+         "1\tIU\tANMO\t00\tBH1\t2012.03.12 20:28:00\t\t-\t\t\t\tЭпоха канала не записывается в базу: "
+         "неправильная дата конца «2013-02-29T00:00:00»"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string xml = test::ReadFile(kDir + "/IU_ANMO_BH.xml");
+        xml.replace(xml.find(c.from), std::string_view(c.from).size(), c.to);
+        const std::string path = ::testing::TempDir() + "/impossible_date.xml";
+        test::WriteFile(path, xml);
+        const ResponseFile read = ReadResponseFile(path, nullptr);
+        ASSERT_EQ(read.status, LOAD_OK);
+        ASSERT_EQ(read.blocks.size(), 9u);
+        EXPECT_EQ(BlockListingLine(read.blocks[0], 1), c.line);
+        EXPECT_EQ(BlockChoiceLine(read.blocks[0]).find("0.00.00"), std::string::npos);
+    }
+}
+
+// UTF-8 text as UTF-16 bytes of the given order, with or without a byte order mark.
+std::string AsUtf16(std::string_view utf8, bool bigEndian, bool mark) {
+    std::u16string units = mark ? u"\uFEFF" : u"";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int n = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        char32_t c = n == 0 ? b : b & (0x3F >> n);
+        for (int k = 1; k <= n; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += n + 1;
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+    }
+    std::string bytes;
+    for (const char16_t u : units) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// A UTF-16 inventory, either byte order, with a byte order mark or only its declaration, is
+// taken by its content and read as the same inventory in UTF-8.
+TEST(StationXml, Utf16InventoriesReadAsTheirUtf8) {
+    std::string utf8 = test::ReadFile(kDir + "/IU_ANMO_BH.xml");
+    utf8.replace(utf8.find("ISO-8859-1"), 10, "UTF-16");
+    utf8.insert(utf8.find("<FDSNStationXML"), "<!-- Станция АНМО \xF0\x9F\x98\x80 -->\n");
+    const std::string utf8Path = ::testing::TempDir() + "/utf8_inventory.xml";
+    test::WriteFile(utf8Path, utf8);
+    const ResponseFile expected = ReadResponseFile(utf8Path, nullptr);
+    ASSERT_EQ(expected.blocks.size(), 9u);
+    for (const bool big : {false, true}) {
+        for (const bool mark : {true, false}) {
+            SCOPED_TRACE(std::string(big ? "big" : "little") + " endian" + (mark ? ", BOM" : ""));
+            const std::string path = ::testing::TempDir() + "/utf16_inventory.xml";
+            test::WriteFile(path, AsUtf16(utf8, big, mark));
+            const ResponseFile read = ReadResponseFile(path, nullptr);
+            ASSERT_EQ(read.status, LOAD_OK) << read.message;
+            ASSERT_EQ(read.blocks.size(), expected.blocks.size());
+            for (std::size_t i = 0; i < read.blocks.size(); ++i) {
+                EXPECT_EQ(BlockListingLine(read.blocks[i], i + 1),
+                          BlockListingLine(expected.blocks[i], i + 1));
+                EXPECT_EQ(read.blocks[i].epoch.text, expected.blocks[i].epoch.text);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veskarin

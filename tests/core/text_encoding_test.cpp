@@ -34,5 +34,35 @@ TEST(TextEncoding, Utf8StaysAndEverythingElseIsReadAsWindows1251) {
     }
 }
 
+// UTF-16 in either byte order becomes UTF-8: its order told by the byte order mark or by an
+// XML declaration, the mark dropped, pairs of surrogates joined, what cannot be read as U+FFFD.
+TEST(TextEncoding, Utf16OfEitherOrderBecomesUtf8) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+        Utf16Order order;
+        std::string utf8;
+        // clang-format off
+    } cases[] = {
+        {"little endian with its mark", "\xFF\xFE\x14\x04\x30\x04"s, Utf16Order::LittleEndian, "Да"},
+        {"big endian with its mark", "\xFE\xFF\x04\x14\x04\x30"s, Utf16Order::BigEndian, "Да"},
+        {"a declaration, little endian", "<\0?\0x\0"s, Utf16Order::LittleEndian, "<?x"},
+        {"a declaration, big endian", "\0<\0?\0x"s, Utf16Order::BigEndian, "<?x"},
+        {"a pair of surrogates", "\xFF\xFE\x3D\xD8\x00\xDE"s, Utf16Order::LittleEndian, "\xF0\x9F\x98\x80"},
+        {"an unpaired surrogate", "\xFF\xFE\x3D\xD8\x41\x00"s, Utf16Order::LittleEndian, "\xEF\xBF\xBD" "A"},
+        {"an odd last byte", "\xFE\xFF\x00\x41\x00"s, Utf16Order::BigEndian, "A\xEF\xBF\xBD"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf16OrderOf(c.bytes), c.order);
+        EXPECT_EQ(Utf16ToUtf8(c.bytes, c.order), c.utf8);
+    }
+    // UTF-8, with or without its own mark, is not UTF-16.
+    EXPECT_EQ(Utf16OrderOf("<?xml"), Utf16Order::None);
+    EXPECT_EQ(Utf16OrderOf("\xEF\xBB\xBF<?xml"), Utf16Order::None);
+}
+
 }  // namespace
 }  // namespace veskarin

@@ -170,12 +170,40 @@ TEST_P(DateEditorTest, UnreadableDatesLeaveTheRowUnchanged) {
             boxes.Clear();
             Apply(e);
             ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_TRUE(boxes.boxes[0].text.starts_with("[OnBnApply] Execute statement error:\r\n"))
-                << boxes.boxes[0].text;
+            // The date's own message, in the operator's words.
+            EXPECT_EQ(boxes.boxes[0].text, std::string("Не удаётся прочитать ") +
+                                               (inEnd ? "ENDDATE \"" : "STARTDATE \"") +
+                                               DashedDateText(text) +
+                                               "\": ожидается гггг.ММ.дд чч:мм:сс");
             EXPECT_EQ(boxes.boxes[0].caption, "Сохранение...");
             EXPECT_EQ(Dates(), before);
         }
     }
+}
+
+// A start another row of the channel holds is said so, in the operator's words: an older
+// program's row that ends where it starts overlaps nothing, yet holds its start.
+TEST_P(DateEditorTest, AStartAnotherRowHoldsIsSaidSo) {
+    PutStations();
+    StoredRow r;
+    r.start = MakeTimestamp(2012, 1, 1);
+    r.end = r.start;
+    Put(r);
+    const Entries before = Dates();
+    DateEditor e(db, Codes("ARU", "BHZ", "KQZ", "00"));
+    Open(e);
+    e.View().intervals.Select(1);
+    e.OnInterval();
+    ASSERT_EQ(e.View().start, "2010.01.05 00:00:00");
+    e.View().start = "2012.01.01 00:00:00";
+    boxes.Clear();
+    const ApplyResult result = e.Apply();
+    ShowNotices(boxes, result.notices);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "У канала уже есть запись, начинающаяся 2012.01.01 00:00:00");
+    EXPECT_EQ(boxes.boxes[0].caption, "Сохранение...");
+    EXPECT_EQ(result.outcome, ApplyOutcome::Failed);
+    EXPECT_EQ(Dates(), before);
 }
 
 // ARU 00 holds [2005.02.01 10:20:30, 2010.01.05] and [2010.01.05, open]: a change that would

@@ -554,10 +554,15 @@ TEST_P(CliServerStoreTest, ABatchWhoseConnectionIsLostConnectsOnceMoreAndGoesOn)
         }
     });
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int status = Run("store", files);
+    const std::string said = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     SetStatementHook({});
     EXPECT_EQ(status, 4);
+    // The lost connection is told as such, not as an unknown error.
+    EXPECT_EQ(said.find("Неизвестная ошибка"), std::string::npos) << said;
+    EXPECT_NE(said.find("Соединение с базой данных потеряно:\n"), std::string::npos) << said;
     EXPECT_NE(out.find(files[0] + "\tinserted"), std::string::npos) << out;
     EXPECT_NE(out.find(files[1] + "\tfailed: "), std::string::npos) << out;
     EXPECT_NE(out.find(files[2] + "\tinserted"), std::string::npos) << out;

@@ -24,6 +24,7 @@
 #include "db/transaction.h"
 #include "formats/timestamp.h"
 #include "import/store.h"
+#include "model/response.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
 
@@ -132,6 +133,16 @@ protected:
         if (!r.end.empty()) row.end = ParseTimestamp(r.end);
         std::string error;
         ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
+    }
+
+    // Another session, in `other`, holds the channel's rows (on SQLite the whole database)
+    // and does not let go; the connection under test waits a second for a lock.
+    void HoldChannelInAnotherSession(Transaction& other) {
+        ASSERT_TRUE(other.started());
+        Exec(engine().kind == DBMS_POSTGRESQL ? "LOCK TABLE CALIBRATION IN ACCESS EXCLUSIVE MODE"
+             : engine().kind == DBMS_MYSQL ? "SELECT * FROM CALIBRATION WHERE STA='CNC' FOR UPDATE"
+                                           : "UPDATE CALIBRATION SET SENS=1 WHERE STA='CNC'");
+        db.m_nLockWaitSeconds = 1;
     }
 
     std::vector<Interval> Channel() {
@@ -347,14 +358,9 @@ TEST_P(ConcurrencyTest, StoresOfOverlappingNetworksAtOnceAllSucceedWithTheRowsOf
 TEST_P(ConcurrencyTest, AStoreBehindAnotherSessionsLockReportsABusyDatabaseInTime) {
     Seed({Day(2000, 1), ""});
     ASSERT_FALSE(HasFatalFailure());
-    // Another session holds the channel's rows (on SQLite the whole database) and does not
-    // let go.
     Transaction other(admin);
-    ASSERT_TRUE(other.started());
-    Exec(engine().kind == DBMS_POSTGRESQL ? "LOCK TABLE CALIBRATION IN ACCESS EXCLUSIVE MODE"
-         : engine().kind == DBMS_MYSQL    ? "SELECT * FROM CALIBRATION WHERE STA='CNC' FOR UPDATE"
-                                          : "UPDATE CALIBRATION SET SENS=1 WHERE STA='CNC'");
-    db.m_nLockWaitSeconds = 1;
+    HoldChannelInAnotherSession(other);
+    ASSERT_FALSE(HasFatalFailure());
     ResponseRow row;
     row.codes = StoredCodes("XX", "CNC", "BHZ", "00");
     row.text = "ZEROS 0";
@@ -370,6 +376,52 @@ TEST_P(ConcurrencyTest, AStoreBehindAnotherSessionsLockReportsABusyDatabaseInTim
               "При попытке записи в базу произошла ошибка:\r\nБаза данных занята: другой сеанс "
               "держит блокировку дольше 1 с.\r\nНичего не записано; повторите запись позже.");
     EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(Channel(), (std::vector<Interval>{{Day(2000, 1), ""}}));
+}
+
+// Behind another session's lock a store, the window's and the companion's, tells a busy
+// database in its own words, whichever step waited too long: never as an unknown error.
+TEST_P(ConcurrencyTest, ABusyDatabaseIsToldAsBusyOnEveryWayIntoAStore) {
+    Seed({Day(2000, 1), ""});
+    ASSERT_FALSE(HasFatalFailure());
+    Transaction other(admin);
+    HoldChannelInAnotherSession(other);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string busy =
+        "База данных занята: другой сеанс держит блокировку дольше 1 с.\r\nНичего не записано; "
+        "повторите запись позже.";
+    StoreRequest request;
+    request.epoch.id = {"XX", "CNC", "00", "BHZ"};
+    request.epoch.interval = IntervalFromTimeText(Day(2005, 1));
+    PoleZeroResponse onePole;
+    onePole.poles = {{-1.0, 0.0}};
+    onePole.declaredPoleCount = 1;
+    onePole.constant = 1.0;
+    request.epoch.response = onePole;
+    request.epoch.text = "ZEROS 0\r\nPOLES 1\r\n-1 0\r\nCONSTANT 1";
+    request.values = RowValuesOfTexts("400000000", "1", "nm/counts*sec", "Hz");
+    Notices told;
+    // The window's interval dialog, were it reached, writes the panel's interval.
+    const IntervalChoice dialog = [&](const ResponseRow& row, const veskarin::Interval&) {
+        const IntervalWriteOutcome w = WriteInterval(db, row, Day(2005, 1), "");
+        told.insert(told.end(), w.notices.begin(), w.notices.end());
+        return std::optional<IntervalWriteResult>(w.result);
+    };
+    const IntervalProposal own = [](const ResponseRow&, const veskarin::Interval& i) {
+        return std::pair<std::string, std::string>(FormatTimestamp(i.start), "");
+    };
+    for (const bool companion : {false, true}) {
+        SCOPED_TRACE(companion ? "the companion" : "the window");
+        told.clear();
+        const StoreOutcome o =
+            companion ? StoreResponseAtOnce(db, request, own) : StoreResponse(db, request, dialog);
+        told.insert(told.end(), o.notices.begin(), o.notices.end());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].caption, "Неизвестная ошибка");
+        EXPECT_TRUE(told[0].text.ends_with(busy)) << told[0].text;
+        EXPECT_EQ(told[0].kind, NoticeKind::Warning);
+    }
+    other.Rollback();
     EXPECT_EQ(Channel(), (std::vector<Interval>{{Day(2000, 1), ""}}));
 }
 

@@ -506,6 +506,11 @@ TEST(Dialect, FailuresAreClassifiedByStateAndTheEnginesOwnCodes) {
         {DBMS_SQLITE, "HY000", 1, FailureKind::Other},
         {DBMS_SQLITE, "HY000", 1205, FailureKind::Other},
         {DBMS_MSSQL, "HY000", 5, FailureKind::Other},
+        // A key already held: an integrity state, or SQLite's constraint code.
+        {DBMS_POSTGRESQL, "23505", 7, FailureKind::Constraint},
+        {DBMS_MYSQL, "23000", 1062, FailureKind::Constraint},
+        {DBMS_SQLITE, "HY000", 19, FailureKind::Constraint},
+        {DBMS_MSSQL, "HY000", 19, FailureKind::Other},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + c.state + " " + std::to_string(c.native));

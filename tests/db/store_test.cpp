@@ -11,6 +11,7 @@
 #include "db/statement.h"
 #include "formats/file_header.h"
 #include "formats/timestamp.h"
+#include "import/interval_rules.h"
 #include "import/store.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/calibration_row.h"
@@ -102,6 +103,13 @@ protected:
         const IntervalWriteOutcome o = WriteInterval(db, row, start, end);
         ShowNotices(boxes, o.notices);
         return o.result;
+    }
+    // The refusal the interval dialog foresees from the rows it lists for the edits.
+    std::string Foreseen(const ResponseRow& row, std::string_view start, std::string_view end) {
+        Interval interval{ParseTimestamp(start), std::nullopt};
+        if (!end.empty()) interval.end = ParseTimestamp(end);
+        return IntervalWriteRefusal(IntervalEntries(db, row.codes).rows, interval, row.sac,
+                                    NowTimestamp());
     }
     StoreOutcome Shown(StoreOutcome o) {
         ShowNotices(boxes, o.notices);
@@ -199,6 +207,8 @@ TEST_P(StoreTest, NewIntervalDeletesClosesAndInserts) {
         Exec("DELETE FROM CALIBRATION");
         boxes.Clear();
         PutAB(c.aSac, c.aFap);
+        // The interval dialog, from the rows it lists, foresees no refusal.
+        EXPECT_EQ(Foreseen(Row(true, "S"), c.start, c.end), "");
         const IntervalWriteResult r = Write(Row(true, "S"), c.start, c.end);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.filled, c.filled);
@@ -545,6 +555,8 @@ TEST_P(StoreTest, AWriteThatWouldBreakTheChannelsIntervalsIsRefusedOnEveryPath) 
                     written = first.step == FirstRow::Inserted;
                     refused = !written;
                 } else {
+                    // What the interval dialog shows before OK is what the write says.
+                    EXPECT_EQ(Foreseen(Row(true, "S"), start, end), c.refusal ? c.refusal : "");
                     const IntervalWriteOutcome w = WriteInterval(db, Row(true, "S"), start, end);
                     notices = w.notices;
                     written = w.result.ok;
@@ -592,6 +604,19 @@ TEST_P(StoreTest, AWriteThatWouldBreakTheChannelsIntervalsIsRefusedOnEveryPath) 
             }
         }
     }
+}
+
+// A code longer than the columns is cut where a character ends, and the store says so: no
+// engine is ever sent a broken character.
+TEST_P(StoreTest, ALongCodeIsCutWhereACharacterEndsAndTheStoreSaysSo) {
+    StoreRequest request = Epoch("2005.01.01 00:00:00");
+    request.epoch.id.station = "АНМО";  // 8 bytes
+    const StoreOutcome o = Shown(StoreResponseAtOnce(db, request, OwnInterval));
+    EXPECT_EQ(o.step, StoreStep::Inserted);
+    EXPECT_EQ(o.codes.station, "АНМ");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Код \"АНМО\" длиннее 7 байт; записан как \"АНМ\"",
+                                                 kDone}));
+    EXPECT_EQ(Rows("SELECT STA FROM CALIBRATION"), std::vector<std::string>{"АНМ"});
 }
 
 TEST_P(StoreTest, EachWayThroughAStoreTellsItsNoticesInOrder) {
@@ -725,6 +750,16 @@ TEST(StoreRules, CodesUnitsAndTimeTexts) {
     EXPECT_EQ(c.station, "ABCDEFG");
     EXPECT_EQ(c.channel, "BHZ1234");
     EXPECT_EQ(c.location, "??");
+    // Cut where a UTF-8 character ends; bytes that are not UTF-8 at the limit.
+    const std::pair<const char*, const char*> cuts[] = {
+        {"ABCDEFGHI", "ABCDEFG"},
+        {"АНМО", "АНМ"},
+        {"ABCDEFЖ", "ABCDEF"},
+        {"ABCDEЖ", "ABCDEЖ"},
+        {"ABCDEF\xF0\x9F\x98\x80", "ABCDEF"},
+        {"\xC0\xCD\xCC\xCE\xC0\xCD\xCC\xCE", "\xC0\xCD\xCC\xCE\xC0\xCD\xCC"},
+    };
+    for (const auto& [given, cut] : cuts) EXPECT_EQ(StoredCodes("", given, "BHZ", "").station, cut);
     EXPECT_EQ(SensUnitCode("nm/counts*sec"), 1);
     EXPECT_EQ(SensUnitCode("nm/counts*sec**2"), 2);
     EXPECT_EQ(SensUnitCode("nm/counts"), 0);

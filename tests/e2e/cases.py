@@ -279,6 +279,18 @@ def case_interval_dialog(x, case):
     x.click(main, MAIN, "IDC_STORE_TO_DB")  # "ЗАПИСАТЬ В БАЗУ"
     dlg = x.wait_window(app, "Выбор интервала времени", exact=True)
     x.shot(dlg, "02_interval_dialog.png")
+    # An interval that would overlap a stored row: the dialog names the row, and neither a
+    # click on "Записать" nor Enter writes anything.
+    x.replace_text(dlg, INTERVAL, "IDC_INTERVAL_START", "2010.01.01 00:00:00")
+    x.replace_text(dlg, INTERVAL, "IDC_INTERVAL_END", "2018.01.01 00:00:00")
+    x.shot(dlg, "02_conflict_named.png")
+    x.click(dlg, INTERVAL, "IDOK")
+    x.key("Return")
+    x.settle(1.0)
+    titles = list(x.windows(app).values())
+    check("Запись информации в базу" not in titles, "a refused interval was written: %r" % titles)
+    check("Выбор интервала времени" in titles, "the dialog closed on a refused interval: %r" % titles)
+    check(len(case.rows("STA='VSK' AND CHAN='BHZ'")) == 2, "the rows changed before OK")
     seen = []
     for row in range(2):
         x.click_row(dlg, INTERVAL, "IDC_INTERVAL_LIST", row)

@@ -189,6 +189,15 @@ protected:
         }
         return rows;
     }
+    // The channel holds [2001, 2003] "OLD1" and [2003, open] "OLD2"; the SAC file is loaded
+    // into the right panel with its codes and the time 2010.01.01 00:00:00, ready to store.
+    static void LoadOverTwoRows(CCalibrationDlg& d) {
+        const auto y2001 = MakeTimestamp(2001, 1, 1), y2003 = MakeTimestamp(2003, 1, 1);
+        Put(d, y2001, &y2003, "OLD1");
+        Put(d, y2003, nullptr, "OLD2");
+        ClickControl(d, IDC_LOAD_FROM_FILE);
+        TypeCodes(d, "2010.01.01 00:00:00");
+    }
     // Fills the right panel's codes and time as an operator types them.
     static void TypeCodes(CCalibrationDlg& d, const char* time) {
         TypeInto(d, IDC_FILE_NETWORK, "KQZ");
@@ -212,11 +221,7 @@ TEST_F(RealSession, ClickingAnIntervalFillsTheEditsAndStoresOverThatInterval) {
         ClickControl(d, IDOK);
     };
     RunMain({}, [&](CCalibrationDlg& d) {
-        const auto y2001 = MakeTimestamp(2001, 1, 1), y2003 = MakeTimestamp(2003, 1, 1);
-        Put(d, y2001, &y2003, "OLD1");
-        Put(d, y2003, nullptr, "OLD2");
-        ClickControl(d, IDC_LOAD_FROM_FILE);
-        TypeCodes(d, "2010.01.01 00:00:00");
+        LoadOverTwoRows(d);
         ClickControl(d, IDC_STORE_TO_DB);
         EXPECT_EQ(Rows(d),
                   (std::vector<std::string>{
@@ -226,6 +231,71 @@ TEST_F(RealSession, ClickingAnIntervalFillsTheEditsAndStoresOverThatInterval) {
     // The list shows the latest interval first.
     EXPECT_EQ(edits, (std::vector<std::string>{"2001.01.01 00:00:00 | 2003.01.01 00:00:00",
                                                "2003.01.01 00:00:00 | "}));
+}
+
+// As the operator types the interval, the dialog names the stored row the write would meet
+// (after the rows it deletes and closes), and "Записать" waits until the interval fits; a
+// text that is not yet a date is left to the write's own refusal.
+TEST_F(RealSession, TheIntervalDialogNamesTheRowAnIntervalMeetsBeforeItIsWritten) {
+    Choose(Fixture("new.sac", kSac));
+    struct Step {
+        const char* start;
+        const char* end;
+        const char* shown;  // the dialog's words; empty: "Записать" may be pressed
+    };
+    const Step steps[] = {
+        {"2010.01.01 00:00:00", "", ""},  // as the panel proposes: closes the open row
+        {"2000.01.01 00:00:00", "2002.01.01 00:00:00",
+         "Интервал пересекается с записью 2001.01.01 00:00:00 / 2003.01.01 00:00:00"},
+        // The first row is covered and would go; the open one stays in the way.
+        {"2000.01.01 00:00:00", "2004.01.01 00:00:00",
+         "Интервал пересекается с записью 2003.01.01 00:00:00 / без конца"},
+        {"2000.01.01 00:00:00", "1999.01.01 00:00:00",
+         "Начало интервала должно быть раньше его конца: 2000.01.01 00:00:00 / 1999.01.01 "
+         "00:00:00"},
+        {"2000.01.01 00:00:00", "1999.13.45 00:00:00", ""},
+        {"2000.01.01 00:00:00", "2001.01.01 00:00:00", ""},
+    };
+    std::vector<std::string> shown, expected;
+    std::vector<bool> okEnabled, expectedEnabled;
+    bool stayedOpen = false;
+    std::size_t boxesAfterRefusedClick = 99;
+    on[IDD_FILE_FORMAT] = [](Dialog& f) { ClickControl(f, IDOK); };
+    on[IDD_INTERVAL] = [&](Dialog& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Window()));
+        for (const Step& s : steps) {
+            TypeInto(d, IDC_INTERVAL_START, s.start);
+            TypeInto(d, IDC_INTERVAL_END, s.end);
+            if (!*s.end) Key(d, Qt::Key_Delete);  // the selected text goes
+            shown.push_back(d.GetDlgItemText(IDC_INTERVAL_CONFLICT));
+            okEnabled.push_back(d.IsItemEnabled(IDOK));
+            expected.push_back(s.shown);
+            expectedEnabled.push_back(!*s.shown);
+            if (std::string(s.shown).starts_with("Интервал")) {
+                // Neither a click on "Записать" nor Enter writes what is known to be refused.
+                ClickControl(d, IDOK);
+                Key(d, Qt::Key_Return);
+                stayedOpen = d.Window()->isVisible();
+                boxesAfterRefusedClick = script.boxes.boxes.size();
+            }
+        }
+        ClickControl(d, IDOK);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        LoadOverTwoRows(d);
+        const std::size_t boxesBefore = script.boxes.boxes.size();
+        ClickControl(d, IDC_STORE_TO_DB);
+        EXPECT_EQ(boxesAfterRefusedClick, boxesBefore);
+        EXPECT_EQ(Rows(d),
+                  (std::vector<std::string>{
+                      "2000.01.01 00:00:00 / 2001.01.01 00:00:00 ZEROS 2|POLES 1|-4.44 4.44|"
+                      "CONSTANT 0.4|",
+                      "2001.01.01 00:00:00 / 2003.01.01 00:00:00 OLD1",
+                      "2003.01.01 00:00:00 / NULL OLD2"}));
+    });
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(okEnabled, expectedEnabled);
+    EXPECT_TRUE(stayedOpen);
 }
 
 TEST_F(RealSession, ClickingAnIntervalInTheDateEditorFillsItsEdits) {
