@@ -61,12 +61,8 @@ std::optional<DataSourceEntry> FindDataSource(const std::string& name) {
 // CALIBRATION holds a row; a query that fails counts as rows.
 bool HasStoredRows(const DbConnection& db) {
     Statement statement(db);
-    if (!statement.ok()) return true;
-    TextColumn& first = statement.BindTextColumn(1, kNameSize);
-    if (!statement.ExecDirect("SELECT STA FROM CALIBRATION;")) return true;
-    const bool some = statement.Fetch();
-    (void)first;
-    return some;
+    if (!statement.ok() || !statement.ExecDirect("SELECT STA FROM CALIBRATION;")) return true;
+    return statement.Fetch();
 }
 
 // The fields of one line of samples.list: file|format|network|station|channel|location|time.
