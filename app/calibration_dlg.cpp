@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <QPainter>
+#include <QWidget>
 
 #include "app/amp_freq_dlg.h"
 #include "app/connect_dlg.h"
@@ -71,24 +72,34 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(ID_ABOUT, Event::Click, [this] { OnAbout(); });
     OnCommand(ID_FILE_PRINT, Event::Click, [this] { m_print.OnFilePrint(LastAmpFreqPage()); });
     // The right panel.
-    OnCommand(IDC_LOAD_FROM_FILE, Event::Click, [this] { m_loadStore.OnLoadFromFile(); });
-    OnCommand(IDC_STORE_TO_DB, Event::Click, [this] { m_loadStore.OnStoreToDb(); });
+    OnCommand(IDC_LOAD_FROM_FILE, Event::Click, Shown([this] { m_loadStore.OnLoadFromFile(); }));
+    OnCommand(IDC_STORE_TO_DB, Event::Click, Shown([this] { m_loadStore.OnStoreToDb(); }));
     OnCommand(IDC_FILE_FREQ, Event::TextChange, [this] { m_loadStore.OnFreqChange(); });
     OnCommand(IDC_FILE_CALIB_UNITS, Event::SelChange, [this] { m_loadStore.OnCalibUnitsChange(); });
     OnCommand(IDC_FILE_FREQ_UNITS, Event::SelChange, [this] { m_loadStore.OnFreqUnitsChange(); });
     // The left panel.
-    OnCommand(IDC_NETWORK, Event::SelChange, [this] { m_browse.OnSelchangeNetwork(); });
-    OnCommand(IDC_STATION, Event::SelChange, [this] { m_browse.OnSelchangeStation(); });
-    OnCommand(IDC_CHANNEL, Event::SelChange, [this] { m_browse.OnSelchangeChannel(); });
-    OnCommand(IDC_LOCATION, Event::SelChange, [this] { m_browse.OnSelchangeLocation(); });
-    OnCommand(IDC_TIME, Event::SelChange, [this] { m_browse.OnSelchangeTime(); });
-    OnCommand(IDC_VIEW_SAC, Event::Click, [this] { m_browse.OnViewSac(); });
-    OnCommand(IDC_VIEW_FAP, Event::Click, [this] { m_browse.OnViewFap(); });
-    OnCommand(IDC_NETWORK_FIRST, Event::Click, [this] { m_browse.OnNetworkFirst(); });
-    OnCommand(IDC_STATION_FIRST, Event::Click, [this] { m_browse.OnStationFirst(); });
-    OnCommand(IDC_DATE_EDITOR, Event::Click, [this] { m_browse.OnOpenDateEditor(); });
+    OnCommand(IDC_NETWORK, Event::SelChange, Shown([this] { m_browse.OnSelchangeNetwork(); }));
+    OnCommand(IDC_STATION, Event::SelChange, Shown([this] { m_browse.OnSelchangeStation(); }));
+    OnCommand(IDC_CHANNEL, Event::SelChange, Shown([this] { m_browse.OnSelchangeChannel(); }));
+    OnCommand(IDC_LOCATION, Event::SelChange, Shown([this] { m_browse.OnSelchangeLocation(); }));
+    OnCommand(IDC_TIME, Event::SelChange, Shown([this] { m_browse.OnSelchangeTime(); }));
+    OnCommand(IDC_VIEW_SAC, Event::Click, Shown([this] { m_browse.OnViewSac(); }));
+    OnCommand(IDC_VIEW_FAP, Event::Click, Shown([this] { m_browse.OnViewFap(); }));
+    OnCommand(IDC_NETWORK_FIRST, Event::Click, Shown([this] { m_browse.OnNetworkFirst(); }));
+    OnCommand(IDC_STATION_FIRST, Event::Click, Shown([this] { m_browse.OnStationFirst(); }));
+    OnCommand(IDC_DATE_EDITOR, Event::Click, Shown([this] { m_browse.OnOpenDateEditor(); }));
     OnCommand(IDC_WRITE_TO_FILE, Event::Click, [this] { m_browse.OnWriteToFile(); });
-    OnCommand(IDC_DELETE_FROM_DB, Event::Click, [this] { m_browse.OnDeleteFromDb(); });
+    OnCommand(IDC_DELETE_FROM_DB, Event::Click, Shown([this] { m_browse.OnDeleteFromDb(); }));
+}
+
+std::function<void()> CCalibrationDlg::Shown(std::function<void()> handler) {
+    return [this, handler = std::move(handler)] {
+        handler();
+        // What the panels show may have changed: every curve window computes afresh.
+        for (const auto& dlg : m_ampFreqWindows) {
+            if (QWidget* w = dlg->Window()) w->update();
+        }
+    };
 }
 
 // The program ends: the amplitude-frequency windows opened before the last one go with it.
@@ -204,8 +215,9 @@ bool CCalibrationDlg::OnInitDialog() {
 void CCalibrationDlg::SetInitialStates() {
     CheckDlgButton(IDC_STATION_FIRST, true);
     CheckDlgButton(IDC_NETWORK_FIRST, false);
-    CheckDlgButton(IDC_VIEW_SAC, true);
-    CheckDlgButton(IDC_VIEW_FAP, false);
+    // The view is the family of the row the first fill showed (SAC when it holds both).
+    CheckDlgButton(IDC_VIEW_SAC, m_browse.m_memory.viewSac);
+    CheckDlgButton(IDC_VIEW_FAP, !m_browse.m_memory.viewSac);
     EnableItem(IDC_STORE_TO_DB, false);
     SetDlgItemText(IDC_FILE_FREQ, "1.0");
     m_bInitialStatesSet = true;
@@ -283,6 +295,12 @@ CurveSources CCalibrationDlg::CurrentCurveSources() {
         m_loadedResponse, {IDC_FILE_NETWORK, IDC_FILE_STATION, IDC_FILE_LOCATION, IDC_FILE_CHANNEL},
         IDC_FILE_TIME, IDC_FILE_TEXT,
         NamesSacFile(GetDlgItemText(IDC_FILE_LABEL)));
+    // A row is shown (it has an interval) but holds nothing of the view's family.
+    if (sources.stored.epoch.text.empty() && !sources.stored.timeText.empty()) {
+        sources.stored.absence = (m_browse.m_memory.viewSac ? Tr("Нет отклика SAC в записи ")
+                                                            : Tr("Нет отклика FAP в записи ")) +
+                                 DottedId(sources.stored.epoch.id);
+    }
     return sources;
 }
 

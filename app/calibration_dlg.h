@@ -6,6 +6,7 @@
 
 #include <QIcon>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A panel command's handler, after which the amplitude-frequency windows show what the
+    // panels then show.
+    std::function<void()> Shown(std::function<void()> handler);
     // The page of the amplitude-frequency window opened last; empty when there is none.
     PagePainter LastAmpFreqPage() const;
     // Fills a unit list from its table; false when the query failed (reported here).

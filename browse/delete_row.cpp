@@ -95,7 +95,7 @@ DeleteResult DeleteShownRow(const DbConnection& db, const DeleteAsk& ask, Browse
     if (result.outcome == DeleteOutcome::Done) {
         memory.restoreSelection = true;
         memory.channel = target.channel;
-        Notices refill = Browse(db, BrowserStep::Fill, memory, view);
+        Notices refill = Browse(db, BrowserStep::Refill, memory, view);
         result.notices.insert(result.notices.end(), refill.begin(), refill.end());
     }
     return result;

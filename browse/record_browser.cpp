@@ -52,6 +52,14 @@ public:
         case BrowserStep::Channel: OnChannel(); break;
         case BrowserStep::Location: OnLocation(); break;
         case BrowserStep::Interval: OnInterval(); break;
+        case BrowserStep::View:
+            m_viewChosen = true;
+            OnInterval();
+            break;
+        case BrowserStep::Refill:
+            m_viewChosen = true;
+            FillSelectors();
+            break;
         }
     }
 
@@ -203,25 +211,29 @@ private:
         {
             Statement stmt(m_db);
             if (!stmt.ok()) return;
-            TextColumn& text = stmt.BindTextColumn(1, kResponseTextSize);
-            DoubleColumn& sens = stmt.BindDoubleColumn(2);
-            ShortColumn& idSens = stmt.BindShortColumn(3);
-            DoubleColumn& freq = stmt.BindDoubleColumn(4);
-            ShortColumn& idFreq = stmt.BindShortColumn(5);
+            TextColumn& sac = stmt.BindTextColumn(1, kResponseTextSize);
+            TextColumn& fap = stmt.BindTextColumn(2, kResponseTextSize);
+            DoubleColumn& sens = stmt.BindDoubleColumn(3);
+            ShortColumn& idSens = stmt.BindShortColumn(4);
+            DoubleColumn& freq = stmt.BindDoubleColumn(5);
+            ShortColumn& idFreq = stmt.BindShortColumn(6);
             std::vector<Param> values = FourCodes();
             values.push_back(Timestamp(ParseTimestamp(m_v.interval.Selected())));
             const bool executed = stmt.Run(
-                m_m.viewSac ? "SELECT SAC,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
-                              "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;"
-                            : "SELECT FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
-                              "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
+                "SELECT SAC,FAP,SENS,ID_SENS,FREQ,ID_FREQ FROM CALIBRATION WHERE "
+                "STA=? AND NETWORK=? AND CHAN=? AND LOCATION=? AND STARTDATE=?;",
                 values);
             bool shown = false;
             if (!executed) {
                 Report(stmt.Failure());
             } else if (stmt.Fetch()) {
+                // A row that holds only the other family is shown in the view of that family,
+                // unless the operator has just chosen the view.
+                const bool holdsSac = !sac.str().empty();
+                const bool holdsFap = !fap.str().empty();
+                if (!m_viewChosen && holdsSac != holdsFap) m_m.viewSac = holdsSac;
                 // A NULL text leaves the buffer empty, a NULL number leaves it 0.
-                m_v.row.text = ShownStoredText(text.str());
+                m_v.row.text = ShownStoredText(m_m.viewSac ? sac.str() : fap.str());
                 m_v.row.sens = FormatNumber("%lg", sens.value);
                 m_v.row.freq = FormatNumber("%lg", freq.value);
                 ++m_v.row.writes;
@@ -263,6 +275,7 @@ private:
     BrowserMemory& m_m;
     BrowserView& m_v;
     Notices m_notices;
+    bool m_viewChosen = false;  // the step is the operator's choice of the view
 };
 
 }  // namespace

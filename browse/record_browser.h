@@ -56,7 +56,10 @@ struct BrowserView {
 std::string ShownStoredText(std::string_view stored);
 
 // What a step starts from: filling the leading list, or the operator's choice in a selector.
-enum class BrowserStep { Fill, Network, Station, Channel, Location, Interval };
+// View: the operator chose the view; the row is shown again in that view.  Refill: Fill after
+// a change to the shown row, in the view it was changed in.  Every other step that shows a
+// row turns the view to the family the row holds when it holds only the other.
+enum class BrowserStep { Fill, Network, Station, Channel, Location, Interval, View, Refill };
 
 // Runs one step of the cascade and the steps it leads to.  Station first the lists fill
 // station, network, channel, location, interval; network first network, station, channel,

@@ -1,5 +1,8 @@
 #include "import/response_blocks.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <cstdio>
 #include <tuple>
 
@@ -48,9 +51,10 @@ std::string BlockFault(const ResponseBlock& b, const ResponseFile& file, std::si
     // text); a file of nothing at all says so.
     if (Blank(b.epoch.text)) {
         if (file.layout != LAYOUT_NONE) return {};
-        return ResponseFaultsText(fileName, block, CheckResponse(IsPoleZero(b.epoch.response)
-                                                                     ? Response(PoleZeroResponse{})
-                                                                     : Response(FapTable{})));
+        return ResponseFaultsText(
+            fileName, block,
+            CheckResponse(IsPoleZero(b.epoch.response) ? Response(PoleZeroResponse{})
+                                                       : Response(FapTable{})));
     }
     const std::vector<std::string> faults = CheckResponseWithText(b.epoch.response, b.epoch.text);
     return faults.empty() ? std::string() : ResponseFaultsText(fileName, block, faults);
@@ -228,13 +232,22 @@ IntervalText BlockInterval(const ResponseBlock& block) {
     return SplitIntervalText(block.stated.time.value_or(std::string()));
 }
 
+std::string BlockReason(const ResponseBlock& block) {
+    return block.reason.empty() ? block.epoch.refusal : block.reason;
+}
+
 std::size_t NewestBlock(std::span<const ResponseBlock> blocks) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < blocks.size(); ++i)
-        if (Later(ParseTimestamp(BlockInterval(blocks[i]).start),
-                  ParseTimestamp(BlockInterval(blocks[best]).start)))
+    const bool anyLoadable = std::any_of(blocks.begin(), blocks.end(), [](const ResponseBlock& b) {
+        return b.epoch.refusal.empty();
+    });
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (anyLoadable && !blocks[i].epoch.refusal.empty()) continue;
+        if (!best || Later(ParseTimestamp(BlockInterval(blocks[i]).start),
+                           ParseTimestamp(BlockInterval(blocks[*best]).start)))
             best = i;
-    return best;
+    }
+    return best.value_or(0);
 }
 
 std::string BlockChoiceLine(const ResponseBlock& block) {

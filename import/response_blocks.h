@@ -43,7 +43,13 @@ struct ResponseBlock {
     StatedFields stated;
     // The text is of the wrong family (see LoadedResponse::rejected).
     bool rejected = false;
+    // Why the epoch cannot be loaded, without what the refusal stops ("Эпоха канала не
+    // записывается в базу: "); empty when the refusal is its own reason.
+    std::string reason;
 };
+
+// Why block cannot be loaded: its reason, else its refusal; empty when it can be.
+std::string BlockReason(const ResponseBlock& block);
 
 // The panel's fields a block gives: the stated codes and the time text.
 HeaderFields BlockFields(const ResponseBlock& block);
@@ -91,7 +97,8 @@ LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index);
 // Why the file at path could not be read, as the companion says it; empty for LOAD_OK.
 std::string ReadFailureText(const std::string& path, const ResponseFile& file);
 
-// The block the window preselects: the one whose start is the latest (the first of equals).
+// The block the window preselects: of the blocks that can be loaded (no refusal), else of
+// all, the one whose start is the latest (the first of equals).
 std::size_t NewestBlock(std::span<const ResponseBlock> blocks);
 
 // The start and end texts of a block's time; the end is empty when there is none.

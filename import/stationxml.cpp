@@ -503,9 +503,11 @@ ResponseFile StationXmlResponseFile(const std::string& path) {
             e.response = PoleZeroResponse{};
             e.refusal = Tr("текст отклика длиннее 131071 символа");
         }
+        std::string reason = e.refusal;
         if (!e.refusal.empty())
             e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
         file.blocks.push_back(BlockOfEpoch(std::move(e)));
+        file.blocks.back().reason = std::move(reason);
     }
     return file;
 }

@@ -72,6 +72,7 @@ void DrawPrintPage(QPainter& painter, QRect page, const std::vector<ResponsePoin
     ResponsePaintOptions options;
     options.clear = false;
     options.dashScale = std::max(1.0, width / 600.0);
+    options.notice = values.notice;
     paintResponse(painter, plot, points, values.axes, options);
     painter.restore();
 }

@@ -25,6 +25,7 @@ struct PageValues {
     std::string station;  // bytes, as the controls hold them
     std::string channel;
     std::string time;
+    std::string notice;  // why the page has no curve (UTF-8); empty when it has one
 };
 
 // A curve's page as a value: the points and what the page shows besides them.

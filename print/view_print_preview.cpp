@@ -92,6 +92,7 @@ void CViewPrintPreview::SetPage(const CurvePage& page) {
     m_bLogX = page.values.axes.logX;
     m_bLogY = page.values.axes.logY;
     SetTitle(page.values.station, page.values.channel, page.values.time);
+    m_notice = page.values.notice;
 }
 
 void CViewPrintPreview::OnFilePrintPreview() { m_preview->updatePreview(); }
@@ -100,13 +101,18 @@ void CViewPrintPreview::OnPreparePrinting(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
 }
 
-void CViewPrintPreview::OnPrint(QPainter& painter, QRect page) {
+PageValues CViewPrintPreview::Values() const {
     PageValues values;
     values.axes = ResponseAxes{m_dLow, m_dHigh, m_bLogX != 0, m_bLogY != 0};
     values.station = m_szTitleStation;
     values.channel = m_szTitleChannel;
     values.time = m_szTitleTime;
-    DrawPrintPage(painter, page, m_arrPoints, values);
+    values.notice = m_notice;
+    return values;
+}
+
+void CViewPrintPreview::OnPrint(QPainter& painter, QRect page) {
+    DrawPrintPage(painter, page, m_arrPoints, Values());
 }
 
 void CViewPrintPreview::OnEndPrintPreview() {
@@ -119,8 +125,13 @@ void CViewPrintPreview::OnEndPrintPreview() {
 
 void CViewPrintPreview::OnPreviewPrint() {
     Dialog* main = m_savedMainWindow ? m_pSavedMainWnd : nullptr;
+    // The page printed is the page shown: the curve of the window that opened this preview,
+    // whichever window the main window opened last.
+    PagePainter page = [points = m_arrPoints, values = Values()](QPainter& painter, QRect r) {
+        DrawPrintPage(painter, r, points, values);
+    };
     OnEndPrintPreview();
-    if (main) main->SendCommand(ID_FILE_PRINT);
+    if (main) PrintCommand(*main).OnFilePrint(page);
 }
 
 void CViewPrintPreview::closeEvent(QCloseEvent* event) {

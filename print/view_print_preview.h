@@ -2,8 +2,8 @@
 // The print preview of a response curve: a maximized window titled "Предварительный просмотр
 // АЧХ" that shows the page as the default printer would print it in landscape orientation,
 // drawn from a copy of the curve taken when the preview opened.  Its Print command ends the
-// preview and hands the print command to the main window, which prints the curve of the
-// amplitude-frequency window it opened last; Close ends the preview.
+// preview and prints that same page through the main window's print command; Close ends the
+// preview.
 
 #include <QPointer>
 #include <QPrinter>
@@ -24,6 +24,7 @@ namespace veskarin {
 
 class Dialog;
 struct CurvePage;
+struct PageValues;
 
 inline constexpr std::string_view kPreviewTitle = TrNoop("Предварительный просмотр АЧХ");
 
@@ -45,6 +46,7 @@ public:
     std::string m_szTitleTime;          // at most 41 characters
     std::string m_szTitleChannel;       // at most 7 characters
     std::string m_szTitleStation;       // at most 9 characters
+    std::string m_notice;               // why there is no curve; empty when there is one
 
     // The main window, kept as long as its window lives.
     void SetSavedMainWnd(Dialog* main);
@@ -61,7 +63,7 @@ public:
     void OnPrint(QPainter& painter, QRect page);
     // Close, or Print: the window goes.
     void OnEndPrintPreview();
-    // Print: the preview ends, then the main window gets the print command.
+    // Print: the preview ends, then the main window's print command prints the page shown.
     void OnPreviewPrint();
 
     QPrinter& Printer() { return m_printer; }
@@ -70,6 +72,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The page's values besides the points, from the copies.
+    PageValues Values() const;
+
     QPrinter m_printer;
     QPrintPreviewWidget* m_preview = nullptr;
     QPointer<QWidget> m_savedMainWindow;

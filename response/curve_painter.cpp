@@ -53,6 +53,12 @@ void paintResponse(QPainter& painter, QRect rect, const std::vector<ResponsePoin
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (options.clear) painter.fillRect(rect, Qt::white);
+    if (!options.notice.empty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromUtf8(options.notice.data(),
+                                           static_cast<qsizetype>(options.notice.size())));
+    }
     if (points.empty()) {
         painter.restore();
         return;

@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+#include <string>
 #include <vector>
 
 #include "response/response_types.h"
@@ -24,6 +25,8 @@ struct ResponseAxes {
 struct ResponsePaintOptions {
     bool clear = true;       // fill the rectangle white first
     double dashScale = 1.0;  // length of the decade lines' dashes, in multiples of the pen's
+    // UTF-8; when set, written in black in the middle of the rectangle: why there is no curve.
+    std::string notice;
 };
 
 // Draws points into rect.  The rectangle's edges are counted as left, top, left + width and

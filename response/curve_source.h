@@ -16,6 +16,9 @@ struct CurveSource {
     // The epoch's interval as the handing window writes it ("2010.01.05 00:00:00 / ..."):
     // the page title and the written file name show it as the operator sees it.
     std::string timeText;
+    // Set when the handing window shows a row that has no response of the family asked for:
+    // what the curve window says instead of drawing one ("Нет отклика SAC в записи ...").
+    std::string absence;
 };
 
 // What the handing window shows in both its places.  A window without such a partner

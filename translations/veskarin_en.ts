@@ -1791,5 +1791,21 @@
         <source></source>
         <translation>is longer than 7 bytes; stored as</translation>
     </message>
+    <message id="Нет отклика SAC в записи ">
+        <source></source>
+        <translation>No SAC response in the row </translation>
+    </message>
+    <message id="Нет отклика FAP в записи ">
+        <source></source>
+        <translation>No FAP response in the row </translation>
+    </message>
+    <message id="(не загружается: ">
+        <source></source>
+        <translation>(cannot be loaded: </translation>
+    </message>
+    <message id="Эпоха канала не загружается: ">
+        <source></source>
+        <translation>The channel epoch cannot be loaded: </translation>
+    </message>
 </context>
 </TS>

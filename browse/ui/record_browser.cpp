@@ -46,6 +46,9 @@ void BrowsePanel::Show(const BrowserView& before, const Notices& notices) {
         else if (now.selected != was.selected)
             m_dlg.Combo(l.id).SetCurSel(now.selected);
     }
+    // The view follows the family of the row shown.
+    m_dlg.CheckDlgButton(IDC_VIEW_SAC, m_memory.viewSac);
+    m_dlg.CheckDlgButton(IDC_VIEW_FAP, !m_memory.viewSac);
     if (m_view.row.writes != before.row.writes) {
         const ShownRow& row = m_view.row;
         m_dlg.SetDlgItemText(IDC_STORED_TEXT, row.text);
@@ -86,14 +89,14 @@ void BrowsePanel::OnViewSac() {
     m_dlg.CheckDlgButton(IDC_VIEW_SAC, true);
     m_dlg.CheckDlgButton(IDC_VIEW_FAP, false);
     m_memory.viewSac = true;
-    OnSelchangeTime();
+    Browse(BrowserStep::View);
 }
 
 void BrowsePanel::OnViewFap() {
     m_dlg.CheckDlgButton(IDC_VIEW_FAP, true);
     m_dlg.CheckDlgButton(IDC_VIEW_SAC, false);
     m_memory.viewSac = false;
-    OnSelchangeTime();
+    Browse(BrowserStep::View);
 }
 
 void BrowsePanel::OnNetworkFirst() {

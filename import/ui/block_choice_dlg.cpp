@@ -1,5 +1,8 @@
 #include "import/ui/block_choice_dlg.h"
 
+#include <QListWidget>
+
+#include "formats/translate.h"
 #include "resources/templates.h"
 
 namespace veskarin {
@@ -13,7 +16,19 @@ CBlockChoiceDlg::CBlockChoiceDlg(std::span<const ResponseBlock> blocks, Dialog* 
 bool CBlockChoiceDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     ListBox list = List(IDC_BLOCK_LIST);
-    for (const ResponseBlock& b : m_blocks) list.AddString(BlockChoiceLine(b));
+    auto* widget = qobject_cast<QListWidget*>(GetDlgItem(IDC_BLOCK_LIST));
+    for (const ResponseBlock& b : m_blocks) {
+        const std::string reason = BlockReason(b);
+        if (reason.empty()) {
+            list.AddString(BlockChoiceLine(b));
+            continue;
+        }
+        // An epoch that cannot be loaded stays in the list, greyed, with its reason.
+        const int at =
+            list.AddString(BlockChoiceLine(b) + "  " + Tr("(не загружается: ") + reason + ")");
+        if (QListWidgetItem* item = widget ? widget->item(at) : nullptr)
+            item->setForeground(widget->palette().color(QPalette::Disabled, QPalette::Text));
+    }
     list.SetCurSel(static_cast<int>(NewestBlock(m_blocks)));
     return true;
 }

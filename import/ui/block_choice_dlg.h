@@ -1,6 +1,7 @@
 #pragma once
 // The question which block of a response file of several (epochs, channels) to load: one line
-// per block, the newest preselected.
+// per block, the newest that can be loaded preselected, those that cannot greyed with their
+// reason.
 
 #include <span>
 

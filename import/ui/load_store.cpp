@@ -103,9 +103,12 @@ void LoadStorePanel::LoadFromFile() {
         if (choice.DoModal() != IDOK) return;
         index = choice.m_nChoice;
     }
-    if (!file.blocks[index].epoch.refusal.empty()) {
-        m_dlg.MessageBox(file.blocks[index].epoch.refusal + ":\r\n" + fileName, kLoadErrorCaption,
-                         MB_ICONEXCLAMATION);
+    if (const ResponseBlock& block = file.blocks[index]; !block.epoch.refusal.empty()) {
+        // Said of the load: a reason of its own, or what a refusal to store names.
+        const std::string refusal = block.reason.empty()
+                                        ? block.epoch.refusal
+                                        : Tr("Эпоха канала не загружается: ") + block.reason;
+        m_dlg.MessageBox(refusal + ":\r\n" + fileName, kLoadErrorCaption, MB_ICONEXCLAMATION);
         ClearRefusedLoad();
         return;
     }

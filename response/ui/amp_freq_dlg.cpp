@@ -160,9 +160,16 @@ void CAmpFreqDlg::Compute(CurveSources sources) {
     request.form = SelectedForm();
     request.fapMotionConvert = convert;
 
-    CurveResult result = ComputeCurve(m_curveSource.epoch.response, request);
+    // A row without a response of the view's family has no curve: the graph says why.
+    CurveResult result = m_curveSource.absence.empty()
+                             ? ComputeCurve(m_curveSource.epoch.response, request)
+                             : CurveResult{};
     if (result.sacRoute) m_poleZero = std::move(result.poleZero);
     m_arrPoints = std::move(result.points);
+    // The unit captions name what the numbers are: a table's amplitudes that the motion kind
+    // does not convert stay those of its own kind, velocity.
+    SetUnitCaptions(IsPoleZero(m_curveSource.epoch.response) || convert ? SelectedMotion()
+                                                                        : MOTION_VELOCITY);
     if (result.gridEdits) {
         SetTextIfChanged(IDC_AF_LOW, result.gridEdits->low);
         SetTextIfChanged(IDC_AF_HIGH, result.gridEdits->high);
@@ -184,14 +191,15 @@ void CAmpFreqDlg::DrawGraph() {
     auto same = [](const ResponsePoint& a, const ResponsePoint& b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     };
-    const bool changed = !m_graphDrawn || axes.lowHz != m_graphAxes.lowHz ||
-                         axes.highHz != m_graphAxes.highHz || axes.logX != m_graphAxes.logX ||
-                         axes.logY != m_graphAxes.logY ||
+    const bool changed = !m_graphDrawn || m_graphNotice != m_curveSource.absence ||
+                         axes.lowHz != m_graphAxes.lowHz || axes.highHz != m_graphAxes.highHz ||
+                         axes.logX != m_graphAxes.logX || axes.logY != m_graphAxes.logY ||
                          !std::equal(m_arrPoints.begin(), m_arrPoints.end(), m_graphPoints.begin(),
                                      m_graphPoints.end(), same);
     if (changed) {
         m_graphPoints = m_arrPoints;
         m_graphAxes = axes;
+        m_graphNotice = m_curveSource.absence;
         m_graphDrawn = true;
         if (m_graph) m_graph->update();
     }
@@ -200,7 +208,9 @@ void CAmpFreqDlg::DrawGraph() {
 }
 
 void CAmpFreqDlg::PaintGraph(QPainter& painter) const {
-    paintResponse(painter, m_rcGraph, m_graphPoints, m_graphAxes);
+    ResponsePaintOptions options;
+    options.notice = m_graphNotice;
+    paintResponse(painter, m_rcGraph, m_graphPoints, m_graphAxes, options);
 }
 
 void CAmpFreqDlg::OnSetCursor() {
@@ -222,8 +232,8 @@ void CAmpFreqDlg::OnUnitNm() {
 }
 
 void CAmpFreqDlg::SetUnitCaptions(MotionKind kind) {
-    SetDlgItemText(IDC_AF_UNIT_COUNTS, UnitLabel(kind, FORM_COUNTS_PER_NM));
-    SetDlgItemText(IDC_AF_UNIT_NM, UnitLabel(kind, FORM_NM_PER_COUNT));
+    SetTextIfChanged(IDC_AF_UNIT_COUNTS, UnitLabel(kind, FORM_COUNTS_PER_NM));
+    SetTextIfChanged(IDC_AF_UNIT_NM, UnitLabel(kind, FORM_NM_PER_COUNT));
 }
 
 void CAmpFreqDlg::OnMotionF() {
@@ -265,12 +275,16 @@ void CAmpFreqDlg::OnWriteFile() {
         MessageBox(kWriteFileErrorText, kWriteFileCaption, MB_ICONEXCLAMATION);
         return;
     }
-    // The file is named and headed by the stored row the main window shows, whichever
-    // source the curve is of.
-    const CurveSource stored = m_sources->CurrentCurveSources().stored;
-    const std::string& station = stored.epoch.id.station;
-    const std::string& channel = stored.epoch.id.channel;
-    const std::string& time = stored.timeText;
+    // The file is named and headed by the channel and epoch the listed curve was computed
+    // from, whichever panel of the main window that was and whatever it shows now.
+    const CurveSource source = m_curveSource;
+    if (!source.absence.empty()) {
+        MessageBox(source.absence, kWriteFileCaption, MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string& station = source.epoch.id.station;
+    const std::string& channel = source.epoch.id.channel;
+    const std::string& time = source.timeText;
 
     FileDialogRequest request;
     request.save = true;
@@ -320,6 +334,7 @@ CurvePage CAmpFreqDlg::Page() const {
     page.values.station = m_curveSource.epoch.id.station;
     page.values.channel = m_curveSource.epoch.id.channel;
     page.values.time = m_curveSource.timeText;
+    page.values.notice = m_curveSource.absence;
     return page;
 }
 

@@ -80,8 +80,10 @@ public:
     void OnLogX();
     void OnLogY();
 
-    // What the graph shows now: the points of the last drawing.
+    // What the graph shows now: the points of the last drawing, and the notice written
+    // instead of a curve (empty when there is a curve to draw).
     const std::vector<ResponsePoint>& GraphPoints() const { return m_graphPoints; }
+    const std::string& GraphNotice() const { return m_graphNotice; }
     // Draws the graph as the window shows it (tests and screenshots draw it into images).
     void PaintGraph(QPainter& painter) const;
 
@@ -108,6 +110,7 @@ private:
     CurveSource m_curveSource;  // the response of the last computation, with its epoch
     std::vector<ResponsePoint> m_graphPoints;
     ResponseAxes m_graphAxes;
+    std::string m_graphNotice;  // why the graph has no curve; empty when it has one
     bool m_graphDrawn = false;
     QPointer<QWidget> m_graph;  // the surface over the client area the graph is painted on
 };

@@ -139,7 +139,8 @@ TEST_P(RecordBrowserTest, ShownRowTextValuesAndView) {
          "1 2 3"},
         {"line ends", "A\r\nB\nC\r\n", std::nullopt, 1e-5, 2.5e20, "A\r\nB\r\nC\r\n",
          "1e-005", "2.5e+020", ""},
-        {"null sac, null sens", std::nullopt, "F|G", std::nullopt, 0.5, "", "0", "0.5",
+        // A row of FAP alone is shown in the FAP view, whichever view was chosen before.
+        {"null sac, null sens", std::nullopt, "F|G", std::nullopt, 0.5, "F\r\nG", "0", "0.5",
          "F\r\nG"},
     };
     // clang-format on
@@ -163,8 +164,10 @@ TEST_P(RecordBrowserTest, ShownRowTextValuesAndView) {
         EXPECT_EQ(view.row.text, c.text);
         EXPECT_EQ(view.row.sens, c.sensText);
         EXPECT_EQ(view.row.freq, c.freqText);
+        EXPECT_EQ(memory.viewSac, c.sac.has_value());
+        // The operator's choice of the view is kept, even where it shows nothing.
         memory.viewSac = false;
-        Step(BrowserStep::Interval);
+        Step(BrowserStep::View);
         EXPECT_EQ(view.row.text, c.fapText);
         EXPECT_EQ(view.row.sens, c.sensText);
     }

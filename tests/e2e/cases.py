@@ -129,7 +129,6 @@ def file_dialog(x, app, path):
 def answer_box(x, app, title, key="Return"):
     wid = x.wait_window(app, title, exact=True)
     x.settle(0.5)
-    # The box's own window: on the screen's picture Xvfb leaves a message box black.
     x.shot(wid, "box_" + str(len(x.shots)) + ".png")
     x.key(key)
     x.settle(0.3)
@@ -506,6 +505,143 @@ def case_block_choice(x, case):
     check(len(rows) == 1 and rows[0][:4] == ("IU", "ANMO", "10", "BH2") and
           rows[0][4].startswith("2012-03-13 08:10:00") and (rows[0][5] or "").startswith("2014-08-12 00:00:00"),
           "stored %r" % rows)
+    exit_program(x, app, main)
+
+
+def case_curve_file_from_file(x, case):
+    # The left panel on VSK BHE, the right panel on IU.ANMO.10.BHZ of a StationXML file.
+    app, main = start_main(x, case, "VSK")
+    path = os.path.join(case.work, "anmo.xml")
+    shutil.copy(os.path.join(SOURCE, "tests", "core", "stationxml", "IRIS_single_channel_with_response.xml"), path)
+    x.click(main, MAIN, "IDC_LOAD_FROM_FILE")
+    file_dialog(x, app, path)
+    check(x.read_text(main, MAIN, "IDC_FILE_STATION") == "ANMO", "the file is not loaded")
+    amp = open_amp(x, app, main)
+    x.click(amp, AMP, "IDC_AF_FROM_FILE", dx=6)  # "Из файла"
+    x.click(amp, AMP, "IDC_AF_COMPUTE")
+    x.click(amp, AMP, "IDC_AF_WRITE_FILE")
+    x.settle(0.8)
+    x.key("ctrl+a")
+    proposed = x.copy()
+    x.shot(None, "01_save_dialog.png")
+    check(proposed == "ANMO_BHZ_2012mar13", "the proposed name is %r" % proposed)
+    target = os.path.join(case.work, "anmo.fap")
+    x.type_text(target)
+    x.key("Return")
+    x.wait_window(app, "Формат файла", exact=True)
+    x.key("Return")  # FAP-KVQ
+    answer_box(x, app, "Запись в файл")
+    with open(target, "rb") as f:
+        header = f.read().decode("cp1251").splitlines()[0]
+    check(header.startswith("CAL2 ANMO  BHZ") and "2012.03.13" in header and "VSK" not in header,
+          "the header is %r" % header)
+    exit_program(x, app, main)
+
+
+def case_preview_after_main_moved_on(x, case):
+    app, main = start_main(x, case, "VSK")
+    amp = open_amp(x, app, main)
+    x.xdo("windowmove", amp, "0", "560")
+    # The main window moves on to TMK, whose first row (SHE) holds a table: the curve window
+    # follows, and its preview and printout show what it shows.
+    choose_station(x, main, "TMK")
+    x.settle(1)
+    # A table's grid edits are disabled: the listing's first and last frequency are theirs.
+    lines = listing(x, amp).strip().splitlines()
+    x.shot(None, "01_moved_on.png")
+    check(len(lines) > 2, "the curve window shows %r" % lines)
+    low, high = lines[0].split()[0], lines[-1].split()[0]
+    x.click(amp, AMP, "IDC_AF_FULL_SCREEN")
+    preview = x.wait_window(app, PREVIEW_TITLE, exact=True)
+    x.settle(1)
+    x.shot(preview, "02_preview.png")
+    x.click_at(preview, 24, 14)  # "Печать"
+    pdf = print_to_pdf(x, app)
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, check=True).stdout.decode()
+    check("TMK" in text and "SHE" in text and "VSK" not in text, "the page names: " + text[:300])
+    for value in (low, high):
+        check("%f" % float(value) in text, "the page has no %s: %s" % (value, text[:300]))
+    exit_program(x, app, main)
+
+
+def case_first_window_shows_text(x, case):
+    # The first row shown (TMK SHE) holds a table only: the view is FAP and shows it.
+    app, main = start_main(x, case)
+    x.shot(main, "01_main.png")
+    # The curve window computes from the text box: a curve that is not flat is its table.
+    amp = open_amp(x, app, main)
+    lines = listing(x, amp).strip().splitlines()
+    x.shot(amp, "02_amp.png")
+    check(len(lines) > 2 and len(set(l.split()[1] for l in lines)) > 1, "a flat curve: %r" % lines[:3])
+    exit_program(x, app, main)
+
+
+def case_block_choice_not_loadable(x, case):
+    app, main = start_main(x, case)
+    path = os.path.join(case.work, "newest.xml")
+    shutil.copy(os.path.join(SOURCE, "tests", "core", "stationxml", "newest_not_loadable.xml"), path)
+    x.click(main, MAIN, "IDC_LOAD_FROM_FILE")
+    file_dialog(x, app, path)
+    dlg = x.wait_window(app, "Выбор отклика из файла", exact=True)
+    x.shot(dlg, "01_block_choice.png")
+    preselected = x.copy()
+    check(preselected == "IU.ANMO.10.BHZ  2012.03.13 08:10:00", "preselected %r" % preselected)
+    x.key("Down")
+    other = x.copy()
+    check(other.startswith("IU.ANMO.50.LDO  2019.07.01 00:00:00  (не загружается: вход «V»"),
+          "the other line is %r" % other)
+    x.key("Return")  # "Загрузить"
+    box = x.wait_window(app, "Ошибка при загрузке файла", exact=True)
+    x.shot(box, "02_refused.png")
+    x.key("Return")
+    x.wait_gone(app, "Ошибка при загрузке файла")
+    exit_program(x, app, main)
+
+
+def screen_pixels(x, wid, name):
+    """The whole screen's picture as `name`, and two of its pixels inside window wid: its middle
+    and a point near its top left corner, each (red, green, blue)."""
+    shot = x.shot(None, name)
+    geometry = subprocess.run(["xwininfo", "-id", wid], env=x.env, capture_output=True, text=True,
+                              check=True).stdout
+    g = {k: int(v) for k, v in (line.strip().split(": ") for line in geometry.splitlines()
+                                if line.strip().startswith(("Absolute upper-left", "Width", "Height")))}
+    left, top = g["Absolute upper-left X"], g["Absolute upper-left Y"]
+    points = [(left + g["Width"] // 2, top + g["Height"] // 2), (left + 6, top + 6)]
+    found = []
+    for px, py in points:
+        out = subprocess.run("pngtopnm '%s' | pnmcut %d %d 1 1 | pnmnoraw" % (shot, px, py), shell=True,
+                             capture_output=True, text=True, check=True).stdout.split()
+        found.append(tuple(int(v) for v in out[-3:]))
+    return found
+
+
+def answer_painted(x, app, title, key, picture):
+    """Waits for the box or dialog `title`, checks on the screen's picture that it is painted
+    (a black box is black all through), then answers it with `key`."""
+    wid = x.wait_window(app, title, exact=True)
+    x.settle(1)
+    seen = screen_pixels(x, wid, picture)
+    check(all(sum(p) > 300 for p in seen), "%r shows black on the screen: %r" % (title, seen))
+    x.key(key)
+    x.wait_gone(app, title)
+
+
+def case_dialog_over_amp_freq(x, case):
+    # Boxes and dialogs asked while an amplitude-frequency window is open show on the screen as
+    # painted, not as black boxes: the question of a deletion, the format question of a write
+    # and its report.
+    app, main = start_main(x, case, "VSK")
+    amp = open_amp(x, app, main)
+    x.xdo("windowmove", amp, "0", "600")
+    x.settle(0.5)
+    x.click(main, MAIN, "IDC_DELETE_FROM_DB")  # "УДАЛИТЬ ИЗ БАЗЫ"
+    answer_painted(x, app, "Удаление из базы", "Escape", "01_delete_question.png")  # "Нет"
+    x.click(amp, AMP, "IDC_AF_WRITE_FILE")  # "ЗАПИСЬ В ФАЙЛ"
+    file_dialog(x, app, os.path.join(case.work, "curve.fap"))
+    answer_painted(x, app, "Формат файла", "Return", "02_format_question.png")
+    answer_painted(x, app, "Запись в файл", "Return", "03_written.png")
+    check(os.path.exists(os.path.join(case.work, "curve.fap")), "no file written")
     exit_program(x, app, main)
 
 

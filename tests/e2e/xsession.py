@@ -51,9 +51,14 @@ class XSession:
 
     def __enter__(self):
         read_fd, write_fd = os.pipe()
+        # The server keeps its screen in a file there: the picture of the whole screen is read
+        # from it, as the screen shows it (xwd -root gives the windows of dialog type as black
+        # boxes on this server and window manager, however they are painted).
+        self.fb_dir = tempfile.mkdtemp(prefix="veskarin-e2e-fb-")
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-nolisten", "tcp",
-             "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "-noreset", "-fbdir", self.fb_dir], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self.procs.append(xvfb)
         number = b""
@@ -86,6 +91,7 @@ class XSession:
                     p.kill()
                     p.wait()
         shutil.rmtree(self.env["XDG_RUNTIME_DIR"], ignore_errors=True)
+        shutil.rmtree(self.fb_dir, ignore_errors=True)
         return False
 
     def _until(self, test, timeout, what):
@@ -235,8 +241,13 @@ class XSession:
     def shot(self, wid, name):
         """The window (or the whole screen for wid None) as out_dir/name."""
         path = os.path.join(self.out_dir, name)
-        raw = subprocess.run(["xwd", "-silent"] + (["-root"] if wid is None else ["-id", wid]),
-                             env=self.env, capture_output=True, check=True).stdout
+        if wid is None:
+            self.xdo("sleep", "0")  # a round trip: what the program drew has reached the server
+            with open(os.path.join(self.fb_dir, "Xvfb_screen0"), "rb") as f:
+                raw = f.read()
+        else:
+            raw = subprocess.run(["xwd", "-silent", "-id", wid], env=self.env, capture_output=True,
+                                 check=True).stdout
         pnm = subprocess.run(["xwdtopnm"], input=raw, capture_output=True, check=True).stdout
         png = subprocess.run(["pnmtopng"], input=pnm, capture_output=True, check=True).stdout
         with open(path, "wb") as f:

@@ -145,6 +145,10 @@ TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
             int click;
             bool convert;
             double (*value)(double f, double a);
+            // The unit captions name what the numbers are: velocity until the motion kind
+            // converts them.
+            const char* nmCaption = "nm/counts*sec";
+            const char* countsCaption = "counts*sec/nm";
         };
         const Step steps[] = {
             {IDC_AF_UNIT_NM, false, [](double, double a) { return 1e18 / a; }},  // nm, under f'
@@ -153,14 +157,17 @@ TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
             {IDC_AF_UNIT_NM, false,
              [](double, double a) { return 1e18 / a; }},  // nm under f: flag off
             {IDC_AF_MOTION_F2, false, [](double, double a) { return 1e18 / a; }},
-            {IDC_AF_UNIT_NM, true,
-             [](double f, double a) { return 1e18 / a / (kTwoPi * f); }},  // nm under f"
+            {IDC_AF_UNIT_NM, true, [](double f, double a) { return 1e18 / a / (kTwoPi * f); },
+             "nm/counts*sec**2", "counts*sec**2/nm"},  // nm under f"
             {IDC_AF_MOTION_F1, true,
              [](double, double a) { return 1e18 / a; }},  // velocity: unchanged
-            {IDC_AF_MOTION_F, true, [](double f, double a) { return 1e18 / a * kTwoPi * f; }},
+            {IDC_AF_MOTION_F, true, [](double f, double a) { return 1e18 / a * kTwoPi * f; },
+             "nm/counts", "counts/nm"},
             // counts under f
-            {IDC_AF_UNIT_COUNTS, true, [](double f, double a) { return a * 1000 * kTwoPi / f; }},
-            {IDC_AF_MOTION_F2, true, [](double f, double a) { return a * 1000 / (kTwoPi / f); }},
+            {IDC_AF_UNIT_COUNTS, true, [](double f, double a) { return a * 1000 * kTwoPi / f; },
+             "nm/counts", "counts/nm"},
+            {IDC_AF_MOTION_F2, true, [](double f, double a) { return a * 1000 / (kTwoPi / f); },
+             "nm/counts*sec**2", "counts*sec**2/nm"},
             {IDC_AF_UNIT_COUNTS, false,
              [](double, double a) { return a * 1000; }},  // counts under f"
         };
@@ -169,6 +176,8 @@ TEST_F(AmpFreq, StoredFapSetsTheGridEditsAndConvertsOnlyAfterAUnitClick) {
             SCOPED_TRACE(s.click);
             dlg.Click(s.click);
             EXPECT_EQ(dlg.m_bFapMotionConvert, s.convert);
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_UNIT_NM), s.nmCaption);
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_UNIT_COUNTS), s.countsCaption);
             const auto lines = Listing(dlg);
             ASSERT_EQ(lines.size(), 3u);
             for (int i = 0; i < 3; ++i) {
@@ -284,8 +293,9 @@ TEST_F(AmpFreq, TheMainWindowHandsEachPanelAsAnEpochOfItsFamily) {
         EXPECT_EQ(FormatTimestamp(sources.stored.epoch.interval.start), "2010.01.05 00:00:00");
         ASSERT_FALSE(sources.stored.epoch.interval.IsOpen());
         EXPECT_EQ(FormatTimestamp(*sources.stored.epoch.interval.end), "2012.03.01 00:00:00");
-        EXPECT_EQ(sources.loaded.epoch.id,
-                  (ChannelId{.network = "II", .station = "KIV", .location = "00", .channel = "SHZ"}));
+        EXPECT_EQ(
+            sources.loaded.epoch.id,
+            (ChannelId{.network = "II", .station = "KIV", .location = "00", .channel = "SHZ"}));
         EXPECT_EQ(sources.loaded.timeText, "2011.02.03 04:05:06");
         EXPECT_TRUE(sources.loaded.epoch.interval.IsOpen());
         EXPECT_EQ(FormatTimestamp(sources.loaded.epoch.interval.start), "2011.02.03 04:05:06");
@@ -447,9 +457,9 @@ TEST_F(AmpFreq, TheGraphFollowsTheCurveAndTheAxes) {
         EXPECT_FALSE(redNear(left + 2, top + 4));
         EXPECT_EQ(DecadeLines(image, g), 0);
 
-        // A flat curve (an empty pole-zero text in the counts form is 0 everywhere): one line
-        // across the middle.
-        Show(main, {.stored = ""});
+        // A flat curve (an empty pole-zero text, with no row shown, in the counts form is 0
+        // everywhere): one line across the middle.
+        Show(main, {.stored = "", .time = ""});
         dlg.Click(IDC_AF_FROM_DB);
         image = Grab(dlg, g);
         const int ymid = bottom - (bottom - top) / 2;
@@ -465,6 +475,43 @@ TEST_F(AmpFreq, TheGraphFollowsTheCurveAndTheAxes) {
         dlg.Click(IDC_AF_COMPUTE);
         image = Grab(dlg, g);
         EXPECT_EQ(CountIn(image, g, Qt::white), g.width() * g.height());
+    });
+}
+
+// A row shown without a response of the view's family: no curve, and the graph, the page
+// and the write say why.
+TEST_F(AmpFreq, ARowWithoutAResponseOfTheViewsFamilySaysSo) {
+    struct Case {
+        bool viewFap;
+        const char* notice;
+    };
+    const Case cases[] = {{false, "Нет отклика SAC в записи .TMK..SHE"},
+                          {true, "Нет отклика FAP в записи .TMK..SHE"}};
+    Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.notice);
+            Show(main, {.stored = "", .viewFap = c.viewFap, .station = "TMK", .channel = "SHE"});
+            Repaint(dlg);
+            EXPECT_TRUE(dlg.m_arrPoints.empty());
+            EXPECT_TRUE(dlg.GraphPoints().empty());
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_AF_LISTING), "");
+            EXPECT_EQ(dlg.GraphNotice(), c.notice);
+            EXPECT_EQ(dlg.Page().values.notice, c.notice);
+            // The graph shows the words in black, and no red line.
+            QRect g;
+            const QImage image = Grab(dlg, g);
+            EXPECT_EQ(CountIn(image, g, QColor(255, 0, 0)), 0);
+            int dark = 0;
+            for (int y = g.top(); y < g.top() + g.height(); ++y)
+                for (int x = g.left(); x < g.left() + g.width(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 100;
+            EXPECT_GT(dark, 50);
+            script.boxes.boxes.clear();
+            dlg.Click(IDC_AF_WRITE_FILE);
+            ASSERT_EQ(script.boxes.boxes.size(), 1u);
+            EXPECT_EQ(script.boxes.boxes[0].text, c.notice);
+            EXPECT_TRUE(script.fileRequests.empty()) << "no file is offered";
+        }
     });
 }
 
@@ -596,6 +643,30 @@ TEST_F(WriteCurve, EachLayoutAndFormConvertsTheListedAmplitudes) {
         EXPECT_EQ(r.filter, "FAP (*.fap)|*.fap|All Files (*.*)|*.*||");
         EXPECT_TRUE(r.overwritePrompt);
         EXPECT_TRUE(r.defaultExt.empty() || r.defaultExt == "*");
+    });
+}
+
+// A curve of the loaded file is named and headed by the file's channel and epoch, not by the
+// row the left panel shows.
+TEST_F(WriteCurve, ACurveOfTheLoadedFileIsNamedByItsOwnChannel) {
+    Run([&](CCalibrationDlg& main, CAmpFreqDlg& dlg) {
+        Show(main, {.stored = kScherbaumSac,
+                    .file = kScherbaumSac,
+                    .fileLabel = "Файл(SAC): IU.ANMO.10.BHZ.xml",
+                    .station = "VSK",
+                    .channel = "BHE",
+                    .time = "2021.06.01 00:00:00",
+                    .fileStation = "ANMO",
+                    .fileChannel = "BHZ",
+                    .fileTime = "2012.03.13 08:10:00 / 2599.12.31 23:59:59"});
+        Repaint(dlg);
+        dlg.Click(IDC_AF_FROM_FILE);
+        const std::string file = Write(dlg, IDC_FORMAT_FAP_KVQ);
+        EXPECT_EQ(script.fileRequests.back().initialName, "ANMO_BHZ_2012mar13");
+        const std::string header =
+            Header("ANMO", "BHZ", "2012.03.13 08:10:00 / 2599.12.31 23:59:59", 1234, "KVQ");
+        EXPECT_EQ(file.substr(0, header.size()), header);
+        EXPECT_EQ(file.find("VSK"), std::string::npos);
     });
 }
 

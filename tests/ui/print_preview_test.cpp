@@ -1,5 +1,5 @@
 // The print preview and printing of the curve: opening, the refusal of a second preview,
-// the copy it shows, and Print, which prints the curve of the window opened last.
+// the copy it shows, and Print, which prints the page the preview shows.
 
 #include <gtest/gtest.h>
 
@@ -175,7 +175,7 @@ TEST_F(Preview, TheTitleFollowsTheSourceAndIsCutToItsLengths) {
     });
 }
 
-TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
+TEST_F(Preview, PrintFromAPreviewPrintsThePageItShows) {
     const std::string pdf = PrintToPdf("page.pdf");
     Run([&](CCalibrationDlg& main, CAmpFreqDlg& first) {
         Show(main, kStoredAruLoadedKiv);
@@ -197,17 +197,18 @@ TEST_F(Preview, PrintFromAPreviewPrintsTheWindowOpenedLast) {
             previews += w->isVisible() && dynamic_cast<CViewPrintPreview*>(w);
         EXPECT_EQ(previews, 2);
 
-        // Print in the first window's preview: that preview ends, the page is the second's.
+        // Print in the first window's preview: that preview ends, the page is the first's,
+        // though the main window opened the second last.
         firstPreview->findChild<QAction*>(QStringLiteral("previewPrint"))->trigger();
         EXPECT_FALSE(firstPreview->isVisible());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const std::string text = PdfText(pdf);
-    EXPECT_NE(text.find("Станция: KIV"), std::string::npos) << text;
-    EXPECT_NE(text.find("1.000000"), std::string::npos) << text;
-    EXPECT_NE(text.find("5.000000"), std::string::npos) << text;
-    EXPECT_EQ(text.find("ARU"), std::string::npos) << text;
+    EXPECT_NE(text.find("Станция: ARU"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.001000"), std::string::npos) << text;
+    EXPECT_NE(text.find("20.000000"), std::string::npos) << text;
+    EXPECT_EQ(text.find("KIV"), std::string::npos) << text;
 }
 
 // The preview and its printout name the channel and time of the curve they show, even after

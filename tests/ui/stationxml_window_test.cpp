@@ -48,8 +48,13 @@ protected:
             auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(IDC_BLOCK_LIST));
             ASSERT_NE(list, nullptr);
             lines.clear();
-            for (int i = 0; i < list->count(); ++i)
+            greyed.clear();
+            const QColor normal = list->palette().color(QPalette::Active, QPalette::Text);
+            for (int i = 0; i < list->count(); ++i) {
                 lines.push_back(list->item(i)->text().toStdString());
+                greyed.push_back(list->item(i)->foreground().color() != normal &&
+                                 list->item(i)->foreground().style() != Qt::NoBrush);
+            }
             preselected = list->currentRow();
             const char* dir = std::getenv("VESKARIN_SCREENSHOT_DIR");
             if (dir && !picture.empty())
@@ -68,6 +73,7 @@ protected:
     }
 
     std::vector<std::string> filters, lines;
+    std::vector<bool> greyed;
     int preselected = -1;
 };
 
@@ -119,10 +125,10 @@ TEST_F(StationXmlWindow, EpochThatIsNotGroundMotionAndBrokenFileAreRefused) {
         d.SetDlgItemText(IDC_FILE_STATION, "KEPT");
         d.SetDlgItemText(IDC_FILE_CHANNEL, "HHZ");
         d.Click(IDC_LOAD_FROM_FILE);
-        EXPECT_EQ(Texts("Ошибка при загрузке файла"),
-                  std::vector<std::string>{
-                      "Эпоха канала не записывается в базу: вход «COUNTS» (отсчёты) — не "
-                      "смещение, скорость или ускорение грунта:\r\nonly_soh.xml"});
+        EXPECT_EQ(
+            Texts("Ошибка при загрузке файла"),
+            std::vector<std::string>{"Эпоха канала не загружается: вход «COUNTS» (отсчёты) — не "
+                                     "смещение, скорость или ускорение грунта:\r\nonly_soh.xml"});
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "KEPT") << "nothing loaded";
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
 
@@ -140,6 +146,29 @@ TEST_F(StationXmlWindow, EpochThatIsNotGroundMotionAndBrokenFileAreRefused) {
         EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "KEPT");
     });
     ASSERT_EQ(lines.size(), 2u);
+}
+
+// A file whose newest epoch cannot be loaded (a voltage channel): the newest epoch that can
+// is preselected, the other stays in the list greyed with its reason, and choosing it says
+// that it cannot be loaded.
+TEST_F(StationXmlWindow, TheNewestLoadableEpochIsPreselectedAndTheOthersSayWhyNot) {
+    Choose("newest_not_loadable.xml");
+    PickBlock(1);
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(IDC_LOAD_FROM_FILE);
+        const std::vector<std::string> said = Texts("Ошибка при загрузке файла");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("Эпоха канала не загружается: вход «V»", 0), 0u) << said[0];
+        EXPECT_NE(said[0].find(":\r\nnewest_not_loadable.xml"), std::string::npos) << said[0];
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "") << "nothing loaded";
+    });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "IU.ANMO.10.BHZ  2012.03.13 08:10:00");
+    EXPECT_EQ(lines[1].rfind("IU.ANMO.50.LDO  2019.07.01 00:00:00  (не загружается: вход «V»", 0),
+              0u)
+        << lines[1];
+    EXPECT_EQ(preselected, 0) << "the newest epoch that can be loaded";
+    EXPECT_EQ(greyed, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

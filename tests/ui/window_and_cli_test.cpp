@@ -152,7 +152,7 @@ TEST_F(WindowAndCli, StoreAndExportGiveTheSameRowsAndFile) {
         }
         byWindow = Stored(d);
         // The last row stored (ABC, BHZ, 00 of the broadband file's channel) as the left panel
-        // shows it, exported in SAC view.
+        // shows it, exported in the view it shows it in.
         script.chooseFile = [&](const FileDialogRequest&) { return std::optional(exported); };
         d.Click(IDC_WRITE_TO_FILE);
         windowExport = ReadFile(exported);
@@ -170,7 +170,8 @@ TEST_F(WindowAndCli, StoreAndExportGiveTheSameRowsAndFile) {
         int status = -1;
         Cli("export --dsn ABC --user u --network " + Quoted(net) + " --station " + Quoted(sta) +
                 " --channel " + Quoted(chan) + " --location " + Quoted(loc) + " --start " +
-                Quoted(SplitIntervalText(time).start) + " --view sac -o " +
+                Quoted(SplitIntervalText(time).start) + " --view " +
+                (d.m_browse.m_memory.viewSac ? "sac" : "fap --layout kvq") + " -o " +
                 Quoted(work / "cli.sac"),
             &status);
         EXPECT_EQ(status, 0);
