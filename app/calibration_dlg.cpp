@@ -73,6 +73,8 @@ CCalibrationDlg::CCalibrationDlg(std::vector<std::string> args, Dialog* parent)
     OnCommand(ID_FILE_PRINT, Event::Click, [this] { m_print.OnFilePrint(LastAmpFreqPage()); });
     // The right panel.
     OnCommand(IDC_LOAD_FROM_FILE, Event::Click, Shown([this] { m_loadStore.OnLoadFromFile(); }));
+    OnCommand(ID_FDSN_FETCH, Event::Click,
+              Shown([this] { m_loadStore.OnLoadFromService(m_szLocalIniPath); }));
     OnCommand(IDC_STORE_TO_DB, Event::Click, Shown([this] { m_loadStore.OnStoreToDb(); }));
     OnCommand(IDC_FILE_FREQ, Event::TextChange, [this] { m_loadStore.OnFreqChange(); });
     OnCommand(IDC_FILE_CALIB_UNITS, Event::SelChange, [this] { m_loadStore.OnCalibUnitsChange(); });

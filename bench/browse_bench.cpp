@@ -1,10 +1,13 @@
-// The record browser on a CALIBRATION of 100,000 rows (2,000 stations x 3 channels x 1-3
-// locations x 8-9 intervals) on the PostgreSQL test server: the whole cascade from the
-// station list to a shown row, and a change of the selected station, each next to the same
-// statements run directly through ODBC (the floor the driver and the server set).
+// The record browser on a CALIBRATION of 100,000 rows (2,000 stations) and of 1,000,000 rows
+// (20,000 stations), each station with 3 channels x 1-3 locations x 8-9 intervals, on the
+// PostgreSQL test server: the whole cascade from the station list to a shown row, and a change
+// of the selected station, each next to the same statements run directly through ODBC (the
+// floor the driver and the server set).  Both sizes show whether the browser's cost grows with
+// the rows as the floor's does.
 //
 // Run with the test servers up and the test odbc.ini active (see scripts/test.sh); the data
-// source is veskarin_pg unless VESKARIN_BENCH_DSN names another.
+// source is veskarin_pg unless VESKARIN_BENCH_DSN names another.  The table of the last size
+// run is left behind for veskarin_browse_window_bench.
 
 #include <benchmark/benchmark.h>
 
@@ -29,81 +32,122 @@
 namespace veskarin {
 namespace {
 
-constexpr int kStations = 2000;
-constexpr long kRows = 100000;
+// 50 rows a station: 3 channels x 1-3 locations (2 on average) x 8 or 9 intervals.
+int StationsOf(long rows) { return static_cast<int>(rows / 50); }
 
 std::string StationCode(int i) {
-    char code[8];
-    std::snprintf(code, sizeof code, "S%04d", i);
+    char code[16];
+    std::snprintf(code, sizeof code, "S%05d", i);
     return code;
 }
 
-// The connection with the table filled once per process.
+std::string Literal(const SQL_TIMESTAMP_STRUCT& t) {
+    char text[64];
+    std::snprintf(text, sizeof text, "'%04d-%02d-%02d %02d:%02d:%02d'", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+// The connection, with a table of the size asked for (filled when it holds another).
 struct Database {
     RecordingMessageBoxes boxes;
     DbConnection db;
-    bool ok = false;
+    bool connected = false;
+    long rows = 0;    // the rows of the table as filled; 0 when it could not be
     std::string why;  // what went wrong, for the benchmark's error
 
     Database() {
         const char* dsn = std::getenv("VESKARIN_BENCH_DSN");
         db.SetSettings(dsn ? dsn : "veskarin_pg", "veskarin", "veskarin");
-        if (!db.Connect()) {
-            why = "no connection";
-            return;
-        }
-        long rows = 0;
-        if (test::QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) && rows == kRows) {
-            ok = true;
-        } else {
-            for (const char* t :
-                 {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
-                ExecuteOnce(db, std::string("DROP TABLE IF EXISTS ") + t);
-            if (!CheckSchema(db, boxes)) {
-                why = "schema";
-                return;
-            }
-            ok = Fill();
-            // the statistics the server's own autovacuum gathers soon after such a load
-            if (ok) ExecuteOnce(db, "ANALYZE CALIBRATION");
-        }
+        connected = static_cast<bool>(db.Connect());
+        if (!connected) why = "no connection";
     }
 
-    bool Fill() {
-        Transaction work(db);
-        Statement insert(db);
-        if (!work.started() ||
-            !insert.Prepare("INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,"
-                            "ENDDATE,SENS,ID_SENS,FREQ,ID_FREQ,SAC,LDDATE) "
-                            "VALUES(?,?,?,?,?,?,?,1,1.0,0,?,?)"))
+    bool Holds(long wanted) {
+        if (!connected) return false;
+        if (rows == wanted) return true;
+        long count = 0, stations = 0;
+        if (test::QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", count) && count == wanted &&
+            test::QueryLong(db, "SELECT COUNT(DISTINCT STA) FROM CALIBRATION", stations) &&
+            stations == StationsOf(wanted)) {
+            rows = wanted;
+            return true;
+        }
+        rows = 0;
+        for (const char* t : {"CALIBRATION", "TMP_CALIBRATION", "SITECHAN", "ID_FREQ", "ID_SENS"})
+            ExecuteOnce(db, std::string("DROP TABLE IF EXISTS ") + t);
+        if (!CheckSchema(db, boxes)) {
+            why = "schema";
             return false;
+        }
+        if (!Fill(wanted)) return false;
+        // the statistics the server's own autovacuum gathers soon after such a load
+        ExecuteOnce(db, "ANALYZE CALIBRATION");
+        rows = wanted;
+        return true;
+    }
+
+    // The rows in multi-row INSERTs of one transaction (the table is not what is measured).
+    bool Fill(long wanted) {
+        Transaction work(db);
+        if (!work.started()) {
+            why = "no transaction";
+            return false;
+        }
         const char* channels[] = {"BHE", "BHN", "BHZ"};
         const char* locations[] = {"00", "01", "02"};
         const std::string sac =
-            "ZEROS 3|POLES 5|-0.037 0.037|-0.037 -0.037|-251.3 0|"
-            "-131 467.3|-131 -467.3|CONSTANT 5.7e8";
-        long written = 0, combo = 0;
-        for (int s = 0; s < kStations; ++s) {
+            "'ZEROS 3|POLES 5|-0.037 0.037|-0.037 -0.037|-251.3 0|"
+            "-131 467.3|-131 -467.3|CONSTANT 5.7e8'";
+        const std::string loaded = Literal(MakeTimestamp(2020, 1, 1));
+        const int stations = StationsOf(wanted);
+        long combos = 0;
+        for (int s = 0; s < stations; ++s) combos += 3 * (1 + s % 3);
+        const long nines = wanted - 8 * combos;  // the combinations with 9 intervals
+        const std::string head =
+            "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE,ENDDATE,SENS,ID_SENS,"
+            "FREQ,ID_FREQ,SAC,LDDATE) VALUES";
+        std::string sql;
+        long written = 0, combo = 0, pending = 0;
+        auto flush = [&] {
+            if (pending == 0) return true;
+            std::string error;
+            if (!ExecuteOnce(db, sql, &error)) {
+                why = error;
+                return false;
+            }
+            pending = 0;
+            return true;
+        };
+        for (int s = 0; s < stations; ++s) {
             const int nloc = 1 + s % 3;
             for (const char* chan : channels) {
                 for (int l = 0; l < nloc; ++l, ++combo) {
-                    const int intervals = combo < 4024 ? 9 : 8;  // 11,997 combinations
+                    const int intervals = combo < nines ? 9 : 8;
                     for (int k = 0; k < intervals; ++k) {
-                        if (!insert.Execute({Code(s % 2 ? "KZ" : "KQZ"), Code(locations[l]),
-                                             Code(StationCode(s)), Code(chan),
-                                             Timestamp(MakeTimestamp(2000 + k, 1 + s % 12, 1)),
-                                             Timestamp(MakeTimestamp(2001 + k, 1 + s % 12, 1)),
-                                             Double(1e-3 * (k + 1)), ResponseText(sac),
-                                             Timestamp(MakeTimestamp(2020, 1, 1))})) {
-                            why = insert.Diagnostic();
-                            return false;
-                        }
+                        sql += pending == 0 ? head : ",";
+                        char sens[32];
+                        std::snprintf(sens, sizeof sens, "%.17g", 1e-3 * (k + 1));
+                        sql += std::string("(") + (s % 2 ? "'KZ'" : "'KQZ'") + ",'" +
+                               locations[l] + "','" + StationCode(s) + "','" + chan + "'," +
+                               Literal(MakeTimestamp(2000 + k, 1 + s % 12, 1)) + "," +
+                               Literal(MakeTimestamp(2001 + k, 1 + s % 12, 1)) + "," + sens +
+                               ",1,1.0,0," + sac + "," + loaded + ")";
                         ++written;
+                        if (++pending == 1000) {
+                            if (!flush()) return false;
+                            sql.clear();
+                        }
                     }
                 }
             }
         }
-        return written == kRows && work.Commit();
+        if (!flush()) return false;
+        if (written != wanted) {
+            why = "the layout gives " + std::to_string(written) + " rows";
+            return false;
+        }
+        return work.Commit();
     }
 };
 
@@ -235,26 +279,26 @@ void RawBelowStation(SQLHDBC dbc, const std::string& station) {
     RawShow(dbc, {station, net, chan, loc});
 }
 
-bool Ready(benchmark::State& state) {
-    if (Db().ok) return true;
-    static const std::string message =
-        "the PostgreSQL test database cannot be reached or filled: " + Db().why +
-        (Db().boxes.boxes.empty() ? "" : " / " + Db().boxes.boxes.back().text);
+bool Ready(benchmark::State& state, long rows) {
+    if (Db().Holds(rows)) return true;
+    static std::string message;
+    message = "the PostgreSQL test database cannot be reached or filled: " + Db().why +
+              (Db().boxes.boxes.empty() ? "" : " / " + Db().boxes.boxes.back().text);
     state.SkipWithError(message.c_str());
     return false;
 }
 
-void BM_Cascade(benchmark::State& state) {
-    if (!Ready(state)) return;
+void BM_Cascade(benchmark::State& state, long rows) {
+    if (!Ready(state, rows)) return;
     Panel panel;
     for (auto _ : state) panel.Step(BrowserStep::Fill);
-    if (static_cast<int>(panel.view.station.entries.size()) != kStations ||
+    if (static_cast<int>(panel.view.station.entries.size()) != StationsOf(rows) ||
         panel.view.row.text.empty())
         state.SkipWithError("the cascade showed no row");
 }
 
-void BM_CascadeFloor(benchmark::State& state) {
-    if (!Ready(state)) return;
+void BM_CascadeFloor(benchmark::State& state, long rows) {
+    if (!Ready(state, rows)) return;
     const SQLHDBC dbc = Db().db.Dbc();
     for (auto _ : state) {
         const std::string station = RawCodes(dbc, "SELECT DISTINCT STA FROM CALIBRATION", {});
@@ -262,30 +306,41 @@ void BM_CascadeFloor(benchmark::State& state) {
     }
 }
 
-void BM_StationChange(benchmark::State& state) {
-    if (!Ready(state)) return;
+void BM_StationChange(benchmark::State& state, long rows) {
+    if (!Ready(state, rows)) return;
     Panel panel;
     panel.Step(BrowserStep::Fill);
     int i = 0;
     for (auto _ : state) {
-        panel.view.station.Select((i += 37) % kStations);
+        panel.view.station.Select((i += 37) % StationsOf(rows));
         panel.Step(BrowserStep::Station);
     }
 }
 
-void BM_StationChangeFloor(benchmark::State& state) {
-    if (!Ready(state)) return;
+void BM_StationChangeFloor(benchmark::State& state, long rows) {
+    if (!Ready(state, rows)) return;
     const SQLHDBC dbc = Db().db.Dbc();
     int i = 0;
-    for (auto _ : state) RawBelowStation(dbc, StationCode((i += 37) % kStations));
+    for (auto _ : state) RawBelowStation(dbc, StationCode((i += 37) % StationsOf(rows)));
 }
-
-BENCHMARK(BM_Cascade)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CascadeFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StationChange)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StationChangeFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veskarin
 
-BENCHMARK_MAIN();
+// Each size's four benchmarks one after the other, so each table is filled once.
+int main(int argc, char** argv) {
+    using namespace veskarin;
+    for (const long rows : {100000L, 1000000L}) {
+        const std::string size = "/rows:" + std::to_string(rows);
+        for (const auto& [name, run] :
+             {std::pair{"BM_Cascade", &BM_Cascade}, std::pair{"BM_CascadeFloor", &BM_CascadeFloor},
+              std::pair{"BM_StationChange", &BM_StationChange},
+              std::pair{"BM_StationChangeFloor", &BM_StationChangeFloor}})
+            benchmark::RegisterBenchmark((name + size).c_str(), run, rows)
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 // The record browser's cascade on the main window's real controls (offscreen), on the
-// 100,000-row CALIBRATION that veskarin_browse_bench leaves on the PostgreSQL test server.
+// CALIBRATION that veskarin_browse_bench leaves on the PostgreSQL test server (1,000,000 rows
+// of 20,000 stations, or 100,000 of 2,000 when it ran only that size).
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +24,14 @@ struct Window {
     bool busy = false;
     BrowsePanel panel{dialog, db, busy};
     bool ok = false;
+    long stations = 0;
     Window() {
         const char* dsn = std::getenv("VESKARIN_BENCH_DSN");
         db.SetSettings(dsn ? dsn : "veskarin_pg", "veskarin", "veskarin");
         long rows = 0;
         ok = db.Connect() && test::QueryLong(db, "SELECT COUNT(*) FROM CALIBRATION", rows) &&
-             rows == 100000 && dialog.Create();
+             test::QueryLong(db, "SELECT COUNT(DISTINCT STA) FROM CALIBRATION", stations) &&
+             rows == 50 * stations && stations > 0 && dialog.Create();
     }
 };
 
@@ -40,23 +43,23 @@ Window& Main() { return *g_window; }
 
 void BM_CascadeOnTheWindow(benchmark::State& state) {
     if (!Main().ok) {
-        state.SkipWithError("run veskarin_browse_bench first: no 100,000-row table");
+        state.SkipWithError("run veskarin_browse_bench first: no table of its rows");
         return;
     }
     for (auto _ : state) Main().panel.FillSelectors();
-    if (Main().dialog.Combo(IDC_STATION).GetCount() != 2000)
+    if (Main().dialog.Combo(IDC_STATION).GetCount() != Main().stations)
         state.SkipWithError("the station list is short");
 }
 
 void BM_StationChangeOnTheWindow(benchmark::State& state) {
     if (!Main().ok) {
-        state.SkipWithError("run veskarin_browse_bench first: no 100,000-row table");
+        state.SkipWithError("run veskarin_browse_bench first: no table of its rows");
         return;
     }
     Main().panel.FillSelectors();
     int i = 0;
     for (auto _ : state) {
-        Main().dialog.Combo(IDC_STATION).SetCurSel((i += 37) % 2000);
+        Main().dialog.Combo(IDC_STATION).SetCurSel((i += 37) % Main().stations);
         Main().panel.OnSelchangeStation();
     }
 }

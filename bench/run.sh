@@ -20,3 +20,9 @@ mkdir -p "$build/curves"
 "$build/bench/veskarin_bench" --dump-curve "$build/curves"
 # Debian's python3-scipy belongs to the system interpreter, not to any other python3 on the PATH
 /usr/bin/python3 "$root/bench/peer_scipy.py" "$build/curves" --bench-json "$build/bench.json"
+# The complete response of a RESP channel against scipy's stages, and the check against blocks.
+cmake --build "$build" -j2 --target veskarin_full_response_bench
+"$build/bench/veskarin_full_response_bench" --benchmark_out="$build/full.json" \
+  --benchmark_out_format=json --benchmark_min_time=0.5
+"$build/bench/veskarin_full_response_bench" --dump-full "$build/curves"
+/usr/bin/python3 "$root/bench/peer_scipy_full.py" "$build/curves" --bench-json "$build/full.json"

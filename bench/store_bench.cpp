@@ -1,5 +1,9 @@
-// Storing files through the companion's store, on the test servers (scripts/test.sh --run):
-// files per second on PostgreSQL and SQLite.
+// Storing 300 files through the companion's store, file by file, and as one batch of files
+// (StoreFiles), on the test servers (scripts/test.sh --run build/bench/veskarin_store_bench),
+// on PostgreSQL, MariaDB and SQLite, each beside its floors
+// (bench/insert_floor.h): the rows the store left behind inserted again through ODBC in one
+// transaction, as one-row and as 100-row INSERTs, and one-row INSERTs committed each on its
+// own.  Target: the store within 2x of the one-transaction floor.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_engines.h"
+#include "bench/insert_floor.h"
 #include "boxes/box_dialogue.h"
 #include "boxes/recording_message_boxes.h"
 #include "cli/db_commands.h"
 #include "db/schema.h"
 #include "db/statement.h"
+#include "import/store_files.h"
 
 namespace {
 
@@ -41,39 +48,78 @@ std::vector<std::string> MakeFiles(const fs::path& dir, int count) {
     return files;
 }
 
-void StoreFiles(benchmark::State& state, const char* dsn, const char* user) {
-    char pattern[] = "/tmp/veskarin-bench-XXXXXX";
-    const fs::path dir = ::mkdtemp(pattern);
-    const std::vector<std::string> files = MakeFiles(dir, 300);
+const std::vector<std::string>& Files() {
+    static const fs::path dir = [] {
+        char pattern[] = "/tmp/veskarin-bench-XXXXXX";
+        return fs::path(::mkdtemp(pattern));
+    }();
+    static const std::vector<std::string> files = MakeFiles(dir, 300);
+    return files;
+}
+
+void RemoveFiles() {
+    if (!Files().empty()) fs::remove_all(fs::path(Files().front()).parent_path());
+}
+
+// Every file stored; false after a failed store.
+bool StoreAll(benchmark::State& state, DbConnection& db, PrintedMessageBoxes& boxes) {
+    for (const std::string& f : Files()) {
+        for (const cli::StoreFileResult& r : cli::StoreResponseFile(db, boxes, f, {}))
+            if (r.kind == cli::StoreFileResult::Failed) {
+                state.SkipWithError(r.message.c_str());
+                return false;
+            }
+    }
+    return true;
+}
+
+void StoreOneByOne(benchmark::State& state, const bench::BenchEngine& engine) {
     PrintedMessageBoxes boxes;
     DbConnection db;
-    db.SetSettings(dsn, user, user[0] ? "veskarin" : "");
-    if (!db.Connect()) {
-        state.SkipWithError(
-            "the test database cannot be reached: run through scripts/test.sh --run");
-        return;
-    }
-    RecordingMessageBoxes yes;
-    CheckSchema(db, yes);
+    if (!bench::OpenBenchEngine(state, db, engine)) return;
     for (auto _ : state) {
         state.PauseTiming();
         ExecuteOnce(db, "DELETE FROM CALIBRATION");
         state.ResumeTiming();
-        for (const std::string& f : files) {
-            for (const cli::StoreFileResult& r : cli::StoreResponseFile(db, boxes, f, {}))
-                if (r.kind == cli::StoreFileResult::Failed) state.SkipWithError(r.message.c_str());
-        }
+        if (!StoreAll(state, db, boxes)) break;
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(files.size()));
-    fs::remove_all(dir);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Files().size()));
 }
 
-void BM_StorePostgreSQL(benchmark::State& state) { StoreFiles(state, "veskarin_pg", "veskarin"); }
-void BM_StoreSQLite(benchmark::State& state) { StoreFiles(state, "veskarin_sqlite", ""); }
+// The same files as one batch (StoreFiles, as the first start stores its samples).
+void StoreFilesAsABatch(benchmark::State& state, const bench::BenchEngine& engine) {
+    DbConnection db;
+    if (!bench::OpenBenchEngine(state, db, engine)) return;
+    std::vector<FileToStore> batch;
+    for (const std::string& f : Files()) batch.push_back({f, {}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        ExecuteOnce(db, "DELETE FROM CALIBRATION");
+        state.ResumeTiming();
+        for (const std::vector<BlockStoreResult>& results : StoreFiles(db, batch))
+            for (const BlockStoreResult& r : results)
+                if (r.kind == BlockStoreResult::Failed) state.SkipWithError(r.message.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(batch.size()));
+}
 
-BENCHMARK(BM_StorePostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_StoreSQLite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void Floor(benchmark::State& state, const bench::BenchEngine& engine, bench::FloorKind kind) {
+    PrintedMessageBoxes boxes;
+    DbConnection db;
+    if (!bench::OpenBenchEngine(state, db, engine)) return;
+    ExecuteOnce(db, "DELETE FROM CALIBRATION");
+    if (!StoreAll(state, db, boxes)) return;
+    bench::RunFloorOn(state, db, engine, kind);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::RegisterOnEngines("BM_Store", {{"", StoreOneByOne}, {"Batch", StoreFilesAsABatch}},
+                             Floor, 3);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RemoveFiles();
+    return 0;
+}

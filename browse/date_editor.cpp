@@ -113,6 +113,7 @@ ApplyResult ApplyDates(DbConnection& db, const ChannelId& id, std::string_view o
         db, ChannelKey{id.network, id.location, id.station, id.channel},
         [&](DiagnosticRecord& f) {
             executed = false;
+            diagnostic.clear();
             refusal.clear();
             std::vector<Interval> others;
             bool found = false;
@@ -142,7 +143,9 @@ ApplyResult ApplyDates(DbConnection& db, const ChannelId& id, std::string_view o
     if (!ok && IsTakenStart(db, failure))
         return Told(ApplyOutcome::Failed,
                     Tr("У канала уже есть запись, начинающаяся") + " " + FormatTimestamp(*start));
-    if (!ok && executed == false && !diagnostic.empty())
+    // A row lock not granted in time is a busy database, as the channel's lock is.
+    if (!ok && !executed && !diagnostic.empty() &&
+        ClassifyFailure(failure, db.Dialect()) != FailureKind::Busy)
         return Told(ApplyOutcome::Failed, std::string(kApplyExecuteError) + diagnostic);
     if (!ok)
         return Told(ApplyOutcome::Failed,

@@ -1,5 +1,6 @@
 #include "browse/delete_row.h"
 
+#include "db/channel_lock.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
@@ -37,28 +38,42 @@ const char* DeleteStatement(DeleteChoice choice) {
            "LOCATION=? AND STARTDATE=?;";
 }
 
-DeleteResult DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
-                           DeleteChoice choice) {
+DeleteResult DeleteOrClear(DbConnection& db, const DeleteTarget& target, DeleteChoice choice) {
     DeleteResult result;
     if (!target.start) {
         result.notices.push_back(Warning(kNothingSelected));
         return result;
     }
     const ChannelId& id = target.channel;
-    Statement stmt(db);
-    if (!stmt.ok()) {
+    if (!Statement(db).ok()) {
         result.outcome = DeleteOutcome::NotAllocated;
         return result;
     }
-    const bool executed =
-        stmt.Run(DeleteStatement(choice), {Code(id.station), Code(id.network), Code(id.channel),
-                                           Code(id.location), Timestamp(*target.start)});
-    if (!executed) {
+    // A unit of the channel like every other write of its rows: it waits for the channel's
+    // lock as long as the connection allows and runs again after a deadlock.
+    long changedRows = 0;
+    DiagnosticRecord failure;
+    const bool ok = RunLockedWrite(
+        db, ChannelKey{id.network, id.location, id.station, id.channel},
+        [&](DiagnosticRecord& f) {
+            Statement stmt(db);
+            if (!stmt.Run(DeleteStatement(choice),
+                          {Code(id.station), Code(id.network), Code(id.channel), Code(id.location),
+                           Timestamp(*target.start)})) {
+                f = stmt.Failure();
+                return false;
+            }
+            changedRows = stmt.RowCount();
+            return true;
+        },
+        failure);
+    if (!ok) {
         result.outcome = DeleteOutcome::Failed;
-        result.notices.push_back(Warning(std::string(kDeleteFailed) + "\r\n" + stmt.Diagnostic()));
+        result.notices.push_back(
+            Warning(std::string(kDeleteFailed) + "\r\n" + LockedWriteFailureText(db, failure)));
         return result;
     }
-    if (stmt.RowCount() == 0 &&
+    if (changedRows == 0 &&
         !CalibrationRowExists(db, id.network, id.station, id.channel, id.location, *target.start)) {
         result.outcome = DeleteOutcome::NoSuchRow;
         result.notices.push_back(Warning(kNoSuchRowText));
@@ -69,7 +84,7 @@ DeleteResult DeleteOrClear(const DbConnection& db, const DeleteTarget& target,
     return result;
 }
 
-DeleteResult DeleteShownRow(const DbConnection& db, const DeleteAsk& ask, BrowserMemory& memory,
+DeleteResult DeleteShownRow(DbConnection& db, const DeleteAsk& ask, BrowserMemory& memory,
                             BrowserView& view) {
     const DeleteTarget target = DeleteTargetOf(view);
     if (!target.start) {

@@ -48,8 +48,8 @@ struct DeleteResult {
 // start, whose parameters come in this order.
 const char* DeleteStatement(DeleteChoice choice);
 
-// Runs the statement of `choice` on the target.
-DeleteResult DeleteOrClear(const DbConnection& db, const DeleteTarget& target, DeleteChoice choice);
+// Runs the statement of `choice` on the target, in one unit under the channel's lock.
+DeleteResult DeleteOrClear(DbConnection& db, const DeleteTarget& target, DeleteChoice choice);
 
 // A question of the command: its notice (text, caption) and the buttons it offers, answered
 // with what the operator pressed.
@@ -60,7 +60,7 @@ using DeleteAsk = std::function<Answer(DeleteQuestion question, const Notice& no
 // The whole command on the browser: asks whether to delete the whole row (yes, no, cancel)
 // and, on no, whether to empty the field of the view (yes, no); runs the statement and, after
 // success, remembers the four codes and refills the browser.
-DeleteResult DeleteShownRow(const DbConnection& db, const DeleteAsk& ask, BrowserMemory& memory,
+DeleteResult DeleteShownRow(DbConnection& db, const DeleteAsk& ask, BrowserMemory& memory,
                             BrowserView& view);
 
 }  // namespace veskarin

@@ -2,17 +2,21 @@
 
 #include "cli/options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "formats/file_header.h"
 #include "formats/file_writer.h"
+#include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "import/file_loader.h"
 #include "import/response_blocks.h"
 #include "response/calib_value.h"
 #include "response/curve.h"
 #include "response/curve_file.h"
+#include "response/full_response.h"
+#include "response/response_rules.h"
 
 namespace veskarin::cli {
 
@@ -144,8 +148,37 @@ const OptionDef kCurveOptions[] = {
     {"--format", true},          {"--low", true},     {"--high", true},     {"--points", true},
     {"--linear", false},         {"--motion", true},  {"--form", true},     {"--layout", true},
     {"--station", true},         {"--channel", true}, {"--time", true},     {"-o", true},
-    {"--convert-motion", false}, {"--block", true},   {"--precise", false},
+    {"--convert-motion", false}, {"--block", true},   {"--precise", false}, {"--full", false},
 };
+
+// The complete response of the loaded block, every stage of its chain, on the grid of the
+// options; false (the message printed) when the block has no chain the program evaluates.
+bool PrintFullCurve(const ParsedArgs& p, const LoadedResponse& r) {
+    const auto* pz = std::get_if<PoleZeroResponse>(&r.response);
+    const std::string fault = pz ? FullResponseFault(*pz) : Tr("у таблицы FAP нет звеньев");
+    if (!fault.empty()) {
+        std::fprintf(stderr, "%s\n",
+                     (Tr("Полная характеристика не вычисляется: ") + fault).c_str());
+        return false;
+    }
+    const std::string motion = Value(p, "--motion", "f1");
+    const MotionKind kind = motion == "f"    ? MOTION_DISPLACEMENT
+                            : motion == "f2" ? MOTION_ACCELERATION
+                                             : MOTION_VELOCITY;
+    const ResponseForm form =
+        Value(p, "--form", "counts") == "nm" ? FORM_NM_PER_COUNT : FORM_COUNTS_PER_NM;
+    const bool logX = !Has(p, "--linear");
+    const std::vector<double> grid = FullResponseGrid(
+        Value(p, "--low", "0.001"), Value(p, "--high", "20"), Value(p, "--points", "300"), logX);
+    const std::vector<FullPoint> points = FullResponsePoints(*pz, grid, kind, form);
+    if (Has(p, "--precise")) {
+        for (const FullPoint& point : points)
+            std::printf("%.17g %.17g %.17g\n", point.frequency, point.amplitude, point.phase);
+    } else {
+        PrintWithLf(FullResponseListing(points, logX));
+    }
+    return true;
+}
 
 // The curve of the loaded file with "Из файла" selected; false on bad usage.
 bool CurveFromOptions(const ParsedArgs& p, const LoadedResponse& r, ResponseForm& form,
@@ -199,7 +232,9 @@ int RunCurve(const std::vector<std::string>& args) {
                      "       [--linear] [--motion f|f1|f2] [--form counts|nm] [--convert-motion] [--precise]"),
                  TrNoop("Печатает листинг окна АЧХ для FILE с выбранным «Из файла»."),
                  TrNoop(
-                     "%s%s  --precise            те же точки строками «частота амплитуда» в %%.17g")})
+                     "%s%s  --precise            те же точки строками «частота амплитуда» в %%.17g"),
+                 TrNoop(
+                     "  --full               полная характеристика всех звеньев (RESP, StationXML), фаза в третьем столбце")})
                 .c_str(),
             FormatHelp().c_str(), CurveHelp().c_str());
         return kExitOk;
@@ -216,6 +251,7 @@ int RunCurve(const std::vector<std::string>& args) {
     ResponseForm form;
     CurveResult curve;
     if (!CurveFromOptions(p, l.response, form, curve)) return kExitUsage;
+    if (Has(p, "--full")) return PrintFullCurve(p, l.response) ? kExitOk : kExitBadInput;
     if (Has(p, "--precise")) {
         for (const ResponsePoint& point : curve.points)
             std::printf("%.17g %.17g\n", point.frequency, point.amplitude);
@@ -248,6 +284,10 @@ int RunWriteFap(const std::vector<std::string>& args) {
     if (Has(p, "--precise")) {
         std::fputs(TrText({TrNoop("Параметр --precise относится к команде curve")}).c_str(),
                    stderr);
+        return kExitUsage;
+    }
+    if (Has(p, "--full")) {
+        std::fputs(TrText({TrNoop("Параметр --full относится к команде curve")}).c_str(), stderr);
         return kExitUsage;
     }
     if (!Has(p, "--layout") || !Has(p, "-o")) {
@@ -331,6 +371,31 @@ const Command kCommands[] = {
 };
 
 }  // namespace
+
+int RunFileCheck(const std::vector<std::string>& files) {
+    int status = kExitOk;
+    for (const std::string& path : files) {
+        const ResponseFile file = ReadResponseFile(path, {});
+        if (file.status != LOAD_OK) {
+            std::fprintf(stderr, "%s\n", ReadFailureText(path, file).c_str());
+            status = std::max(status, kExitBadInput);
+            continue;
+        }
+        std::vector<ChannelEpoch> epochs;
+        epochs.reserve(file.blocks.size());
+        for (const ResponseBlock& b : file.blocks) epochs.push_back(b.epoch);
+        for (const RuleFinding& f : CheckResponseRules(epochs)) {
+            const ChannelEpoch& e = epochs[f.epoch];
+            const ChannelId& id = e.id;
+            std::printf("%s\t%s.%s.%s.%s\t%s\t%s\t%s\t%s\n", path.c_str(), id.network.c_str(),
+                        id.station.c_str(), id.location.c_str(), id.channel.c_str(),
+                        FormatTimestamp(e.interval.start).c_str(), f.rule.c_str(),
+                        f.error ? "error" : "warning", f.message.c_str());
+            if (f.error) status = std::max(status, kExitFindings);
+        }
+    }
+    return status;
+}
 
 const Command* FindCoreCommand(std::string_view name) {
     for (const Command& c : kCommands)

@@ -17,6 +17,13 @@ struct Command {
     int (*run)(const std::vector<std::string>& args);  // the arguments after the command name
 };
 
+// check FILE...: the response rules of every channel epoch of each file, one line per
+// finding (file, NET.STA.LOC.CHA, start, rule, error or warning, message, by TABs).  kExitOk
+// when no finding is an error, kExitFindings when one is, kExitBadInput when a file cannot be
+// read (its message on stderr).
+inline constexpr int kExitFindings = 4;
+int RunFileCheck(const std::vector<std::string>& files);
+
 // The command of that name, or null.
 const Command* FindCoreCommand(std::string_view name);
 

@@ -12,6 +12,7 @@
 #include "browse/export.h"
 #include "browse/record_browser.h"
 #include "browse/stored_rows.h"
+#include "cli/fetch_commands.h"
 #include "cli/options.h"
 #include "db/schema.h"
 #include "db/statement.h"
@@ -19,6 +20,7 @@
 #include "formats/arguments.h"
 #include "formats/c_format.h"
 #include "formats/file_header.h"
+#include "formats/stored_form.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
 #include "import/file_loader.h"
@@ -180,8 +182,23 @@ int RunStore(const std::vector<std::string>& args) {
                                          {"--freq-units", true},
                                          {"--interval", true},
                                          {"--sitechan-date", false},
-                                         {"--block", true}});
+                                         {"--block", true},
+                                         {"--full", false},
+                                         {"--service", true},
+                                         {"--starttime", true},
+                                         {"--endtime", true},
+                                         {"--connect-timeout", true},
+                                         {"--timeout", true}});
     if (!Parse(args, options, p)) return kExitUsage;
+    if (p.help && Has(p, "--service")) {
+        PrintHelp(
+            {TrNoop("Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ --service URL [выбор] [--freq ...]"),
+             TrNoop("Запрашивает отклики у службы FDSN station и записывает каждую эпоху ответа, как"),
+             TrNoop("store записывает блоки файла StationXML: строка на блок (URL#N) с тем же итогом."),
+             TrNoop("Параметры --network, --station, --location и --channel здесь выбирают каналы.")});
+        std::fputs(ServiceOptionsHelp().c_str(), stdout);
+        return kExitOk;
+    }
     if (p.help)
         return PrintHelp(
             {TrNoop(
@@ -189,7 +206,7 @@ int RunStore(const std::vector<std::string>& args) {
              TrNoop(
                  "       [--network N] [--station S] [--channel C] [--location L] [--time 'S[ / E]']"),
              TrNoop("       [--freq 1.0] [--calib-units nm/counts*sec] [--freq-units Hz]"),
-             TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N]"),
+             TrNoop("       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]"),
              TrNoop(
                  "Загружает каждый файл, как «ЗАГРУЗИТЬ ИЗ ФАЙЛА», и записывает его, как «ЗАПИСАТЬ В БАЗУ»."),
              TrNoop(
@@ -200,17 +217,18 @@ int RunStore(const std::vector<std::string>& args) {
                  "--interval. --sitechan-date берёт время из LDDATE таблицы SITECHAN (ответ «Да» на"),
              TrNoop(
                  "вопрос окна). Печатает строку на файл: inserted (первая запись канала), added (новая"),
-             TrNoop(
-                 "запись рядом с другими), filled, replaced"),
-             TrNoop(
-                 "deleted=N closed=M (новая запись удалила N записей и закрыла M),"),
+             TrNoop("запись рядом с другими), filled, replaced"),
+             TrNoop("deleted=N closed=M (новая запись удалила N записей и закрыла M),"),
              TrNoop(
                  "или failed и причину. Файл с ошибкой ничего не меняет; остальные записываются."),
              TrNoop(
                  "Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из"),
              TrNoop(
                  "заголовка и своей строкой (ФАЙЛ#N); --block N записывает только блок N, и лишь тогда"),
-             TrNoop("допустимы --time и --interval.")});
+             TrNoop("допустимы --time и --interval."),
+             TrNoop(
+                 "--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев."),
+             TrNoop("С --service URL отклики берутся у службы FDSN station (см. store --service --help).")});
     StoreOptions o;
     if (!ParseFormat(p, o.format)) return kExitUsage;
     std::optional<std::size_t> block;
@@ -221,10 +239,24 @@ int RunStore(const std::vector<std::string>& args) {
     auto optional = [&](const char* name, std::optional<std::string>& into) {
         if (Has(p, name)) into = Value(p, name, "");
     };
-    optional("--network", o.network);
-    optional("--station", o.station);
-    optional("--channel", o.channel);
-    optional("--location", o.location);
+    // With a service the codes select its channels; otherwise they correct the files' codes.
+    const bool fromService = Has(p, "--service");
+    StationQuery query;
+    FetchSettings settings;
+    if (fromService) {
+        if (!ServiceQueryOfArgs(p, query, settings)) return kExitUsage;
+    } else {
+        for (const char* name : {"--starttime", "--endtime", "--connect-timeout", "--timeout"})
+            if (Has(p, name)) {
+                std::fprintf(stderr, TrText({TrNoop("Параметр %s относится к store --service")}).c_str(),
+                             name);
+                return kExitUsage;
+            }
+        optional("--network", o.network);
+        optional("--station", o.station);
+        optional("--channel", o.channel);
+        optional("--location", o.location);
+    }
     optional("--time", o.time);
     optional("--interval", o.interval);
     o.freq = Value(p, "--freq", o.freq);
@@ -236,6 +268,30 @@ int RunStore(const std::vector<std::string>& args) {
     DbConnection db;
     if (const int st = ConnectFromArgs(p, db, boxes); st != kExitOk) return st;
     const std::vector<std::string>& files = p.positional;
+    if (fromService) {
+        if (!files.empty()) {
+            std::fputs(TrText({TrNoop("С --service файлы не указываются (см. --help)")}).c_str(),
+                       stderr);
+            return kExitUsage;
+        }
+        ResponseFile answer;
+        std::string error;
+        if (const int st = FetchBlocks(query, settings, answer, error); st != kExitOk) {
+            // As a file that cannot be read: one line, and nothing stored.
+            StoreFileResult r;
+            r.status = st;
+            r.message = WithLf(error);
+            std::printf("%s\n", StoreResultLine(answer.fileName, r).c_str());
+            return st;
+        }
+        if (Has(p, "--full")) CompleteResponseBlocks(answer);
+        int status = kExitOk;
+        for (const StoreFileResult& r : StoreResponseBlocks(db, boxes, answer, o, block)) {
+            std::printf("%s\n", StoreResultLine(answer.fileName, r).c_str());
+            if (r.status > status) status = r.status;
+        }
+        return status;
+    }
     if (files.empty()) {
         std::fputs(TrText({TrNoop("Команде store нужен хотя бы один файл (см. --help)")}).c_str(),
                    stderr);
@@ -247,7 +303,7 @@ int RunStore(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         db.m_lastFailure = {};
         const std::vector<StoreFileResult> results =
-            StoreResponseFile(db, boxes, files[i], o, block);
+            StoreResponseFile(db, boxes, files[i], o, block, Has(p, "--full"));
         if (progress) std::fputs("\r\033[K", stderr);
         bool failed = false;
         for (const StoreFileResult& r : results) {
@@ -422,7 +478,15 @@ int RunCheck(const std::vector<std::string>& args) {
         return PrintHelp(
             {TrNoop("Использование: veskarin-cli check ПОДКЛЮЧЕНИЕ --db"),
              TrNoop("Перечисляет записи, чей интервал пересекается с более ранней записью канала"),
-             TrNoop("или кончается не позже своего начала; база не меняется.")});
+             TrNoop("или кончается не позже своего начала; база не меняется."),
+             TrNoop("       veskarin-cli check FILE..."),
+             TrNoop(
+                 "Проверяет отклик каждой эпохи канала файлов StationXML и RESP по правилам служб данных"),
+             TrNoop(
+                 "(номера правил валидатора StationXML IRIS, A0 и SENS): строка на находку через табуляцию —"),
+             TrNoop(
+                 "файл, канал, начало, правило, error или warning, сообщение; код 4, если есть ошибка.")});
+    if (!Has(p, "--db") && !p.positional.empty()) return RunFileCheck(p.positional);
     if (!Has(p, "--db")) {
         std::fputs(TrText({TrNoop("Нужен --db (см. --help)")}).c_str(), stderr);
         return kExitUsage;
@@ -543,26 +607,36 @@ StoreFileResult FileResultOf(const BlockStoreResult& r) {
     return result;
 }
 
+// The one result of a file refused as a whole.
+std::vector<StoreFileResult> Refused(std::string message) {
+    StoreFileResult r;
+    r.status = kExitBadInput;
+    r.message = std::move(message);
+    return std::vector<StoreFileResult>{r};
+}
+
 }  // namespace
 
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& o,
-                                               std::optional<std::size_t> block) {
-    auto failed = [](std::string message) {
-        StoreFileResult r;
-        r.status = kExitBadInput;
-        r.message = std::move(message);
-        return std::vector<StoreFileResult>{r};
-    };
+                                               std::optional<std::size_t> block, bool full) {
     ResponseFile file;
     std::string error;
-    if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return failed(error);
+    if (ReadFileBlocks(path, o.format, file, error) != kExitOk) return Refused(error);
+    // the complete response of every stage, as a FAP row, instead of the poles and zeros
+    if (full) CompleteResponseBlocks(file);
+    return StoreResponseBlocks(db, boxes, file, o, block);
+}
+
+std::vector<StoreFileResult> StoreResponseBlocks(DbConnection& db, PrintedMessageBoxes& boxes,
+                                                 const ResponseFile& file, const StoreOptions& o,
+                                                 std::optional<std::size_t> block) {
     if (!block && file.blocks.size() > 1 && (o.time || o.interval))
-        return failed(
+        return Refused(
             Tr("В файле блоков: ") + std::to_string(file.blocks.size()) +
             Tr("; каждый записывается со своим интервалом, --time и --interval — только с --block N"));
     if (block && *block >= file.blocks.size())
-        return failed(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
+        return Refused(NoSuchBlockText(std::to_string(*block + 1), file.blocks.size()));
     std::vector<StoreFileResult> results;
     for (const BlockStoreResult& r : StoreFileBlocks(db, file, o, block)) {
         // Printed as the window shows them as boxes; all before the file's lines.

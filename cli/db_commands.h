@@ -41,7 +41,15 @@ struct StoreFileResult {
 // options.interval without `block`: each block has its interval.
 std::vector<StoreFileResult> StoreResponseFile(DbConnection& db, PrintedMessageBoxes& boxes,
                                                const std::string& path, const StoreOptions& options,
-                                               std::optional<std::size_t> block = std::nullopt);
+                                               std::optional<std::size_t> block = std::nullopt,
+                                               bool full = false);
+
+// The blocks of a file already read (a data centre's answer, say) stored as
+// StoreResponseFile stores the blocks of the file it reads.
+std::vector<StoreFileResult> StoreResponseBlocks(DbConnection& db, PrintedMessageBoxes& boxes,
+                                                 const ResponseFile& file,
+                                                 const StoreOptions& options,
+                                                 std::optional<std::size_t> block = std::nullopt);
 
 // The line `store` prints for a stored block: the file's path (with "#N" for block N of a file
 // of several), a TAB and the outcome.

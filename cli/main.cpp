@@ -7,6 +7,7 @@
 
 #include "cli/core_commands.h"
 #include "cli/db_commands.h"
+#include "cli/fetch_commands.h"
 #include "formats/arguments.h"
 #include "formats/translate.h"
 #include "formats/version.h"
@@ -28,6 +29,7 @@ std::string Usage() {
          TrNoop("  init            проверить и создать таблицы базы данных"),
          TrNoop("  list            список хранимых записей"),
          TrNoop("  store FILE...   загрузить файлы и записать их в базу с интервалами времени"),
+         TrNoop("  fetch           получить отклики у службы FDSN station и записать в файл StationXML"),
          TrNoop("  export          записать хранимую запись в файл"),
          TrNoop("  delete          удалить запись или очистить её текст SAC или FAP"),
          TrNoop("  redate          изменить начало и конец записи"),
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
     if (const veskarin::cli::Command* c = veskarin::cli::FindCoreCommand(command))
         return c->run(args);
     if (const veskarin::cli::Command* c = veskarin::cli::FindDbCommand(command))
+        return c->run(args);
+    if (const veskarin::cli::Command* c = veskarin::cli::FindFetchCommand(command))
         return c->run(args);
     std::fprintf(stderr, "%s: %s\n\n%s", veskarin::Tr("Неизвестная команда").c_str(),
                  command.c_str(), Usage().c_str());

@@ -137,10 +137,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: the shared libraries the programs link (the Qt 6 runtime, unixODBC's driver manager
 # and installer libraries, libsodium), as dpkg-shlibdeps finds them.  Recommended: the three
-# ODBC drivers, Qt's own Russian texts, and unixODBC's tools (isql, which the README uses to
-# test a data source, and odbcinst).
+# ODBC drivers, Qt's own Russian texts, unixODBC's tools (isql, which the README uses to
+# test a data source, and odbcinst), and the system's certificates for https to data centres.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "odbc-postgresql, odbc-mariadb, libsqliteodbc, qt6-translations-l10n, unixodbc, odbcinst")
+  "odbc-postgresql, odbc-mariadb, libsqliteodbc, qt6-translations-l10n, unixodbc, odbcinst, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

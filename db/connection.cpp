@@ -42,11 +42,62 @@ OdbcConnection& OdbcConnection::operator=(OdbcConnection&& o) noexcept {
 }
 
 void OdbcConnection::Close() noexcept {
-    // A connection handle is held only while connected, so the disconnect is always due.
-    if (m_dbc) SQLDisconnect(m_dbc.get());
+    // A connection handle is held only while connected, so the disconnect is always due.  A
+    // unit still open is rolled back first: a driver refuses to disconnect inside one (SQLite's
+    // "incomplete transaction"), and the session would stay with its locks until the process
+    // ends.
+    if (m_dbc) {
+        SQLEndTran(SQL_HANDLE_DBC, m_dbc.get(), SQL_ROLLBACK);
+        SQLDisconnect(m_dbc.get());
+    }
     m_dbc.reset();
     m_env.reset();
 }
+
+namespace {
+
+// The kind of the server `dbc` is connected to, from its SQL_DBMS_NAME; false when the name
+// cannot be read or is not recognised.
+bool ServerKind(SQLHDBC dbc, DbmsKind& kind) {
+    SQLCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc = SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length);
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
+    name[sizeof name - 1] = 0;
+    return DbmsKindFromName(reinterpret_cast<const char*>(name), kind);
+}
+
+// SQLite's ODBC driver waits for a busy database with a timeout of its own (the data source's
+// Timeout, 100 s when it gives none): a statement that met a busy database is run again until
+// that time has passed, whatever busy timeout the session has set, and a waiting write then
+// takes a multiple of the connection's lock wait.  Opened with a timeout of 1 ms the driver
+// runs such a statement once more only, and the session's busy timeout (LockWaitStatement)
+// bounds the wait.  A data source whose name a connection string cannot carry, or that does
+// not open so, keeps the connection opened first.
+void LeaveBusyWaitToSession(OdbcHandle<SQL_HANDLE_ENV>& env, OdbcHandle<SQL_HANDLE_DBC>& dbc,
+                            std::string_view dsn) {
+    DbmsKind kind{};
+    if (!ServerKind(dbc.get(), kind) || kind != DBMS_SQLITE ||
+        dsn.find_first_of(";{}") != std::string_view::npos)
+        return;
+    std::string in = "DSN=" + std::string(dsn) + ";Timeout=1";
+    OdbcHandle<SQL_HANDLE_DBC> bounded;
+    if (!bounded.allocate(env.get())) return;
+    const SQLRETURN opened =
+        SQLDriverConnect(bounded.get(), nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
+                         nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (opened != SQL_SUCCESS && opened != SQL_SUCCESS_WITH_INFO) return;
+    // Until the connection's own wait is set, the default one.
+    {
+        Statement wait(bounded.get());
+        if (wait.ok())
+            wait.ExecDirect(LockWaitStatement(DialectOf(DBMS_SQLITE), kDefaultLockWaitSeconds));
+    }
+    SQLDisconnect(dbc.get());
+    dbc = std::move(bounded);
+}
+
+}  // namespace
 
 OpenResult OdbcConnection::Open(const char* dsn, const char* user, const char* password,
                                 DbError& refusal) {
@@ -69,6 +120,7 @@ OpenResult OdbcConnection::Open(const char* dsn, const char* user, const char* p
         refusal = DbError(FirstDiagnostic(SQL_HANDLE_DBC, dbc.get()), Tr(kConnectPurpose));
         return OpenResult::Refused;
     }
+    LeaveBusyWaitToSession(env, dbc, dsn);
     m_env = std::move(env);
     m_dbc = std::move(dbc);
     return OpenResult::Opened;
@@ -89,6 +141,7 @@ ConnectResult DbConnection::Connect() {
     case OpenResult::Opened:
         DetectKind();
         SpeakUnicode();
+        BoundLockWaits();
         return {true, std::nullopt};
     case OpenResult::NoHandle: return {};
     case OpenResult::Refused: break;
@@ -126,6 +179,7 @@ void DbConnection::Adopt(OdbcConnection connection) {
     if (IsOpen()) {
         DetectKind();
         SpeakUnicode();
+        BoundLockWaits();
     }
 }
 
@@ -145,14 +199,24 @@ void DbConnection::SpeakUnicode() {
     if (const char* sql = Dialect().unicodeStatement) ExecuteOnce(*this, sql);
 }
 
+void DbConnection::BoundLockWaits() {
+    if (const std::string sql = LockWaitStatement(Dialect(), m_nLockWaitSeconds); !sql.empty())
+        ExecuteOnce(*this, sql);
+}
+
 bool DbConnection::DetectKind() {
     if (!IsOpen()) return false;
-    SQLCHAR name[128] = {};
-    SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetInfo(Dbc(), SQL_DBMS_NAME, name, sizeof name, &length);
-    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return false;
-    name[sizeof name - 1] = 0;
-    return DbmsKindFromName(reinterpret_cast<const char*>(name), m_nDbmsKind);
+    const bool known = ServerKind(Dbc(), m_nDbmsKind);
+    m_locksSeveralChannels = Dialect().locksSeveralChannels;
+    if (Dialect().locking == ChannelLocking::NamedLock) {
+        SQLCHAR version[128] = {};
+        SQLSMALLINT length = 0;
+        m_locksSeveralChannels =
+            SQL_SUCCEEDED(SQLGetInfo(Dbc(), SQL_DBMS_VER, version, sizeof version, &length)) &&
+            (version[sizeof version - 1] = 0,
+             ServerHoldsSeveralNamedLocks(reinterpret_cast<const char*>(version)));
+    }
+    return known;
 }
 
 void DbConnection::SetSettings(std::string_view dsn, std::string_view user,

@@ -128,8 +128,14 @@ public:
     bool DetectKind();
     // What the connection's server is spoken to in (the dialect of m_nDbmsKind).
     const veskarin::Dialect& Dialect() const { return DialectOf(m_nDbmsKind); }
+    // One unit of work can hold the locks of several channels: the dialect's answer, or for a
+    // named-lock server its version's, asked once a connection by DetectKind.
+    bool LocksSeveralChannels() const { return m_locksSeveralChannels; }
     // Sets the connection's character set to UTF-8 where the server needs telling.
     void SpeakUnicode();
+    // Bounds the session's lock waits by m_nLockWaitSeconds where the server keeps them for the
+    // session (each locked write sets them again for its unit).
+    void BoundLockWaits();
     // The last write failed because the connection was lost, or the driver says it is.
     bool ConnectionLost() const;
 
@@ -163,6 +169,7 @@ private:
     void DropKeptStatements();
 
     OdbcConnection m_connection;
+    bool m_locksSeveralChannels = false;
 };
 
 }  // namespace veskarin

@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <array>
+#include <charconv>
+
 #include <string>
 
 namespace veskarin {
@@ -270,12 +273,32 @@ const Dialect& DialectOf(DbmsKind kind) {
     return kSqlite;
 }
 
+bool ServerHoldsSeveralNamedLocks(std::string_view version) {
+    const bool mariadb = version.find("MariaDB") != std::string_view::npos;
+    if (mariadb && version.starts_with("5.5.5-")) version.remove_prefix(6);
+    int parts[3] = {0, 0, 0};
+    std::size_t at = 0;
+    for (int& part : parts) {
+        const std::size_t digits = version.find_first_not_of("0123456789", at);
+        const std::size_t end = digits == std::string_view::npos ? version.size() : digits;
+        if (end == at) break;
+        std::from_chars(version.data() + at, version.data() + end, part);
+        if (end >= version.size() || version[end] != '.') break;
+        at = end + 1;
+    }
+    const std::array<int, 3> have{parts[0], parts[1], parts[2]};
+    const std::array<int, 3> from = mariadb ? std::array<int, 3>{10, 0, 2} : std::array<int, 3>{5, 7, 0};
+    return have >= from;
+}
+
 std::string LockWaitStatement(const Dialect& dialect, int seconds) {
     switch (dialect.locking) {
     case ChannelLocking::NamedLock:
         return "SET SESSION innodb_lock_wait_timeout = " + std::to_string(seconds) + ";";
     case ChannelLocking::WriteLock:
-        return "PRAGMA busy_timeout = " + std::to_string(seconds * 1000) + ";";
+        // The ODBC driver runs a statement that met a busy database once more (see
+        // OdbcConnection::Open): each run waits half.
+        return "PRAGMA busy_timeout = " + std::to_string(seconds * 500) + ";";
     case ChannelLocking::AdvisoryLock:  // set within the lock's own statement
     case ChannelLocking::UnitOnly: break;
     }

@@ -25,6 +25,11 @@ enum DbmsKind : int {
 // regard to letter case; false when the name is none of the known ones.
 bool DbmsKindFromName(std::string_view name, DbmsKind& kind);
 
+// Whether a MySQL or MariaDB server of that version (SQL_DBMS_VER) holds several named locks a
+// session at once: MySQL from 5.7, MariaDB from 10.0.2 (a MariaDB server may put "5.5.5-"
+// before its own version).  An older server gives back its one lock at the next GET_LOCK.
+bool ServerHoldsSeveralNamedLocks(std::string_view version);
+
 // How a unit of work keeps other writers of its channels out.
 enum class ChannelLocking {
     UnitOnly,      // the unit of work alone
@@ -69,8 +74,9 @@ struct Dialect {
     // The catalog says whether STARTDATE and ENDDATE keep a whole second as bound
     // (PostgreSQL's pg_attribute).
     bool catalogTellsTimestampType;
-    // One session can hold the locks of several channels at once (a MySQL server before 5.7
-    // holds one named lock a session).
+    // One session can hold the locks of several channels at once, whatever the server's
+    // version; false for MySQL, whose servers before 5.7 (MariaDB before 10.0.2) hold one
+    // named lock a session: DbConnection::LocksSeveralChannels asks the version.
     bool locksSeveralChannels;
     ChannelLocking locking;
 

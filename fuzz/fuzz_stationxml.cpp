@@ -17,15 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const veskarin::StationXmlRead r = veskarin::ReadStationXmlBuffer(bytes.data(), bytes.size());
     if ((r.status == veskarin::STATIONXML_OK) != r.message.empty()) __builtin_trap();
     if (r.status != veskarin::STATIONXML_OK && !r.epochs.empty()) __builtin_trap();
-    for (const veskarin::ChannelEpoch& e : r.epochs) {
-        if (e.text.empty() == e.refusal.empty()) __builtin_trap();  // exactly one of them
-        if (e.text.empty()) continue;
-        veskarin::PoleZeroResponse set;
-        if (!veskarin::ReadSacText(e.text, set)) __builtin_trap();
-        if (!veskarin::fuzz::SameResponse(e.response, set)) __builtin_trap();
-        const veskarin::FileHeader header =
-            veskarin::ReadFileHeader(veskarin::SplitFileLines(e.text));
-        if (header.layout != veskarin::LAYOUT_ASTERISK) __builtin_trap();
-    }
+    if (!veskarin::fuzz::EpochTextsReadBack(r.epochs)) __builtin_trap();
     return 0;
 }

@@ -24,7 +24,7 @@ cmake --build "$build" -j"$jobs" --target veskarin_fuzz
 
 fixtures="$root/tests/core/fixtures"
 failed=0
-targets="${VESKARIN_FUZZ_TARGETS:-fuzz_file_header fuzz_pole_zero fuzz_fap_text fuzz_fap_lookup fuzz_timestamp fuzz_curve fuzz_numbers fuzz_stationxml}"
+targets="${VESKARIN_FUZZ_TARGETS:-fuzz_file_header fuzz_pole_zero fuzz_fap_text fuzz_fap_lookup fuzz_timestamp fuzz_curve fuzz_numbers fuzz_stationxml fuzz_resp}"
 for target in $targets; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target/"
@@ -43,6 +43,8 @@ for target in $targets; do
       printf '\x03\x00\x00\x00\x00\x00\x00\xf0\x3f' > "$corpus/seed_one" ;;
     fuzz_stationxml)
       cp -n "$root"/tests/core/stationxml/*.xml "$corpus"/ ;;
+    fuzz_resp)
+      cp -n "$root"/tests/core/resp/RESP.* "$corpus"/ ;;
   esac
   echo "== $target for ${seconds}s"
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len=16384 -timeout=25 -rss_limit_mb=2048 \

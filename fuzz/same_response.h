@@ -5,7 +5,10 @@
 #include <variant>
 #include <vector>
 
+#include "formats/file_header.h"
+#include "model/channel_epoch.h"
 #include "model/response.h"
+#include "model/sac_serial.h"
 
 namespace veskarin::fuzz {
 
@@ -35,6 +38,19 @@ inline bool SameResponse(const Response& a, const Response& b) {
         if (!SameBits(x[i].frequency, y[i].frequency) ||
             !SameBits(x[i].amplitude, y[i].amplitude) || !SameBits(x[i].phase, y[i].phase))
             return false;
+    return true;
+}
+
+// Every epoch of a staged format has either its text or its refusal, and a text reads back as
+// pole-zero text with the program's own header, to the very numbers of the epoch's response.
+inline bool EpochTextsReadBack(const std::vector<ChannelEpoch>& epochs) {
+    for (const ChannelEpoch& e : epochs) {
+        if (e.text.empty() == e.refusal.empty()) return false;  // exactly one of them
+        if (e.text.empty()) continue;
+        PoleZeroResponse set;
+        if (!ReadSacText(e.text, set) || !SameResponse(e.response, set)) return false;
+        if (ReadFileHeader(SplitFileLines(e.text)).layout != LAYOUT_ASTERISK) return false;
+    }
     return true;
 }
 

@@ -13,13 +13,15 @@ extern const InputFormat kSacHashFormat;        // own_layout_formats.cpp
 extern const InputFormat kFapCal2Format;        // own_layout_formats.cpp
 extern const InputFormat kGse2PazFormat;        // data_centre_files.cpp
 extern const InputFormat kStationXmlFormat;     // stationxml.cpp
+extern const InputFormat kRespFormat;           // resp_files.cpp
 extern const InputFormat kHeaderlessFormat;     // own_layout_formats.cpp
 
 namespace {
 
 const InputFormat* const kFormats[] = {
     &kDataCentreSacFormat, &kSacAsteriskFormat, &kSacHashFormat,    &kFapCal2Format,
-    &kGse2PazFormat,       &kStationXmlFormat,  &kHeaderlessFormat,
+    &kGse2PazFormat,       &kStationXmlFormat,  &kRespFormat,
+    &kHeaderlessFormat,
 };
 
 constexpr std::string_view kAllFilesFilter = TrNoop("Все файлы (*)");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "formats/c_format.h"
 #include "formats/fap_text.h"
 #include "formats/sac_text.h"
 #include "formats/text_encoding.h"
@@ -13,6 +14,8 @@
 #include "model/fap_serial.h"
 #include "model/response_check.h"
 #include "model/sac_serial.h"
+#include "response/full_response.h"
+#include "response/grids.h"
 
 namespace veskarin {
 
@@ -127,6 +130,60 @@ ResponseBlock BlockOfEpoch(ChannelEpoch epoch) {
                      : !epoch.text.empty() && !IsAcceptedAsFapText(epoch.text);
     b.epoch = std::move(epoch);
     return b;
+}
+
+void AppendEpochBlocks(std::vector<ChannelEpoch>& epochs, ResponseFile& file) {
+    for (ChannelEpoch& e : epochs) {
+        if (e.text.size() > kMaxResponseText) {
+            e.text.clear();
+            e.response = PoleZeroResponse{};
+            e.refusal = Tr("текст отклика длиннее 131071 символа");
+        }
+        std::string reason = e.refusal;
+        if (!e.refusal.empty()) e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
+        file.blocks.push_back(BlockOfEpoch(std::move(e)));
+        file.blocks.back().reason = std::move(reason);
+    }
+}
+
+double OutputRate(const PoleZeroResponse& response) {
+    for (auto s = response.stages.rbegin(); s != response.stages.rend(); ++s)
+        if (s->decimation && s->decimation->inputRate > 0.0 && s->decimation->factor > 0)
+            return s->decimation->inputRate / s->decimation->factor;
+    return response.sampleRate > 0.0 ? response.sampleRate : 0.0;
+}
+
+void CompleteResponseBlocks(ResponseFile& file) {
+    auto refuse = [](ResponseBlock& b, std::string reason) {
+        b.epoch.refusal = Tr("Эпоха канала не записывается в базу: ") + reason;
+        b.reason = std::move(reason);
+    };
+    for (ResponseBlock& b : file.blocks) {
+        const auto* pz = std::get_if<PoleZeroResponse>(&b.epoch.response);
+        if (!b.epoch.refusal.empty() || b.rejected || !pz) continue;
+        if (std::string fault = FullResponseFault(*pz); !fault.empty()) {
+            refuse(b, Tr("полная характеристика не вычисляется: ") + fault);
+            continue;
+        }
+        const double rate = OutputRate(*pz);
+        if (rate <= 0.0) {
+            refuse(b, Tr("не известна частота дискретизации канала"));
+            continue;
+        }
+        const std::vector<double> grid = MakeDecadeGrid(0.001, 0.4 * rate, 300);
+        std::string text;
+        for (const FullPoint& p :
+             FullResponsePoints(*pz, grid, MOTION_VELOCITY, FORM_COUNTS_PER_NM))
+            text += FormatNumber("%.17g", p.frequency) + " " +
+                    FormatNumber("%.17g", p.amplitude * 0.001) + " 0.0\r\n";
+        text = ReformatFapLines(text, FAP_KEEP);
+        if (text.size() > kMaxResponseText) {
+            refuse(b, Tr("текст отклика длиннее 131071 символа"));
+            continue;
+        }
+        b.epoch.response = ReadFapText(text);
+        b.epoch.text = std::move(text);
+    }
 }
 
 ResponseFile OwnLayoutFile(std::span<const std::string> lines, const FileHeader& header,

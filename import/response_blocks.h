@@ -73,6 +73,24 @@ struct ResponseFile {
     std::string message;                    // for LOAD_INVALID: what is wrong with the file
 };
 
+// Appends a block per epoch of a staged format (StationXML, RESP) to file, in order: an epoch
+// whose text the panel cannot hold is refused so, and every refusal opens with the words that
+// say the epoch is not stored.
+void AppendEpochBlocks(std::vector<ChannelEpoch>& epochs, ResponseFile& file);
+
+// Each block of a staged format (its epoch holds the stages of its chain) turned into the FAP
+// table of its complete response in the KVQ convention: the velocity amplitudes of the
+// complete-response listing (counts form) times 0.001 on its decade grid of 300 points from
+// 0.001 Hz to 0.8 times the Nyquist frequency of the channel's output rate (the last
+// decimation's input rate over its factor, else the channel's sample rate), the phase 0.0 as
+// every stored FAP text keeps it.  A block whose chain cannot be evaluated, or that states no
+// rate, is refused saying why; a block already refused keeps its refusal.
+void CompleteResponseBlocks(ResponseFile& file);
+
+// The output rate of a chain: the last decimation's input rate over its factor, else the
+// channel's stated sample rate; 0 when neither is known.
+double OutputRate(const PoleZeroResponse& response);
+
 // The blocks of a file's lines (line ends removed), read by the format whose sniff takes
 // them (import/format_registry.h).  fileName is the name without folder; fileTimeText the
 // file's modification time text, the time of a header-less file, whose family askFormat gives

@@ -19,13 +19,12 @@
 #include "import/data_centre_files.h"
 #include "import/file_loader.h"
 #include "import/format_registry.h"
+#include "import/sacpz_convention.h"
 #include "model/sac_serial.h"
 
 namespace veskarin {
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // pugixml writes string ends into the buffer and keeps text inside elements as their value
 // (no node of its own), which halves the node tree of a response file.  Its DOCTYPE becomes a
@@ -97,56 +96,6 @@ int DaysInMonth(int year, int month) {
     return kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
 }
 
-// What a non-ground-motion input is, for the reason; the units data centres put on
-// pressure, electrical, state-of-health and other channels.
-struct OtherUnit {
-    std::string_view name;
-    std::string_view what;
-};
-constexpr std::array kOtherUnits = {
-    OtherUnit{"PA", TrNoop("давление")},
-    OtherUnit{"HPA", TrNoop("давление")},
-    OtherUnit{"KPA", TrNoop("давление")},
-    OtherUnit{"MBAR", TrNoop("давление")},
-    OtherUnit{"BAR", TrNoop("давление")},
-    OtherUnit{"V", TrNoop("напряжение")},
-    OtherUnit{"VOLTS", TrNoop("напряжение")},
-    OtherUnit{"MV", TrNoop("напряжение")},
-    OtherUnit{"A", TrNoop("ток")},
-    OtherUnit{"MA", TrNoop("ток")},
-    OtherUnit{"COUNTS", TrNoop("отсчёты")},
-    OtherUnit{"COUNT", TrNoop("отсчёты")},
-    OtherUnit{"C", TrNoop("температура")},
-    OtherUnit{"DEGC", TrNoop("температура")},
-    OtherUnit{"K", TrNoop("температура")},
-    OtherUnit{"RAD", TrNoop("наклон")},
-    OtherUnit{"RAD/S", TrNoop("вращение")},
-    OtherUnit{"RAD/S**2", TrNoop("вращение")},
-    OtherUnit{"M/M", TrNoop("деформация")},
-    OtherUnit{"%", TrNoop("относительная величина")},
-    OtherUnit{"PERCENT", TrNoop("относительная величина")},
-    OtherUnit{"T", TrNoop("магнитное поле")},
-    OtherUnit{"NT", TrNoop("магнитное поле")},
-    OtherUnit{"M/S/S/S", TrNoop("рывок")},
-    OtherUnit{"W/M**2", TrNoop("поток энергии")},
-};
-
-std::string UnitReason(std::string_view unit) {
-    std::string upper = UpperTrimmed(unit);
-    for (const OtherUnit& other : kOtherUnits) {
-        if (upper == other.name) {
-            return Tr("вход «") + std::string(Trim(unit)) + Tr("» (") + Tr(other.what) +
-                   Tr(") — не смещение, скорость или ускорение грунта");
-        }
-    }
-    return Tr("неизвестная единица входа «") + std::string(Trim(unit)) + Tr("»");
-}
-
-// Numbers in the conversion notes, with the fifteen significant digits of the body
-// (WriteSacBody): they keep every value of the file (which gives at most seven or eight) and
-// the 2 pi products to far better than 1e-12.
-std::string Number(double value) { return FormatNumber("%.15g", value); }
-
 // Reads the pairs of the Zero or Pole children of a PolesZeros stage; an empty reason on
 // success.
 std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view local, Roots& out) {
@@ -163,20 +112,107 @@ std::string ReadRoots(const Names& names, pugi::xml_node paz, std::string_view l
     return {};
 }
 
-// Whether a word the reader of the SAC body looks for stands in the text's header too (in a
-// code, or in the name of the input unit after its first word): the body, written last, holds
-// each word once and numbers only after it.
-bool HeaderHoldsBodyWord(std::string_view text) {
-    for (std::string_view word : {"ZEROS", "POLES", "CONSTANT"})
-        if (text.find(word) != text.rfind(word)) return true;
-    return false;
+// Every Stage of a Response in order, as the complete response and the check take them.
+std::vector<ResponseStage> ReadStages(const Names& names, pugi::xml_node response) {
+    std::vector<ResponseStage> stages;
+    auto number = [](std::string_view text) { return ReadDouble(text).value_or(0.0); };
+    // a count or number beyond any real one is no number at all
+    auto integer = [&](std::string_view text) {
+        const double v = number(text);
+        return v >= -1e9 && v <= 1e9 ? static_cast<int>(v) : 0;
+    };
+    auto units = [&](pugi::xml_node filter, ResponseStage& s) {
+        s.inputUnits = std::string(names.Text(names.Child(filter, "InputUnits"), "Name"));
+        s.outputUnits = std::string(names.Text(names.Child(filter, "OutputUnits"), "Name"));
+    };
+    auto values = [&](pugi::xml_node filter, std::string_view local) {
+        std::vector<double> out;
+        for (pugi::xml_node c = filter.first_child(); c; c = c.next_sibling())
+            if (names.Is(c, local)) out.push_back(number(Trim(c.child_value())));
+        return out;
+    };
+    auto roots = [&](pugi::xml_node filter, std::string_view local) {
+        std::vector<Complex> out;
+        for (pugi::xml_node c = filter.first_child(); c; c = c.next_sibling())
+            if (names.Is(c, local))
+                out.push_back({number(names.Text(c, "Real")), number(names.Text(c, "Imaginary"))});
+        return out;
+    };
+    // "LAPLACE (HERTZ)", "ANALOG (RADIANS/SECOND)", ...; anything else is digital
+    auto domain = [](std::string_view type, std::string_view analogue) {
+        const std::string t = UpperTrimmed(type);
+        if (t == std::string(analogue) + " (HERTZ)") return StageDomain::LaplaceHertz;
+        if (t == std::string(analogue) + " (RADIANS/SECOND)") return StageDomain::LaplaceRadians;
+        return StageDomain::Digital;
+    };
+    for (pugi::xml_node node = response.first_child(); node; node = node.next_sibling()) {
+        if (!names.Is(node, "Stage")) continue;
+        ResponseStage s;
+        auto open = [&](pugi::xml_node filter, const char* kind, StageFilter type) {
+            s.kind = kind;
+            s.filter = type;
+            units(filter, s);
+        };
+        s.number = integer(node.attribute("number").value());
+        s.kind = "Gain";
+        if (pugi::xml_node paz = names.Child(node, "PolesZeros")) {
+            open(paz, "PolesZeros", StageFilter::PoleZero);
+            s.domain = domain(names.Text(paz, "PzTransferFunctionType"), "LAPLACE");
+            s.normalization = names.Child(paz, "NormalizationFactor")
+                                  ? number(names.Text(paz, "NormalizationFactor"))
+                                  : 1.0;
+            s.normalizationFrequency = number(names.Text(paz, "NormalizationFrequency"));
+            s.zeros = roots(paz, "Zero");
+            s.poles = roots(paz, "Pole");
+        } else if (pugi::xml_node cf = names.Child(node, "Coefficients")) {
+            open(cf, "Coefficients", StageFilter::Coefficients);
+            s.domain = domain(names.Text(cf, "CfTransferFunctionType"), "ANALOG");
+            s.numerators = values(cf, "Numerator");
+            s.denominators = values(cf, "Denominator");
+        } else if (pugi::xml_node fir = names.Child(node, "FIR")) {
+            open(fir, "FIR", StageFilter::Fir);
+            const std::string symmetry = UpperTrimmed(names.Text(fir, "Symmetry"));
+            s.symmetry = symmetry == "ODD"    ? FirSymmetry::Odd
+                         : symmetry == "EVEN" ? FirSymmetry::Even
+                                              : FirSymmetry::None;
+            s.numerators = values(fir, "NumeratorCoefficient");
+        } else if (pugi::xml_node list = names.Child(node, "ResponseList")) {
+            open(list, "ResponseList", StageFilter::ResponseList);
+        } else if (pugi::xml_node poly = names.Child(node, "Polynomial")) {
+            open(poly, "Polynomial", StageFilter::Polynomial);
+        }
+        if (pugi::xml_node d = names.Child(node, "Decimation")) {
+            s.decimation = Decimation{.inputRate = number(names.Text(d, "InputSampleRate")),
+                                      .factor = integer(names.Text(d, "Factor")),
+                                      .offset = integer(names.Text(d, "Offset")),
+                                      .delay = number(names.Text(d, "Delay")),
+                                      .correction = number(names.Text(d, "Correction"))};
+        }
+        if (pugi::xml_node g = names.Child(node, "StageGain")) {
+            s.hasGain = true;
+            s.gain = number(names.Text(g, "Value"));
+            s.gainFrequency = number(names.Text(g, "Frequency"));
+        }
+        stages.push_back(std::move(s));
+    }
+    return stages;
 }
 
 // The pole-zero response of an epoch in the convention of the IRIS SACPZ service and its SAC
 // text, or the refusal that says why it has none.  Every number is held as its text gives it
 // back, so that the epoch read here and the row stored from its text have the same curve.
-void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& epoch) {
+void ConvertResponse(const Names& names, pugi::xml_node response, double sampleRate,
+                     ChannelEpoch& epoch) {
     pugi::xml_node sensitivity = names.Child(response, "InstrumentSensitivity");
+    // the chain, kept also where the epoch is not stored
+    PoleZeroResponse chain;
+    chain.stages = ReadStages(names, response);
+    chain.sampleRate = sampleRate;
+    if (std::optional<double> value = ReadDouble(names.Text(sensitivity, "Value")))
+        chain.sensitivity = ValueAtFrequency{
+            *value, ReadDouble(names.Text(sensitivity, "Frequency")).value_or(0.0)};
+    chain.inputUnits = std::string(names.Text(names.Child(sensitivity, "InputUnits"), "Name"));
+    epoch.response = std::move(chain);
     pugi::xml_node paz;
     for (pugi::xml_node stage = response.first_child(); stage && !paz;
          stage = stage.next_sibling()) {
@@ -202,8 +238,8 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     bool hertz = type == "LAPLACE (HERTZ)";
     if (!hertz && type != "LAPLACE (RADIANS/SECOND)") {
         epoch.refusal = Tr("звено PolesZeros типа «") +
-                       std::string(names.Text(paz, "PzTransferFunctionType")) +
-                       Tr("», а не LAPLACE");
+                        std::string(names.Text(paz, "PzTransferFunctionType")) +
+                        Tr("», а не LAPLACE");
         return;
     }
     std::string_view sensitivityText = names.Text(sensitivity, "Value");
@@ -220,9 +256,8 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     // NormalizationFactor may be left out; the schema's default is 1.  One that is given is
     // a number, and a zero factor would make a curve of zeros.
     std::string_view a0Text = names.Text(paz, "NormalizationFactor");
-    std::optional<double> a0 = !names.Child(paz, "NormalizationFactor")
-                                   ? std::optional<double>(1.0)
-                                   : ReadDouble(a0Text);
+    std::optional<double> a0 =
+        !names.Child(paz, "NormalizationFactor") ? std::optional<double>(1.0) : ReadDouble(a0Text);
     if (!a0 || *a0 == 0.0) {
         epoch.refusal =
             Tr("неправильное число «") + std::string(a0Text) + Tr("» в NormalizationFactor");
@@ -233,58 +268,28 @@ void ConvertResponse(const Names& names, pugi::xml_node response, ChannelEpoch& 
     if (epoch.refusal.empty()) epoch.refusal = ReadRoots(names, paz, "Pole", poles);
     if (!epoch.refusal.empty()) return;
 
-    double scale = 1.0, a0Value = *a0;
-    if (hertz) {
-        // s = 2 pi s_Hz: every root scales by 2 pi, and A0 by 2 pi per pole less one per zero
-        scale = kTwoPi;
-        a0Value *=
-            std::pow(kTwoPi, static_cast<double>(poles.size()) - static_cast<double>(zeros.size()));
-    }
-    PoleZeroResponse pz;
-    pz.inputUnits = std::string(unit);
-    pz.a0 = ValueAtFrequency{
-        a0Value, ReadDouble(names.Text(paz, "NormalizationFrequency")).value_or(0.0)};
-    pz.sensitivity = ValueAtFrequency{
-        *sensitivityValue, ReadDouble(names.Text(sensitivity, "Frequency")).value_or(0.0)};
-    // counts per unit of input, brought to counts per metre of displacement: the input's
-    // time derivatives become zeros at the origin, a prefixed unit a factor
-    pz.constant = AsWrittenInSacText(a0Value * *sensitivityValue * motion->factor);
-
-    // what was done to the file's numbers, said where the operator sees the text
-    std::string input = "StationXML, input " + std::string(unit);
-    if (motion->originZeros > 0)
-        input += ": +" + std::to_string(motion->originZeros) + " zero(s) at 0 0";
-    if (motion->factor != 1.0) input += ", constant * " + Number(motion->factor);
-    pz.conversions = {input};
-    if (hertz) {
-        pz.conversions.push_back(
-            "LAPLACE (HERTZ): poles and zeros * 2 pi, A0 * (2 pi)^" +
-            std::to_string(static_cast<long>(poles.size()) - static_cast<long>(zeros.size())));
-    }
-    pz.conversions.push_back("CONSTANT = A0 " + std::string(a0Text.empty() ? "1" : a0Text) +
-                             " * sensitivity " + std::string(sensitivityText));
-    auto root = [scale](std::pair<double, double> z) {
-        return Complex{AsWrittenInSacText(z.first * scale), AsWrittenInSacText(z.second * scale)};
+    auto complexes = [](const Roots& roots) {
+        std::vector<Complex> out;
+        out.reserve(roots.size());
+        for (const auto& [re, im] : roots) out.push_back(Complex{re, im});
+        return out;
     };
-    pz.zeros.assign(static_cast<std::size_t>(motion->originZeros), Complex{});
-    for (const auto& z : zeros) pz.zeros.push_back(root(z));
-    for (const auto& p : poles) pz.poles.push_back(root(p));
-    pz.declaredZeroCount = static_cast<int>(std::min<std::size_t>(pz.zeros.size(), kMaxDeclaredCount));
-    pz.declaredPoleCount = static_cast<int>(std::min<std::size_t>(pz.poles.size(), kMaxDeclaredCount));
-    epoch.text = WriteSacText(epoch.id, epoch.interval, pz);
-    if (HeaderHoldsBodyWord(epoch.text)) {
-        // The text's numbers are read from the first "ZEROS", "POLES" and "CONSTANT" on: a
-        // header line that holds one (a station named ZEROS) makes the text read otherwise,
-        // and every reader of the stored row reads it so.  The epoch holds what they read.
-        PoleZeroResponse read;
-        ReadSacText(epoch.text, read);
-        pz.zeros = std::move(read.zeros);
-        pz.poles = std::move(read.poles);
-        pz.declaredZeroCount = read.declaredZeroCount;
-        pz.declaredPoleCount = read.declaredPoleCount;
-        pz.constant = read.constant;
-    }
-    epoch.response = std::move(pz);
+    const std::vector<Complex> zeroValues = complexes(zeros), poleValues = complexes(poles);
+    ConvertSacStage(
+        SacStageSource{
+            .format = "StationXML",
+            .unit = unit,
+            .motion = *motion,
+            .hertz = hertz,
+            .a0 = *a0,
+            .a0Text = a0Text,
+            .a0Frequency = ReadDouble(names.Text(paz, "NormalizationFrequency")).value_or(0.0),
+            .sensitivity = *sensitivityValue,
+            .sensitivityText = sensitivityText,
+            .sensitivityFrequency = ReadDouble(names.Text(sensitivity, "Frequency")).value_or(0.0),
+            .zeros = zeroValues,
+            .poles = poleValues},
+        epoch);
 }
 
 // The codes and interval of one channel epoch, then its response.
@@ -302,8 +307,8 @@ ChannelEpoch ReadEpoch(const Names& names, std::string_view network, std::string
     if (!endText.empty()) end = ParseStationXmlTime(endText);
     if (!start) {
         epoch.refusal = startText.empty()
-                           ? Tr("нет даты начала (startDate)")
-                           : Tr("неправильная дата начала «") + std::string(startText) + Tr("»");
+                            ? Tr("нет даты начала (startDate)")
+                            : Tr("неправильная дата начала «") + std::string(startText) + Tr("»");
         return epoch;
     }
     epoch.interval.start = *start;
@@ -312,7 +317,8 @@ ChannelEpoch ReadEpoch(const Names& names, std::string_view network, std::string
         return epoch;
     }
     if (end && !IsOpenEnded(*end)) epoch.interval.end = end;
-    ConvertResponse(names, response, epoch);
+    ConvertResponse(names, response, ReadDouble(names.Text(channel, "SampleRate")).value_or(0.0),
+                    epoch);
     return epoch;
 }
 
@@ -487,9 +493,12 @@ StationXmlRead ReadStationXmlText(std::string_view text) {
 }
 
 ResponseFile StationXmlResponseFile(const std::string& path) {
-    StationXmlRead read = ReadStationXmlFile(path);
+    return StationXmlResponseOfRead(ReadStationXmlFile(path), FileNameOf(path));
+}
+
+ResponseFile StationXmlResponseOfRead(StationXmlRead read, std::string name) {
     ResponseFile file;
-    file.fileName = FileNameOf(path);
+    file.fileName = std::move(name);
     file.layout = LAYOUT_ASTERISK;
     if (read.status != STATIONXML_OK) {
         file.status = read.message == kCannotReadFileText ? LOAD_CANNOT_READ : LOAD_INVALID;
@@ -497,18 +506,7 @@ ResponseFile StationXmlResponseFile(const std::string& path) {
         return file;
     }
     file.status = LOAD_OK;
-    for (ChannelEpoch& e : read.epochs) {
-        if (e.text.size() > kMaxResponseText) {
-            e.text.clear();
-            e.response = PoleZeroResponse{};
-            e.refusal = Tr("текст отклика длиннее 131071 символа");
-        }
-        std::string reason = e.refusal;
-        if (!e.refusal.empty())
-            e.refusal = Tr("Эпоха канала не записывается в базу: ") + e.refusal;
-        file.blocks.push_back(BlockOfEpoch(std::move(e)));
-        file.blocks.back().reason = std::move(reason);
-    }
+    AppendEpochBlocks(read.epochs, file);
     return file;
 }
 
@@ -521,7 +519,7 @@ StationXmlRead ReadStationXmlFile(const std::string& path) {
     }
     auto size = static_cast<std::size_t>(info.st_size);
     if (size > kMaxStationXmlBytes) {
-        return Failure(STATIONXML_CANNOT_READ, Tr("Файл StationXML слишком велик: больше 1 ГБ"));
+        return Failure(STATIONXML_CANNOT_READ, Tr(kStationXmlTooLargeText));
     }
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
     if (!buffer)

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/translate.h"
 #include "import/response_blocks.h"
 #include "model/channel_epoch.h"
 
@@ -39,6 +40,8 @@ struct StationXmlRead {
 
 // The largest file read: beyond it the document would not fit beside the program.
 inline constexpr std::size_t kMaxStationXmlBytes = std::size_t{1} << 30;
+inline constexpr std::string_view kStationXmlTooLargeText =
+    TrNoop("Файл StationXML слишком велик: больше 1 ГБ");
 
 // Whether a file starting with these bytes is StationXML: after a byte-order mark and blanks
 // it begins with "<", and its first 4096 bytes name the element FDSNStationXML, with or
@@ -61,6 +64,10 @@ StationXmlRead ReadStationXmlFile(const std::string& path);
 // that cannot be read whole gives LOAD_CANNOT_READ, one that is not a readable inventory
 // LOAD_INVALID with the message.
 ResponseFile StationXmlResponseFile(const std::string& path);
+
+// The blocks of a document already read (from a file, or from a data centre's answer), named
+// `name` in the listing and the results, as StationXmlResponseFile gives them.
+ResponseFile StationXmlResponseOfRead(StationXmlRead read, std::string name);
 
 // An xs:dateTime as StationXML writes it: YYYY-MM-DD, optionally THH:MM[:SS[.fraction]] and a
 // zone (Z or +hh:mm), which is dropped: times are taken as written.  None when malformed.

@@ -872,7 +872,7 @@ std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
                                               const IntervalProposal& propose) {
     // A MySQL server before 5.7 (MariaDB before 10.0.2) holds one named lock a session: a
     // second GET_LOCK would give back the first.
-    if (requests.size() < 2 || !db.IsOpen() || !db.Dialect().locksSeveralChannels) return {};
+    if (requests.size() < 2 || !db.IsOpen() || !db.LocksSeveralChannels()) return {};
     std::vector<PlannedStore> planned(requests.size());
     std::vector<ChannelKey> channels;
     for (std::size_t i = 0; i < requests.size(); ++i) {

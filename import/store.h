@@ -207,8 +207,9 @@ std::vector<StoreOutcome> StoreChannelAtOnce(DbConnection& db,
 // one after another, in a single unit holding every channel's lock: the same rows, notices
 // and outcomes.  All the outcomes once the unit committed; none, with nothing written or
 // told, when the epochs are fewer than two, one lacks its station, channel or time, the
-// server is MySQL (which may hold only one named lock a session), or the unit failed (a lock
-// included): the caller then stores them as before, a channel at a time.
+// server holds only one named lock a session (MySQL before 5.7, MariaDB before 10.0.2), or
+// the unit failed (a lock included): the caller then stores them as before, a channel at a
+// time.
 std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
                                               std::span<const StoreRequest> requests,
                                               const IntervalProposal& propose);

@@ -75,6 +75,9 @@ IntervalProposal ProposalOf(const StoreFileOptions& o) {
     };
 }
 
+// The most blocks a unit of several channels stores.
+constexpr std::size_t kBlocksAUnit = 64;
+
 // The requests of the blocks from `first` on that can be stored in one unit: consecutive,
 // loaded whole, needing no SITECHAN row, at most `most` of them and, with `oneChannel`, of the
 // first one's channel.
@@ -205,7 +208,6 @@ std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFi
     // where such a unit fails, those blocks go a channel at a time: the epochs of a channel
     // follow one another and are stored in one unit of their own.  Either way with the same
     // rows, notices and results as one block after another.
-    constexpr std::size_t kBlocksAUnit = 64;
     std::size_t aChannelAtATime = 0;  // the blocks before this go a channel at a time
     for (std::size_t i = 0; i < file.blocks.size();) {
         if (i >= aChannelAtATime) {
@@ -252,14 +254,44 @@ std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFi
 std::vector<std::vector<BlockStoreResult>> StoreFiles(DbConnection& db,
                                                       std::span<const FileToStore> files) {
     std::vector<std::vector<BlockStoreResult>> stored;
+    // The batch's statements prepared once for all its files.
+    StatementPool prepared(db);
+    // Files of one block each that need no SITECHAN row and no interval of the caller's go a
+    // few dozen at a time in one unit holding all their channels' locks, as a file's blocks
+    // do; where such a unit fails, each file goes on its own.  Either way with the same rows,
+    // notices and results as one file after another.
+    std::vector<ResponseFile> waiting;
+    std::vector<StoreRequest> run;
+    const StoreFileOptions proposing;  // the epochs' own intervals
+    auto storeWaiting = [&] {
+        const std::size_t first = stored.size();
+        std::vector<StoreOutcome> outcomes = StoreChannelsAtOnce(db, run, ProposalOf(proposing));
+        for (std::size_t k = 0; k < waiting.size(); ++k)
+            stored.push_back(outcomes.empty()
+                                 ? StoreFileBlocks(db, waiting[k], files[first + k].options)
+                                 : std::vector<BlockStoreResult>{ResultOfStore(std::move(outcomes[k]))});
+        waiting.clear();
+        run.clear();
+    };
     for (const FileToStore& f : files) {
         const std::optional<FileFormat> format = f.options.format;
-        const ResponseFile file = ReadResponseFile(f.path, [&] { return format; });
+        ResponseFile file = ReadResponseFile(f.path, [&] { return format; });
+        StoreRequest request;
+        std::string ignored;
+        if (file.status == LOAD_OK && file.blocks.size() == 1 && !f.options.interval &&
+            RequestOfBlock(nullptr, file, 0, f.options, request, ignored)) {
+            waiting.push_back(std::move(file));
+            run.push_back(std::move(request));
+            if (run.size() == kBlocksAUnit) storeWaiting();
+            continue;
+        }
+        storeWaiting();
         if (file.status != LOAD_OK)
             stored.push_back({Refused(ReadFailureText(f.path, file))});
         else
             stored.push_back(StoreFileBlocks(db, file, f.options));
     }
+    storeWaiting();
     return stored;
 }
 

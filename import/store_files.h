@@ -70,8 +70,10 @@ struct FileToStore {
     StoreFileOptions options;
 };
 
-// Each file read and stored by StoreFileBlocks.  One list of results per file: a file that
-// cannot be read gives one failed result saying why.
+// Each file read and stored by StoreFileBlocks, with the same rows, notices and results; files
+// of one block with a header and without options.interval go a few dozen at a time in one
+// unit, as a file's blocks do.  One list of results per file: a file that cannot be read
+// gives one failed result saying why.
 std::vector<std::vector<BlockStoreResult>> StoreFiles(DbConnection& db,
                                                       std::span<const FileToStore> files);
 

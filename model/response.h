@@ -13,15 +13,50 @@
 
 namespace veskarin {
 
-// One stage of a response chain after the first analogue pole-zero stage (a digitiser's
-// gain, a FIR filter, a decimation).  Kept for the complete response of a channel; the SAC
-// text carries none of them.
+// What a stage filters with: poles and zeros, coefficients of a numerator over a denominator,
+// a FIR filter, a list of amplitudes and phases, a polynomial; a stage of a gain alone has none.
+enum class StageFilter { None, PoleZero, Coefficients, Fir, ResponseList, Polynomial };
+
+// Where a stage's transfer function lives: the Laplace plane in radians per second or in hertz,
+// or the Z plane of a digital stage.
+enum class StageDomain { LaplaceRadians, LaplaceHertz, Digital };
+
+// How a FIR stage lists its taps: all of them, the first half of an odd count (the middle tap
+// last) or the first half of an even count.
+enum class FirSymmetry { None, Odd, Even };
+
+// A digital stage's resampling: the rate it is given, the factor it keeps one sample of, and
+// the delay it brings with the part of it already corrected for, in seconds.
+struct Decimation {
+    double inputRate = 0.0;
+    int factor = 1;
+    int offset = 0;
+    double delay = 0.0;
+    double correction = 0.0;
+};
+
+// One stage of a response chain, as its source states it (a sensor's poles and zeros, a
+// digitiser's gain, a FIR filter, a decimation).  Kept for the complete response of a channel
+// and its check; the SAC text carries none of them.
 struct ResponseStage {
     int number = 0;     // the stage's sequence number in its source
     std::string kind;   // what the source calls it ("Coefficients", "FIR", "Gain", ...)
     double gain = 0.0;  // the stage's gain at gainFrequency
     double gainFrequency = 0.0;
     std::string inputUnits, outputUnits;
+
+    bool hasGain = false;  // whether the source states the gain
+    StageFilter filter = StageFilter::None;
+    StageDomain domain = StageDomain::Digital;
+    // poles and zeros, as the source writes them (in hertz for LaplaceHertz), with the
+    // normalisation A0 at its frequency
+    std::vector<Complex> zeros, poles;
+    double normalization = 1.0;
+    double normalizationFrequency = 0.0;
+    // coefficients or FIR taps (numerators), and the denominators of coefficients
+    std::vector<double> numerators, denominators;
+    FirSymmetry symmetry = FirSymmetry::None;
+    std::optional<Decimation> decimation;
 };
 
 // A value at a frequency in hertz: the normalisation A0 of a pole-zero stage, or the overall
@@ -48,7 +83,15 @@ struct PoleZeroResponse {
     std::optional<ValueAtFrequency> sensitivity;  // the channel's overall sensitivity
     std::string inputUnits;                       // as the source names them ("M/S"); may be empty
     std::vector<std::string> conversions;         // e.g. "+1 zero(s) at 0 0", one line each
-    std::vector<ResponseStage> stages;            // further stages, where the source has them
+    // Every stage of the source's chain in order, the pole-zero stage above among them, where
+    // the source has them (RESP, StationXML): also on an epoch that is not stored, which has no
+    // roots.  The sample rate is the channel's as its source states it (0: not stated).
+    std::vector<ResponseStage> stages;
+    double sampleRate = 0.0;
+    // What brings the stages' input to metres of displacement: the time derivatives of the
+    // input (1 for velocity) and the factor of a prefixed unit (1e9 for NM).
+    int inputDerivatives = 0;
+    double unitFactor = 1.0;
 };
 
 // How a table's amplitudes are to be read.  Inside the program amplitudes are KVQ

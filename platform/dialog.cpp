@@ -20,10 +20,12 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -35,6 +37,13 @@
 namespace veskarin {
 
 namespace {
+
+QStringList FromBytesList(const std::vector<std::string>& texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts) list.push_back(FromBytes(text));
+    return list;
+}
 
 std::vector<Dialog*>& LiveDialogs() {
     static std::vector<Dialog*> dialogs;
@@ -284,6 +293,13 @@ void ComboBox::ResetContent() {
     if (m_box->isEditable()) m_box->setEditText(QString());
 }
 
+void ComboBox::SetStrings(const std::vector<std::string>& texts) {
+    if (!m_box) return;
+    ResetContent();
+    const QSignalBlocker block(m_box);
+    m_box->addItems(FromBytesList(texts));
+}
+
 int ComboBox::GetCount() const { return m_box ? m_box->count() : CB_ERR; }
 int ComboBox::GetCurSel() const { return m_box ? m_box->currentIndex() : CB_ERR; }
 
@@ -353,6 +369,13 @@ void ListBox::ResetContent() {
     m_list->clear();
 }
 
+void ListBox::SetStrings(const std::vector<std::string>& texts) {
+    if (!m_list) return;
+    ResetContent();
+    const QSignalBlocker block(m_list);
+    m_list->addItems(FromBytesList(texts));
+}
+
 int ListBox::GetCount() const { return m_list ? m_list->count() : LB_ERR; }
 
 int ListBox::GetCurSel() const {
@@ -398,6 +421,19 @@ int ListBox::SelectString(int startAfter, std::string_view prefix) {
     const int i = FindString(startAfter, prefix);
     if (i >= 0) SetCurSel(i);
     return i;
+}
+
+void ListBox::SetCheck(int index, bool checked) {
+    if (!m_list || index < 0 || index >= m_list->count()) return;
+    const QSignalBlocker block(m_list);
+    QListWidgetItem* item = m_list->item(index);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool ListBox::GetCheck(int index) const {
+    if (!m_list || index < 0 || index >= m_list->count()) return false;
+    return m_list->item(index)->checkState() == Qt::Checked;
 }
 
 // ---- Dialog ----
@@ -521,6 +557,14 @@ QWidget* MakeFrame(const ControlTemplate& c, ControlMaker& m) {
     return f;
 }
 
+QWidget* MakeProgressBar(const ControlTemplate&, ControlMaker& m) {
+    auto* p = new QProgressBar(m.client);
+    p->setRange(0, 1);
+    p->setValue(0);
+    p->setTextVisible(false);
+    return p;
+}
+
 QWidget* MakeEdit(const ControlTemplate& c, ControlMaker& m) {
     if (c.style & cs::MultiLine) {
         auto* e = new QPlainTextEdit(m.client);
@@ -615,6 +659,7 @@ QWidget* MakeControl(const ControlTemplate& c, ControlMaker& m, QRect& rect) {
     case ControlKind::ListBox: widget = MakeListBox(c, m); break;
     case ControlKind::RadioButton: widget = MakeRadioButton(c, caption, m); break;
     case ControlKind::CheckBox: widget = MakeCheckBox(c, caption, m); break;
+    case ControlKind::ProgressBar: widget = MakeProgressBar(c, m); break;
     }
     if (c.kind != ControlKind::RadioButton) m.radioGroup = nullptr;
     return widget;
@@ -885,6 +930,24 @@ void Dialog::ShowItem(int id, bool show) {
 bool Dialog::IsItemVisible(int id) const {
     QWidget* w = Control(id);
     return w && !w->isHidden();
+}
+
+void Dialog::SetProgress(int id, long long value, long long maximum) {
+    auto* p = qobject_cast<QProgressBar*>(Control(id));
+    if (!p) return;
+    if (maximum <= 0) {
+        p->setRange(0, 0);  // busy: the size is not known
+        return;
+    }
+    // Qt's bar counts in int: large sizes are shown in kibibytes.
+    const int shift = maximum > (1LL << 30) ? 10 : 0;
+    p->setRange(0, static_cast<int>(maximum >> shift));
+    p->setValue(static_cast<int>(std::min(value, maximum) >> shift));
+}
+
+int Dialog::GetProgress(int id) const {
+    auto* p = qobject_cast<QProgressBar*>(Control(id));
+    return p ? p->value() : -1;
 }
 
 ComboBox Dialog::Combo(int id) const {

@@ -70,6 +70,8 @@ public:
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);  // -1: at the end
     void ResetContent();
+    // ResetContent, then `texts` in their order at the end, in one step however many.
+    void SetStrings(const std::vector<std::string>& texts);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);  // -1 clears the selection
@@ -94,6 +96,7 @@ public:
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);
     void ResetContent();
+    void SetStrings(const std::vector<std::string>& texts);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);
@@ -101,6 +104,9 @@ public:
     int FindString(int startAfter, std::string_view prefix) const;
     int FindStringExact(int startAfter, std::string_view text) const;
     int SelectString(int startAfter, std::string_view prefix);
+    // An entry with a check box of its own (the box appears at the first call), ticked or not.
+    void SetCheck(int index, bool checked);
+    bool GetCheck(int index) const;
     bool IsValid() const { return m_list != nullptr; }
 
 private:
@@ -146,6 +152,9 @@ public:
     bool IsItemEnabled(int id) const;
     void ShowItem(int id, bool show);
     bool IsItemVisible(int id) const;
+    // A progress bar at `value` of `maximum`; a maximum of 0 or less shows it busy.
+    void SetProgress(int id, long long value, long long maximum);
+    int GetProgress(int id) const;  // its value, -1 for a missing control
     ComboBox Combo(int id) const;
     ListBox List(int id) const;
 

@@ -166,6 +166,38 @@ constexpr ControlTemplate kBlockChoice[] = {
     {2, K::PushButton, 0, {142, 143, 50, 14}, "Отмена"},
 };
 
+// A request to an FDSN station service: the service, the codes, the times, the progress.
+constexpr ControlTemplate kFdsnFetch[] = {
+    {IDC_STATIC, K::Label, 0, {7, 7, 266, 8}, "Служба FDSN station (адрес)"},
+    {IDC_FDSN_SERVICE, K::ComboBox, VScroll, {7, 16, 266, 80}, ""},  // 1120
+    {IDC_STATIC, K::Label, 0, {7, 33, 64, 8}, "Сеть"},
+    {IDC_STATIC, K::Label, 0, {74, 33, 64, 8}, "Станция"},
+    {IDC_STATIC, K::Label, 0, {141, 33, 64, 8}, "Расположение"},
+    {IDC_STATIC, K::Label, 0, {208, 33, 64, 8}, "Канал"},
+    {IDC_FDSN_NETWORK, K::Edit, 0, {7, 42, 64, 13}, ""},  // 1121
+    {IDC_FDSN_STATION, K::Edit, 0, {74, 42, 64, 13}, ""},  // 1122
+    {IDC_FDSN_LOCATION, K::Edit, 0, {141, 42, 64, 13}, ""},  // 1123
+    {IDC_FDSN_CHANNEL, K::Edit, 0, {208, 42, 65, 13}, ""},  // 1124
+    {IDC_STATIC, K::Label, 0, {7, 58, 266, 8}, "Знаки подстановки: ? — один знак, * — любые; коды через запятую"},
+    {IDC_STATIC, K::Label, 0, {7, 72, 131, 8}, "Начало (гггг.мм.дд чч:мм:сс)"},
+    {IDC_STATIC, K::Label, 0, {141, 72, 131, 8}, "Конец (гггг.мм.дд чч:мм:сс)"},
+    {IDC_FDSN_START, K::Edit, 0, {7, 81, 131, 13}, ""},  // 1125
+    {IDC_FDSN_END, K::Edit, 0, {141, 81, 132, 13}, ""},  // 1126
+    {IDC_FDSN_STATUS, K::Label, 0, {7, 99, 266, 8}, ""},  // 1127
+    {IDC_FDSN_PROGRESS, K::ProgressBar, 0, {7, 109, 266, 10}, ""},  // 1128
+    {1, K::PushButton, Default | Group, {88, 125, 50, 14}, "Запросить"},
+    {2, K::PushButton, 0, {142, 125, 50, 14}, "Отмена"},
+};
+
+// The epochs of a data centre's answer, each with a tick: which of them to store.
+constexpr ControlTemplate kBlockStore[] = {
+    {IDC_STATIC, K::Label, 0, {7, 7, 266, 18},
+     "В ответе сервера несколько откликов (каналов и интервалов времени).\r\nОтметьте, какие записать в базу:"},
+    {IDC_BLOCK_TICKS, K::ListBox, Notify | VScroll, {7, 27, 266, 110}, ""},  // 1130
+    {1, K::PushButton, Default | Group, {88, 143, 50, 14}, "Записать"},
+    {2, K::PushButton, 0, {142, 143, 50, 14}, "Отмена"},
+};
+
 // Data-source editor: the list of sources.
 constexpr ControlTemplate kDataSources[] = {
     {IDC_STATIC, K::Label, 0, {7, 7, 246, 8}, "Источники данных ODBC (пользовательские и системные)"},
@@ -208,10 +240,15 @@ constexpr DialogTemplate kDialogs[] = {
      kDataSource, 0},
     {IDD_BLOCK_CHOICE, "Выбор отклика из файла", 280, 164, kFont, 8, ds::Caption | ds::SysMenu,
      kBlockChoice, 0},
+    {IDD_FDSN_FETCH, "Загрузка с сервера FDSN", 280, 146, kFont, 8, ds::Caption | ds::SysMenu,
+     kFdsnFetch, 0},
+    {IDD_BLOCK_STORE, "Выбор откликов для записи", 280, 164, kFont, 8, ds::Caption | ds::SysMenu,
+     kBlockStore, 0},
 };
 
 constexpr MenuItem kSettingsPopup[] = {
     {"&Подключение", ID_RECONNECT, {}},
+    {"Загрузить с сервера &FDSN…", ID_FDSN_FETCH, {}},
 };
 
 constexpr MenuItem kHelpPopup[] = {
@@ -304,6 +341,16 @@ constexpr const char* kTranslatedLines[] = {
     TrNoop("Выберите, какой загрузить:"),
     TrNoop("Загрузить"),
     TrNoop("Выбор отклика из файла"),
+    TrNoop("Служба FDSN station (адрес)"),
+    TrNoop("Знаки подстановки: ? — один знак, * — любые; коды через запятую"),
+    TrNoop("Начало (гггг.мм.дд чч:мм:сс)"),
+    TrNoop("Конец (гггг.мм.дд чч:мм:сс)"),
+    TrNoop("Запросить"),
+    TrNoop("В ответе сервера несколько откликов (каналов и интервалов времени)."),
+    TrNoop("Отметьте, какие записать в базу:"),
+    TrNoop("Загрузка с сервера FDSN"),
+    TrNoop("Выбор откликов для записи"),
+    TrNoop("Загрузить с сервера FDSN…"),
 };
 // clang-format on
 

@@ -19,6 +19,8 @@ inline constexpr int IDD_FILE_FORMAT = 139;    // file format choice
 inline constexpr int IDD_DATA_SOURCES = 140;   // data-source editor: the list
 inline constexpr int IDD_DATA_SOURCE = 141;    // data-source editor: one source
 inline constexpr int IDD_BLOCK_CHOICE = 142;   // which block of a file of several to load
+inline constexpr int IDD_FDSN_FETCH = 143;     // a request to an FDSN station service
+inline constexpr int IDD_BLOCK_STORE = 144;    // which epochs of a data centre's answer to store
 inline constexpr int IDI_PROGRAM = 128;        // the program's icon
 
 // A control without an ID of its own (labels, group boxes).
@@ -124,12 +126,27 @@ inline constexpr int IDC_DSN_ATTRIBUTES = 1112;  // edit: key=value lines
 // Which block of a file of several to load (142).
 inline constexpr int IDC_BLOCK_LIST = 1110;  // list
 
+// A request to an FDSN station service (143).
+inline constexpr int IDC_FDSN_SERVICE = 1120;   // editable combo: the service's base address
+inline constexpr int IDC_FDSN_NETWORK = 1121;   // edit
+inline constexpr int IDC_FDSN_STATION = 1122;   // edit
+inline constexpr int IDC_FDSN_LOCATION = 1123;  // edit
+inline constexpr int IDC_FDSN_CHANNEL = 1124;   // edit
+inline constexpr int IDC_FDSN_START = 1125;     // edit: start time (optional)
+inline constexpr int IDC_FDSN_END = 1126;       // edit: end time (optional)
+inline constexpr int IDC_FDSN_STATUS = 1127;    // label: what the request is doing
+inline constexpr int IDC_FDSN_PROGRESS = 1128;  // progress bar: bytes received
+
+// Which epochs of a data centre's answer to store (144).
+inline constexpr int IDC_BLOCK_TICKS = 1130;  // list with a check box per epoch
+
 // Commands of the main menu (131).
 inline constexpr int ID_AMP_FREQ = 32771;   // "Ачх"
 inline constexpr int ID_RECONNECT = 32772;  // "Настройка" / "Подключение"
 inline constexpr int ID_EXIT = 32773;       // "Выход"
 inline constexpr int ID_HELP_GUIDE = 32774;  // "Справка" / "Руководство оператора"
 inline constexpr int ID_ABOUT = 32775;  // "Справка" / "О программе"
+inline constexpr int ID_FDSN_FETCH = 32776;  // "Настройка" / "Загрузить с сервера FDSN…"
 
 enum class ControlKind {
     PushButton,
@@ -141,6 +158,7 @@ enum class ControlKind {
     RadioButton,
     CheckBox,
     Frame,  // a plain rectangle (the graph area)
+    ProgressBar,
 };
 
 // Control styles; combine with |.

@@ -5,7 +5,7 @@
 VESKARIN_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   unixodbc unixodbc-dev odbcinst odbc-postgresql odbc-mariadb libsqliteodbc
-  qt6-base-dev qt6-translations-l10n libsodium-dev libpugixml-dev fonts-dejavu-core librsvg2-bin
+  qt6-base-dev libqt6network6 ca-certificates qt6-translations-l10n libsodium-dev libpugixml-dev fonts-dejavu-core librsvg2-bin
   cmark-gfm qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgtest-dev libgmock-dev
 )

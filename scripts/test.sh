@@ -3,7 +3,7 @@
 #
 #   scripts/test.sh [--sanitize] [ctest arguments...]
 #   scripts/test.sh --run COMMAND [ARGS...]    runs COMMAND with the servers up instead
-#   VESKARIN_JOBS=1 scripts/test.sh ...         fewer build jobs (at most 2 in any case)
+#   VESKARIN_JOBS=1 scripts/test.sh ...         fewer build and test jobs
 #
 # Installs missing Debian packages, builds into build/ (build-sanitize/ with --sanitize:
 # AddressSanitizer, LeakSanitizer, UBSan), starts private PostgreSQL and MariaDB servers on
@@ -29,10 +29,12 @@ if [ $sanitize -eq 1 ]; then
   build=build-sanitize
   cmake_args+=(-DVESKARIN_SANITIZE=ON)
 fi
-# Build jobs: VESKARIN_JOBS, or one per processor, and never more than 2 whatever is asked.
-# Several builds share the machines this runs on, so a higher figure would only slow them all.
-jobs=${VESKARIN_JOBS:-$(nproc)}
-[ "$jobs" -gt 2 ] && jobs=2
+# Build and test jobs: VESKARIN_JOBS, or one per processor.  On a small machine (4 processors
+# or fewer) never more than 2 whatever is asked: several builds share such machines, so a
+# higher figure would only slow them all.
+processors=$(nproc)
+jobs=${VESKARIN_JOBS:-$processors}
+[ "$processors" -le 4 ] && [ "$jobs" -gt 2 ] && jobs=2
 cmake -S . -B "$build" "${cmake_args[@]}"
 cmake --build "$build" -j "$jobs"
 
@@ -62,10 +64,24 @@ if [ ${#run[@]} -gt 0 ]; then
   exit $?
 fi
 
-# The programs speak Russian to the tests that compare their messages.
-export VESKARIN_LANG=ru
-ctest --test-dir "$build" --output-on-failure "$@"
-
+# The fuzzing smoke (a clang build of its own) runs beside the tests, which leave processors
+# idle while the database tests take their turns; its output follows theirs.
+fuzz_pid=
 if [ $# -eq 0 ] && [ $sanitize -eq 0 ] && [ -x fuzz/run.sh ]; then
-  fuzz/run.sh 10
+  VESKARIN_FUZZ_JOBS=${VESKARIN_FUZZ_JOBS:-$jobs} fuzz/run.sh 10 >"$build/fuzz-smoke.log" 2>&1 &
+  fuzz_pid=$!
 fi
+
+# The programs speak Russian to the tests that compare their messages.  Tests run side by side
+# except those on the test servers' databases, which take turns (RESOURCE_LOCK).
+export VESKARIN_LANG=ru
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || status=$?
+
+if [ -n "$fuzz_pid" ]; then
+  fuzz_status=0
+  wait "$fuzz_pid" || fuzz_status=$?
+  cat "$build/fuzz-smoke.log"
+  [ $fuzz_status -ne 0 ] && status=$fuzz_status
+fi
+exit $status

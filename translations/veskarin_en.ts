@@ -1227,10 +1227,6 @@
         <source></source>
         <translation>The command blocks takes exactly one file (see --help)</translation>
     </message>
-    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N]">
-        <source></source>
-        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date] [--block N]</translation>
-    </message>
     <message id="Файл из нескольких блоков (эпох) записывается весь, каждый блок со своим интервалом из">
         <source></source>
         <translation>A file of several blocks (epochs) is stored whole, each block with the interval of its</translation>
@@ -1775,6 +1771,254 @@
         <source></source>
         <translation>(the working folder, then ~/.config/veskarin), then KVQ.ini.</translation>
     </message>
+    <message id="Сервер перенаправил запрос на адрес, по которому программа не переходит (переход возможен только на https или на тот же сервер):">
+        <source></source>
+        <translation>The server redirected the request to an address the program does not follow (only https or the same server is followed):</translation>
+    </message>
+    <message id="Сервер не ответил за ">
+        <source></source>
+        <translation>The server did not answer within </translation>
+    </message>
+    <message id=" с: соединение не установлено">
+        <source></source>
+        <translation> s: no connection was made</translation>
+    </message>
+    <message id="Ответ сервера не получен целиком за ">
+        <source></source>
+        <translation>The server&apos;s answer did not arrive in full within </translation>
+    </message>
+    <message id=" с">
+        <source></source>
+        <translation> s</translation>
+    </message>
+    <message id="Ответ сервера оборван: ">
+        <source></source>
+        <translation>The server&apos;s answer was cut short: </translation>
+    </message>
+    <message id="Служба отклонила запрос (ответ 400):">
+        <source></source>
+        <translation>The service refused the request (answer 400):</translation>
+    </message>
+    <message id="Запрос слишком велик для службы (ответ 413): сузьте выбор — меньше сетей, станций или каналов, без знаков подстановки или короче интервал времени">
+        <source></source>
+        <translation>The request is too large for the service (answer 413): narrow the selection (fewer networks, stations or channels, no wildcards, or a shorter time window)</translation>
+    </message>
+    <message id="Служба занята (ответ ">
+        <source></source>
+        <translation>The service is busy (answer </translation>
+    </message>
+    <message id=") и после повторной попытки; попробуйте позже">
+        <source></source>
+        <translation>) after one retry as well; try again later</translation>
+    </message>
+    <message id="); попробуйте позже">
+        <source></source>
+        <translation>); try again later</translation>
+    </message>
+    <message id="Ошибка на сервере службы (ответ ">
+        <source></source>
+        <translation>The service&apos;s server failed (answer </translation>
+    </message>
+    <message id="Неожиданный ответ службы: ">
+        <source></source>
+        <translation>Unexpected answer of the service: </translation>
+    </message>
+    <message id="Не удалось получить ответ службы: ">
+        <source></source>
+        <translation>No answer could be had from the service: </translation>
+    </message>
+    <message id="Нет данных для этого запроса">
+        <source></source>
+        <translation>No data for this request</translation>
+    </message>
+    <message id="Неправильный адрес службы: «">
+        <source></source>
+        <translation>Wrong service address: &quot;</translation>
+    </message>
+    <message id="» (нужен адрес вида https://сервер/fdsnws/station/1/)">
+        <source></source>
+        <translation>&quot; (an address such as https://server/fdsnws/station/1/ is needed)</translation>
+    </message>
+    <message id="сети">
+        <source></source>
+        <translation>network code</translation>
+    </message>
+    <message id="станции">
+        <source></source>
+        <translation>station code</translation>
+    </message>
+    <message id="места (location)">
+        <source></source>
+        <translation>location code</translation>
+    </message>
+    <message id="канала">
+        <source></source>
+        <translation>channel code</translation>
+    </message>
+    <message id="Код ">
+        <source></source>
+        <translation>The </translation>
+    </message>
+    <message id="»: допустимы латинские буквы, цифры, «-», знаки подстановки «?» и «*» и запятая между кодами">
+        <source></source>
+        <translation>&quot;: Latin letters, digits, &quot;-&quot;, the wildcards &quot;?&quot; and &quot;*&quot; and commas between codes are allowed</translation>
+    </message>
+    <message id="начала">
+        <source></source>
+        <translation>start time</translation>
+    </message>
+    <message id="конца">
+        <source></source>
+        <translation>end time</translation>
+    </message>
+    <message id="Неправильное время ">
+        <source></source>
+        <translation>Wrong </translation>
+    </message>
+    <message id="» (нужно гггг.мм.дд чч:мм:сс или гггг-мм-ддTчч:мм:сс)">
+        <source></source>
+        <translation>&quot; (yyyy.mm.dd hh:mm:ss or yyyy-mm-ddThh:mm:ss is needed)</translation>
+    </message>
+    <message id="Использование: veskarin-cli store ПОДКЛЮЧЕНИЕ --service URL [выбор] [--freq ...]">
+        <source></source>
+        <translation>Usage: veskarin-cli store CONNECTION --service URL [selection] [--freq ...]</translation>
+    </message>
+    <message id="Запрашивает отклики у службы FDSN station и записывает каждую эпоху ответа, как">
+        <source></source>
+        <translation>Asks an FDSN station service for responses and stores every epoch of the answer as</translation>
+    </message>
+    <message id="store записывает блоки файла StationXML: строка на блок (URL#N) с тем же итогом.">
+        <source></source>
+        <translation>store stores the blocks of a StationXML file: a line per block (URL#N) with the same outcome.</translation>
+    </message>
+    <message id="Параметры --network, --station, --location и --channel здесь выбирают каналы.">
+        <source></source>
+        <translation>Here --network, --station, --location and --channel select the channels.</translation>
+    </message>
+    <message id="С --service URL отклики берутся у службы FDSN station (см. store --service --help).">
+        <source></source>
+        <translation>With --service URL the responses come from an FDSN station service (see store --service --help).</translation>
+    </message>
+    <message id="Параметр %s относится к store --service">
+        <source></source>
+        <translation>The option %s belongs to store --service</translation>
+    </message>
+    <message id="С --service файлы не указываются (см. --help)">
+        <source></source>
+        <translation>With --service no files are given (see --help)</translation>
+    </message>
+    <message id=" принимает число секунд от 1 до ">
+        <source></source>
+        <translation> takes a number of seconds from 1 to </translation>
+    </message>
+    <message id="Использование: veskarin-cli fetch --service URL [выбор] -o FILE">
+        <source></source>
+        <translation>Usage: veskarin-cli fetch --service URL [selection] -o FILE</translation>
+    </message>
+    <message id="Запрашивает у службы FDSN station отклики (level=response) и записывает ответ StationXML в FILE;">
+        <source></source>
+        <translation>Asks an FDSN station service for responses (level=response) and writes the StationXML answer to FILE;</translation>
+    </message>
+    <message id="ответ, который не читается как StationXML, не записывается.">
+        <source></source>
+        <translation>an answer that does not read as StationXML is not written.</translation>
+    </message>
+    <message id="Команде fetch нужны --service и -o FILE (см. --help)">
+        <source></source>
+        <translation>The command fetch needs --service and -o FILE (see --help)</translation>
+    </message>
+    <message id="Не удалось записать файл">
+        <source></source>
+        <translation>Could not write the file</translation>
+    </message>
+    <message id="--service URL     адрес службы, например https://service.iris.edu/fdsnws/station/1/">
+        <source></source>
+        <translation>--service URL     the service&apos;s address, for example https://service.iris.edu/fdsnws/station/1/</translation>
+    </message>
+    <message id="--network, --station, --location, --channel  коды; «?» и «*» — знаки подстановки,">
+        <source></source>
+        <translation>--network, --station, --location, --channel  codes; &quot;?&quot; and &quot;*&quot; are wildcards,</translation>
+    </message>
+    <message id="                  несколько кодов через запятую; без параметра — любые">
+        <source></source>
+        <translation>                  several codes separated by commas; without the option, any</translation>
+    </message>
+    <message id="--starttime T, --endtime T  эпохи, действующие в это время (гггг.мм.дд чч:мм:сс)">
+        <source></source>
+        <translation>--starttime T, --endtime T  the epochs valid at that time (yyyy.mm.dd hh:mm:ss)</translation>
+    </message>
+    <message id="--connect-timeout S  сколько ждать соединения (по умолчанию 30 с)">
+        <source></source>
+        <translation>--connect-timeout S  how long to wait for the connection (30 s by default)</translation>
+    </message>
+    <message id="--timeout S       сколько ждать ответа целиком (по умолчанию 600 с)">
+        <source></source>
+        <translation>--timeout S       how long to wait for the whole answer (600 s by default)</translation>
+    </message>
+    <message id="Нет данных: код выхода 3; служба отказала или недоступна: код выхода 5.">
+        <source></source>
+        <translation>No data: exit status 3; the service refused or cannot be reached: exit status 5.</translation>
+    </message>
+    <message id="Получено байт:">
+        <source></source>
+        <translation>Bytes received:</translation>
+    </message>
+    <message id="  fetch           получить отклики у службы FDSN station и записать в файл StationXML">
+        <source></source>
+        <translation>  fetch           get responses from an FDSN station service into a StationXML file</translation>
+    </message>
+    <message id="Служба FDSN station (адрес)">
+        <source></source>
+        <translation>FDSN station service (address)</translation>
+    </message>
+    <message id="Знаки подстановки: ? — один знак, * — любые; коды через запятую">
+        <source></source>
+        <translation>Wildcards: ? one character, * any; codes separated by commas</translation>
+    </message>
+    <message id="Начало (гггг.мм.дд чч:мм:сс)">
+        <source></source>
+        <translation>Start (yyyy.mm.dd hh:mm:ss)</translation>
+    </message>
+    <message id="Конец (гггг.мм.дд чч:мм:сс)">
+        <source></source>
+        <translation>End (yyyy.mm.dd hh:mm:ss)</translation>
+    </message>
+    <message id="Запросить">
+        <source></source>
+        <translation>Request</translation>
+    </message>
+    <message id="В ответе сервера несколько откликов (каналов и интервалов времени).">
+        <source></source>
+        <translation>The server&apos;s answer holds several responses (channels and time intervals).</translation>
+    </message>
+    <message id="Отметьте, какие записать в базу:">
+        <source></source>
+        <translation>Tick the ones to store in the database:</translation>
+    </message>
+    <message id="Загрузка с сервера FDSN">
+        <source></source>
+        <translation>Loading from an FDSN server</translation>
+    </message>
+    <message id="Выбор откликов для записи">
+        <source></source>
+        <translation>Choice of the responses to store</translation>
+    </message>
+    <message id="Загрузить с сервера FDSN…">
+        <source></source>
+        <translation>Load from an FDSN server…</translation>
+    </message>
+    <message id="Запрос отправлен, ждём ответа…">
+        <source></source>
+        <translation>Request sent, waiting for the answer…</translation>
+    </message>
+    <message id="Запрос прерывается…">
+        <source></source>
+        <translation>Stopping the request…</translation>
+    </message>
+    <message id="Записано откликов: ">
+        <source></source>
+        <translation>Responses stored: </translation>
+    </message>
     <message id="У канала уже есть запись, начинающаяся">
         <source></source>
         <translation>The channel already has a row starting</translation>
@@ -1806,6 +2050,282 @@
     <message id="Эпоха канала не загружается: ">
         <source></source>
         <translation>The channel epoch cannot be loaded: </translation>
+    </message>
+    <message id="объявлено ">
+        <source></source>
+        <translation>declared </translation>
+    </message>
+    <message id=" значений, больше ">
+        <source></source>
+        <translation> values, more than </translation>
+    </message>
+    <message id="неправильная дата «">
+        <source></source>
+        <translation>invalid date «</translation>
+    </message>
+    <message id="неизвестный тип передаточной функции «">
+        <source></source>
+        <translation>unknown transfer function type «</translation>
+    </message>
+    <message id="нет номера звена (Stage sequence number)">
+        <source></source>
+        <translation>no stage number (Stage sequence number)</translation>
+    </message>
+    <message id="строка обрезана">
+        <source></source>
+        <translation>the line is cut short</translation>
+    </message>
+    <message id="нулей больше, чем объявлено">
+        <source></source>
+        <translation>more zeros than declared</translation>
+    </message>
+    <message id="полюсов больше, чем объявлено">
+        <source></source>
+        <translation>more poles than declared</translation>
+    </message>
+    <message id="коэффициентов больше, чем объявлено">
+        <source></source>
+        <translation>more coefficients than declared</translation>
+    </message>
+    <message id="неизвестная симметрия «">
+        <source></source>
+        <translation>unknown symmetry «</translation>
+    </message>
+    <message id="частота дискретизации не больше 0">
+        <source></source>
+        <translation>sample rate not above 0</translation>
+    </message>
+    <message id="коэффициент децимации 0">
+        <source></source>
+        <translation>decimation factor 0</translation>
+    </message>
+    <message id=", перечислено ">
+        <source></source>
+        <translation>, listed </translation>
+    </message>
+    <message id="полиномиальное звено (B062), а не полюса и нули">
+        <source></source>
+        <translation>a polynomial stage (B062), not poles and zeros</translation>
+    </message>
+    <message id="нет аналогового звена полюсов и нулей (B053)">
+        <source></source>
+        <translation>no analogue poles-and-zeros stage (B053)</translation>
+    </message>
+    <message id="A0 равен нулю">
+        <source></source>
+        <translation>A0 is zero</translation>
+    </message>
+    <message id="нет даты начала">
+        <source></source>
+        <translation>no start date</translation>
+    </message>
+    <message id="Файл RESP не может быть верным: ">
+        <source></source>
+        <translation>The RESP file cannot be right: </translation>
+    </message>
+    <message id="полная характеристика не вычисляется: ">
+        <source></source>
+        <translation>the complete response is not computed: </translation>
+    </message>
+    <message id="не известна частота дискретизации канала">
+        <source></source>
+        <translation>the channel&apos;s sample rate is not known</translation>
+    </message>
+    <message id="у отклика нет звеньев">
+        <source></source>
+        <translation>the response has no stages</translation>
+    </message>
+    <message id="звено ">
+        <source></source>
+        <translation>stage </translation>
+    </message>
+    <message id=": полная характеристика такого звена не вычисляется">
+        <source></source>
+        <translation>: the complete response of such a stage is not computed</translation>
+    </message>
+    <message id=": у цифрового звена нет частоты дискретизации">
+        <source></source>
+        <translation>: the digital stage has no sample rate</translation>
+    </message>
+    <message id="номера звеньев не начинаются с 1 или идут не подряд: на месте ">
+        <source></source>
+        <translation>the stage numbers do not start at 1 or are not sequential: in place </translation>
+    </message>
+    <message id=" звено ">
+        <source></source>
+        <translation> stands stage </translation>
+    </message>
+    <message id=": вход «">
+        <source></source>
+        <translation>: the input «</translation>
+    </message>
+    <message id="» не равен выходу «">
+        <source></source>
+        <translation>» is not the output «</translation>
+    </message>
+    <message id="» звена ">
+        <source></source>
+        <translation>» of stage </translation>
+    </message>
+    <message id=": у цифрового звена нет децимации или усиления">
+        <source></source>
+        <translation>: the digital stage has no decimation or no gain</translation>
+    </message>
+    <message id="единственное звено отклика — список ResponseList">
+        <source></source>
+        <translation>the response&apos;s only stage is a ResponseList</translation>
+    </message>
+    <message id="выход последнего звена «">
+        <source></source>
+        <translation>the last stage&apos;s output is «</translation>
+    </message>
+    <message id="», а не отсчёты">
+        <source></source>
+        <translation>», not counts</translation>
+    </message>
+    <message id="чувствительность ">
+        <source></source>
+        <translation>the sensitivity </translation>
+    </message>
+    <message id=" не больше 0">
+        <source></source>
+        <translation> is not above 0</translation>
+    </message>
+    <message id="частота чувствительности ">
+        <source></source>
+        <translation>the sensitivity frequency </translation>
+    </message>
+    <message id=" Гц не ниже частоты Найквиста ">
+        <source></source>
+        <translation> Hz is not below the Nyquist frequency </translation>
+    </message>
+    <message id=" Гц">
+        <source></source>
+        <translation> Hz</translation>
+    </message>
+    <message id=" не равна произведению усилений звеньев ">
+        <source></source>
+        <translation> does not equal the product of the stage gains </translation>
+    </message>
+    <message id=": нет усиления больше 0 с его частотой">
+        <source></source>
+        <translation>: no gain above 0 with its frequency</translation>
+    </message>
+    <message id="чувствительность задана на 0 Гц, а у ">
+        <source></source>
+        <translation>the sensitivity is given at 0 Hz, but </translation>
+    </message>
+    <message id=" есть нуль в начале координат">
+        <source></source>
+        <translation> has a zero at the origin</translation>
+    </message>
+    <message id=": усиление задано на 0 Гц при нуле в начале координат">
+        <source></source>
+        <translation>: the gain is given at 0 Hz with a zero at the origin</translation>
+    </message>
+    <message id=": частота ">
+        <source></source>
+        <translation>: the rate </translation>
+    </message>
+    <message id=" не равна частоте дискретизации канала ">
+        <source></source>
+        <translation> does not equal the channel&apos;s sample rate </translation>
+    </message>
+    <message id=": входная частота ">
+        <source></source>
+        <translation>: the input rate </translation>
+    </message>
+    <message id=" не равна выходной частоте звена ">
+        <source></source>
+        <translation> does not equal the output rate of stage </translation>
+    </message>
+    <message id=": децимация и усиление без фильтра">
+        <source></source>
+        <translation>: decimation and gain without a filter</translation>
+    </message>
+    <message id=": звено с децимацией выдаёт «">
+        <source></source>
+        <translation>: a stage with decimation outputs «</translation>
+    </message>
+    <message id=": у аналогового звена есть децимация">
+        <source></source>
+        <translation>: an analogue stage carries decimation</translation>
+    </message>
+    <message id=": |A0·H| на частоте нормировки ">
+        <source></source>
+        <translation>: |A0·H| at the normalisation frequency </translation>
+    </message>
+    <message id=" Гц равно ">
+        <source></source>
+        <translation> Hz is </translation>
+    </message>
+    <message id=", а не 1">
+        <source></source>
+        <translation>, not 1</translation>
+    </message>
+    <message id="полная характеристика на ">
+        <source></source>
+        <translation>the complete response at </translation>
+    </message>
+    <message id=" Гц ">
+        <source></source>
+        <translation> Hz </translation>
+    </message>
+    <message id=" отличается от чувствительности ">
+        <source></source>
+        <translation> differs from the sensitivity </translation>
+    </message>
+    <message id=" больше чем на 1 %">
+        <source></source>
+        <translation> by more than 1 %</translation>
+    </message>
+    <message id="начало эпохи не раньше её конца">
+        <source></source>
+        <translation>the epoch&apos;s start is not before its end</translation>
+    </message>
+    <message id="эпоха пересекается с эпохой канала с ">
+        <source></source>
+        <translation>the epoch overlaps the channel&apos;s epoch from </translation>
+    </message>
+    <message id="у таблицы FAP нет звеньев">
+        <source></source>
+        <translation>a FAP table has no stages</translation>
+    </message>
+    <message id="Полная характеристика не вычисляется: ">
+        <source></source>
+        <translation>The complete response is not computed: </translation>
+    </message>
+    <message id="  --full               полная характеристика всех звеньев (RESP, StationXML), фаза в третьем столбце">
+        <source></source>
+        <translation>  --full               the complete response of every stage (RESP, StationXML), the phase in the third column</translation>
+    </message>
+    <message id="Параметр --full относится к команде curve">
+        <source></source>
+        <translation>The option --full belongs to the command curve</translation>
+    </message>
+    <message id="       [--interval 'S[ / E]'] [--sitechan-date] [--block N] [--full]">
+        <source></source>
+        <translation>       [--interval &apos;S[ / E]&apos;] [--sitechan-date] [--block N] [--full]</translation>
+    </message>
+    <message id="--full записывает блок RESP или StationXML строкой FAP полной характеристики всех звеньев.">
+        <source></source>
+        <translation>--full stores a RESP or StationXML block as a FAP row of the complete response of every stage.</translation>
+    </message>
+    <message id="       veskarin-cli check FILE...">
+        <source></source>
+        <translation>       veskarin-cli check FILE...</translation>
+    </message>
+    <message id="Проверяет отклик каждой эпохи канала файлов StationXML и RESP по правилам служб данных">
+        <source></source>
+        <translation>Checks the response of every channel epoch of StationXML and RESP files by the data centres&apos; rules</translation>
+    </message>
+    <message id="(номера правил валидатора StationXML IRIS, A0 и SENS): строка на находку через табуляцию —">
+        <source></source>
+        <translation>(the rule numbers of the IRIS StationXML validator, A0 and SENS): one line per finding, by TABs:</translation>
+    </message>
+    <message id="файл, канал, начало, правило, error или warning, сообщение; код 4, если есть ошибка.">
+        <source></source>
+        <translation>file, channel, start, rule, error or warning, message; exit code 4 when there is an error.</translation>
     </message>
 </context>
 </TS>

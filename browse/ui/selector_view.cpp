@@ -4,14 +4,12 @@ namespace veskarin {
 
 void ShowSelector(Dialog& dialog, int id, const Selector& selector) {
     if (ComboBox box = dialog.Combo(id); box.IsValid()) {
-        box.ResetContent();
-        for (const std::string& entry : selector.entries) box.InsertString(-1, entry);
+        box.SetStrings(selector.entries);
         box.SetCurSel(selector.selected);
         return;
     }
     ListBox list = dialog.List(id);
-    list.ResetContent();
-    for (const std::string& entry : selector.entries) list.InsertString(-1, entry);
+    list.SetStrings(selector.entries);
     list.SetCurSel(selector.selected);
 }
 

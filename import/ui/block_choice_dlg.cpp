@@ -40,4 +40,29 @@ void CBlockChoiceDlg::OnOK() {
     EndDialog(IDOK);
 }
 
+CBlockTickDlg::CBlockTickDlg(std::span<const ResponseBlock> blocks, Dialog* parent)
+    : Dialog(IDD_BLOCK_STORE, parent), m_blocks(blocks) {}
+
+bool CBlockTickDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    ListBox list = List(IDC_BLOCK_TICKS);
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        const ResponseBlock& b = m_blocks[i];
+        const bool storable = b.epoch.refusal.empty();
+        list.AddString(storable ? BlockChoiceLine(b) : BlockChoiceLine(b) + "  (" + b.epoch.refusal + ")");
+        list.SetCheck(static_cast<int>(i), storable);
+    }
+    list.SetCurSel(0);
+    return true;
+}
+
+void CBlockTickDlg::OnOK() {
+    ListBox list = List(IDC_BLOCK_TICKS);
+    m_ticked.clear();
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        if (list.GetCheck(static_cast<int>(i))) m_ticked.push_back(i);
+    if (m_ticked.empty()) return;  // nothing ticked: the question stays
+    EndDialog(IDOK);
+}
+
 }  // namespace veskarin

@@ -12,7 +12,9 @@
 #include "import/response_blocks.h"
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
+#include "import/store_files.h"
 #include "import/ui/block_choice_dlg.h"
+#include "import/ui/fdsn_fetch_dlg.h"
 #include "import/ui/file_format_dlg.h"
 #include "import/ui/interval_dlg.h"
 #include "model/fap_serial.h"
@@ -173,13 +175,60 @@ void LoadStorePanel::OnCalibUnitsChange() {
 
 void LoadStorePanel::OnFreqUnitsChange() { OnCalibUnitsChange(); }
 
-void LoadStorePanel::OnStoreToDb() {
+bool LoadStorePanel::HasUnitLists() {
     // Without the unit lists (no connection gave them) the row would get no units.
     if (m_dlg.Combo(IDC_FILE_CALIB_UNITS).GetCurSel() < 0 ||
         m_dlg.Combo(IDC_FILE_FREQ_UNITS).GetCurSel() < 0) {
         m_dlg.MessageBox(kNoUnitListsText, kStoreCaption, MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
+    return true;
+}
+
+void LoadStorePanel::OnLoadFromService(const std::string& settingsPath) {
+    if (!HasUnitLists()) return;
+    CFdsnFetchDlg fetch(settingsPath, &m_dlg);
+    if (fetch.DoModal() != IDOK) return;
+    CBlockTickDlg choice(fetch.m_file.blocks, &m_dlg);
+    if (choice.DoModal() != IDOK) return;
+
+    BusyCommand busy(m_bBusy);
+    // The ticked blocks stored as the companion stores a file's: each with its own interval,
+    // over existing rows with the interval the interval dialog proposes.
+    ResponseFile ticked = fetch.m_file;
+    ticked.blocks.clear();
+    for (std::size_t i : choice.m_ticked) ticked.blocks.push_back(fetch.m_file.blocks[i]);
+    StoreFileOptions options;
+    options.freq = m_dlg.GetDlgItemText(IDC_FILE_FREQ);
+    if (options.freq.empty()) options.freq = "1.0";
+    options.calibUnits = m_dlg.GetDlgItemText(IDC_FILE_CALIB_UNITS);
+    options.freqUnits = m_dlg.GetDlgItemText(IDC_FILE_FREQ_UNITS);
+    const std::vector<BlockStoreResult> results = StoreFileBlocks(m_db, ticked, options);
+
+    // One box for all: how many were stored, and why each of the others was not.
+    std::size_t stored = 0;
+    std::string failures;
+    std::optional<ChannelId> first;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ResponseBlock& block = ticked.blocks[i];
+        if (results[i].kind != BlockStoreResult::Failed) {
+            ++stored;
+            if (!first) first = block.epoch.id;
+            continue;
+        }
+        std::string why = results[i].message;
+        for (char& c : why)
+            if (c == '\n') c = ' ';
+        failures += "\r\n" + BlockChoiceLine(block) + ": " + why;
+    }
+    m_dlg.MessageBox(Tr("Записано откликов: ") + std::to_string(stored) + Tr(" из ") +
+                         std::to_string(results.size()) + failures,
+                     kStoreCaption, failures.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
+    if (first) m_showStored(*first);
+}
+
+void LoadStorePanel::OnStoreToDb() {
+    if (!HasUnitLists()) return;
     // The time edit is read as every time text is: a date that does not exist is refused.
     if (const std::string fault = IntervalTextFault(m_dlg.GetDlgItemText(IDC_FILE_TIME));
         !fault.empty()) {

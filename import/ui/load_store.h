@@ -34,6 +34,9 @@ public:
 
     // Loading a response file into the panel.
     void OnLoadFromFile();
+    // Responses from a data centre's FDSN station service: the request, the epochs ticked and
+    // stored as a loaded file's blocks are; `settingsPath` keeps the operator's services.
+    void OnLoadFromService(const std::string& settingsPath);
     void OnStoreToDb();
     void UpdateCalib();
     void OnFreqChange();
@@ -48,6 +51,8 @@ public:
 private:
     // The load itself, without the closing step.
     void LoadFromFile();
+    // Whether the unit lists are there to store with; says so when they are not.
+    bool HasUnitLists();
     // The panel's edits as the value a store takes: the operator may have changed codes,
     // times and text since the load, so the edits are the truth.
     StoreRequest RequestOfEdits() const;

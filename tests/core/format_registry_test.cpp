@@ -21,6 +21,7 @@ constexpr std::string_view kHash = "SAC PZ, hash header";
 constexpr std::string_view kFapCal2 = "FAP, CAL2 header (KVQ or GSE2)";
 constexpr std::string_view kGse2Paz = "GSE2 calibration, PAZ2 stages";
 constexpr std::string_view kStationXml = "FDSN StationXML";
+constexpr std::string_view kResp = "RESP (rdseed, evalresp)";
 constexpr std::string_view kHeaderless = "SAC PZ or FAP without header";
 
 // The format the registry gives bytes, as the file reader asks it; and how many text formats
@@ -42,7 +43,8 @@ Sniffed Sniff(const std::string& bytes) {
 }
 
 TEST(FormatRegistry, EachRealFileIsTakenByItsFormat) {
-    const std::string fixtures = VESKARIN_FIXTURES, inventories = VESKARIN_STATIONXML;
+    const std::string fixtures = VESKARIN_FIXTURES, inventories = VESKARIN_STATIONXML,
+                      resp = VESKARIN_RESP;
     const struct {
         std::string path;
         std::string_view format;
@@ -63,6 +65,13 @@ TEST(FormatRegistry, EachRealFileIsTakenByItsFormat) {
         {inventories + "/IRIS_single_channel_with_response.xml", kStationXml},
         {inventories + "/no_default_namespace.xml", kStationXml},
         {inventories + "/only_soh.xml", kStationXml},
+        {resp + "/RESP.ANMO.IU.00.BHZ", kResp},
+        {resp + "/RESP.BW.FURT..EHZ", kResp},
+        {resp + "/RESP.NZ.CRLZ.10.HHZ", kResp},
+        {resp + "/RESP.NZ.CRLZ.10.HHZ.windows", kResp},
+        {resp + "/RESP.SG.ST..LDO", kResp},
+        {resp + "/RESP.XX.NR008..HHZ.130.1.100", kResp},
+        {resp + "/RESP.XX.NS007..BHZ.CMG3T.120.1500", kResp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

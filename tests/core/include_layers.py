@@ -39,12 +39,13 @@ LAYERS = {
     "settings":     ["formats"],
     "platform":     CORE + ["db", "boxes", "resources", "settings", "qt"],
     "translations": CORE + ["qt"],
+    "fetch":        CORE + ["qt"],
     "painter":      CORE + ["qt"],
     "windows":      CORE + ["db", "store", "browse", "boxes", "resources", "settings", "platform",
-                            "painter", "qt"],
+                            "painter", "fetch", "qt"],
     "app":          CORE + ["db", "store", "browse", "boxes", "resources", "settings", "platform",
-                            "painter", "windows", "translations", "qt"],
-    "cli":          CORE + ["db", "store", "browse", "boxes", "settings", "translations"],
+                            "painter", "windows", "translations", "fetch", "qt"],
+    "cli":          CORE + ["db", "store", "browse", "boxes", "settings", "translations", "fetch"],
 }
 
 # Which layer a file is in: the first pattern that matches its path.
@@ -66,6 +67,7 @@ PLACES = [
     ("settings/*", "settings"),
     ("platform/*", "platform"),
     ("translations/*", "translations"),
+    ("fetch/*", "fetch"),
     ("app/*", "app"),
     ("cli/*", "cli"),
 ]
@@ -203,7 +205,8 @@ def self_test():
         "import/sitechan_lookup.h",
         "db/connection.h", "browse/export.h", "boxes/message_box.h", "platform/qt_message_boxes.h",
         "resources/templates.h", "translations/translations.h", "print/print_page.h",
-        "import/ui/load_store.h", "app/calibration_dlg.h", "cli/options.h"]}
+        "import/ui/load_store.h", "app/calibration_dlg.h", "cli/options.h",
+        "fetch/station_fetch.h"]}
     cases = [
         # file                       includes                    passes
         ("model/channel_id.cpp",     "formats/timestamp.h",      True),
@@ -242,6 +245,10 @@ def self_test():
         ("cli/main.cpp",             "<QCoreApplication>",       False),
         ("response/curve_painter.h", "<QRect>",                  True),
         ("platform/text.cpp",        "<QString>",                True),
+        ("fetch/station_fetch.cpp",  "<QNetworkReply>",          True),
+        ("fetch/station_fetch.cpp",  "db/connection.h",          False),
+        ("cli/db_commands.cpp",      "fetch/station_fetch.h",    True),
+        ("import/stationxml.cpp",    "fetch/station_fetch.h",    False),
     ]
     failures = []
     for path, target, passes in cases:

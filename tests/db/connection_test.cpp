@@ -115,6 +115,16 @@ TEST_P(ConnectionTest, LongDiagnosticIsCutTo1023Characters) {
     EXPECT_LE(message.size(), 1023u);
 }
 
+TEST_P(ConnectionTest, EveryTestServerHoldsTheLocksOfSeveralChannelsInOneUnit) {
+    // The servers of the test script (PostgreSQL, a MariaDB of 10.0.2 or later, SQLite's
+    // write lock) all do; a unit of several channels then takes one commit on each.
+    ConnectUnderTest();
+    EXPECT_TRUE(db.LocksSeveralChannels());
+    db.Disconnect();
+    ConnectUnderTest();
+    EXPECT_TRUE(db.LocksSeveralChannels()) << "asked again on the next connection";
+}
+
 VESKARIN_ON_ALL_ENGINES(ConnectionTest);
 
 class ServerConnectionTest : public EngineTest {};

@@ -447,7 +447,7 @@ TEST(Dialect, EachEngineHasItsOwnTypesAndLockStatements) {
         {DBMS_MYSQL, "MEDIUMTEXT", "DATETIME", " MODIFY ",
          "SET SESSION innodb_lock_wait_timeout = 7;", "", "SELECT GET_LOCK(" + named + ",7);",
          "SELECT RELEASE_LOCK(" + named + ");", "", true, false, false},
-        {DBMS_SQLITE, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "PRAGMA busy_timeout = 7000;", "", "",
+        {DBMS_SQLITE, "TEXT", "TIMESTAMP", " ALTER COLUMN ", "PRAGMA busy_timeout = 3500;", "", "",
          "", "UPDATE CALIBRATION SET STA=STA WHERE 1=0;", false, true, true},
         {DBMS_MSSQL, "NTEXT", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true, true},
         {DBMS_ACCESS, "LONGCHAR", "DATETIME", " ALTER COLUMN ", "", "", "", "", "", false, true,
@@ -483,6 +483,33 @@ TEST(Dialect, EachEngineHasItsOwnTypesAndLockStatements) {
 
 // A failure is told apart by its SQLSTATE on every engine, and by the native codes only of
 // the engine whose server uses them.
+TEST(Dialect, SeveralNamedLocksASessionFromMysql57AndMariaDb1002) {
+    const struct {
+        const char* version;  // as SQL_DBMS_VER gives it
+        bool several;
+    } cases[] = {
+        {"5.6.51", false},
+        {"5.6.51-log", false},
+        {"5.7.0", true},
+        {"5.7.44-log", true},
+        {"8.0.36", true},
+        {"10.0.1-MariaDB", false},
+        {"10.0.2-MariaDB", true},
+        {"5.5.5-10.0.1-MariaDB-1~wheezy", false},
+        {"5.5.5-10.0.2-MariaDB", true},
+        {"5.5.5-10.11.6-MariaDB-0+deb12u1", true},
+        {"10.11.6-MariaDB-0+deb12u1", true},
+        {"5.5.68-MariaDB", false},
+        {"11.4.2-MariaDB", true},
+        {"", false},
+        {"unknown", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(ServerHoldsSeveralNamedLocks(c.version), c.several);
+    }
+}
+
 TEST(Dialect, FailuresAreClassifiedByStateAndTheEnginesOwnCodes) {
     const struct {
         DbmsKind kind;

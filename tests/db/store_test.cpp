@@ -444,7 +444,7 @@ TEST_P(StoreTest, BlocksStoredInOneUnitLeaveWhatTheyLeaveOneByOne) {
             if (together == Together::Channels)
                 settled = StoreChannelsAtOnce(db, c.panels, OwnInterval);
             const bool unit = together == Together::OneChannel ||
-                              (together == Together::Channels && engine().kind != DBMS_MYSQL);
+                              (together == Together::Channels && db.LocksSeveralChannels());
             EXPECT_EQ(settled.size(), unit && c.commits ? c.panels.size() : 0u);
             for (StoreOutcome& o : settled) outcomes.push_back(Described(Shown(std::move(o))));
             for (std::size_t i = settled.size(); i < c.panels.size(); ++i)
@@ -580,7 +580,7 @@ TEST_P(StoreTest, AWriteThatWouldBreakTheChannelsIntervalsIsRefusedOnEveryPath) 
                     notices = o.notices;
                     refused = o.refused;
                 } else {
-                    if (path == Path::Channels && !db.Dialect().locksSeveralChannels) continue;
+                    if (path == Path::Channels && !db.LocksSeveralChannels()) continue;
                     ASSERT_EQ(outcomes.size(), 2u);
                     written =
                         outcomes[1].notices.size() == 1 && outcomes[1].notices[0].text == kDone;

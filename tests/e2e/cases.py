@@ -645,6 +645,107 @@ def case_dialog_over_amp_freq(x, case):
     exit_program(x, app, main)
 
 
+class StationServices:
+    """The tests' FDSN station services (tests/support/fdsn_server.py) on the loopback: the
+    data service over IU_ANMO_BH.xml and the fault service beside it."""
+
+    def __init__(self):
+        script = os.path.join(SOURCE, "tests", "support", "fdsn_server.py")
+        xml = os.path.join(SOURCE, "tests", "core", "stationxml", "IU_ANMO_BH.xml")
+        self.procs = []
+        data = self._start([sys.executable, script, "data", xml])
+        faults = self._start([sys.executable, script, "faults", str(data)])
+        self.data = "http://127.0.0.1:%d/fdsnws/station/1/" % data
+        self.faults = "http://127.0.0.1:%d/" % faults
+
+    def _start(self, argv):
+        proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.procs.append(proc)
+        return int(proc.stdout.readline())
+
+    def fault(self, name):
+        return self.faults + name + "/fdsnws/station/1/"
+
+    def close(self):
+        for proc in self.procs:
+            proc.terminate()
+            proc.wait()
+
+
+FETCH, TICKS = "IDD_FDSN_FETCH", "IDD_BLOCK_STORE"
+FETCH_TITLE, TICKS_TITLE = "Загрузка с сервера FDSN", "Выбор откликов для записи"
+
+
+def open_fetch(x, app, main):
+    """Menu "Настройка", its second command "Загрузить с сервера FDSN…" by the keyboard."""
+    x.click_menu(main, MAIN, "Настройка")
+    x.key("Down", "Down", "Return")
+    return x.wait_window(app, FETCH_TITLE, exact=True)
+
+
+def case_fdsn_fetch(x, case):
+    services = StationServices()
+    try:
+        app, main = start_main(x, case)
+        before = case.query("SELECT COUNT(*) FROM CALIBRATION")[0][0]
+        # A service that drips its answer: the progress shows, Cancel stops it, no box, nothing stored.
+        dlg = open_fetch(x, app, main)
+        x.shot(dlg, "01_dialog.png")
+        x.replace_text(dlg, FETCH, "IDC_FDSN_SERVICE", services.fault("drip"))
+        x.click(dlg, FETCH, "IDOK")  # "Запросить"
+        x.settle(3)
+        x.shot(dlg, "02_progress.png")
+        x.click(dlg, FETCH, "IDCANCEL")
+        x.wait_gone(app, FETCH_TITLE)
+        x.settle(0.5)
+        titles = list(x.windows(app).values())
+        check(titles and all(t.startswith(MAIN_TITLE) for t in titles), "after Cancel: %r" % titles)
+        check(case.query("SELECT COUNT(*) FROM CALIBRATION")[0][0] == before, "a cancel stored rows")
+
+        # The data service: station ANMO, location 10, channels BH1 and BHZ, four epochs.
+        dlg = open_fetch(x, app, main)
+        x.replace_text(dlg, FETCH, "IDC_FDSN_SERVICE", services.data)
+        x.replace_text(dlg, FETCH, "IDC_FDSN_NETWORK", "IU")
+        x.replace_text(dlg, FETCH, "IDC_FDSN_STATION", "AN*")
+        x.replace_text(dlg, FETCH, "IDC_FDSN_LOCATION", "10")
+        x.replace_text(dlg, FETCH, "IDC_FDSN_CHANNEL", "BH1,BHZ")
+        x.shot(dlg, "03_filled.png")
+        x.click(dlg, FETCH, "IDOK")
+        ticks = x.wait_window(app, TICKS_TITLE, exact=True)
+        x.settle(0.5)
+        x.shot(ticks, "04_all_ticked.png")
+        x.key("Home")
+        lines = [x.copy()]
+        for _ in range(3):
+            x.key("Down")
+            lines.append(x.copy())
+        later = " – 2014.08.12 00:00:00"
+        expected = ["IU.ANMO.10.BH1  2012.03.13 08:10:00" + later, "IU.ANMO.10.BH1  2014.08.12 00:00:00",
+                    "IU.ANMO.10.BHZ  2012.03.13 08:10:00" + later, "IU.ANMO.10.BHZ  2014.08.12 00:00:00"]
+        check(lines == expected, "the lines are %r" % lines)
+        # Every epoch is ticked at first: the first and third are unticked, two stay ticked.
+        for row in (0, 2):
+            x.click_row(ticks, TICKS, "IDC_BLOCK_TICKS", row)
+            x.key("space")
+        x.shot(ticks, "05_two_ticked.png")
+        x.click(ticks, TICKS, "IDOK")  # "Записать"
+        answer_box(x, app, "Запись информации в базу данных")
+        rows = case.query("SELECT NETWORK,STA,LOCATION,CHAN,substr(STARTDATE,1,19),ENDDATE FROM CALIBRATION "
+                          "WHERE STA='ANMO' ORDER BY CHAN,STARTDATE")
+        check(rows == [("IU", "ANMO", "10", "BH1", "2014-08-12 00:00:00", None),
+                       ("IU", "ANMO", "10", "BHZ", "2014-08-12 00:00:00", None)], "stored %r" % (rows,))
+        # the same texts as storing the two epochs from the file
+        texts = case.query("SELECT SAC FROM CALIBRATION WHERE STA='ANMO' ORDER BY CHAN")
+        check(all("* Station           : ANMO" in t[0] and "CONSTANT" in t[0] for t in texts), "texts %r" % texts)
+        # The service used is remembered as the operator's own.
+        with open(os.path.join(case.work, "Veskarin.ini"), encoding="utf-8") as f:
+            ini = f.read()
+        check("SERVICE1=" + services.data in ini, "not remembered: %r" % ini)
+        exit_program(x, app, main)
+    finally:
+        services.close()
+
+
 def main(argv):
     name = argv[1]
     case = Case(name)

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     QJsonObject all;
     for (int id :
          {IDD_CALIBRATION, IDD_CONNECT, IDD_INTERVAL, IDD_AMP_FREQ, IDD_SAVE_SETTINGS,
-          IDD_DATE_EDITOR, IDD_FILE_FORMAT, IDD_DATA_SOURCES, IDD_DATA_SOURCE, IDD_BLOCK_CHOICE}) {
+          IDD_DATE_EDITOR, IDD_FILE_FORMAT, IDD_DATA_SOURCES, IDD_DATA_SOURCE, IDD_BLOCK_CHOICE,
+          IDD_FDSN_FETCH, IDD_BLOCK_STORE}) {
         Dialog dlg(id);
         if (!dlg.Create()) continue;
         QWidget* window = dlg.Window();

@@ -131,8 +131,8 @@ TEST_F(LoadStore, AsteriskHeaderFillsThePanelAndKeepsWhatItDoesNotSupply) {
     EXPECT_EQ(script.fileRequests[0].filter,
               "SAC PZ (*.pz *.sacpz *.sac *.txt)|*.pz;*.sacpz;*.sac;*.txt|FAP (*.fap)|*.fap|"
               "GSE2 (*.gse *.GSE *_GSE)|*.gse;*.GSE;*_GSE|StationXML (*.xml)|*.xml|"
-              "Все файлы (*)|*||");
-    EXPECT_EQ(script.fileRequests[0].filterIndex, 5);  // every file shown at first
+              "RESP (RESP.*)|RESP.*|Все файлы (*)|*||");
+    EXPECT_EQ(script.fileRequests[0].filterIndex, 6);  // every file shown at first
 }
 
 // Three epochs of two channels in the ObsPy writer's layout, the newest second.

@@ -1,0 +1,1 @@
+// Compiles the tests' precompiled headers; it has no code of its own.
