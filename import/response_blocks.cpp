@@ -279,9 +279,7 @@ LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
     const ResponseBlock& b = file.blocks[index];
     r.fileFormat = BlockFamily(b);
     r.fields = BlockFields(b);
-    r.label =
-        std::string(r.fileFormat == FileFormat::Sac ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
-        file.fileName;
+    r.label = FileLabel(r.fileFormat, file.fileName);
     r.text = b.epoch.text;
     r.response = b.epoch.response;
     r.rejected = b.rejected;
