@@ -62,6 +62,17 @@ ComparisonView ViewOf(const std::vector<ComparedCurve>& curves, int reference = 
     return view;
 }
 
+// The curves painted on a 1200 by 900 image, the lines drawn kept in `drawn`.
+ComparisonLayout PaintOnImage(const std::vector<ComparedCurve>& curves,
+                              std::vector<DrawnPolyline>& drawn) {
+    QImage image(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const ComparisonLayout layout =
+        PaintComparison(painter, QRectF(0, 0, 1200, 900), curves, ViewOf(curves), &drawn);
+    painter.end();
+    return layout;
+}
+
 // Every motion and form: the amplitude line of each of the nine epochs goes through the
 // listing's amplitudes, read back through the axes, and the phase line through the phase.
 TEST(ComparisonFigure, DrawnAmplitudesAreTheListingsOfEveryEpoch) {
@@ -73,12 +84,8 @@ TEST(ComparisonFigure, DrawnAmplitudesAreTheListingsOfEveryEpoch) {
             const CurveRequest q = Request(motion, form);
             std::vector<ComparedCurve> curves;
             for (const ChannelEpoch& e : epochs) curves.push_back(CompareEpoch(e, q));
-            QImage image(1200, 900, QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(&image);
             std::vector<DrawnPolyline> drawn;
-            const ComparisonLayout layout =
-                PaintComparison(painter, QRectF(0, 0, 1200, 900), curves, ViewOf(curves), &drawn);
-            painter.end();
+            const ComparisonLayout layout = PaintOnImage(curves, drawn);
             ASSERT_EQ(drawn.size(), 18u);  // amplitude and phase of each
             for (const DrawnPolyline& line : drawn) {
                 const std::vector<double> listed =
@@ -178,12 +185,8 @@ TEST(ComparisonFigure, CompleteResponseIsTheFullListing) {
                 FullResponsePoints(pz, FullResponseGrid("0.01", "10", "40", true), motion, form),
                 true));
             ASSERT_EQ(listed.size(), 121u);
-            QImage image(1200, 900, QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(&image);
             std::vector<DrawnPolyline> drawn;
-            const ComparisonLayout layout =
-                PaintComparison(painter, QRectF(0, 0, 1200, 900), curves, ViewOf(curves), &drawn);
-            painter.end();
+            const ComparisonLayout layout = PaintOnImage(curves, drawn);
             ASSERT_EQ(drawn.size(), 2u);
             for (const DrawnPolyline& line : drawn) {
                 ASSERT_EQ(line.points.size(), listed.size());
