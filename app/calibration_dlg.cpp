@@ -19,8 +19,8 @@
 #include "formats/translate.h"
 #include "formats/version.h"
 #include "platform/busy_cursor.h"
-#include "platform/data_protection.h"
-#include "platform/profile_file.h"
+#include "settings/data_protection.h"
+#include "settings/profile_file.h"
 #include "platform/program_icon.h"
 #include "platform/qt_message_boxes.h"
 #include "response/curve.h"
@@ -49,7 +49,7 @@ Interval IntervalOfText(std::string_view text) {
     const IntervalText parts = SplitIntervalText(text);
     Interval interval;
     interval.start = ParseTimestamp(parts.start);
-    if (parts.end && " / " + *parts.end != kOpenIntervalSuffix)
+    if (parts.end && !IsOpenIntervalEnd(*parts.end))
         interval.end = ParseTimestamp(*parts.end);
     return interval;
 }
@@ -337,7 +337,7 @@ CurveSources CCalibrationDlg::CurrentCurveSources() {
     sources.loaded = PanelSource(
         m_loadedResponse, {IDC_FILE_NETWORK, IDC_FILE_STATION, IDC_FILE_LOCATION, IDC_FILE_CHANNEL},
         IDC_FILE_TIME, IDC_FILE_TEXT,
-        GetDlgItemText(IDC_FILE_LABEL).starts_with(kSacFileLabelPrefix));
+        NamesSacFile(GetDlgItemText(IDC_FILE_LABEL)));
     // A row is shown (it has an interval) but holds nothing of the view's family.
     if (sources.stored.epoch.text.empty() && !sources.stored.timeText.empty()) {
         sources.stored.absence = (m_browse.m_memory.viewSac ? Tr("Нет отклика SAC в записи ")

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <cstdlib>
+
 #include "formats/translate.h"
 #include "formats/version.h"
 
@@ -20,8 +22,9 @@ std::string UsageText() {
            "  --lang en|ru                " + Tr("язык окон (по умолчанию язык локали)") + "\n" +
            "  --help                      " + Tr("эта справка") + "\n" +
            "  --version                   " + Tr("версия программы") + "\n\n" +
-           Tr("Без параметров программа читает Veskarin.ini в рабочей папке, затем KVQ.ini в /etc; "
-              "при первом запуске она предлагает создать собственную базу данных SQLite.") +
+           Tr("Без параметров программа читает Veskarin.ini в рабочей папке (когда его там нет, "
+              "в ~/.config/veskarin), затем KVQ.ini в /etc; при первом запуске она предлагает "
+              "создать собственную базу данных SQLite.") +
            "\n" + Tr("Руководство: man veskarin, меню «Справка».") + "\n";
 }
 
@@ -51,6 +54,11 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& argv) {
                 o.language.clear();
                 o.stop = ProgramOptions::Stop::BadLanguage;
             }
+        } else if (a.size() > 1 && a[0] == '-') {
+            if (o.stop == ProgramOptions::Stop::No) {
+                o.stop = ProgramOptions::Stop::BadOption;
+                o.badOption = a;
+            }
         } else {
             o.args.push_back(a);
         }
@@ -65,13 +73,46 @@ std::string StopText(const ProgramOptions& o) {
         return std::string("veskarin ") + (ProgramVersion() + 1) + " (" + BuildDate() + ")\n";
     case ProgramOptions::Stop::BadLanguage:
         return "veskarin: " + Tr("--lang принимает en или ru") + "\n\n" + UsageText();
+    case ProgramOptions::Stop::BadOption:
+        return "veskarin: " + Tr("неизвестный параметр ") + o.badOption + "\n\n" + UsageText();
     case ProgramOptions::Stop::No: break;
     }
     return {};
 }
 
 int StopStatus(const ProgramOptions& o) {
-    return o.stop == ProgramOptions::Stop::BadLanguage ? 2 : 0;
+    return o.stop == ProgramOptions::Stop::BadLanguage || o.stop == ProgramOptions::Stop::BadOption
+               ? 2
+               : 0;
+}
+
+namespace {
+
+bool Unset(const char* name) {
+    const char* value = std::getenv(name);
+    return !value || !*value;
+}
+
+}  // namespace
+
+bool NoDisplay() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    const std::string platform = chosen ? chosen : "";
+    // The first of a list "wayland;xcb" is tried first; the program runs if any can.
+    if (platform.empty() || platform.starts_with("xcb")) return Unset("DISPLAY");
+    if (platform.starts_with("wayland"))
+        return Unset("WAYLAND_DISPLAY") && (platform.find("xcb") == std::string::npos ||
+                                            Unset("DISPLAY"));
+    return false;
+}
+
+std::string NoDisplayText() {
+    const char* display = std::getenv("DISPLAY");
+    return "veskarin: " +
+           (display && *display
+                ? Tr("не удалось подключиться к дисплею ") + display
+                : Tr("окну программы нужен графический дисплей, а переменная DISPLAY не задана")) +
+           "; " + Tr("без дисплея работает veskarin-cli") + "\n";
 }
 
 }  // namespace veskarin

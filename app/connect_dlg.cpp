@@ -9,6 +9,7 @@
 #include "db/handle.h"
 #include "db/statement.h"
 #include "formats/translate.h"
+#include "formats/version.h"
 
 namespace veskarin {
 
@@ -114,9 +115,22 @@ bool CConnectDlg::ConnectFromFields() {
 }
 
 void CConnectDlg::OnOdbcAdmin() {
+    // What the user has typed or chosen stays; a data source added or changed in the editor
+    // becomes the one chosen.
+    const ComboBox list = Combo(IDC_CONNECT_SOURCE);
+    const std::string chosen = list.GetCurSel() >= 0 ? list.GetLBText(list.GetCurSel()) : "";
+    const std::string user = GetDlgItemText(IDC_CONNECT_USER);
+    const std::string password = GetDlgItemText(IDC_CONNECT_PASSWORD);
     CDataSourcesDlg administrator(this);
     administrator.DoModal();
     FillDataSourceList();
+    ComboBox refilled = Combo(IDC_CONNECT_SOURCE);
+    const int at = administrator.m_strWritten.empty()
+                       ? refilled.FindStringExact(-1, chosen)
+                       : refilled.FindStringExact(-1, administrator.m_strWritten + std::string(kUserSuffix));
+    if (at >= 0) refilled.SetCurSel(at);
+    SetDlgItemText(IDC_CONNECT_USER, user);
+    SetDlgItemText(IDC_CONNECT_PASSWORD, password);
 }
 
 void CConnectDlg::OnTest() { ConnectFromFields(); }
@@ -124,7 +138,9 @@ void CConnectDlg::OnTest() { ConnectFromFields(); }
 void CConnectDlg::OnOK() {
     if (!ConnectFromFields()) return;
     if (m_pTitleWnd) {
-        m_pTitleWnd->SetWindowText("Veskarin   " + Tr("Источник данных: ") + m_szDSN + ", " +
+        // The version stays in the title, as the start-up put it there.
+        m_pTitleWnd->SetWindowText(std::string("Veskarin (") + ProgramVersion() + ")   " +
+                                   Tr("Источник данных: ") + m_szDSN + ", " +
                                    Tr("Пользователь: ") + m_szUser);
     }
     EndDialog(IDOK);

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "db/handle.h"
 #include "formats/translate.h"
@@ -125,6 +126,18 @@ bool RemoveUserDataSource(const std::string& name) {
     return InConfigMode(ODBC_USER_DSN, [&] { return SQLRemoveDSNFromIni(name.c_str()) != 0; });
 }
 
+std::string UsualDriverKeys(const std::string& driver) {
+    std::string name = driver;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name.find("sqlite") != std::string::npos) return "Database=\r\nTimeout=5000\r\n";
+    if (name.find("postgres") != std::string::npos)
+        return "Servername=localhost\r\nPort=5432\r\nDatabase=\r\n";
+    if (name.find("mariadb") != std::string::npos || name.find("mysql") != std::string::npos)
+        return "SERVER=localhost\r\nPORT=3306\r\nDATABASE=\r\n";
+    return {};
+}
+
 DataSourceAttributes ParseAttributeLines(const std::string& text) {
     DataSourceAttributes attributes;
     std::size_t start = 0;
@@ -198,6 +211,8 @@ void CDataSourcesDlg::OnAdd() {
                              ParseAttributeLines(dlg.m_strAttributes))) {
         MessageBox(Tr("Не удалось записать источник данных ") + dlg.m_strName + ".",
                    Tr("Источники данных ODBC"), MB_ICONERROR);
+    } else {
+        m_strWritten = dlg.m_strName;
     }
     FillList();
     List(IDC_DSN_LIST).SelectString(-1, dlg.m_strName + " (User DSN)");
@@ -215,6 +230,8 @@ void CDataSourcesDlg::OnEdit() {
                              ParseAttributeLines(dlg.m_strAttributes), oldName)) {
         MessageBox(Tr("Не удалось записать источник данных ") + dlg.m_strName + ".",
                    Tr("Источники данных ODBC"), MB_ICONERROR);
+    } else {
+        m_strWritten = dlg.m_strName;
     }
     FillList();
 }
@@ -242,7 +259,9 @@ CDataSourceDlg::CDataSourceDlg(std::string name, std::string driver, std::string
     : Dialog(IDD_DATA_SOURCE, parent),
       m_strName(std::move(name)),
       m_strDriver(std::move(driver)),
-      m_strAttributes(std::move(attributes)) {}
+      m_strAttributes(std::move(attributes)) {
+    OnCommand(IDC_DSN_DRIVER, Event::SelChange, [this] { OnDriverChange(); });
+}
 
 bool CDataSourceDlg::OnInitDialog() {
     Dialog::OnInitDialog();
@@ -254,8 +273,19 @@ bool CDataSourceDlg::OnInitDialog() {
     drivers.SetCurSel(at >= 0 ? at : 0);
     SetDlgItemText(IDC_DSN_NAME, m_strName);
     SetDlgItemText(IDC_DSN_ATTRIBUTES, m_strAttributes);
+    // A new source starts from its driver's usual keys.
+    if (m_strAttributes.empty()) OnDriverChange();
     if (!m_strName.empty()) SetWindowText(Tr("Источник данных ODBC: ") + m_strName);
     return true;
+}
+
+void CDataSourceDlg::OnDriverChange() {
+    const std::string shown = GetDlgItemText(IDC_DSN_ATTRIBUTES);
+    if (!Trimmed(shown).empty() && shown != m_strOfferedKeys) return;  // the user's own
+    const ComboBox drivers = Combo(IDC_DSN_DRIVER);
+    m_strOfferedKeys =
+        UsualDriverKeys(drivers.GetCurSel() >= 0 ? drivers.GetLBText(drivers.GetCurSel()) : "");
+    SetDlgItemText(IDC_DSN_ATTRIBUTES, m_strOfferedKeys);
 }
 
 void CDataSourceDlg::OnOK() {

@@ -32,6 +32,12 @@ bool WriteUserDataSource(const std::string& name, const std::string& driver,
                          const DataSourceAttributes& attributes, const std::string& oldName = {});
 bool RemoveUserDataSource(const std::string& name);
 
+// The keys a data source of `driver` usually needs, as "key=value" lines (CR LF) with the
+// usual values where there are any (the server on this machine, the engine's port): for the
+// SQLite, PostgreSQL (psqlODBC) and MariaDB/MySQL drivers, known by their names; empty for
+// another driver.
+std::string UsualDriverKeys(const std::string& driver);
+
 // "key=value" lines (CR LF) into attributes; blank lines, lines without "=" and the key
 // "Driver" are left out.
 DataSourceAttributes ParseAttributeLines(const std::string& text);
@@ -43,6 +49,9 @@ public:
     explicit CDataSourcesDlg(Dialog* parent = nullptr);
 
     std::vector<DataSourceEntry> m_entries;  // in the order of list IDC_DSN_LIST
+    // The user data source added or changed last, which the caller then selects; empty when
+    // none was.
+    std::string m_strWritten;
 
     void FillList();
 
@@ -70,6 +79,12 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    // Another driver chosen: an attributes box that is empty, or still holds the keys offered
+    // for the driver before, gets the new driver's usual keys.
+    void OnDriverChange();
+
+private:
+    std::string m_strOfferedKeys;  // what the attributes box was last given for a driver
 };
 
 }  // namespace veskarin

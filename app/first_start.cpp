@@ -14,10 +14,13 @@
 #include "boxes/box_dialogue.h"
 #include "boxes/printed_message_boxes.h"
 #include "db/schema.h"
+#include "db/statement.h"
 #include "formats/arguments.h"
 #include "formats/translate.h"
+#include "import/file_loader.h"
+#include "import/store.h"
 #include "import/store_files.h"
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 
 namespace veskarin {
 
@@ -49,10 +52,17 @@ bool NamesDataSource(const std::string& path) {
     return FileExists(path) && !GetPrivateProfileString(kSettingsSection, "ODBC", "", path).empty();
 }
 
-bool DataSourceExists(const std::string& name) {
-    const std::vector<DataSourceEntry> sources = ListDataSources();
-    return std::any_of(sources.begin(), sources.end(),
-                       [&](const DataSourceEntry& e) { return e.name == name; });
+std::optional<DataSourceEntry> FindDataSource(const std::string& name) {
+    for (const DataSourceEntry& e : ListDataSources())
+        if (e.name == name) return e;
+    return std::nullopt;
+}
+
+// CALIBRATION holds a row; a query that fails counts as rows.
+bool HasStoredRows(const DbConnection& db) {
+    Statement statement(db);
+    if (!statement.ok() || !statement.ExecDirect("SELECT STA FROM CALIBRATION;")) return true;
+    return statement.Fetch();
 }
 
 // The fields of one line of samples.list: file|format|network|station|channel|location|time.
@@ -68,6 +78,47 @@ std::vector<std::string> ListFields(const std::string& line) {
     }
     fields.resize(7);
     return fields;
+}
+
+// The first channel of the file's blocks that has rows in the database ("XX VSK 00 BHE"), or
+// none.  A file that cannot be read has none here: storing it then says why.
+std::optional<std::string> ChannelWithRows(DbConnection& db, const FileToStore& f) {
+    const std::optional<FileFormat> format = f.options.format;
+    const ResponseFile file = ReadResponseFile(f.path, [&] { return format; });
+    if (file.status != LOAD_OK) return std::nullopt;
+    for (std::size_t i = 0; i < file.blocks.size(); ++i) {
+        StoreRequest request;
+        std::string refusal;
+        if (!RequestOfBlock(&db, file, i, f.options, request, refusal)) continue;
+        const ChannelId& id = request.epoch.id;
+        const ChannelId codes = StoredCodes(id.network, id.station, id.channel, id.location);
+        // A query that fails counts as rows: nothing is risked on a database that cannot answer.
+        if (QueryExistingRows(db, codes).rows != ExistingRows::None)
+            return codes.network + " " + codes.station + " " + codes.location + " " + codes.channel;
+    }
+    return std::nullopt;
+}
+
+// The samples' lines of samples.list in `samplesDir`, as files to store.
+std::vector<FileToStore> SampleFiles(const std::string& samplesDir,
+                                     std::vector<std::string>& names) {
+    std::vector<FileToStore> files;
+    std::ifstream list(fs::path(samplesDir) / "samples.list");
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = ListFields(line);
+        FileToStore file{(fs::path(samplesDir) / f[0]).string(), {}};
+        StoreFileOptions& o = file.options;
+        o.format = FileFormatNamed(f[1]);
+        std::optional<std::string>* fields[] = {&o.network, &o.station, &o.channel, &o.location,
+                                                &o.time};
+        for (int i = 0; i < 5; ++i)
+            if (!f[i + 2].empty()) *fields[i] = f[i + 2];
+        names.push_back(f[0]);
+        files.push_back(std::move(file));
+    }
+    return files;
 }
 
 }  // namespace
@@ -92,7 +143,8 @@ bool NoConnectionSettings(const std::vector<std::string>& args, const std::strin
     return !NamesDataSource(localIni) && !NamesDataSource(systemIni);
 }
 
-std::vector<std::string> StoreSamples(const std::string& dsn, const std::string& samplesDir) {
+std::vector<std::string> StoreSamples(const std::string& dsn, const std::string& samplesDir,
+                                      std::vector<std::string>* kept) {
     std::vector<std::string> failed;
     // Nothing waits for a person: a failure is kept for the list of files that failed and
     // echoed on stderr as the companion prints it.
@@ -104,22 +156,22 @@ std::vector<std::string> StoreSamples(const std::string& dsn, const std::string&
         return failed;
     }
     std::vector<std::string> names;
-    std::vector<FileToStore> files;
-    std::ifstream list(fs::path(samplesDir) / "samples.list");
-    std::string line;
-    while (std::getline(list, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::vector<std::string> f = ListFields(line);
-        FileToStore file{(fs::path(samplesDir) / f[0]).string(), {}};
-        StoreFileOptions& o = file.options;
-        o.format = FileFormatNamed(f[1]);
-        std::optional<std::string>* fields[] = {&o.network, &o.station, &o.channel, &o.location,
-                                                &o.time};
-        for (int i = 0; i < 5; ++i)
-            if (!f[i + 2].empty()) *fields[i] = f[i + 2];
-        names.push_back(f[0]);
-        files.push_back(std::move(file));
+    std::vector<FileToStore> files = SampleFiles(samplesDir, names);
+    // A sample whose channel has rows already is left out, whatever they hold: the user's rows
+    // are never stored over.  All are looked at before any is stored, since a sample's later
+    // epoch joins the rows of its earlier one.
+    std::vector<std::string> storedNames;
+    std::vector<FileToStore> toStore;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const auto channel = ChannelWithRows(db, files[i])) {
+            if (kept) kept->push_back(names[i] + ": " + *channel);
+            continue;
+        }
+        storedNames.push_back(names[i]);
+        toStore.push_back(files[i]);
     }
+    names = std::move(storedNames);
+    files = std::move(toStore);
     const std::vector<std::vector<BlockStoreResult>> stored = StoreFiles(db, files);
     for (std::size_t i = 0; i < stored.size(); ++i) {
         for (const BlockStoreResult& r : stored[i]) {
@@ -134,24 +186,39 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
     const std::vector<std::string> drivers = ListDrivers();
     if (std::find(drivers.begin(), drivers.end(), kSqliteDriver) == drivers.end()) return false;
     const std::string database = EmbeddedDatabasePath();
-    if (boxes.MessageBox(Tr("Настройки подключения к базе данных не найдены.") + "\r\n\r\n" +
-                             Tr("Создать собственную базу данных программы (SQLite)?") + "\r\n" +
-                             database + "\r\n\r\n" +
+    // What an earlier start left (its settings file gone since, or a start in another folder):
+    // the data source "Veskarin", the database file, or both.  They are offered as they are.
+    const std::optional<DataSourceEntry> source = FindDataSource(kEmbeddedDsn);
+    std::string shown = database;
+    if (source) {
+        for (const auto& [key, value] : ReadDataSourceAttributes(source->name, source->system))
+            if (strcasecmp(key.c_str(), "Database") == 0 && !value.empty()) shown = value;
+    }
+    const bool existing = source || FileExists(database);
+    const std::string question =
+        existing ? Tr("Настройки подключения к базе данных не найдены, но собственная база данных "
+                      "программы уже есть:") +
+                       "\r\n" + shown + "\r\n" + Tr("(источник данных ODBC «Veskarin»)") +
+                       "\r\n\r\n" + Tr("Подключиться к ней? Её записи остаются как есть.")
+                 : Tr("Настройки подключения к базе данных не найдены.") + "\r\n\r\n" +
+                       Tr("Создать собственную базу данных программы (SQLite)?") + "\r\n" +
+                       database;
+    if (boxes.MessageBox(question + "\r\n\r\n" +
                              Tr("«Нет» открывает окно подключения к другой базе данных."),
                          Tr(kFirstStartCaption), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return false;
     }
     std::error_code ec;
     fs::create_directories(fs::path(database).parent_path(), ec);
-    if (ec) {
+    if (ec && !source) {
         boxes.MessageBox(Tr("Не удалось создать папку ") +
                              fs::path(database).parent_path().string() + ":\r\n" + ec.message(),
                          Tr(kFirstStartCaption), MB_ICONERROR);
         return false;
     }
-    // A data source of that name made earlier (by the user, or by an earlier start whose
-    // settings file was removed since) is kept as it is.
-    if (!DataSourceExists(kEmbeddedDsn) &&
+    // A data source of that name made earlier (by the user, or by an earlier start) is kept
+    // as it is.
+    if (!source &&
         !WriteUserDataSource(
             kEmbeddedDsn, kSqliteDriver,
             {{"Description", "Veskarin"}, {"Database", database}, {"Timeout", "5000"}})) {
@@ -160,16 +227,21 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
             Tr(kFirstStartCaption), MB_ICONERROR);
         return false;
     }
+    bool storedRows = false;
     {
         YesToQuestions yes(boxes);
         DbConnection db;
         db.SetSettings(kEmbeddedDsn, "", "");
         if (!ConnectShowingRefusal(db, yes) || !CheckSchema(db, yes)) return false;
+        storedRows = existing && HasStoredRows(db);
     }
+    // The samples are offered for a database without rows only: one that holds rows is the
+    // user's, and stays as it is.
     const std::string samples = SamplesDirectory();
-    if (!samples.empty() &&
-        boxes.MessageBox(Tr("База данных создана. Записать в неё образцы откликов "
-                            "(станции VSK и TMK сети XX)?"),
+    if (!samples.empty() && !storedRows &&
+        boxes.MessageBox((existing ? Tr("База данных подключена.") : Tr("База данных создана.")) +
+                             " " +
+                             Tr("Записать в неё образцы откликов (станции VSK и TMK сети XX)?"),
                          Tr(kFirstStartCaption), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         const std::vector<std::string> failed = StoreSamples(kEmbeddedDsn, samples);
         if (!failed.empty()) {
@@ -178,8 +250,9 @@ bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni) {
             boxes.MessageBox(text, Tr(kFirstStartCaption), MB_ICONEXCLAMATION);
         }
     }
-    if (!WriteConnectionSettings(localIni, true, kEmbeddedDsn, "", "")) {
-        boxes.MessageBox(Tr("Не удалось записать файл настроек ") + localIni + ".\r\n" +
+    std::string refusal;
+    if (!WriteConnectionSettings(localIni, true, kEmbeddedDsn, "", "", &refusal)) {
+        boxes.MessageBox(refusal + "\r\n" +
                              Tr("При следующем запуске выберите источник данных «Veskarin» в окне "
                                 "подключения."),
                          Tr(kFirstStartCaption), MB_ICONEXCLAMATION);

@@ -3,8 +3,11 @@
 // program offers to make a database of its own.  Yes makes the SQLite database
 // $XDG_DATA_HOME/veskarin/veskarin.db and the user ODBC data source "Veskarin" on it (SQLite3
 // driver), creates the tables without asking about each, offers to store the sample
-// responses, and writes "Veskarin.ini" in the start folder, so this start and every later
-// one connects to it at once.  No leaves the start as it was (the connection dialog).
+// responses, and writes the program's own "Veskarin.ini" (LocalIniPath), so this start and
+// every later one connects to it at once.  No leaves the start as it was (the connection
+// dialog).  Where an earlier start made the database or the data source (a start in another
+// folder, a settings file removed), the offer is to connect to it as it is: the samples are
+// then offered only for a database without rows.
 
 #include <string>
 #include <vector>
@@ -29,7 +32,9 @@ bool NoConnectionSettings(const std::vector<std::string>& args, const std::strin
 bool OfferEmbeddedDefault(MessageBoxes& boxes, const std::string& localIni);
 
 // Stores every sample response listed in `samplesDir`/samples.list through the connection
-// to `dsn`; the lines of the files that failed, empty when all went in.
-std::vector<std::string> StoreSamples(const std::string& dsn, const std::string& samplesDir);
+// to `dsn`, but for those whose channel has rows already, which are left out (their lines in
+// `kept`: file and channel); the lines of the files that failed, empty when all went in.
+std::vector<std::string> StoreSamples(const std::string& dsn, const std::string& samplesDir,
+                                      std::vector<std::string>* kept = nullptr);
 
 }  // namespace veskarin

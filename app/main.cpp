@@ -26,7 +26,15 @@ int main(int argc, char** argv) {
         std::fputs(veskarin::StopText(options).c_str(), status == 0 ? stdout : stderr);
         return status;
     }
+    // Without a display Qt would abort with a core dump and a word about reinstalling: the
+    // program says what it needs instead, before and while the window system starts.
+    if (veskarin::NoDisplay()) {
+        std::fputs(veskarin::NoDisplayText().c_str(), stderr);
+        return 1;
+    }
+    veskarin::ExitQuietlyWithoutWindowSystem(veskarin::NoDisplayText());
     QApplication app(argc, argv);
+    veskarin::KeepWindowSystemMessages();
     veskarin::SetUpApplication(app, language);
     // Moved, so that the window holds the one copy of the arguments it reads the connection from.
     veskarin::CCalibrationApp theApp(std::move(options.args));

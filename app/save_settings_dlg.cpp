@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "db/connection.h"
 #include "formats/translate.h"
-#include "platform/data_protection.h"
+#include "settings/data_protection.h"
 
 namespace veskarin {
 
@@ -38,12 +38,12 @@ bool CSaveSettingsDlg::OnInitDialog() {
 
 void CSaveSettingsDlg::OnOK() {
     const bool local = IsDlgButtonChecked(IDC_SAVE_LOCAL);
-    // A failed write is not reported; a password that cannot be protected is, since nothing
-    // is then written.
+    // A write that fails (a folder or disk that cannot be written, a password that cannot be
+    // protected) says where and why: the settings were not kept.
     std::string refusal;
-    WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN, m_szUser,
-                            m_szPassword, &refusal);
-    if (!refusal.empty()) MessageBox(refusal, Tr("Сохранение настроек"), MB_ICONEXCLAMATION);
+    if (!WriteConnectionSettings(local ? m_szLocalIniPath : m_szSystemIniPath, local, m_szDSN,
+                                 m_szUser, m_szPassword, &refusal))
+        MessageBox(refusal, Tr("Сохранение настроек"), MB_ICONEXCLAMATION);
     EndDialog(IDOK);
 }
 

@@ -18,8 +18,9 @@ public:
     char m_szDSN[64] = {};
     char m_szUser[64] = {};
     std::string m_szPassword;
-    // Current directory at construction + "/Veskarin.ini"; the main window puts the folder
-    // the program started in here, which the file dialogs may have left since.
+    // The program's own file for the current directory at construction (LocalIniPath); the
+    // main window puts the file of the folder the program started in here, which the file
+    // dialogs may have left since.
     std::string m_szLocalIniPath;
     std::string m_szSystemIniPath;  // system directory + "/KVQ.ini"
 

@@ -272,7 +272,7 @@ void DateEditor::OnLocation() {
 void DateEditor::OnInterval() {
     const std::string entry = m_view.intervals.Selected(kEntryLength);
     const IntervalText interval = SplitIntervalText(entry);
-    const bool open = !interval.end || entry.ends_with(kOpenIntervalSuffix);
+    const bool open = !interval.end || EndsOpenInterval(entry);
     m_view.start = interval.start;
     m_view.end = open ? std::string() : *interval.end;
     ++m_view.dateWrites;

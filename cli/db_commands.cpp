@@ -29,6 +29,8 @@
 #include "import/sitechan_lookup.h"
 #include "import/store.h"
 #include "response/calib_value.h"
+#include "settings/connection_settings.h"
+#include "settings/data_protection.h"
 
 namespace veskarin::cli {
 
@@ -42,6 +44,8 @@ int PrintHelp(std::initializer_list<const char*> lines) {
             {TrNoop(
                  "Подключение: odbc=DSN user=U password=P, или --dsn DSN --user U с паролем в переменной"),
              TrNoop("окружения VESKARIN_PASSWORD (так пароль не виден в списке процессов)."),
+             TrNoop("Без источника данных — настройки Veskarin.ini, как их читает окно программы"),
+             TrNoop("(рабочая папка, затем ~/.config/veskarin), затем KVQ.ini."),
              TrNoop(
                  "--password-file FILE: пароль в первой строке файла, который может читать только его владелец."),
              TrNoop(
@@ -567,29 +571,50 @@ const Command* FindDbCommand(std::string_view name) {
 
 int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
     ConnectionArguments given = TakeConnectionArguments(p.positional);
-    const std::string dsn = given.dataSource.value_or(Value(p, "--dsn", ""));
-    const std::string user = given.user.value_or(Value(p, "--user", ""));
+    std::string dsn = given.dataSource.value_or(Value(p, "--dsn", ""));
+    std::string user = given.user.value_or(Value(p, "--user", ""));
     std::string password = given.password.value_or("");
+    // No data source given: the settings file the window reads, with its user and password
+    // where none is given.
+    StartSettings file;
+    if (dsn.empty()) {
+        file = FindStartSettings();
+        dsn = file.settings.dsn;
+        if (!given.user && !Has(p, "--user")) user = file.settings.user;
+    }
+    struct WipedFile {
+        std::string& text;
+        ~WipedFile() { WipeSecret(text); }
+    } wipedFile{file.settings.password};
     // The connection keeps the one copy it reconnects with; these go on every way out too.
     struct Wiped {
         std::string& text;
         ~Wiped() { WipeSecret(text); }
     } wipedPassword{password}, wipedGiven{given.password ? *given.password : password};
     if (dsn.empty()) {
-        std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN")}).c_str(),
+        std::fputs(TrText({TrNoop("Не задан источник данных: odbc=DSN или --dsn DSN, или файл "
+                                  "Veskarin.ini, который читает окно программы")})
+                       .c_str(),
                    stderr);
         return kExitUsage;
     }
-    // password= first, then --password-file, then the environment.
+    // password= first, then --password-file, then the environment, then the settings file.
+    const char* fromEnvironment = std::getenv("VESKARIN_PASSWORD");
     if (!given.password && Has(p, "--password-file")) {
         std::string error;
         if (ReadPasswordFile(Value(p, "--password-file", ""), password, error) != kExitOk) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return kExitBadInput;
         }
-    } else if (!given.password) {
-        const char* fromEnvironment = std::getenv("VESKARIN_PASSWORD");
-        password = fromEnvironment ? fromEnvironment : "";
+    } else if (!given.password && fromEnvironment) {
+        password = fromEnvironment;
+    } else if (!given.password && !file.path.empty()) {
+        password = file.settings.password;
+        if (file.settings.passwordUnreadable) {
+            const std::string refusal = KeyFileRefusal();
+            std::fprintf(stderr, "%s\n",
+                         WithLf(refusal.empty() ? UnreadablePasswordText() : refusal).c_str());
+        }
     }
     if (Has(p, "--lock-wait")) {
         const std::string wait = Value(p, "--lock-wait", "");
@@ -606,7 +631,8 @@ int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
     // Before connecting, so that the connection's copy is the only one of ours it waits with.
     WipeSecret(password);
     if (given.password) WipeSecret(*given.password);
-    db.m_bNoSettingsFile = true;
+    db.m_bNoSettingsFile = file.path.empty();
+    db.m_bLocalSettingsFile = file.localFile;
     if (!ConnectShowingRefusal(db, boxes)) return kExitDatabase;
     return kExitOk;
 }

@@ -22,15 +22,23 @@ set(pkg_generated)
 
 # Manual pages (English, and Russian under ru/) and the Debian changelog, compressed without a
 # time stamp.
-foreach(source man/veskarin.1 man/veskarin-cli.1 man/ru/veskarin.1 man/ru/veskarin-cli.1 changelog)
-  get_filename_component(source_dir ${pkg_out}/${source} DIRECTORY)
-  add_custom_command(OUTPUT ${pkg_out}/${source}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${source_dir}
-    COMMAND gzip -9nc ${pkg_src}/${source} > ${pkg_out}/${source}.gz
+# The README of the installed package (packaging/README.md, for the installed user, not the
+# source tree's) and the project's changelog too, as Debian's policy wants documents.
+foreach(source man/veskarin.1 man/veskarin-cli.1 man/ru/veskarin.1 man/ru/veskarin-cli.1 changelog
+               README.md ../CHANGELOG.md)
+  get_filename_component(name ${source} NAME)
+  get_filename_component(source_dir ${source} DIRECTORY)
+  if(source_dir STREQUAL "..")
+    set(source_dir "")
+  endif()
+  set(output ${pkg_out}/${source_dir}/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${pkg_out}/${source_dir}
+    COMMAND gzip -9nc ${pkg_src}/${source} > ${output}
     DEPENDS ${pkg_src}/${source}
-    COMMENT "Compressing ${source}"
+    COMMENT "Compressing ${name}"
     VERBATIM)
-  list(APPEND pkg_generated ${pkg_out}/${source}.gz)
+  list(APPEND pkg_generated ${output})
 endforeach()
 
 # The operators' guide as HTML (cmark-gfm), with its pictures beside it, in the build tree
@@ -93,8 +101,8 @@ install(FILES ${pkg_out}/man/ru/veskarin.1.gz ${pkg_out}/man/ru/veskarin-cli.1.g
 
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/veskarin)
 install(FILES ${pkg_src}/copyright DESTINATION ${doc_dir})
-install(FILES ${pkg_out}/changelog.gz DESTINATION ${doc_dir})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${doc_dir})
+install(FILES ${pkg_out}/changelog.gz ${pkg_out}/README.md.gz ${pkg_out}/CHANGELOG.md.gz
+  DESTINATION ${doc_dir})
 
 set(data_dir ${CMAKE_INSTALL_DATADIR}/veskarin)
 install(DIRECTORY ${guide_out}/ DESTINATION ${data_dir}/guide OPTIONAL)

@@ -1,8 +1,18 @@
 #include "formats/file_header.h"
 
 #include "formats/fap_text.h"
+#include "formats/translate.h"
 
 namespace veskarin {
+
+std::string FileLabel(FileFormat family, std::string_view fileName) {
+    return (family == FileFormat::Sac ? Tr("Файл(SAC): ") : Tr("Файл(FAP): ")) +
+           std::string(fileName);
+}
+
+bool NamesSacFile(std::string_view label) {
+    return label.starts_with(kSacFileLabelPrefix) || label.starts_with(Tr("Файл(SAC): "));
+}
 
 FileHeaderLayout DetectHeaderLayout(std::string_view firstLine) {
     if (IsAsteriskRule(firstLine)) return LAYOUT_ASTERISK;

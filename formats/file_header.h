@@ -13,9 +13,14 @@
 
 namespace veskarin {
 
-// The right panel's title after a load: one of these, then the file name without folder.
+// The right panel's title after a load: one of these, then the file name without folder;
+// shown in the interface language (FileLabel).
 inline constexpr std::string_view kSacFileLabelPrefix = "Файл(SAC): ";
 inline constexpr std::string_view kFapFileLabelPrefix = "Файл(FAP): ";
+// The title for a file of that family, in the interface language.
+std::string FileLabel(FileFormat family, std::string_view fileName);
+// The title names a SAC file, in Russian or in the interface language.
+bool NamesSacFile(std::string_view label);
 
 enum FileHeaderLayout {
     LAYOUT_ASTERISK,  // "* *******": SAC

@@ -162,9 +162,19 @@ std::string FormatIntervalEntry(const SQL_TIMESTAMP_STRUCT& start,
         out += " / ";
         out += FormatTimestamp(*end);
     } else {
-        out += kOpenIntervalSuffix;
+        out += OpenIntervalSuffix();
     }
     return out;
+}
+
+std::string OpenIntervalSuffix() { return " / " + Tr("до настоящего времени"); }
+
+bool IsOpenIntervalEnd(std::string_view end) {
+    return " / " + std::string(end) == kOpenIntervalSuffix || " / " + std::string(end) == OpenIntervalSuffix();
+}
+
+bool EndsOpenInterval(std::string_view text) {
+    return text.ends_with(kOpenIntervalSuffix) || text.ends_with(OpenIntervalSuffix());
 }
 
 SQL_TIMESTAMP_STRUCT ParseSacStartTime(std::string_view s) {
@@ -258,7 +268,7 @@ std::string UnreadableTimeText(std::string_view which, std::string_view text) {
 std::string IntervalTextFault(std::string_view text) {
     const IntervalText t = SplitIntervalText(text);
     if (!t.start.empty() && !ReadTimestamp(t.start)) return UnreadableTimeText("STARTDATE", t.start);
-    if (t.end && !t.end->empty() && " / " + *t.end != kOpenIntervalSuffix && !ReadTimestamp(*t.end))
+    if (t.end && !t.end->empty() && !IsOpenIntervalEnd(*t.end) && !ReadTimestamp(*t.end))
         return UnreadableTimeText("ENDDATE", *t.end);
     return {};
 }

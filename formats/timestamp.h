@@ -34,12 +34,19 @@ struct IntervalText {
 // Splits at the first " / ".
 IntervalText SplitIntervalText(std::string_view text);
 
-// start " / " end, or for an open interval (end NULL) start " / до настоящего времени".
+// start " / " end, or for an open interval (end NULL) start + OpenIntervalSuffix().
 std::string FormatIntervalEntry(const SQL_TIMESTAMP_STRUCT& start,
                                 const std::optional<SQL_TIMESTAMP_STRUCT>& end);
 
-// The text appended for an open interval.
+// The text appended for an open interval, as it is kept and read; shown in the interface
+// language (OpenIntervalSuffix).
 inline constexpr std::string_view kOpenIntervalSuffix = " / до настоящего времени";
+// " / " and the words for an open interval's end in the interface language.
+std::string OpenIntervalSuffix();
+// The part after " / " names an open end, in Russian or in the interface language.
+bool IsOpenIntervalEnd(std::string_view end);
+// The text ends with the words of an open interval, in either.
+bool EndsOpenInterval(std::string_view text);
 
 // An edit's date with every "/" and "." turned into "-", as the date editor writes it.
 std::string DashedDateText(std::string_view text);

@@ -5,6 +5,7 @@
 #include "formats/fap_text.h"
 #include "import/data_centre_files.h"
 #include "import/format_registry.h"
+#include "import/resp_files.h"
 
 namespace veskarin {
 
@@ -25,7 +26,10 @@ bool IsOwnAsteriskFile(std::span<const std::string> lines) {
     return LayoutOf(lines) == LAYOUT_ASTERISK && !IsDataCentreSacFile(lines);
 }
 
-bool IsHashFile(std::span<const std::string> lines) { return LayoutOf(lines) == LAYOUT_HASH; }
+// Comment lines over a RESP channel ("# Station ..." among them) are a RESP file's.
+bool IsHashFile(std::span<const std::string> lines) {
+    return LayoutOf(lines) == LAYOUT_HASH && !IsRespFile(lines);
+}
 
 // A CAL2 file with a PAZ2 stage is a GSE2 calibration file (data_centre_files.cpp).
 bool IsCal2FapFile(std::span<const std::string> lines) {

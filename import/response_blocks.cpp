@@ -153,37 +153,38 @@ double OutputRate(const PoleZeroResponse& response) {
     return response.sampleRate > 0.0 ? response.sampleRate : 0.0;
 }
 
-void CompleteResponseBlocks(ResponseFile& file) {
-    auto refuse = [](ResponseBlock& b, std::string reason) {
+void CompleteResponseBlock(ResponseBlock& b) {
+    auto refuse = [&b](std::string reason) {
         b.epoch.refusal = Tr("Эпоха канала не записывается в базу: ") + reason;
         b.reason = std::move(reason);
     };
-    for (ResponseBlock& b : file.blocks) {
-        const auto* pz = std::get_if<PoleZeroResponse>(&b.epoch.response);
-        if (!b.epoch.refusal.empty() || b.rejected || !pz) continue;
-        if (std::string fault = FullResponseFault(*pz); !fault.empty()) {
-            refuse(b, Tr("полная характеристика не вычисляется: ") + fault);
-            continue;
-        }
-        const double rate = OutputRate(*pz);
-        if (rate <= 0.0) {
-            refuse(b, Tr("не известна частота дискретизации канала"));
-            continue;
-        }
-        const std::vector<double> grid = MakeDecadeGrid(0.001, 0.4 * rate, 300);
-        std::string text;
-        for (const FullPoint& p :
-             FullResponsePoints(*pz, grid, MOTION_VELOCITY, FORM_COUNTS_PER_NM))
-            text += FormatNumber("%.17g", p.frequency) + " " +
-                    FormatNumber("%.17g", p.amplitude * 0.001) + " 0.0\r\n";
-        text = ReformatFapLines(text, FAP_KEEP);
-        if (text.size() > kMaxResponseText) {
-            refuse(b, Tr("текст отклика длиннее 131071 символа"));
-            continue;
-        }
-        b.epoch.response = ReadFapText(text);
-        b.epoch.text = std::move(text);
+    const auto* pz = std::get_if<PoleZeroResponse>(&b.epoch.response);
+    if (!b.epoch.refusal.empty() || b.rejected || !pz) return;
+    if (std::string fault = FullResponseFault(*pz); !fault.empty()) {
+        refuse(Tr("полная характеристика не вычисляется: ") + fault);
+        return;
     }
+    const double rate = OutputRate(*pz);
+    if (rate <= 0.0) {
+        refuse(Tr("не известна частота дискретизации канала"));
+        return;
+    }
+    const std::vector<double> grid = MakeDecadeGrid(0.001, 0.4 * rate, 300);
+    std::string text;
+    for (const FullPoint& p : FullResponsePoints(*pz, grid, MOTION_VELOCITY, FORM_COUNTS_PER_NM))
+        text += FormatNumber("%.17g", p.frequency) + " " +
+                FormatNumber("%.17g", p.amplitude * 0.001) + " 0.0\r\n";
+    text = ReformatFapLines(text, FAP_KEEP);
+    if (text.size() > kMaxResponseText) {
+        refuse(Tr("текст отклика длиннее 131071 символа"));
+        return;
+    }
+    b.epoch.response = ReadFapText(text);
+    b.epoch.text = std::move(text);
+}
+
+void CompleteResponseBlocks(ResponseFile& file) {
+    for (ResponseBlock& b : file.blocks) CompleteResponseBlock(b);
 }
 
 ResponseFile OwnLayoutFile(std::span<const std::string> lines, const FileHeader& header,
@@ -278,9 +279,7 @@ LoadedResponse LoadedFromBlock(const ResponseFile& file, std::size_t index) {
     const ResponseBlock& b = file.blocks[index];
     r.fileFormat = BlockFamily(b);
     r.fields = BlockFields(b);
-    r.label =
-        std::string(r.fileFormat == FileFormat::Sac ? kSacFileLabelPrefix : kFapFileLabelPrefix) +
-        file.fileName;
+    r.label = FileLabel(r.fileFormat, file.fileName);
     r.text = b.epoch.text;
     r.response = b.epoch.response;
     r.rejected = b.rejected;

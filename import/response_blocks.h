@@ -87,6 +87,9 @@ void AppendEpochBlocks(std::vector<ChannelEpoch>& epochs, ResponseFile& file);
 // rate, is refused saying why; a block already refused keeps its refusal.
 void CompleteResponseBlocks(ResponseFile& file);
 
+// The same for one block (the window's block choice turns the chosen block alone).
+void CompleteResponseBlock(ResponseBlock& block);
+
 // The output rate of a chain: the last decimation's input rate over its factor, else the
 // channel's stated sample rate; 0 when neither is known.
 double OutputRate(const PoleZeroResponse& response);

@@ -312,7 +312,7 @@ IntervalList IntervalEntries(DbConnection& db, const ChannelId& codes) {
 IntervalEdits EditsForIntervalEntry(std::string_view entry) {
     const IntervalText parts = SplitIntervalText(entry);
     IntervalEdits edits{parts.start, {}};
-    if (parts.end && !entry.ends_with(kOpenIntervalSuffix)) edits.end = *parts.end;
+    if (parts.end && !EndsOpenInterval(entry)) edits.end = *parts.end;
     return edits;
 }
 

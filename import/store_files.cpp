@@ -66,7 +66,7 @@ IntervalProposal ProposalOf(const StoreFileOptions& o) {
         if (o.interval) {
             const IntervalText typed = SplitIntervalText(*o.interval);
             // the open entry of the interval list, as the dialog takes it: no end
-            if (typed.end && " / " + *typed.end == kOpenIntervalSuffix)
+            if (typed.end && IsOpenIntervalEnd(*typed.end))
                 return std::pair{typed.start, std::string()};
             return std::pair{typed.start, typed.end.value_or(std::string())};
         }
@@ -141,7 +141,7 @@ bool RequestOfBlock(const DbConnection* db, const ResponseFile& file, std::size_
         // an interval without end
         const IntervalText t = SplitIntervalText(text);
         if (const auto start = ReadTimestamp(t.start)) epoch.interval.start = *start;
-        if (t.end && " / " + *t.end == kOpenIntervalSuffix)
+        if (t.end && IsOpenIntervalEnd(*t.end))
             epoch.interval.end.reset();
         else if (const auto end = t.end ? ReadTimestamp(*t.end) : std::nullopt)
             epoch.interval.end = *end;

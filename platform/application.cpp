@@ -5,7 +5,31 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace veskarin {
+
+namespace {
+
+std::string g_failureLine;
+QtMessageHandler g_qtHandler = nullptr;
+
+void WhileStarting(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
+    std::fputs(g_failureLine.c_str(), stderr);
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+}  // namespace
+
+void ExitQuietlyWithoutWindowSystem(std::string line) {
+    g_failureLine = std::move(line);
+    g_qtHandler = qInstallMessageHandler(WhileStarting);
+}
+
+void KeepWindowSystemMessages() { qInstallMessageHandler(g_qtHandler); }
 
 void SetUpApplication(QApplication& app, const std::string& language) {
     QApplication::setQuitOnLastWindowClosed(false);

@@ -98,6 +98,13 @@ int SortedPosition(int count, const QString& text, TextAt textAt) {
 
 }  // namespace
 
+int TitleBarWidth(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarExtras;
+}
+
+
 // A radio button that checks itself (and clears the others of its group) only when it is an
 // automatic one; a plain one leaves its state to the program.
 class RadioButton : public QRadioButton {
@@ -703,7 +710,9 @@ void Dialog::BuildClientArea(int top, const DialogBaseUnits& base) {
     client->paint = [w](QPainter& p) {
         if (w->m_owner) w->m_owner->OnPaint(p);
     };
-    w->setFixedSize(dlu.X(t.cx), top + dlu.Y(t.cy));
+    // As wide as the template says, or as its title needs beside the window manager's icon
+    // and buttons: a narrow window's title would be cut short in the middle.
+    w->setFixedSize(std::max(dlu.X(t.cx), TitleBarWidth(w->windowTitle())), top + dlu.Y(t.cy));
 
     ControlMaker maker{w, client, dlu};
     std::vector<QWidget*> groupBoxes;

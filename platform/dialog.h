@@ -14,6 +14,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -35,6 +36,12 @@ namespace veskarin {
 
 class DialogWindow;
 struct DialogBaseUnits;
+
+// What a title bar holds besides the title, in pixels: the window manager's icon and
+// buttons, and its margins.
+inline constexpr int kTitleBarExtras = 112;
+// The width a window needs for `title` in its title bar.
+int TitleBarWidth(const QString& title);
 
 enum class Event {
     Click,        // button click, menu command

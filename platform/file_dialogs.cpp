@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 
 #include "formats/translate.h"
-#include "platform/system_dirs.h"
+#include "settings/system_dirs.h"
 #include "platform/text.h"
 
 namespace veskarin {

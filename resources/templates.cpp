@@ -162,9 +162,13 @@ constexpr ControlTemplate kFileFormat[] = {
 constexpr ControlTemplate kBlockChoice[] = {
     {IDC_STATIC, K::Label, 0, {7, 7, 266, 18},
      "В файле несколько откликов (каналов и интервалов времени).\r\nВыберите, какой загрузить:"},
-    {IDC_BLOCK_LIST, K::ListBox, Notify | VScroll, {7, 27, 266, 110}, ""},  // 1110
-    {1, K::PushButton, Default | Group, {88, 143, 50, 14}, "Загрузить"},
-    {2, K::PushButton, 0, {142, 143, 50, 14}, "Отмена"},
+    {IDC_BLOCK_LIST, K::ListBox, Notify | VScroll, {7, 27, 366, 100}, ""},  // 1110
+    {IDC_BLOCK_POLE_ZERO, K::RadioButton, Auto | Group, {9, 133, 80, 10}, "полюсы и нули"},  // 1111
+    {IDC_BLOCK_FULL, K::RadioButton, Auto, {92, 133, 120, 10}, "полный отклик (FAP)"},  // 1112
+    {IDC_BLOCK_CHECK, K::PushButton, Group, {313, 131, 60, 14}, "Проверить"},  // 1113
+    {IDC_BLOCK_FINDINGS, K::Edit, MultiLine | ReadOnly | VScroll, {7, 149, 366, 70}, ""},  // 1114
+    {1, K::PushButton, Default | Group, {133, 226, 50, 14}, "Загрузить"},
+    {2, K::PushButton, 0, {197, 226, 50, 14}, "Отмена"},
 };
 
 // A request to an FDSN station service: the service, the codes, the times, the progress.
@@ -264,7 +268,7 @@ constexpr DialogTemplate kDialogs[] = {
      kDataSources, 0},
     {IDD_DATA_SOURCE, "Источник данных ODBC", 240, 181, kFont, 8, ds::Caption | ds::SysMenu,
      kDataSource, 0},
-    {IDD_BLOCK_CHOICE, "Выбор отклика из файла", 280, 164, kFont, 8, ds::Caption | ds::SysMenu,
+    {IDD_BLOCK_CHOICE, "Выбор отклика из файла", 380, 247, kFont, 8, ds::Caption | ds::SysMenu,
      kBlockChoice, 0},
     {IDD_FDSN_FETCH, "Загрузка с сервера FDSN", 280, 146, kFont, 8, ds::Caption | ds::SysMenu,
      kFdsnFetch, 0},
@@ -387,6 +391,9 @@ constexpr const char* kTranslatedLines[] = {
     TrNoop("Загрузка с сервера FDSN"),
     TrNoop("Выбор откликов для записи"),
     TrNoop("Загрузить с сервера FDSN…"),
+    TrNoop("полюсы и нули"),
+    TrNoop("полный отклик (FAP)"),
+    TrNoop("Проверить"),
 };
 // clang-format on
 

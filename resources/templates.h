@@ -143,7 +143,11 @@ inline constexpr int IDC_DSN_DRIVER = 1111;      // combo
 inline constexpr int IDC_DSN_ATTRIBUTES = 1112;  // edit: key=value lines
 
 // Which block of a file of several to load (142).
-inline constexpr int IDC_BLOCK_LIST = 1110;  // list
+inline constexpr int IDC_BLOCK_LIST = 1110;       // list
+inline constexpr int IDC_BLOCK_POLE_ZERO = 1111;  // radio "полюсы и нули"
+inline constexpr int IDC_BLOCK_FULL = 1112;       // radio "полный отклик (FAP)"
+inline constexpr int IDC_BLOCK_CHECK = 1113;      // button "Проверить"
+inline constexpr int IDC_BLOCK_FINDINGS = 1114;   // edit: the findings of the check
 
 // A request to an FDSN station service (143).
 inline constexpr int IDC_FDSN_SERVICE = 1120;   // editable combo: the service's base address

@@ -11,7 +11,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 . scripts/packages.sh
 veskarin_ensure_packages qt6-l10n-tools
-dirs=(app platform resources import fetch browse response print db formats model cli)
+dirs=(app platform settings resources import fetch browse response print db formats model cli)
 /usr/lib/qt6/bin/lupdate -locations none -no-obsolete -extensions cpp,h \
   -tr-function-alias qtTrId+=Tr,QT_TRID_NOOP+=TrNoop "${dirs[@]}" -ts translations/veskarin_en.ts \
   2> >(grep -v "has no source" >&2)

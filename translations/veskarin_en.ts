@@ -51,10 +51,6 @@
         <source></source>
         <translation>the program&apos;s version</translation>
     </message>
-    <message id="Без параметров программа читает Veskarin.ini в рабочей папке, затем KVQ.ini в /etc; при первом запуске она предлагает создать собственную базу данных SQLite.">
-        <source></source>
-        <translation>Without arguments the program reads Veskarin.ini in the working folder, then KVQ.ini in /etc; on a first start it offers to create a SQLite database of its own.</translation>
-    </message>
     <message id="Руководство: man veskarin, меню «Справка».">
         <source></source>
         <translation>Manual: man veskarin, menu &quot;Help&quot;.</translation>
@@ -167,17 +163,9 @@
         <source></source>
         <translation>Could not write the ODBC data source &quot;Veskarin&quot; into the file ~/.odbc.ini.</translation>
     </message>
-    <message id="База данных создана. Записать в неё образцы откликов (станции VSK и TMK сети XX)?">
-        <source></source>
-        <translation>The database has been created. Store the sample responses in it (stations VSK and TMK of network XX)?</translation>
-    </message>
     <message id="Не все образцы удалось записать:">
         <source></source>
         <translation>Not every sample could be stored:</translation>
-    </message>
-    <message id="Не удалось записать файл настроек ">
-        <source></source>
-        <translation>Could not write the settings file </translation>
     </message>
     <message id="При следующем запуске выберите источник данных «Veskarin» в окне подключения.">
         <source></source>
@@ -417,11 +405,11 @@
     </message>
     <message id="STARTDATE (гггг.ММ.дд чч:мм:сс)">
         <source></source>
-        <translation>STARTDATE (yyyy.MM.dd hh:mm:ss)</translation>
+        <translation>STARTDATE yyyy.MM.dd hh:mm:ss</translation>
     </message>
     <message id="ENDDATE (гггг.ММ.дд чч:мм:сс)">
         <source></source>
-        <translation>ENDDATE (yyyy.MM.dd hh:mm:ss)</translation>
+        <translation>ENDDATE yyyy.MM.dd hh:mm:ss</translation>
     </message>
     <message id="Применить">
         <source></source>
@@ -1083,10 +1071,6 @@
         <source></source>
         <translation>Needed: --new-start and one of --new-end or --open (see --help)</translation>
     </message>
-    <message id="Не задан источник данных: odbc=DSN или --dsn DSN">
-        <source></source>
-        <translation>No data source given: odbc=DSN or --dsn DSN</translation>
-    </message>
     <message id="нет подключения к базе данных">
         <source></source>
         <translation>not connected to a database</translation>
@@ -1302,6 +1286,30 @@
     <message id="Выбор отклика из файла">
         <source></source>
         <translation>Choice of a response from the file</translation>
+    </message>
+    <message id="полюсы и нули">
+        <source></source>
+        <translation>poles and zeros</translation>
+    </message>
+    <message id="полный отклик (FAP)">
+        <source></source>
+        <translation>complete response (FAP)</translation>
+    </message>
+    <message id="Проверить">
+        <source></source>
+        <translation>Check</translation>
+    </message>
+    <message id="Нарушений правил отклика не найдено">
+        <source></source>
+        <translation>No breach of the response rules found</translation>
+    </message>
+    <message id="ошибка">
+        <source></source>
+        <translation>error</translation>
+    </message>
+    <message id="предупреждение">
+        <source></source>
+        <translation>warning</translation>
     </message>
     <message id="давление">
         <source></source>
@@ -1714,6 +1722,78 @@
     <message id="запись рядом с другими), filled, replaced">
         <source></source>
         <translation>row beside others), filled, replaced</translation>
+    </message>
+    <message id="Настройки подключения к базе данных не найдены, но собственная база данных программы уже есть:">
+        <source></source>
+        <translation>No database connection settings were found, but the program&apos;s own database is already there:</translation>
+    </message>
+    <message id="(источник данных ODBC «Veskarin»)">
+        <source></source>
+        <translation>(the ODBC data source &quot;Veskarin&quot;)</translation>
+    </message>
+    <message id="Подключиться к ней? Её записи остаются как есть.">
+        <source></source>
+        <translation>Connect to it? Its rows stay as they are.</translation>
+    </message>
+    <message id="База данных подключена.">
+        <source></source>
+        <translation>The database is connected.</translation>
+    </message>
+    <message id="База данных создана.">
+        <source></source>
+        <translation>The database has been created.</translation>
+    </message>
+    <message id="Записать в неё образцы откликов (станции VSK и TMK сети XX)?">
+        <source></source>
+        <translation>Store the sample responses in it (stations VSK and TMK of network XX)?</translation>
+    </message>
+    <message id="Не удалось записать настройки в файл ">
+        <source></source>
+        <translation>Could not write the settings into the file </translation>
+    </message>
+    <message id="Без параметров программа читает Veskarin.ini в рабочей папке (когда его там нет, в ~/.config/veskarin), затем KVQ.ini в /etc; при первом запуске она предлагает создать собственную базу данных SQLite.">
+        <source></source>
+        <translation>Without arguments the program reads Veskarin.ini in the working folder (where there is none, in ~/.config/veskarin), then KVQ.ini in /etc; on a first start it offers to create a SQLite database of its own.</translation>
+    </message>
+    <message id="неизвестный параметр ">
+        <source></source>
+        <translation>unknown option </translation>
+    </message>
+    <message id="не удалось подключиться к дисплею ">
+        <source></source>
+        <translation>cannot connect to the display </translation>
+    </message>
+    <message id="окну программы нужен графический дисплей, а переменная DISPLAY не задана">
+        <source></source>
+        <translation>the program&apos;s window needs a graphical display, and DISPLAY is not set</translation>
+    </message>
+    <message id="без дисплея работает veskarin-cli">
+        <source></source>
+        <translation>veskarin-cli works without one</translation>
+    </message>
+    <message id="Не задан источник данных: odbc=DSN или --dsn DSN, или файл Veskarin.ini, который читает окно программы">
+        <source></source>
+        <translation>No data source given: odbc=DSN or --dsn DSN, or a Veskarin.ini file as the program&apos;s window reads it</translation>
+    </message>
+    <message id="Файл(SAC): ">
+        <source></source>
+        <translation>File (SAC): </translation>
+    </message>
+    <message id="Файл(FAP): ">
+        <source></source>
+        <translation>File (FAP): </translation>
+    </message>
+    <message id="до настоящего времени">
+        <source></source>
+        <translation>until now</translation>
+    </message>
+    <message id="Без источника данных — настройки Veskarin.ini, как их читает окно программы">
+        <source></source>
+        <translation>Without a data source: the settings of Veskarin.ini as the program&apos;s window reads them</translation>
+    </message>
+    <message id="(рабочая папка, затем ~/.config/veskarin), затем KVQ.ini.">
+        <source></source>
+        <translation>(the working folder, then ~/.config/veskarin), then KVQ.ini.</translation>
     </message>
     <message id="Сервер перенаправил запрос на адрес, по которому программа не переходит (переход возможен только на https или на тот же сервер):">
         <source></source>

@@ -1,16 +1,38 @@
 #include "import/ui/block_choice_dlg.h"
 
 #include <QListWidget>
+#include <vector>
 
 #include "formats/translate.h"
 #include "resources/templates.h"
+#include "response/response_rules.h"
 
 namespace veskarin {
+
+std::string BlockFindingsText(std::span<const ResponseBlock> blocks) {
+    std::vector<ChannelEpoch> epochs;
+    epochs.reserve(blocks.size());
+    for (const ResponseBlock& b : blocks) epochs.push_back(b.epoch);
+    std::vector<std::vector<const RuleFinding*>> byBlock(blocks.size());
+    const std::vector<RuleFinding> findings = CheckResponseRules(epochs);
+    for (const RuleFinding& f : findings) byBlock[f.epoch].push_back(&f);
+    if (findings.empty()) return Tr("Нарушений правил отклика не найдено") + "\r\n";
+    std::string text;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (byBlock[i].empty()) continue;
+        text += std::to_string(i + 1) + ". " + BlockChoiceLine(blocks[i]) + "\r\n";
+        for (const RuleFinding* f : byBlock[i])
+            text += "    " + f->rule + "  " + (f->error ? Tr("ошибка") : Tr("предупреждение")) +
+                    ": " + f->message + "\r\n";
+    }
+    return text;
+}
 
 CBlockChoiceDlg::CBlockChoiceDlg(std::span<const ResponseBlock> blocks, Dialog* parent)
     : Dialog(IDD_BLOCK_CHOICE, parent), m_blocks(blocks) {
     // a double click on a line loads that block at once
     OnCommand(IDC_BLOCK_LIST, Event::DoubleClick, [this] { OnOK(); });
+    OnCommand(IDC_BLOCK_CHECK, Event::Click, [this] { OnCheck(); });
 }
 
 bool CBlockChoiceDlg::OnInitDialog() {
@@ -30,13 +52,17 @@ bool CBlockChoiceDlg::OnInitDialog() {
             item->setForeground(widget->palette().color(QPalette::Disabled, QPalette::Text));
     }
     list.SetCurSel(static_cast<int>(NewestBlock(m_blocks)));
+    CheckDlgButton(IDC_BLOCK_POLE_ZERO, true);
     return true;
 }
+
+void CBlockChoiceDlg::OnCheck() { SetDlgItemText(IDC_BLOCK_FINDINGS, BlockFindingsText(m_blocks)); }
 
 void CBlockChoiceDlg::OnOK() {
     const int sel = List(IDC_BLOCK_LIST).GetCurSel();
     if (sel < 0) return;  // nothing chosen: the question stays
     m_nChoice = static_cast<std::size_t>(sel);
+    m_bFull = IsDlgButtonChecked(IDC_BLOCK_FULL);
     EndDialog(IDOK);
 }
 

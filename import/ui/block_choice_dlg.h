@@ -1,9 +1,11 @@
 #pragma once
 // The question which block of a response file of several (epochs, channels) to load: one line
 // per block, the newest that can be loaded preselected, those that cannot greyed with their
-// reason.
+// reason; whether to load its poles and zeros or the FAP table of its complete response; and,
+// on request, the findings of the response rules over all the file's epochs.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "import/response_blocks.h"
@@ -16,12 +18,16 @@ public:
     CBlockChoiceDlg(std::span<const ResponseBlock> blocks, Dialog* parent);
 
     std::size_t m_nChoice = 0;  // after OK: the chosen block
+    bool m_bFull = false;       // after OK: the complete response (FAP) rather than poles and zeros
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
+    // Runs the response rules over every block's epoch and lists the findings by block.
+    void OnCheck();
+
     std::span<const ResponseBlock> m_blocks;
 };
 
@@ -41,5 +47,10 @@ protected:
 private:
     std::span<const ResponseBlock> m_blocks;
 };
+
+// The findings of the response rules over the blocks' epochs, one line per finding (CR LF),
+// grouped by block in the list's order: "N. NET.STA.LOC.CHA  start – end", then each finding
+// indented as "rule  error|warning: message"; a line saying so when there is none.
+std::string BlockFindingsText(std::span<const ResponseBlock> blocks);
 
 }  // namespace veskarin

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "formats/translate.h"
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 #include "resources/templates.h"
 
 namespace veskarin {

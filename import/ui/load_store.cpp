@@ -77,7 +77,7 @@ void LoadStorePanel::LoadFromFile() {
 
     // The dialog made the file's folder the current directory; the file is opened by name.
     const std::string fileName = FileNameOf(*path);
-    const ResponseFile file = ReadResponseFile(fileName, [this]() -> std::optional<FileFormat> {
+    ResponseFile file = ReadResponseFile(fileName, [this]() -> std::optional<FileFormat> {
         CFileFormatDlg dlg(false, &m_dlg);
         if (dlg.DoModal() != IDOK) return std::nullopt;
         return static_cast<FileFormat>(dlg.m_nChoice);
@@ -104,6 +104,9 @@ void LoadStorePanel::LoadFromFile() {
         CBlockChoiceDlg choice(file.blocks, &m_dlg);
         if (choice.DoModal() != IDOK) return;
         index = choice.m_nChoice;
+        // the complete response of every stage, as the FAP table the companion's store --full
+        // writes (a chain it cannot evaluate is refused below, saying why)
+        if (choice.m_bFull) CompleteResponseBlock(file.blocks[index]);
     }
     if (const ResponseBlock& block = file.blocks[index]; !block.epoch.refusal.empty()) {
         // Said of the load: a reason of its own, or what a refusal to store names.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -23,10 +25,12 @@ struct CliRun {
 
 // Runs veskarin-cli with args (shell words), capturing stdout and stderr; `env` sets
 // variables for it (env(1) words).
-CliRun Cli(const std::string& args, const std::string& env = {}) {
-    const std::string errors = ::testing::TempDir() + "veskarin_cli_stderr";
-    const std::string command = (env.empty() ? std::string() : "env " + env + " ") + VESKARIN_CLI +
-                                " " + args + " 2>" + errors;
+CliRun RunProgram(const std::string& program, const std::string& args, const std::string& env) {
+    // A file of this process's own: the cases of this file run as processes side by side.
+    const std::string errors =
+        ::testing::TempDir() + "veskarin_cli_stderr." + std::to_string(::getpid());
+    const std::string command = (env.empty() ? std::string() : "env " + env + " ") + program +
+                                " " + args + " 2>" + errors + " </dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     CliRun r{-1, {}, {}};
     if (!pipe) return r;
@@ -37,6 +41,10 @@ CliRun Cli(const std::string& args, const std::string& env = {}) {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = veskarin::test::ReadFile(errors);
     return r;
+}
+
+CliRun Cli(const std::string& args, const std::string& env = {}) {
+    return RunProgram(VESKARIN_CLI, args, env);
 }
 
 std::string Fixture(const std::string& name) { return std::string(VESKARIN_FIXTURES) + "/" + name; }
@@ -255,6 +263,43 @@ TEST(CliLanguage, FollowsTheOptionAndTheLocale) {
     const CliRun version = Cli("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("veskarin-cli 2014.03.03 (", 0), 0u) << version.out;
+}
+
+// The window program on a terminal: without a display it says so in one line and ends with 1
+// (not Qt's abort); an option it does not know is refused with the usage, as a bad --lang is.
+TEST(WindowProgram, SaysInOneLineWhatItLacksAndRefusesUnknownOptions) {
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VESKARIN_LANG=en";
+    const struct {
+        std::string env;
+        const char* args;
+        int status;
+        const char* err;  // the whole of stderr, or its beginning when it ends in "…"
+        // clang-format off
+    } cases[] = {
+        {noDisplay, "", 1, "veskarin: the program's window needs a graphical display, and DISPLAY "
+                           "is not set; veskarin-cli works without one\n"},
+        {noDisplay, "odbc=A user=B password=C VSK", 1, "veskarin: the program's window needs a "
+                           "graphical display, and DISPLAY is not set; veskarin-cli works without one\n"},
+        {"-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:9999 VESKARIN_LANG=en", "", 1,
+         "veskarin: cannot connect to the display :9999; veskarin-cli works without one\n"},
+        {noDisplay, "--frobnicate", 2, "veskarin: unknown option --frobnicate\n\nUsage: veskarin …"},
+        {noDisplay, "VSK -x", 2, "veskarin: unknown option -x\n\nUsage: veskarin …"},
+        {noDisplay, "--lang de", 2, "veskarin: --lang takes en or ru\n\nUsage: veskarin …"},
+        {"-u DISPLAY VESKARIN_LANG=ru", "--frobnicate", 2,
+         "veskarin: неизвестный параметр --frobnicate\n\nИспользование: veskarin …"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env + " " + c.args);
+        const CliRun r = RunProgram(VESKARIN_WINDOW_PROGRAM, c.args, c.env);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        const std::string expected = c.err;
+        if (expected.ends_with("…"))
+            EXPECT_TRUE(r.err.starts_with(expected.substr(0, expected.size() - 3))) << r.err;
+        else
+            EXPECT_EQ(r.err, expected);
+    }
 }
 
 // A password file others may read, or none that can be read, is refused before any

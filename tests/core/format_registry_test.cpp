@@ -100,6 +100,8 @@ TEST(FormatRegistry, LayoutEdges) {
         {"a data centre's header without a rule", "* STATION : ABC\nZEROS 0\n", kDataCentre},
         {"an asterisk that names no field", "* a comment\nZEROS 0\n", kHeaderless},
         {"the hash header", "# Station ABC\nZEROS 0\n", kHash},
+        {"comment lines like the hash header over a RESP channel",
+         "# Station ABC\n#\n B050F03     Station:     ABC\n", kResp},
         {"CAL2 with a PAZ2 stage", cal2 + "PAZ2  1 V  0.1E+01                 0   0.0    0   0 \n", kGse2Paz},
         {"CAL2 with a PAZ2 stage after others", cal2 + "DIG2  2 0.4E+06\nPAZ2  1 V  1.0\n", kGse2Paz},
         {"CAL2 with a FAP2 table", cal2 + "FAP2 0  C                 3 KVQ\n1 2 3\n", kFapCal2},

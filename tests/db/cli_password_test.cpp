@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "cli/db_commands.h"
+#include "settings/connection_settings.h"
+#include "settings/system_dirs.h"
 #include "tests/core/test_files.h"
 #include "tests/db/companion_fixture.h"
 #include "tests/db/test_databases.h"
@@ -42,14 +44,15 @@ protected:
         std::string err;
     };
     // `list` of the companion in this process, connecting with `connection`; its stderr kept.
-    Outcome List(std::vector<std::string> connection) {
+    Outcome List(std::vector<std::string> connection, bool named = true) {
         const std::string errors = dir + "/stderr";
         std::fflush(stderr);
         const int saved = dup(2);
         const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(file, 2);
         close(file);
-        std::vector<std::string> args{"--dsn", engine().dsn, "--user", engine().user};
+        std::vector<std::string> args;
+        if (named) args = {"--dsn", engine().dsn, "--user", engine().user};
         args.insert(args.end(), connection.begin(), connection.end());
         const int status = cli::FindDbCommand("list")->run(args);
         std::fflush(stderr);
@@ -102,6 +105,48 @@ TEST_P(CliPasswordTest, TheFirstLineIsThePasswordAndAWrongOneIsRefusedAsOnTheCom
     setenv("VESKARIN_PASSWORD", right.c_str(), 1);
     EXPECT_EQ(List({"--password-file", PasswordFile(right + "-wrong\n")}).status,
               cli::kExitDatabase);
+}
+
+// With no data source given, the companion connects with the settings file the window
+// reads: the working folder's Veskarin.ini, or the user's own where the folder has none, its
+// protected password unprotected; a user or password given still wins.
+TEST_P(CliPasswordTest, WithoutADataSourceTheWindowsSettingsFileConnects) {
+    unsetenv("VESKARIN_PASSWORD");
+    const std::string right = engine().password;
+    const std::string folder = dir + "/work", config = dir + "/config";
+    fs::create_directories(folder);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::string before = CurrentDirectory();
+    SetCurrentDirectory(folder);
+    struct Case {
+        const char* what;
+        const char* file;  // "folder", "user" or none
+        std::string password;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"the working folder's file", "folder", right, {}, cli::kExitOk},
+        {"the user's own file", "user", right, {}, cli::kExitOk},
+        {"the file's wrong password", "user", right + "-wrong", {}, cli::kExitDatabase},
+        {"a password given wins", "user", right + "-wrong", {"password=" + right}, cli::kExitOk},
+        {"no file", nullptr, right, {}, cli::kExitUsage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        fs::remove(folder + "/Veskarin.ini");
+        if (c.file) {
+            const std::string path = std::string(c.file) == "folder" ? folder + "/Veskarin.ini"
+                                                                     : UserIniPath();
+            ASSERT_TRUE(WriteConnectionSettings(path, true, engine().dsn, engine().user,
+                                                c.password));
+            EXPECT_NE(ReadFile(path).find("PASSWORD=enc1:"), std::string::npos) << "kept protected";
+        }
+        const Outcome o = List(c.args, false);
+        EXPECT_EQ(o.status, c.status) << o.err;
+    }
+    SetCurrentDirectory(before);
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, CliPasswordTest, ::testing::ValuesIn(ServerEngines()),

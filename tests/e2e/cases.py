@@ -605,6 +605,47 @@ def case_block_choice_not_loadable(x, case):
     exit_program(x, app, main)
 
 
+def case_block_choice_complete_response(x, case):
+    # A RESP file of three channels: a seismometer whose A0 is a little off, a pressure channel
+    # whose coefficient stage has no decimation or gain, and a closed epoch of ANMO.
+    path = os.path.join(case.work, "three.resp")
+    with open(path, "wb") as out:
+        for name in ("RESP.BW.FURT..EHZ", "RESP.SG.ST..LDO", "RESP.ANMO.IU.00.BHZ"):
+            with open(os.path.join(SOURCE, "tests", "core", "resp", name), "rb") as f:
+                out.write(f.read())
+    app, main = start_main(x, case)
+    x.click(main, MAIN, "IDC_LOAD_FROM_FILE")
+    file_dialog(x, app, path)
+    dlg = x.wait_window(app, "Выбор отклика из файла", exact=True)
+    x.click(dlg, BLOCKS, "IDC_BLOCK_FULL", dx=6)  # "полный отклик (FAP)"
+    x.click(dlg, BLOCKS, "IDC_BLOCK_CHECK")  # "Проверить"
+    x.settle(0.5)
+    x.shot(dlg, "01_findings.png")
+    findings = x.read_text(dlg, BLOCKS, "IDC_BLOCK_FINDINGS")
+    check(findings.startswith("1. BW.FURT..EHZ  2001.01.01 00:00:00\n    A0  предупреждение: ") and
+          "2. SG.ST..LDO  1997.02.01 00:00:00\n    404  ошибка: звено 2" in findings and
+          "IU.ANMO" not in findings, "the findings are %r" % findings)
+    x.click_row(dlg, BLOCKS, "IDC_BLOCK_LIST", 2)
+    x.click(dlg, BLOCKS, "IDOK")  # "Загрузить"
+    x.wait_gone(app, "Выбор отклика из файла")
+    text = x.read_text(main, MAIN, "IDC_FILE_TEXT")
+    check(text.startswith(" 0.0010000  ") and "SAC" not in text, "not a FAP table: %r" % text[:200])
+    x.shot(main, "02_loaded.png")
+    x.click(main, MAIN, "IDC_STORE_TO_DB")  # "ЗАПИСАТЬ В БАЗУ"
+    answer_box(x, app, "Запись информации в базу данных")
+    exit_program(x, app, main)
+    # The companion stores the same block into the second database: the same row.
+    subprocess.run([os.environ["VESKARIN_CLI_BIN"], "store", "--dsn", "E2E2", "--user", "", "--full",
+                    "--block", "3", path], check=True, capture_output=True)
+    row = "SELECT NETWORK,STA,LOCATION,CHAN,STARTDATE,ENDDATE,SAC,FAP FROM CALIBRATION WHERE STA='ANMO'"
+    by_window = case.query(row)
+    by_cli = case.query(row, os.path.join(case.work, "e2e2.db"))
+    check(len(by_window) == 1 and by_window[0][:4] == ("IU", "ANMO", "00", "BHZ") and
+          not by_window[0][6] and by_window[0][7].startswith(" 0.0010000  "), "stored %r" % by_window)
+    check(by_window == by_cli, "the window stored %r, the companion %r" % (by_window, by_cli))
+    check(by_window[0][7].replace("|", "\n").strip() == text.strip(), "the stored table is not the panel's")
+
+
 def screen_pixels(x, wid, name):
     """The whole screen's picture as `name`, and two of its pixels inside window wid: its middle
     and a point near its top left corner, each (red, green, blue)."""

@@ -111,4 +111,43 @@ if find_window "Первый запуск" >/dev/null; then
   fail "the next start asked again"
 fi
 xdotool key alt+F4
+wait_ended() {
+  for _ in $(seq 50); do pgrep -u "$user" -x veskarin >/dev/null || return 0; sleep 0.2; done
+  fail "the program did not end after Alt+F4"
+}
+wait_ended
+
+# ---- the program's own database found again, in a start in / -------------------------------
+# The user re-dates a sample's row; the settings file goes, and the program starts in / as the
+# desktop entry starts it (nobody cannot write there).
+cli() { (cd / && as_user "$usr/bin/veskarin-cli" "$@"); }
+cli redate odbc=Veskarin user= password= --network XX --station VSK --channel BHE --location 00 \
+  --start "2021.06.01 00:00:00" --new-start "2022.03.04 05:06:07" --open >"$work/redate.log" 2>&1 \
+  || fail "the companion could not re-date the row"
+rows=$(cli list odbc=Veskarin user= password=)
+[[ "$rows" == *"2022.03.04 05:06:07"* ]] || fail "the re-dated row is not listed: $rows"
+rm "$home/Veskarin.ini"
+(cd / && as_user "$usr/bin/veskarin") >"$work/third.log" 2>&1 &
+pids+=($!)
+offer=$(wait_window "Первый запуск")
+shot "$offer" 5-existing-database.png
+xdotool key Return   # "Да": connect to it
+main=$(wait_window "Veskarin (v2014.03.03) DSN: Veskarin")
+shot "$main" 6-existing-database-window.png
+find_window "Первый запуск" >/dev/null && fail "the samples were offered over the user's rows"
+[ "$(cli list odbc=Veskarin user= password=)" = "$rows" ] || fail "the rows changed: $(cli list odbc=Veskarin user= password=)"
+grep -q '^ODBC=Veskarin' "$home/.config/veskarin/Veskarin.ini" \
+  || fail "no Veskarin.ini in the user's settings folder"
+[ -e /Veskarin.ini ] && fail "a Veskarin.ini in /"
+xdotool key alt+F4
+wait_ended
+
+# The next start in / connects at once, and the companion in / reads the same settings.
+(cd / && as_user "$usr/bin/veskarin") >"$work/fourth.log" 2>&1 &
+pids+=($!)
+main=$(wait_window "Veskarin (v2014.03.03) DSN: Veskarin")
+find_window "Первый запуск" >/dev/null && fail "the start in / asked again"
+xdotool key alt+F4
+wait_ended
+[ "$(cli list)" = "$rows" ] || fail "veskarin-cli list without a data source: $(cli list 2>&1)"
 echo "package_first_start: all good (screenshots in $shots)"

@@ -34,8 +34,13 @@ usr=$root/usr
 # ---- its files ----------------------------------------------------------------------------------
 desktop=$usr/share/applications/veskarin.desktop
 grep -qx 'Name=Veskarin' "$desktop" || fail "desktop entry without Name=Veskarin"
-# Cyrillic letters begin with the bytes D0 or D1 in UTF-8
-LC_ALL=C grep -q $'^Comment=.*[\xd0\xd1]' "$desktop" || fail "desktop entry without a Russian comment"
+# Cyrillic letters begin with the bytes D0 or D1 in UTF-8: the default comment is English, its
+# Russian translation beside it.
+LC_ALL=C grep -q $'^Comment=.*[\xd0\xd1]' "$desktop" && fail "the desktop entry's default comment is not English"
+LC_ALL=C grep -q '^Comment=[A-Z]' "$desktop" || fail "desktop entry without an English comment"
+LC_ALL=C grep -q $'^Comment\\[ru\\]=.*[\xd0\xd1]' "$desktop" || fail "desktop entry without a Russian comment"
+# A desktop start runs in a folder of its own choosing: the entry names it.
+grep -qx 'Path=/' "$desktop" || fail "desktop entry without Path=/"
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ -x "$usr/bin/$exec_name" ] || fail "desktop entry starts $exec_name, which the package lacks"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
@@ -47,6 +52,19 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$dims" = "${size}x${size}" ] || fail "icon $png is '$dims'"
 done
 grep -q '^License: Expat' "$usr/share/doc/veskarin/copyright" || fail "the copyright file names no MIT (Expat) licence"
+# The documents compressed, as Debian's policy wants; the README is the installed user's, and
+# every installed path it names is in the package.
+doc=$usr/share/doc/veskarin
+for file in README.md CHANGELOG.md; do
+  [ -f "$doc/$file.gz" ] || fail "no $file.gz in /usr/share/doc/veskarin"
+  [ -e "$doc/$file" ] && fail "$file is not compressed"
+done
+readme=$(zcat "$doc/README.md.gz" 2>/dev/null)
+[[ "$readme" == *"~/.config/veskarin/Veskarin.ini"* ]] || fail "the installed README does not tell of the user's settings file"
+for path in $(grep -o '/usr/share/[A-Za-z0-9_./-]*[A-Za-z0-9_]' <<<"$readme" | sort -u); do
+  [ -e "$root$path" ] || fail "the installed README names $path, which the package lacks"
+done
+grep -q 'docs/\|screenshots/' <<<"$readme" && fail "the installed README points into the source tree"
 # Manual pages in English and Russian, each with a NAME line whatis and apropos can read.
 for dir in man1 ru/man1; do
   for page in veskarin veskarin-cli; do
@@ -54,6 +72,12 @@ for dir in man1 ru/man1; do
     [ -f "$man_file" ] || { fail "no manual page $dir/$page"; continue; }
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "manual page $dir/$page: $warnings"
+    if [ "$dir" = man1 ]; then
+      # The English pages read whole in the C locale: no Cyrillic, which prints blank there.
+      warnings=$(env -u LC_ALL LANG=C MANWIDTH=80 man --warnings -l "$man_file" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "manual page $dir/$page under LANG=C: $warnings"
+      LC_ALL=C zgrep -q $'[\xd0\xd1]' "$man_file" && fail "the English manual page $page holds Cyrillic"
+    fi
     lexgrog "$man_file" | grep -q "\"$page - " || fail "manual page $dir/$page has no NAME line: $(lexgrog "$man_file")"
   done
 done
@@ -101,6 +125,16 @@ done
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/veskarin" --help) \
   || fail "veskarin --help exits with an error"
 [[ "$help" == *"odbc="*"--version"* ]] || fail "veskarin --help: $help"
+# The window without a display: one line and status 1, no abort.
+status=0
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM VESKARIN_LANG=en "$usr/bin/veskarin" 2>&1) || status=$?
+[ $status -eq 1 ] || fail "veskarin without a display exits with $status"
+[ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && [[ "$said" == "veskarin: "*"display"* ]] \
+  || fail "veskarin without a display says: $said"
+status=0
+said=$(env -u DISPLAY VESKARIN_LANG=en "$usr/bin/veskarin" --lang=en --frobnicate 2>&1) || status=$?
+[ $status -eq 2 ] && [[ "$said" == "veskarin: unknown option --frobnicate"*"Usage: veskarin"* ]] \
+  || fail "veskarin --frobnicate ($status): $said"
 
 # ---- the window ---------------------------------------------------------------------------------
 # The packaged examples go into a fresh SQLite database through the packaged companion; the
@@ -156,6 +190,26 @@ run_window odbc=samples user= password= VSK:BHZ:00
 run_window odbc=samples user= password= ZZZ:BHZ:00
 [ "$(cat "$work/windows")" = "$(printf '%s\n%s' "$title" "Открыть" | sort)" ] \
   || fail "on ZZZ:BHZ:00 the windows were: $(cat "$work/windows")"
+
+# A start in / (as the desktop entry starts it), with no settings file there: the settings
+# come from the user's own folder, and the companion reads the same file.
+mkdir -p "$XDG_CONFIG_HOME/veskarin"
+printf '[DATABASE]\r\nODBC=samples\r\nUSER=\r\nPASSWORD=\r\n' >"$XDG_CONFIG_HOME/veskarin/Veskarin.ini"
+[ -e /Veskarin.ini ] && fail "/ holds a Veskarin.ini of its own"
+(cd / && exec "$usr/bin/veskarin") >"$work/window.log" 2>&1 &
+pid=$!
+pids+=($pid)
+seen=""
+for _ in $(seq 100); do
+  sleep 0.2
+  seen=$(program_windows)
+  [ "$seen" = "$title" ] && break
+done
+[ "$seen" = "$title" ] || fail "a start in / showed: $seen"
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null || true
+listed=$(cd / && "$usr/bin/veskarin-cli" list 2>&1) || fail "veskarin-cli list in / without a data source: $listed"
+[[ "$listed" == *"VSK"* ]] || fail "veskarin-cli list in / lists: $listed"
 
 [ $failures -eq 0 ] || exit 1
 echo "package_installed: all good"

@@ -13,7 +13,7 @@
 
 #include "app/calibration_dlg.h"
 #include "app/settings.h"
-#include "platform/system_dirs.h"
+#include "settings/system_dirs.h"
 #include "platform/test_script.h"
 #include "tests/ui/odbc_sandbox.h"
 #include "tests/ui/ui_test_support.h"

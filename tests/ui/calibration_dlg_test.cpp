@@ -4,7 +4,7 @@
 #include "app/amp_freq_dlg.h"
 #include "app/connect_dlg.h"
 #include "db/statement.h"
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 #include "tests/ui/app_fixture.h"
 
 namespace veskarin::test {
@@ -348,7 +348,7 @@ TEST_F(Closing, ReconnectionRetitlesAndKeepsTheStartDataSource) {
         titleAfter = d.GetWindowText();
         connectedAfter = d.m_db.IsOpen();
     });
-    EXPECT_EQ(titleAfter, "Veskarin   Источник данных: ABC, Пользователь: op");
+    EXPECT_EQ(titleAfter, "Veskarin (v2014.03.03)   Источник данных: ABC, Пользователь: op");
     EXPECT_TRUE(connectedAfter);
     EXPECT_EQ(dsn, "ABC");
     EXPECT_EQ(std::string(g_szStartDSN), "abd");

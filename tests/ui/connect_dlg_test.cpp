@@ -5,7 +5,7 @@
 #include "app/connect_dlg.h"
 #include "app/data_source_editor.h"
 #include "db/statement.h"
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 #include "tests/support/db_query.h"
 #include "tests/ui/app_fixture.h"
 
@@ -115,7 +115,7 @@ TEST_F(ConnectDialog, TestThenOkConnectsTwiceAndRetitlesTheParent) {
     EXPECT_TRUE(QueryLong(handed, "SELECT 1", one));
     EXPECT_EQ(one, 1);
     // That only one connection is left is seen from the servers' side (connect_engines_test).
-    EXPECT_EQ(title.GetWindowText(), "Veskarin   Источник данных: ABC, Пользователь: user");
+    EXPECT_EQ(title.GetWindowText(), "Veskarin (v2014.03.03)   Источник данных: ABC, Пользователь: user");
     for (const RecordedBox& b : script.boxes.boxes) EXPECT_EQ(b.text.find("pw"), std::string::npos);
     title.DestroyWindow();
 }
@@ -232,6 +232,60 @@ TEST_F(ConnectDialog, TheEditorAddsEditsAndRemovesUserSourcesAndTheListIsRefille
         GetPrivateProfileString("New Source", "Driver", "<gone>", OdbcSandbox::Get().userIni()),
         "<gone>");
     EXPECT_EQ(GetPrivateProfileString("ab", "Driver", "", OdbcSandbox::Get().userIni()), "SQLite3");
+}
+
+TEST_F(ConnectDialog, ASourceAddedInTheEditorIsTheOneChosenAndWhatWasTypedStays) {
+    std::string offered, chosen, user, password;
+    on[IDD_DATA_SOURCE] = [&](Dialog& d) {
+        offered = d.GetDlgItemText(IDC_DSN_ATTRIBUTES);  // the only driver: SQLite3
+        d.SetDlgItemText(IDC_DSN_NAME, "Fresh");
+        d.SetDlgItemText(IDC_DSN_ATTRIBUTES, "Database=/tmp/fresh.db\r\n");
+        d.Click(IDOK);
+    };
+    on[IDD_DATA_SOURCES] = [&](Dialog& d) {
+        d.Click(IDC_DSN_ADD);
+        d.Click(IDCANCEL);
+    };
+    Run("ABC", [&](CConnectDlg& d) {
+        d.SetDlgItemText(IDC_CONNECT_USER, "typed");
+        d.SetDlgItemText(IDC_CONNECT_PASSWORD, "pw2");
+        d.Click(IDC_CONNECT_ODBC_ADMIN);
+        chosen = d.GetDlgItemText(IDC_CONNECT_SOURCE);
+        user = d.GetDlgItemText(IDC_CONNECT_USER);
+        password = d.GetDlgItemText(IDC_CONNECT_PASSWORD);
+        d.Click(IDCANCEL);
+    });
+    RemoveUserDataSource("Fresh");
+    EXPECT_EQ(offered, "Database=\r\nTimeout=5000\r\n");
+    EXPECT_EQ(chosen, "Fresh (User DSN)");
+    EXPECT_EQ(user, "typed");
+    EXPECT_EQ(password, "pw2");
+
+    // Nothing added: the entry chosen before stays chosen.
+    on[IDD_DATA_SOURCES] = [](Dialog& d) { d.Click(IDCANCEL); };
+    Run("ABC", [&](CConnectDlg& d) {
+        d.ChooseItem(IDC_CONNECT_SOURCE,
+                     d.Combo(IDC_CONNECT_SOURCE).FindStringExact(-1, "Local (User DSN)"));
+        d.Click(IDC_CONNECT_ODBC_ADMIN);
+        chosen = d.GetDlgItemText(IDC_CONNECT_SOURCE);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(chosen, "Local (User DSN)");
+}
+
+TEST(DataSourceKeys, ANewSourceIsOfferedItsDriversUsualKeys) {
+    const struct {
+        const char* driver;
+        const char* keys;
+    } cases[] = {
+        {"SQLite3", "Database=\r\nTimeout=5000\r\n"},
+        {"PostgreSQL ANSI", "Servername=localhost\r\nPort=5432\r\nDatabase=\r\n"},
+        {"PostgreSQL Unicode", "Servername=localhost\r\nPort=5432\r\nDatabase=\r\n"},
+        {"MariaDB Unicode", "SERVER=localhost\r\nPORT=3306\r\nDATABASE=\r\n"},
+        {"MySQL ODBC 8.0 Unicode Driver", "SERVER=localhost\r\nPORT=3306\r\nDATABASE=\r\n"},
+        {"FreeTDS", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UsualDriverKeys(c.driver), c.keys) << c.driver;
 }
 
 TEST_F(ConnectDialog, TheEditorRefusesANameWithoutTextOrWithReservedCharacters) {

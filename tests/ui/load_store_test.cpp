@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,7 @@
 #include "tests/core/hostile_files.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/real_input.h"
+#include "translations/translations.h"
 
 namespace veskarin::test {
 namespace {
@@ -377,6 +379,67 @@ TEST_F(LoadStore, StoringInsertsThenGoesThroughTheIntervalDialog) {
                       "-4.44 -4.44|CONSTANT 0.4|"}));
         EXPECT_FALSE(IsWaitCursorShown());
     });
+}
+
+// Every text a window shows: its title, its controls' captions and contents, the entries of
+// its lists.
+std::vector<std::string> ShownTexts(Dialog& d) {
+    std::vector<std::string> texts{d.GetWindowText()};
+    for (const ControlTemplate& c : d.Template().controls) {
+        texts.push_back(d.GetDlgItemText(c.id));
+        if (c.kind == ControlKind::ListBox) {
+            const ListBox list = d.List(c.id);
+            for (int i = 0; i < list.GetCount(); ++i) texts.push_back(list.GetText(i));
+        }
+    }
+    return texts;
+}
+
+// Cyrillic letters begin with the bytes D0 to D3 in UTF-8.
+bool HasCyrillic(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0xD0 && b <= 0xD3;
+    });
+}
+
+// In English the right panel, the interval dialog and the date editor show no Russian, an open
+// interval included; what they show is still read back as the intervals they name.
+TEST_F(LoadStore, InEnglishThePanelTheIntervalDialogAndTheDateEditorShowNoRussian) {
+    InstallTranslations("en");
+    Choose(Fixture("abc.sac", kAsteriskSac));
+    std::vector<std::string> interval, editor, panel;
+    on[IDD_INTERVAL] = [&](Dialog& d) {
+        interval = ShownTexts(d);
+        d.Click(IDOK);
+    };
+    on[IDD_DATE_EDITOR] = [&](Dialog& e) {
+        editor = ShownTexts(e);
+        e.Click(IDCANCEL);
+    };
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(IDC_LOAD_FROM_FILE);
+        d.Click(IDC_STORE_TO_DB);
+        d.SetDlgItemText(IDC_FILE_TIME, "2007.01.01 00:00:00");
+        d.Click(IDC_STORE_TO_DB);
+        panel = ShownTexts(d);
+        d.Click(IDC_DATE_EDITOR);
+    });
+    InstallTranslations("ru");
+    ASSERT_FALSE(interval.empty());
+    ASSERT_FALSE(editor.empty());
+    EXPECT_NE(std::find(interval.begin(), interval.end(), "2005.02.01 10:20:30 / until now"),
+              interval.end());
+    EXPECT_NE(std::find(panel.begin(), panel.end(), "File (SAC): abc.sac"), panel.end());
+    for (const auto* texts : {&interval, &editor, &panel})
+        for (const std::string& t : *texts) EXPECT_FALSE(HasCyrillic(t)) << t;
+    // The open interval written in English was read as open: the later row stays open.
+    DbConnection db;
+    db.SetSettings("ABC", "u", "p");
+    ASSERT_TRUE(db.Connect().connected);
+    const std::vector<std::string> rows = Stored(db);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[1].find("2007.01.01 00:00:00 / NULL"), std::string::npos) << rows[1];
 }
 
 // What is stored is what the edits hold when the operator stores, whatever the load put

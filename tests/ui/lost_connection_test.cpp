@@ -12,7 +12,7 @@
 #include "browse/date_editor.h"
 #include "db/statement.h"
 #include "formats/timestamp.h"
-#include "platform/system_dirs.h"
+#include "settings/system_dirs.h"
 #include "platform/test_script.h"
 #include "resources/templates.h"
 #include "tests/db/test_databases.h"

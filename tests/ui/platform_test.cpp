@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,11 +16,11 @@
 #include <QTimer>
 
 #include "formats/translate.h"
-#include "platform/data_protection.h"
+#include "settings/data_protection.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
-#include "platform/profile_file.h"
-#include "platform/system_dirs.h"
+#include "settings/profile_file.h"
+#include "settings/system_dirs.h"
 #include "platform/test_script.h"
 #include "platform/text.h"
 #include "resources/templates.h"
@@ -559,6 +561,59 @@ TEST(Translation, TheEnglishInterfaceTranslatesTemplatesAndKeepsLineBreaks) {
     }
     InstallTranslations("ru");
     EXPECT_EQ(Tr("Запись прошла успешно!"), "Запись прошла успешно!");
+}
+
+}  // namespace
+}  // namespace veskarin
+
+namespace veskarin {
+namespace {
+
+// Every caption of every window fits its control, and every title its window beside the
+// window manager's icon and buttons, in Russian and in English: nothing the operator reads is
+// cut short.
+TEST(Translation, EveryCaptionFitsItsControlAndEveryTitleItsWindow) {
+    test::App();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (const char* language : {"ru", "en"}) {
+        SCOPED_TRACE(language);
+        InstallTranslations(language);
+        for (const DialogTemplate& t : AllDialogTemplates()) {
+            SCOPED_TRACE(t.id);
+            Dialog dlg(t.id);
+            ASSERT_TRUE(dlg.Create());
+            QWidget* window = dlg.Window();
+            const QString title = window->windowTitle();
+            EXPECT_LE(QFontMetrics(bold).horizontalAdvance(title) + 100, window->width())
+                << title.toStdString();
+            // Every label and button, those without an ID of their own among them.
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                QString text;
+                if (auto* l = qobject_cast<QLabel*>(w))
+                    text = l->text();
+                else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                    text = b->text();
+                if (text.isEmpty()) continue;
+                text.remove('&');
+                const QFontMetrics fm = w->fontMetrics();
+                if (qobject_cast<QLabel*>(w)) {
+                    // A label's lines wrap at its width and must all be within its height.
+                    const QRect wrapped =
+                        fm.boundingRect(QRect(0, 0, w->width(), 10000), Qt::TextWordWrap, text);
+                    EXPECT_LE(wrapped.height(), w->height()) << text.toStdString();
+                    EXPECT_LE(wrapped.width(), w->width()) << text.toStdString();
+                    continue;
+                }
+                // A button's lines keep clear of its frame.
+                for (const QString& line : text.split('\n'))
+                    EXPECT_LE(fm.horizontalAdvance(line.trimmed()), w->width() - 6)
+                        << line.toStdString();
+            }
+            dlg.DestroyWindow();
+        }
+    }
+    InstallTranslations("ru");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace veskarin::test {

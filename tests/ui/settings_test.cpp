@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "app/settings.h"
-#include "platform/data_protection.h"
-#include "platform/profile_file.h"
+#include "settings/data_protection.h"
+#include "settings/profile_file.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/real_input.h"
 
@@ -277,6 +277,113 @@ TEST_F(SaveSettings, SettingsTypedAtStartAreOfferedForVeskarinIniAndServeTheNext
     EXPECT_TRUE(state.connected);
     EXPECT_EQ(g_nSettingsSource, SRC_LOCAL_FILE);
     EXPECT_EQ(std::count(script.modalsOpened.begin(), script.modalsOpened.end(), IDD_CONNECT), 0);
+}
+
+// A folder made read-only in place (a bind mount of itself: root ignores permissions) and
+// entered again, as a desktop start in "/" finds it; writable again when this goes.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& dir) : m_dir(dir) {
+        m_ok = ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+               ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
+                   0;
+        m_cwd = CurrentDirectory();
+        SetCurrentDirectory(m_cwd);  // into the mount, if it is the current folder
+    }
+    ~ReadOnlyFolder() {
+        SetCurrentDirectory("/");
+        ::umount2(m_dir.c_str(), MNT_DETACH);
+        SetCurrentDirectory(m_cwd);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::filesystem::path m_dir;
+    std::string m_cwd;
+    bool m_ok = false;
+};
+
+class UserSettings : public SaveSettings {
+protected:
+    std::string UserIni() const { return keys / "veskarin/Veskarin.ini"; }
+};
+
+TEST_F(UserSettings, AStartInAFolderWithoutASettingsFileReadsTheUsersOwnAndTheFolderComesFirst) {
+    struct {
+        const char* name;
+        const char* folderDsn;  // the working folder's Veskarin.ini, or none
+        bool readOnly;
+        const char* connectsTo;
+        // clang-format off
+    } cases[] = {
+        {"a folder that cannot be written", nullptr, true, "Local"},
+        {"a writable folder without a file", nullptr, false, "Local"},
+        {"the working folder's file first", "ABC", false, "ABC"},
+        {"the working folder's file first, read-only", "ABC", true, "ABC"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(LocalIni());
+        std::filesystem::create_directories(keys / "veskarin");
+        WriteSettings(UserIni(), "Local", "", "");
+        if (c.folderDsn) WriteSettings(LocalIni(), c.folderDsn, "", "");
+        g_nSettingsSource = SRC_ARGS_OR_DIALOG;
+        on.erase(IDD_CONNECT);
+        script.modalsOpened.clear();
+        {
+            std::optional<ReadOnlyFolder> frozen;
+            if (c.readOnly) ASSERT_TRUE(frozen.emplace(work.path()).ok());
+            RunMain({});
+        }
+        EXPECT_TRUE(state.connected);
+        EXPECT_EQ(dsn, c.connectsTo);
+        EXPECT_EQ(g_nSettingsSource, SRC_LOCAL_FILE);
+        EXPECT_EQ(std::count(script.modalsOpened.begin(), script.modalsOpened.end(), IDD_CONNECT),
+                  0);
+    }
+}
+
+TEST_F(UserSettings, SettingsChosenInAFolderThatCannotBeWrittenAreKeptInTheUsersOwnFile) {
+    {
+        ReadOnlyFolder frozen(work.path());
+        ASSERT_TRUE(frozen.ok());
+        const Offer offer = Run({}, nullptr, IDC_SAVE_LOCAL, "Local (User DSN)");
+        ASSERT_TRUE(offer.shown);
+    }
+    EXPECT_TRUE(BoxesCaptioned("Сохранение настроек").empty());
+    EXPECT_FALSE(std::filesystem::exists(LocalIni()));
+    EXPECT_EQ(Value(UserIni(), "ODBC"), "Local");
+    EXPECT_EQ(std::filesystem::status(keys / "veskarin").permissions(),
+              std::filesystem::perms::owner_all);
+
+    // The next start in that folder takes them from there, asking nothing.
+    script.modalsOpened.clear();
+    on.erase(IDD_CONNECT);
+    on.erase(IDD_SAVE_SETTINGS);
+    ReadOnlyFolder frozen(work.path());
+    RunMain({});
+    EXPECT_TRUE(state.connected);
+    EXPECT_EQ(dsn, "Local");
+    EXPECT_EQ(std::count(script.modalsOpened.begin(), script.modalsOpened.end(), IDD_CONNECT), 0);
+}
+
+TEST_F(SaveSettings, AFileThatCannotBeWrittenIsReportedWithItsPlaceAndWhy) {
+    WriteSettings(SystemIni(), "abd", "u", "p");
+    const std::string before = ReadFile(SystemIni());
+    Offer offer;
+    {
+        ReadOnlyFolder frozen(system.path());
+        ASSERT_TRUE(frozen.ok());
+        offer = Run({}, "Local (User DSN)", IDC_SAVE_SYSTEM);
+    }
+    ASSERT_TRUE(offer.shown);
+    const auto said = BoxesCaptioned("Сохранение настроек");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "Не удалось записать настройки в файл " + SystemIni() +
+                                ": диск доступен только для чтения.");
+    EXPECT_EQ(said[0].icon(), MB_ICONEXCLAMATION);
+    EXPECT_EQ(ReadFile(SystemIni()), before);
 }
 
 TEST_F(SaveSettings, NoOfferWhenTheStartDialogWasCancelledAndNothingConnected) {

@@ -1,20 +1,25 @@
 // A StationXML file through the real main window: the open dialog offers it, its channel
 // epochs are the lines of the block choice, the chosen epoch fills the panel and is stored
 // with its interval; an epoch that is not ground motion and a broken file are refused with
-// their reason.
+// their reason; the block choice loads an epoch's complete response as the companion's
+// store --full writes it, and lists the response rules' findings beside the blocks.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "db/statement.h"
+#include "formats/stored_form.h"
 #include "formats/timestamp.h"
 #include "resources/templates.h"
 #include "tests/ui/app_fixture.h"
@@ -169,6 +174,176 @@ TEST_F(StationXmlWindow, TheNewestLoadableEpochIsPreselectedAndTheOthersSayWhyNo
         << lines[1];
     EXPECT_EQ(preselected, 0) << "the newest epoch that can be loaded";
     EXPECT_EQ(greyed, (std::vector<bool>{false, true}));
+}
+
+// The companion on the same files and database: what it printed, and its exit status.
+std::string Cli(const std::string& args, int* status = nullptr) {
+    std::FILE* p = ::popen((std::string(VESKARIN_CLI) + " " + args + " 2>&1").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    const int rc = ::pclose(p);
+    if (status) *status = WEXITSTATUS(rc);
+    return out;
+}
+
+// A RESP file of three channels: a seismometer (its A0 a little off), a pressure channel
+// (its coefficient stage without decimation or gain) and a closed epoch of a broadband one.
+class RespBlockChoice : public StationXmlWindow {
+protected:
+    void SetUp() override {
+        StationXmlWindow::SetUp();
+        setenv("VESKARIN_PASSWORD", "p", 1);
+        on[IDD_INTERVAL] = [](Dialog& d) { d.Click(IDOK); };
+        const std::string resp = std::string(VESKARIN_RESP) + "/";
+        WriteFile(file, ReadFile(resp + "RESP.BW.FURT..EHZ") + ReadFile(resp + "RESP.SG.ST..LDO") +
+                            ReadFile(resp + "RESP.ANMO.IU.00.BHZ"));
+        script.chooseFile = [this](const FileDialogRequest&) { return std::optional(file); };
+    }
+    // In the block choice: a click on the radio button `kind`, optionally on "Проверить" (the
+    // findings kept), then a click on line `pick` and on "Загрузить".
+    void ChooseBlock(int pick, int kind, bool check, std::string picture = {}) {
+        on[IDD_BLOCK_CHOICE] = [=, this](Dialog& d) {
+            auto click = [&d](int id) {
+                auto* b = qobject_cast<QAbstractButton*>(d.GetDlgItem(id));
+                ASSERT_NE(b, nullptr) << id;
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+            };
+            click(kind);
+            if (check) {
+                click(IDC_BLOCK_CHECK);
+                auto* edit = qobject_cast<QPlainTextEdit*>(d.GetDlgItem(IDC_BLOCK_FINDINGS));
+                ASSERT_NE(edit, nullptr);
+                findings = edit->toPlainText().toStdString();
+            }
+            const char* dir = std::getenv("VESKARIN_SCREENSHOT_DIR");
+            if (dir && !picture.empty())
+                d.Window()->grab().save(
+                    QString::fromStdString(std::string(dir) + "/" + picture + ".png"));
+            auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(IDC_BLOCK_LIST));
+            ASSERT_NE(list, nullptr);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(pick)).center());
+            click(IDOK);
+        };
+    }
+    // The stored rows: station, start, SAC and FAP texts.
+    std::vector<std::string> Stored(DbConnection& db) {
+        std::vector<std::string> rows;
+        Statement stmt(db);
+        TextColumn& sta = stmt.BindTextColumn(1, 8);
+        TimestampColumn& start = stmt.BindTimestampColumn(2);
+        TextColumn& sac = stmt.BindTextColumn(3, kResponseTextSize);
+        TextColumn& fap = stmt.BindTextColumn(4, kResponseTextSize);
+        EXPECT_TRUE(stmt.ExecDirect("SELECT STA,STARTDATE,SAC,FAP FROM CALIBRATION"));
+        while (stmt.Fetch())
+            rows.push_back(sta.str() + " " + FormatTimestamp(start.value) + " SAC=" +
+                           FromStoredForm(sac.str()) + " FAP=" + FromStoredForm(fap.str()));
+        return rows;
+    }
+
+    const std::string file = work / "three.resp";
+    std::string findings;
+};
+
+// The complete response chosen: the panel holds the FAP table the companion's store --full
+// writes, on its grid from 0.001 Hz to 0.8 of the Nyquist frequency, and the window stores
+// the row the companion stores.
+TEST_F(RespBlockChoice, CompleteResponseLoadsAndStoresAsTheCompanionDoes) {
+    ChooseBlock(2, IDC_BLOCK_FULL, false);
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(FAP): three.resp");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_STATION), "ANMO");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), "2002.11.19 21:07:00 / 2008.06.30 00:00:00");
+        const std::string text = d.GetDlgItemText(IDC_FILE_TEXT);
+        ASSERT_EQ(text.find("SAC"), std::string::npos);
+        // 20 samples per second at the output: from 0.001 Hz to near 8 Hz
+        EXPECT_EQ(std::stod(text), 0.001);
+        const std::string last = text.substr(text.rfind("\r\n", text.size() - 3) + 2);
+        EXPECT_NEAR(std::stod(last), 8.0, 0.02) << last;
+        EXPECT_NE(last.find(" 0.0"), std::string::npos) << "phase written 0.0: " << last;
+        EXPECT_FALSE(d.GetDlgItemText(IDC_FILE_CALIB).empty()) << "CALIB of the table";
+
+        d.Click(IDC_STORE_TO_DB);
+        EXPECT_EQ(Texts("Запись информации в базу данных"),
+                  std::vector<std::string>{"Запись прошла успешно!"});
+        const std::vector<std::string> byWindow = Stored(d.m_db);
+        ASSERT_EQ(byWindow.size(), 1u);
+        EXPECT_EQ(byWindow[0], "ANMO 2002.11.19 21:07:00 SAC= FAP=" + text);
+
+        ASSERT_TRUE(ExecuteOnce(d.m_db, "DELETE FROM CALIBRATION"));
+        int status = -1;
+        const std::string said =
+            Cli("store --dsn ABC --user u --full --block 3 '" + file + "'", &status);
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(Stored(d.m_db), byWindow);
+    });
+}
+
+// "Проверить" lists every epoch's findings under its block, a clean epoch not at all; an
+// epoch that is not ground motion stays refused when its complete response is asked for.
+TEST_F(RespBlockChoice, CheckListsTheFindingsBesideEachBlock) {
+    ChooseBlock(1, IDC_BLOCK_FULL, true, "resp_block_choice_findings");
+    RunMain({}, [&](CCalibrationDlg& d) {
+        d.Click(IDC_LOAD_FROM_FILE);
+        const std::vector<std::string> said = Texts("Ошибка при загрузке файла");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("Эпоха канала не загружается: вход «HPA»", 0), 0u) << said[0];
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
+    });
+    const std::string furt = "1. BW.FURT..EHZ  2001.01.01 00:00:00\n    A0  предупреждение: ";
+    const std::string ldo = "2. SG.ST..LDO  1997.02.01 00:00:00\n    404  ошибка: звено 2";
+    EXPECT_EQ(findings.rfind(furt, 0), 0u) << findings;
+    EXPECT_NE(findings.find(ldo), std::string::npos) << findings;
+    EXPECT_NE(findings.find("    413  ошибка: "), std::string::npos) << findings;
+    EXPECT_EQ(findings.find("3. IU.ANMO"), std::string::npos) << "a clean epoch: " << findings;
+}
+
+// An epoch whose chain holds a stage the program cannot evaluate (a response list): its poles
+// and zeros load, its complete response is refused with the reason the companion gives.
+TEST_F(RespBlockChoice, ACompleteResponseThatCannotBeEvaluatedIsRefusedSayingWhy) {
+    std::string xml = ReadFile(kDir + "/IRIS_single_channel_with_response.xml");
+    const std::size_t from = xml.find("   <Channel "), to = xml.find("</Channel>\n") + 11;
+    std::string earlier = xml.substr(from, to - from);
+    earlier.replace(earlier.find("2599-12-31T23:59:59"), 19, "2012-03-13T08:10:00");
+    earlier.replace(earlier.find("2012-03-13T08:10:00"), 19, "2010-01-01T00:00:00");
+    const std::size_t coefficients = earlier.find("<Coefficients>", earlier.find("<Stage number=\"2\">"));
+    const std::size_t end = earlier.find("</Coefficients>", coefficients) + 15;
+    earlier.replace(coefficients, end - coefficients,
+                    "<ResponseList><InputUnits><Name>V</Name></InputUnits><OutputUnits><Name>"
+                    "COUNTS</Name></OutputUnits><ResponseListElement><Frequency>1</Frequency>"
+                    "<Amplitude>1</Amplitude><Phase>0</Phase></ResponseListElement></ResponseList>");
+    xml.insert(to, earlier);
+    const std::string path = work / "listed.xml";
+    WriteFile(path, xml);
+    script.chooseFile = [path](const FileDialogRequest&) { return std::optional(path); };
+    const std::string companion = Cli("store --dsn ABC --user u --full --block 2 '" + path + "'");
+    // the companion's reason, which the window says of the load
+    const std::string refused = "не записывается в базу: ";
+    const std::size_t at = companion.find(refused);
+    ASSERT_NE(at, std::string::npos) << companion;
+    const std::string reason =
+        companion.substr(at + refused.size(), companion.find('\n', at) - at - refused.size());
+    EXPECT_EQ(reason.rfind("полная характеристика не вычисляется: звено 2 (ResponseList)", 0), 0u)
+        << reason;
+
+    RunMain({}, [&](CCalibrationDlg& d) {
+        ChooseBlock(1, IDC_BLOCK_FULL, false);
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(Texts("Ошибка при загрузке файла"),
+                  std::vector<std::string>{"Эпоха канала не загружается: " + reason +
+                                           ":\r\nlisted.xml"});
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TEXT), "");
+        EXPECT_FALSE(d.IsItemEnabled(IDC_STORE_TO_DB));
+
+        script.boxes.Clear();
+        ChooseBlock(1, IDC_BLOCK_POLE_ZERO, false);
+        d.Click(IDC_LOAD_FROM_FILE);
+        EXPECT_EQ(Texts("Ошибка при загрузке файла"), std::vector<std::string>{});
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_LABEL), "Файл(SAC): listed.xml");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_TIME), "2010.01.01 00:00:00 / 2012.03.13 08:10:00");
+    });
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/data_protection.h"
+#include "settings/data_protection.h"
 #include "formats/translate.h"
 
 #include <fcntl.h>
@@ -13,31 +13,13 @@
 #include <vector>
 
 #include "formats/file_writer.h"
+#include "settings/system_dirs.h"
 
 namespace veskarin {
 
 namespace {
 
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
-
-std::string ConfigHome() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg) return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config";
-}
-
-bool MakeDirectories(const std::string& dir) {
-    std::string path;
-    std::size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = dir.find('/', pos + 1);
-        path = dir.substr(0, pos);
-        if (path.empty()) continue;
-        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
 
 bool KeyFileTooOpen(const std::string& path) {
     struct stat st {};
@@ -78,7 +60,7 @@ bool Ready() {
 
 }  // namespace
 
-std::string DataProtectionKeyPath() { return ConfigHome() + "/veskarin/key"; }
+std::string DataProtectionKeyPath() { return UserSettingsDirectory() + "/key"; }
 
 bool IsProtectedText(std::string_view text) { return text.starts_with(kProtectedPrefix); }
 

@@ -17,9 +17,10 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::string_view fallback, const std::string& path);
 
 // Sets `key` in `section` to `value` (line breaks in the value are dropped).  False when the
-// file cannot be read or written.
+// file cannot be read or written, with the errno of the failure in `error` when given.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& path);
+                               std::string_view value, const std::string& path,
+                               int* error = nullptr);
 
 bool FileExists(const std::string& path);
 

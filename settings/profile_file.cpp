@@ -1,8 +1,10 @@
-#include "platform/profile_file.h"
+#include "settings/profile_file.h"
 
 #include <sys/stat.h>
 
 #include <strings.h>
+
+#include <cerrno>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -86,8 +88,7 @@ std::string WithoutLineBreaks(std::string_view s) {
 }
 
 // A profile file may hold a password: a new one is readable by its owner alone.
-bool ReplaceFile(const std::string& path, const std::string& content) {
-    int error = 0;
+bool ReplaceFile(const std::string& path, const std::string& content, int& error) {
     return WriteWholeFile(path, content, error, kPrivateFile);
 }
 
@@ -122,11 +123,18 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 }
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& path) {
+                               std::string_view value, const std::string& path,
+                               int* error) {
+    int failure = 0;
+    int& reason = error ? *error : failure;
+    reason = 0;
     std::string content;
     if (FileExists(path)) {
         auto read = ReadWholeFile(path);
-        if (!read) return false;
+        if (!read) {
+            reason = errno ? errno : EIO;
+            return false;
+        }
         content = std::move(*read);
     }
     const std::string newLine = WithoutLineBreaks(key) + "=" + WithoutLineBreaks(value);
@@ -179,7 +187,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
             }
         }
     }
-    return ReplaceFile(path, out);
+    return ReplaceFile(path, out, reason);
 }
 
 }  // namespace veskarin
