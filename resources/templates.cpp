@@ -222,8 +222,8 @@ constexpr ControlTemplate kCompare[] = {
     {IDC_STATIC, K::Label, 0, {382, 190, 90, 8}, "Число точек на декаду"},
     {IDC_CMP_POINTS, K::Edit, 0, {474, 188, 39, 12}, ""},  // 1160
     {IDC_CMP_READOUT, K::Edit, MultiLine | ReadOnly | VScroll, {382, 204, 131, 52}, ""},  // 1161
-    {IDC_CMP_RESET, K::PushButton, Group, {382, 261, 64, 14}, "Сбросить масштаб"},  // 1162
-    {IDC_CMP_SAVE, K::PushButton, 0, {449, 261, 64, 14}, "Сохранить..."},  // 1163
+    {IDC_CMP_RESET, K::PushButton, Group, {382, 261, 68, 14}, "Сбросить масштаб"},  // 1162
+    {IDC_CMP_SAVE, K::PushButton, 0, {453, 261, 60, 14}, "Сохранить..."},  // 1163
     {IDC_CMP_PRINT, K::PushButton, 0, {382, 279, 64, 14}, "Печать..."},  // 1164
     {2, K::PushButton, 0, {449, 279, 64, 14}, "Закрыть"},
 };
