@@ -13,6 +13,7 @@
 #include "import/file_loader.h"
 #include "import/response_blocks.h"
 #include "response/calib_value.h"
+#include "response/compared_curve.h"
 #include "response/curve.h"
 #include "response/curve_file.h"
 #include "response/full_response.h"
@@ -154,28 +155,20 @@ const OptionDef kCurveOptions[] = {
 // The complete response of the loaded block, every stage of its chain, on the grid of the
 // options; false (the message printed) when the block has no chain the program evaluates.
 bool PrintFullCurve(const ParsedArgs& p, const LoadedResponse& r) {
-    const auto* pz = std::get_if<PoleZeroResponse>(&r.response);
-    const std::string fault = pz ? FullResponseFault(*pz) : Tr("у таблицы FAP нет звеньев");
+    const std::string fault = CompleteFault(r.response);
     if (!fault.empty()) {
-        std::fprintf(stderr, "%s\n",
-                     (Tr("Полная характеристика не вычисляется: ") + fault).c_str());
+        std::fprintf(stderr, "%s\n", fault.c_str());
         return false;
     }
-    const std::string motion = Value(p, "--motion", "f1");
-    const MotionKind kind = motion == "f"    ? MOTION_DISPLACEMENT
-                            : motion == "f2" ? MOTION_ACCELERATION
-                                             : MOTION_VELOCITY;
-    const ResponseForm form =
-        Value(p, "--form", "counts") == "nm" ? FORM_NM_PER_COUNT : FORM_COUNTS_PER_NM;
-    const bool logX = !Has(p, "--linear");
-    const std::vector<double> grid = FullResponseGrid(
-        Value(p, "--low", "0.001"), Value(p, "--high", "20"), Value(p, "--points", "300"), logX);
-    const std::vector<FullPoint> points = FullResponsePoints(*pz, grid, kind, form);
+    CurveRequest request;
+    if (!ParseCurveRequest(p, request)) return false;
+    request.logX = !Has(p, "--linear");
+    const std::vector<FullPoint> points = CompletePoints(r.response, request);
     if (Has(p, "--precise")) {
         for (const FullPoint& point : points)
             std::printf("%.17g %.17g %.17g\n", point.frequency, point.amplitude, point.phase);
     } else {
-        PrintWithLf(FullResponseListing(points, logX));
+        PrintWithLf(FullResponseListing(points, request.logX));
     }
     return true;
 }

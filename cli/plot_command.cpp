@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
+#include "response/compared_curve.h"
 #include "response/response_plot_file.h"
 
 namespace veskarin::cli {
@@ -20,6 +21,7 @@ namespace {
 struct PlotFile {
     std::string path;
     std::optional<std::string> block;
+    bool full = false;  // its blocks drawn as their complete response
 };
 
 bool IsConnectionArgument(const std::string& a) {
@@ -29,11 +31,12 @@ bool IsConnectionArgument(const std::string& a) {
 
 int Usage() {
     std::fputs(
-        TrText({TrNoop("Использование: veskarin-cli plot [FILE [--block N]]... [--row NET.STA.LOC.CHA@START]... [ПОДКЛЮЧЕНИЕ]"),
+        TrText({TrNoop("Использование: veskarin-cli plot [FILE [--block N] [--full]]... [--row NET.STA.LOC.CHA@START]... [ПОДКЛЮЧЕНИЕ]"),
                 TrNoop("       [--motion f|f1|f2] [--form counts|nm] [--low 0.001] [--high 20] [--points 300]"),
                 TrNoop("       [--reference K] [--width 1600] [--height 1000] -o OUT.png|OUT.svg|OUT.pdf"),
                 TrNoop("Рисует АЧХ и ФЧХ блоков файлов и хранимых записей, как окно «Сравнение откликов»."),
                 TrNoop("Без --block рисуется каждый блок файла; --reference K (от 1) добавляет отношения к кривой K в дБ."),
+                TrNoop("--full после файла рисует полную характеристику всех звеньев его блоков (RESP, StationXML)."),
                 TrNoop("Формат рисунка выбирается расширением OUT.")})
             .c_str(),
         stdout);
@@ -79,7 +82,13 @@ int RunPlot(const std::vector<std::string>& args) {
     ParsedArgs p;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--block" || a == "--row") {
+        if (a == "--full") {
+            if (files.empty() || files.back().full) {
+                std::fputs(TrText({TrNoop("--full относится к файлу перед ним (см. --help)")}).c_str(), stderr);
+                return kExitUsage;
+            }
+            files.back().full = true;
+        } else if (a == "--block" || a == "--row") {
             if (i + 1 == args.size()) {
                 std::fprintf(stderr, TrText({TrNoop("Параметру %s нужно значение")}).c_str(), a.c_str());
                 return kExitUsage;
@@ -154,7 +163,15 @@ int RunPlot(const std::vector<std::string>& args) {
         for (std::size_t k : chosen) {
             const ResponseBlock& block = file.blocks[k];
             if (block.rejected) continue;
-            curves.push_back(CompareEpoch(block.epoch, request));
+            if (!f.full) {
+                curves.push_back(CompareEpoch(block.epoch, request));
+                continue;
+            }
+            if (const std::string fault = CompleteFault(block.epoch.response); !fault.empty()) {
+                std::fprintf(stderr, "%s\n", fault.c_str());
+                return kExitBadInput;
+            }
+            curves.push_back(CompareComplete(block.epoch, request));
         }
     }
     if (!rows.empty()) {

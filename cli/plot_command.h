@@ -7,7 +7,7 @@
 
 namespace veskarin::cli {
 
-// plot FILE [--block N]... [--row NET.STA.LOC.CHA@START]... [ПОДКЛЮЧЕНИЕ] [--motion f|f1|f2]
+// plot FILE [--block N] [--full]... [--row NET.STA.LOC.CHA@START]... [ПОДКЛЮЧЕНИЕ] [--motion f|f1|f2]
 // [--form counts|nm] [--low F] [--high F] [--points N] [--reference K] [--width W]
 // [--height H] -o OUT.png|svg|pdf
 int RunPlot(const std::vector<std::string>& args);

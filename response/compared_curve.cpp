@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <variant>
 
 #include "formats/translate.h"
 #include "model/channel_id.h"
@@ -54,6 +55,33 @@ ComparedCurve CompareEpoch(const ChannelEpoch& epoch, const CurveRequest& reques
     } else {
         for (const ResponsePoint& p : result.points)
             curve.points.push_back({p.frequency, p.amplitude, 0.0});
+    }
+    return curve;
+}
+
+std::string CompleteFault(const Response& response) {
+    const auto* pz = std::get_if<PoleZeroResponse>(&response);
+    const std::string fault = pz ? FullResponseFault(*pz) : Tr("у таблицы FAP нет звеньев");
+    return fault.empty() ? fault : Tr("Полная характеристика не вычисляется: ") + fault;
+}
+
+std::vector<FullPoint> CompletePoints(const Response& response, const CurveRequest& request) {
+    if (!CompleteFault(response).empty()) return {};
+    const std::vector<double> grid = FullResponseGrid(request.lowText, request.highText,
+                                                      request.pointsText, request.logX);
+    return FullResponsePoints(std::get<PoleZeroResponse>(response), grid, request.motion,
+                              request.form);
+}
+
+ComparedCurve CompareComplete(const ChannelEpoch& epoch, const CurveRequest& request) {
+    ComparedCurve curve;
+    curve.channel = DottedId(epoch.id);
+    curve.epochText = EpochLegendText(epoch.interval);
+    curve.family = CURVE_COMPLETE;
+    for (const FullPoint& p : CompletePoints(epoch.response, request)) {
+        double phase = std::remainder(p.phase, 360.0);
+        if (phase <= -180.0) phase += 360.0;
+        curve.points.push_back({p.frequency, p.amplitude, phase});
     }
     return curve;
 }

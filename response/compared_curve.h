@@ -11,6 +11,7 @@
 
 #include "model/channel_epoch.h"
 #include "response/curve.h"
+#include "response/full_response.h"
 
 namespace veskarin {
 
@@ -37,6 +38,18 @@ struct ComparedCurve {
 // The curve of one epoch: amplitudes exactly those of ComputeCurve with `request` (so the
 // drawn points are the listing's), phases of the same motion and form.
 ComparedCurve CompareEpoch(const ChannelEpoch& epoch, const CurveRequest& request);
+
+// Why the epoch's complete response cannot be evaluated, as `curve --full` refuses it
+// ("Полная характеристика не вычисляется: звено 3 (ResponseList)"); empty when it can.
+std::string CompleteFault(const Response& response);
+
+// The complete response on the request's grid, every point as `curve --full` lists it; empty
+// when CompleteFault is not.
+std::vector<FullPoint> CompletePoints(const Response& response, const CurveRequest& request);
+
+// The epoch's complete response as a curve of CURVE_COMPLETE: the points of CompletePoints,
+// the phase brought into (-180, 180].
+ComparedCurve CompareComplete(const ChannelEpoch& epoch, const CurveRequest& request);
 
 // The epoch's interval as the legend writes it: "start – end", or "start –" when open.
 std::string EpochLegendText(const Interval& interval);

@@ -2455,9 +2455,9 @@
         <source></source>
         <translation>  plot FILE...    draw the amplitude and phase of files and rows into PNG, SVG or PDF</translation>
     </message>
-    <message id="Использование: veskarin-cli plot [FILE [--block N]]... [--row NET.STA.LOC.CHA@START]... [ПОДКЛЮЧЕНИЕ]">
+    <message id="Использование: veskarin-cli plot [FILE [--block N] [--full]]... [--row NET.STA.LOC.CHA@START]... [ПОДКЛЮЧЕНИЕ]">
         <source></source>
-        <translation>Usage: veskarin-cli plot [FILE [--block N]]... [--row NET.STA.LOC.CHA@START]... [CONNECTION]</translation>
+        <translation>Usage: veskarin-cli plot [FILE [--block N] [--full]]... [--row NET.STA.LOC.CHA@START]... [CONNECTION]</translation>
     </message>
     <message id="       [--motion f|f1|f2] [--form counts|nm] [--low 0.001] [--high 20] [--points 300]">
         <source></source>
@@ -2482,6 +2482,14 @@
     <message id="--block относится к файлу перед ним (см. --help)">
         <source></source>
         <translation>--block belongs to the file before it (see --help)</translation>
+    </message>
+    <message id="--full относится к файлу перед ним (см. --help)">
+        <source></source>
+        <translation>--full belongs to the file before it (see --help)</translation>
+    </message>
+    <message id="--full после файла рисует полную характеристику всех звеньев его блоков (RESP, StationXML).">
+        <source></source>
+        <translation>--full after a file draws the complete response of every stage of its blocks (RESP, StationXML).</translation>
     </message>
     <message id="--width, --height и --reference принимают целое число">
         <source></source>

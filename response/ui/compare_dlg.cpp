@@ -135,26 +135,40 @@ void CCompareDlg::Tick(int index, bool ticked) {
     list->item(index)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
+bool CCompareDlg::OfferedComplete(int index) const {
+    return index >= 0 && index < static_cast<int>(m_offeredComplete.size()) &&
+           m_offeredComplete[static_cast<std::size_t>(index)];
+}
+
 void CCompareDlg::Refill() {
     if (!m_sources) return;
     const ComparisonSources sources = m_sources->CurrentComparisonSources();
     if (!sources.failure.empty()) MessageBox(sources.failure, {}, MB_ICONEXCLAMATION);
     std::vector<CurveSource> offered;
     std::vector<std::string> kinds;
+    std::vector<bool> complete;
     std::vector<bool> ticked;
-    auto keyOf = [](const std::string& kind, const CurveSource& s) {
-        return kind + DottedId(s.epoch.id) + EpochLegendText(s.epoch.interval) + s.epoch.text;
+    auto keyOf = [](const std::string& kind, bool full, const CurveSource& s) {
+        return kind + (full ? "+" : "") + DottedId(s.epoch.id) +
+               EpochLegendText(s.epoch.interval) + s.epoch.text;
     };
     std::vector<std::string> before;
     for (std::size_t i = 0; i < m_offered.size(); ++i)
-        if (IsTicked(static_cast<int>(i))) before.push_back(keyOf(m_offeredKinds[i], m_offered[i]));
-    auto add = [&](const std::string& kind, const CurveSource& s, bool tick) {
-        const std::string key = keyOf(kind, s);
+        if (IsTicked(static_cast<int>(i)))
+            before.push_back(keyOf(m_offeredKinds[i], m_offeredComplete[i], m_offered[i]));
+    auto offer = [&](const std::string& kind, bool full, const CurveSource& s, bool tick) {
+        const std::string key = keyOf(kind, full, s);
         bool was = false;
         for (const std::string& b : before) was = was || b == key;
         offered.push_back(s);
         kinds.push_back(kind);
+        complete.push_back(full);
         ticked.push_back(m_offered.empty() ? tick : was);
+    };
+    // The complete response of a chain of stages beside its poles and zeros, unticked.
+    auto add = [&](const std::string& kind, const CurveSource& s, bool tick) {
+        offer(kind, false, s, tick);
+        if (CompleteFault(s.epoch.response).empty()) offer(kind, true, s, false);
     };
     for (const CurveSource& s : sources.storedEpochs) add(Tr("БД"), s, false);
     // The right panel's response is one of the file's blocks when the file has several.
@@ -164,13 +178,15 @@ void CCompareDlg::Refill() {
     m_filling = true;
     m_offered = std::move(offered);
     m_offeredKinds = std::move(kinds);
+    m_offeredComplete = std::move(complete);
     if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IDC_CMP_CURVES))) {
         list->clear();
         for (std::size_t i = 0; i < m_offered.size(); ++i) {
             const CurveSource& s = m_offered[i];
-            auto* item = new QListWidgetItem(QString::fromStdString(
-                m_offeredKinds[i] + ": " + DottedId(s.epoch.id) + "  " +
-                EpochLegendText(s.epoch.interval)));
+            std::string label = m_offeredKinds[i] + ": " + DottedId(s.epoch.id) + "  " +
+                                EpochLegendText(s.epoch.interval);
+            if (m_offeredComplete[i]) label += "  " + FamilyName(CURVE_COMPLETE);
+            auto* item = new QListWidgetItem(QString::fromStdString(label));
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(ticked[i] ? Qt::Checked : Qt::Unchecked);
             list->addItem(item);
@@ -204,7 +220,9 @@ void CCompareDlg::Recompute() {
     SetDlgItemText(IDC_CMP_UNIT_COUNTS, UnitLabel(request.motion, FORM_COUNTS_PER_NM));
     m_curves.clear();
     for (std::size_t i = 0; i < m_offered.size(); ++i)
-        if (IsTicked(static_cast<int>(i))) m_curves.push_back(CompareEpoch(m_offered[i].epoch, request));
+        if (IsTicked(static_cast<int>(i)))
+            m_curves.push_back(m_offeredComplete[i] ? CompareComplete(m_offered[i].epoch, request)
+                                                    : CompareEpoch(m_offered[i].epoch, request));
     const ComparisonView full = FullView(m_curves);
     if (!m_zoomed) {
         m_view.lowHz = full.lowHz;
@@ -223,7 +241,9 @@ void CCompareDlg::FillReference() {
     box.ResetContent();
     box.AddString(Tr("нет"));
     for (std::size_t i = 0; i < m_curves.size(); ++i)
-        box.AddString(std::to_string(i + 1) + ": " + m_curves[i].channel + "  " + m_curves[i].epochText);
+        box.AddString(std::to_string(i + 1) + ": " + m_curves[i].channel + "  " +
+                      m_curves[i].epochText +
+                      (m_curves[i].family == CURVE_COMPLETE ? "  " + FamilyName(CURVE_COMPLETE) : ""));
     m_view.reference = keep < static_cast<int>(m_curves.size()) ? keep : -1;
     box.SetCurSel(m_view.reference + 1);
 }

@@ -38,8 +38,10 @@ public:
     // The main window, set right after the window is created: it hands over what it shows.
     void SetMainWindow(Dialog& window, ComparisonSourceProvider& sources);
 
-    // The curves offered, in the list's order, and whether each is ticked.
+    // The curves offered, in the list's order, and whether each is ticked; a source with
+    // stages is offered twice, the second time as its complete response.
     const std::vector<CurveSource>& Offered() const { return m_offered; }
+    bool OfferedComplete(int index) const;
     bool IsTicked(int index) const;
     void Tick(int index, bool ticked);  // as a click on the item's check box does
     // Asks the main window again and fills the list; ticks kept where the same curve stays.
@@ -76,6 +78,7 @@ private:
     ComparisonSourceProvider* m_sources = nullptr;
     std::vector<CurveSource> m_offered;
     std::vector<std::string> m_offeredKinds;  // "БД", "Панель", "Файл" of each
+    std::vector<bool> m_offeredComplete;      // drawn as the complete response
     std::vector<ComparedCurve> m_curves;
     ComparisonView m_view;
     bool m_zoomed = false;

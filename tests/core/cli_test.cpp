@@ -401,3 +401,47 @@ TEST(Cli, PlotDrawsEveryBlockOrTheChosenOne) {
     ASSERT_EQ(pdf.status, 0) << pdf.err;
     EXPECT_EQ(veskarin::test::ReadFile(dir + "plot.pdf").rfind("%PDF", 0), 0u);
 }
+
+// plot --full draws the file before it as its complete response, one path a curve and the
+// family named in the legend beside the poles and zeros of the same file; a block without
+// stages is refused, nothing drawn, with the message and status of curve --full.
+TEST(Cli, PlotFullDrawsTheCompleteResponseOrRefusesAsCurveFullDoes) {
+    const std::string resp = std::string(VESKARIN_RESP) + "/RESP.NZ.CRLZ.10.HHZ";
+    const std::string nine = Fixture("realdata/IU_ANMO_BH.sacpz");
+    const std::string dir = ::testing::TempDir();
+    struct Case {
+        std::string args;
+        int status;
+        std::size_t paths, poleZero, complete;  // in the SVG: paths and legend families
+    } cases[] = {
+        {resp + " --full", 0, 1, 0, 1},
+        {resp + " " + resp + " --full", 0, 2, 1, 1},
+        {resp + " --block 1 --full", 0, 1, 0, 1},
+        {resp + " --full --block 1", 0, 1, 0, 1},
+        {nine + " --block 2 " + resp + " --full", 0, 2, 1, 1},
+        {"--full " + resp, 2, 0, 0, 0},
+        {resp + " --full --full", 2, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir + "full.svg";
+        std::filesystem::remove(out);
+        const CliRun r = Cli("--lang ru plot " + c.args + " -o " + out);
+        ASSERT_EQ(r.status, c.status) << c.args << r.err;
+        if (c.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists(out)) << c.args;
+            continue;
+        }
+        const std::string svg = veskarin::test::ReadFile(out);
+        EXPECT_EQ(Occurrences(svg, "<path"), c.paths) << c.args;
+        EXPECT_EQ(Occurrences(svg, "полюса и нули"), c.poleZero) << c.args;
+        EXPECT_EQ(Occurrences(svg, "полный отклик"), c.complete) << c.args;
+    }
+    const CliRun curve = Cli("--lang ru curve " + nine + " --block 2 --full");
+    ASSERT_NE(curve.status, 0);
+    ASSERT_NE(curve.err.find("Полная характеристика не вычисляется"), std::string::npos) << curve.err;
+    std::filesystem::remove(dir + "refused.svg");
+    const CliRun plot = Cli("--lang ru plot " + resp + " " + nine + " --block 2 --full -o " + dir + "refused.svg");
+    EXPECT_EQ(plot.status, curve.status);
+    EXPECT_EQ(plot.err, curve.err);
+    EXPECT_FALSE(std::filesystem::exists(dir + "refused.svg"));
+}

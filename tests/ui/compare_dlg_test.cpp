@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -140,6 +142,72 @@ TEST_F(CompareWindow, SavedPictureIsThePlotOfTheFile) {
     for (int y = 0; y < plot.height(); ++y)
         for (int x = 0; x < plot.width(); ++x) differing += window.pixel(x, y) != plot.pixel(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+// A file of a chain of stages beside one of poles and zeros alone: the chain is offered a
+// second time, unticked, as its complete response; Space on that entry draws it, named so in
+// the legend and the reference list, and the tick stays over a refill.
+class ChainShown : public ComparisonSourceProvider {
+public:
+    ChainShown() {
+        for (const std::string& path : {std::string(VESKARIN_RESP) + "/RESP.NZ.CRLZ.10.HHZ", kNineEpochs}) {
+            const ResponseFile file = ReadResponseFile(path, [] { return std::optional<FileFormat>(); });
+            sources.fileBlocks.push_back({file.blocks.at(0).epoch, ""});
+        }
+        sources.loaded = sources.fileBlocks[0];
+        sources.hasLoaded = true;
+    }
+    ComparisonSources CurrentComparisonSources() override { return sources; }
+    ComparisonSources sources;
+};
+
+TEST(CompareChain, OffersTheCompleteResponseOfAChainOfStages) {
+    App();
+    Script script;
+    ScriptScope scope{script};
+    ChainShown shown;
+    CCompareDlg dlg;
+    dlg.Create();
+    dlg.SetMainWindow(dlg, shown);
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_CMP_CURVES));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(dlg.Offered().size(), 3u);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_FALSE(dlg.OfferedComplete(0));
+    EXPECT_TRUE(dlg.OfferedComplete(1));
+    EXPECT_FALSE(dlg.OfferedComplete(2));
+    EXPECT_EQ(list->item(1)->text(), list->item(0)->text() + "  полный отклик");
+    EXPECT_TRUE(dlg.IsTicked(0));
+    EXPECT_FALSE(dlg.IsTicked(1));
+    EXPECT_TRUE(dlg.IsTicked(2));
+    ASSERT_EQ(dlg.Curves().size(), 2u);
+    EXPECT_EQ(dlg.Curves()[0].family, CURVE_POLE_ZERO);
+
+    list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_TRUE(dlg.IsTicked(1));
+    ASSERT_EQ(dlg.Curves().size(), 3u);
+    const ComparedCurve& complete = dlg.Curves()[1];
+    EXPECT_EQ(complete.family, CURVE_COMPLETE);
+    EXPECT_TRUE(complete.hasPhase);
+    EXPECT_EQ(complete.channel, "NZ.CRLZ.10.HHZ");
+    EXPECT_NE(CurveLegend(complete).find("полный отклик"), std::string::npos);
+    ASSERT_EQ(complete.points.size(), dlg.Curves()[0].points.size());
+    // Not the poles and zeros again: the chain's gains and filters move the amplitude.
+    bool differs = false;
+    for (std::size_t k = 0; k < complete.points.size(); ++k)
+        differs = differs || std::abs(complete.points[k].amplitude / dlg.Curves()[0].points[k].amplitude - 1.0) > 1e-3;
+    EXPECT_TRUE(differs);
+    auto* reference = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_CMP_REFERENCE));
+    ASSERT_NE(reference, nullptr);
+    ASSERT_EQ(reference->count(), 4);
+    EXPECT_TRUE(reference->itemText(2).endsWith(QStringLiteral("полный отклик")));
+    EXPECT_FALSE(reference->itemText(1).endsWith(QStringLiteral("полный отклик")));
+    dlg.Refill();
+    EXPECT_TRUE(dlg.IsTicked(1));
+    EXPECT_EQ(dlg.Curves().size(), 3u);
+    dlg.DestroyWindow();
 }
 
 // "Сравнить..." of the amplitude-frequency window and the main menu's command each open a

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "import/response_blocks.h"
+#include "response/full_response.h"
 #include "response/response_plot.h"
 #include "response/response_plot_file.h"
 #include "tests/ui/ui_test_support.h"
@@ -60,6 +62,17 @@ ComparisonView ViewOf(const std::vector<ComparedCurve>& curves, int reference = 
     return view;
 }
 
+// The curves painted on a 1200 by 900 image, the lines drawn kept in `drawn`.
+ComparisonLayout PaintOnImage(const std::vector<ComparedCurve>& curves,
+                              std::vector<DrawnPolyline>& drawn) {
+    QImage image(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const ComparisonLayout layout =
+        PaintComparison(painter, QRectF(0, 0, 1200, 900), curves, ViewOf(curves), &drawn);
+    painter.end();
+    return layout;
+}
+
 // Every motion and form: the amplitude line of each of the nine epochs goes through the
 // listing's amplitudes, read back through the axes, and the phase line through the phase.
 TEST(ComparisonFigure, DrawnAmplitudesAreTheListingsOfEveryEpoch) {
@@ -71,12 +84,8 @@ TEST(ComparisonFigure, DrawnAmplitudesAreTheListingsOfEveryEpoch) {
             const CurveRequest q = Request(motion, form);
             std::vector<ComparedCurve> curves;
             for (const ChannelEpoch& e : epochs) curves.push_back(CompareEpoch(e, q));
-            QImage image(1200, 900, QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(&image);
             std::vector<DrawnPolyline> drawn;
-            const ComparisonLayout layout =
-                PaintComparison(painter, QRectF(0, 0, 1200, 900), curves, ViewOf(curves), &drawn);
-            painter.end();
+            const ComparisonLayout layout = PaintOnImage(curves, drawn);
             ASSERT_EQ(drawn.size(), 18u);  // amplitude and phase of each
             for (const DrawnPolyline& line : drawn) {
                 const std::vector<double> listed =
@@ -138,6 +147,64 @@ TEST(ComparisonFigure, SvgPathsAreTheListing) {
         ASSERT_EQ(points.size(), listed.size()) << i;
         for (std::size_t k = 0; k < listed.size(); ++k)
             EXPECT_NEAR(layout.AmplitudeOfY(points[k].y()), listed[k], listed[k] * 1e-3) << i << " " << k;
+    }
+}
+
+// The lines of a listing: frequency, amplitude and phase of each.
+std::vector<std::array<double, 3>> ListingRows(const std::string& listing) {
+    std::vector<std::array<double, 3>> rows;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::array<double, 3> row{};
+        if (std::sscanf(line.c_str(), "%lf %lf %lf", &row[0], &row[1], &row[2]) == 3)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// The complete response of a chain of analogue, FIR and gain stages, drawn for every motion
+// and form: its amplitude and phase lines read back through the axes are the complete-response
+// listing's at the same frequencies (the phase the listing's brought into the panel's circle),
+// and the legend names the family.
+TEST(ComparisonFigure, CompleteResponseIsTheFullListing) {
+    test::App();
+    const std::vector<ChannelEpoch> epochs =
+        EpochsOf(std::string(VESKARIN_RESP) + "/RESP.NZ.CRLZ.10.HHZ");
+    ASSERT_EQ(epochs.size(), 1u);
+    const auto& pz = std::get<PoleZeroResponse>(epochs[0].response);
+    ASSERT_GT(pz.stages.size(), 2u);
+    for (MotionKind motion : {MOTION_DISPLACEMENT, MOTION_VELOCITY, MOTION_ACCELERATION}) {
+        for (ResponseForm form : {FORM_COUNTS_PER_NM, FORM_NM_PER_COUNT}) {
+            SCOPED_TRACE(static_cast<int>(motion) * 10 + static_cast<int>(form));
+            const CurveRequest q = Request(motion, form);
+            const std::vector<ComparedCurve> curves = {CompareComplete(epochs[0], q)};
+            EXPECT_EQ(curves[0].family, CURVE_COMPLETE);
+            EXPECT_NE(CurveLegend(curves[0]).find("полный отклик"), std::string::npos);
+            const std::vector<std::array<double, 3>> listed = ListingRows(FullResponseListing(
+                FullResponsePoints(pz, FullResponseGrid("0.01", "10", "40", true), motion, form),
+                true));
+            ASSERT_EQ(listed.size(), 121u);
+            std::vector<DrawnPolyline> drawn;
+            const ComparisonLayout layout = PaintOnImage(curves, drawn);
+            ASSERT_EQ(drawn.size(), 2u);
+            for (const DrawnPolyline& line : drawn) {
+                ASSERT_EQ(line.points.size(), listed.size());
+                for (std::size_t k = 0; k < listed.size(); ++k) {
+                    const QPointF pt = line.points[k];
+                    EXPECT_NEAR(layout.FrequencyOfX(pt.x()), listed[k][0], listed[k][0] * 1e-6);
+                    if (line.panel == PANEL_AMPLITUDE) {
+                        EXPECT_NEAR(layout.AmplitudeOfY(pt.y()), listed[k][1], listed[k][1] * 1e-6)
+                            << k;
+                    } else {
+                        const double degrees = 360.0 * (layout.phase.bottom() - pt.y()) /
+                                                   layout.phase.height() - 180.0;
+                        const double apart = std::remainder(degrees - listed[k][2], 360.0);
+                        EXPECT_NEAR(apart, 0.0, 1e-3) << k << " " << degrees << " " << listed[k][2];
+                    }
+                }
+            }
+        }
     }
 }
 
