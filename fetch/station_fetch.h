@@ -1,6 +1,6 @@
 #pragma once
-// Asking a data centre's station web service for StationXML over HTTP(S), as the service's
-// specification tells a client to: https through the system's certificates and proxy,
+// Asking a data centre's station web service for StationXML over HTTP(S), as the FDSN web
+// service standard tells a client to: https through the system's certificates and proxy,
 // redirects followed only to https or to the same host, gzip accepted, a connect and an
 // overall timeout, at most 1 GiB of answer, and one retry after Retry-After (at most 30 s)
 // for a busy service.  The fetch runs an event loop of its own while it waits, so a window

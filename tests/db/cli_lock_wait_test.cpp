@@ -91,11 +91,11 @@ protected:
     void SetUp() override {
         CompanionEngineTest::SetUp();
         if (HasFatalFailure()) return;
-        Seed();
+        Prefill();
     }
 
     // The channel's one row, [2000.01.01, open).
-    void Seed() {
+    void Prefill() {
         Exec("DELETE FROM CALIBRATION");
         std::string error;
         ASSERT_TRUE(PutCalibrationRow(admin,
@@ -158,7 +158,7 @@ protected:
     };
     Behind RunBehindLock(const std::string& command, milliseconds held, int seconds) {
         Behind behind;
-        Seed();
+        Prefill();
         if (HasFatalFailure()) return behind;
         behind.before = Table();
         ChannelHolder holder(engine(), held);
@@ -220,7 +220,7 @@ TEST_P(PostgresDeadlockTest, ACommandEndedByADeadlockRunsAgainAndWrites) {
     ASSERT_TRUE(connected) << RefusalText(connected);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        Seed();
+        Prefill();
         if (HasFatalFailure()) return;
         const std::vector<std::string> before = Table();
         std::atomic<int> writes = 0;

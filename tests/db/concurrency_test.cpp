@@ -123,7 +123,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    void Seed(const Interval& r) {
+    void Prefill(const Interval& r) {
         CalibrationRow row{.network = "XX",
                            .location = "00",
                            .station = "CNC",
@@ -247,9 +247,9 @@ protected:
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             Exec("DELETE FROM CALIBRATION");
-            for (const Interval& r : initial) Seed(r);
+            for (const Interval& r : initial) Prefill(r);
             if (HasFatalFailure()) return;
-            // Eight distinct starts across and beyond the seeded rows, at hours that change
+            // Eight distinct starts across and beyond the rows stored first, at hours that change
             // each round, in an order that changes each round; every other round half of them
             // end two years later at another hour.
             const bool allOpen = round % 2 == 0;
@@ -356,7 +356,7 @@ TEST_P(ConcurrencyTest, StoresOfOverlappingNetworksAtOnceAllSucceedWithTheRowsOf
 }
 
 TEST_P(ConcurrencyTest, AStoreBehindAnotherSessionsLockReportsABusyDatabaseInTime) {
-    Seed({Day(2000, 1), ""});
+    Prefill({Day(2000, 1), ""});
     ASSERT_FALSE(HasFatalFailure());
     Transaction other(admin);
     HoldChannelInAnotherSession(other);
@@ -382,7 +382,7 @@ TEST_P(ConcurrencyTest, AStoreBehindAnotherSessionsLockReportsABusyDatabaseInTim
 // Behind another session's lock a store, the window's and the companion's, tells a busy
 // database in its own words, whichever step waited too long: never as an unknown error.
 TEST_P(ConcurrencyTest, ABusyDatabaseIsToldAsBusyOnEveryWayIntoAStore) {
-    Seed({Day(2000, 1), ""});
+    Prefill({Day(2000, 1), ""});
     ASSERT_FALSE(HasFatalFailure());
     Transaction other(admin);
     HoldChannelInAnotherSession(other);
