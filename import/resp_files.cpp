@@ -282,6 +282,7 @@ void ReadBlockette(const ChannelReader& r, std::span<const FieldLine> lines, Cha
         return;
     }
 
+    constexpr const char* kTooManyCoefficients = TrNoop("коэффициентов больше, чем объявлено");
     StageBuild& s = StageOf(c, number);
     ResponseStage& st = s.stage;
     for (const FieldLine& f : lines) {
@@ -299,6 +300,12 @@ void ReadBlockette(const ChannelReader& r, std::span<const FieldLine> lines, Cha
             std::vector<double> out;
             for (std::size_t i = 1; i <= values; ++i) out.push_back(r.Number(f.name, t[i]));
             return out;
+        };
+        // One more listed value; more of them than the count declared before is a fault.
+        auto append = [&](auto& into, long declared, const char* tooMany, auto value) {
+            if (declared >= 0 && static_cast<long>(into.size()) >= declared)
+                r.Fail(f.name, Tr(tooMany));
+            into.push_back(value);
         };
         switch (b) {
         case 53:
@@ -321,15 +328,13 @@ void ReadBlockette(const ChannelReader& r, std::span<const FieldLine> lines, Cha
             }
             if (f.field == (b == 53 ? 10 : 12)) {
                 auto v = row(2);
-                if (s.zeros >= 0 && static_cast<long>(st.zeros.size()) >= s.zeros)
-                    r.Fail(f.name, Tr("нулей больше, чем объявлено"));
-                st.zeros.push_back(Complex{v[0], v[1]});
+                append(st.zeros, s.zeros, TrNoop("нулей больше, чем объявлено"),
+                       Complex{v[0], v[1]});
             }
             if (f.field == (b == 53 ? 15 : 17)) {
                 auto v = row(2);
-                if (s.poles >= 0 && static_cast<long>(st.poles.size()) >= s.poles)
-                    r.Fail(f.name, Tr("полюсов больше, чем объявлено"));
-                st.poles.push_back(Complex{v[0], v[1]});
+                append(st.poles, s.poles, TrNoop("полюсов больше, чем объявлено"),
+                       Complex{v[0], v[1]});
             }
             break;
         }
@@ -347,17 +352,10 @@ void ReadBlockette(const ChannelReader& r, std::span<const FieldLine> lines, Cha
                 s.denominators = r.Count(f.name, first());
                 s.denominatorsField = f.name;
             }
-            if (f.field == 8 + o) {
-                if (s.numerators >= 0 && static_cast<long>(st.numerators.size()) >= s.numerators)
-                    r.Fail(f.name, Tr("коэффициентов больше, чем объявлено"));
-                st.numerators.push_back(row(1)[0]);
-            }
-            if (f.field == 11 + o) {
-                if (s.denominators >= 0 &&
-                    static_cast<long>(st.denominators.size()) >= s.denominators)
-                    r.Fail(f.name, Tr("коэффициентов больше, чем объявлено"));
-                st.denominators.push_back(row(1)[0]);
-            }
+            if (f.field == 8 + o)
+                append(st.numerators, s.numerators, kTooManyCoefficients, row(1)[0]);
+            if (f.field == 11 + o)
+                append(st.denominators, s.denominators, kTooManyCoefficients, row(1)[0]);
             break;
         }
         case 61:
@@ -382,11 +380,8 @@ void ReadBlockette(const ChannelReader& r, std::span<const FieldLine> lines, Cha
                 s.numerators = r.Count(f.name, first());
                 s.numeratorsField = f.name;
             }
-            if (f.field == 9 + o) {
-                if (s.numerators >= 0 && static_cast<long>(st.numerators.size()) >= s.numerators)
-                    r.Fail(f.name, Tr("коэффициентов больше, чем объявлено"));
-                st.numerators.push_back(row(1)[0]);
-            }
+            if (f.field == 9 + o)
+                append(st.numerators, s.numerators, kTooManyCoefficients, row(1)[0]);
             break;
         }
         case 55:
