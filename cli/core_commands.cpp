@@ -362,10 +362,12 @@ int RunFileCheck(const std::vector<std::string>& files) {
     return status;
 }
 
-const Command* FindCoreCommand(std::string_view name) {
-    for (const Command& c : kCommands)
+const Command* FindCommandIn(std::span<const Command> table, std::string_view name) {
+    for (const Command& c : table)
         if (c.name == name) return &c;
     return nullptr;
 }
+
+const Command* FindCoreCommand(std::string_view name) { return FindCommandIn(kCommands, name); }
 
 }  // namespace veskarin::cli

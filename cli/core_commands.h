@@ -2,6 +2,7 @@
 // The commands of veskarin-cli that need only the core library: load, calib, curve,
 // write-fap.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct Command {
 // read (its message on stderr).
 inline constexpr int kExitFindings = 4;
 int RunFileCheck(const std::vector<std::string>& files);
+
+// The command of `table` named `name`, or null.
+const Command* FindCommandIn(std::span<const Command> table, std::string_view name);
 
 // The command of that name, or null.
 const Command* FindCoreCommand(std::string_view name);

@@ -563,11 +563,7 @@ const Command kCommands[] = {
 
 }  // namespace
 
-const Command* FindDbCommand(std::string_view name) {
-    for (const Command& c : kCommands)
-        if (c.name == name) return &c;
-    return nullptr;
-}
+const Command* FindDbCommand(std::string_view name) { return FindCommandIn(kCommands, name); }
 
 int ConnectFromArgs(ParsedArgs& p, DbConnection& db, MessageBoxes& boxes) {
     ConnectionArguments given = TakeConnectionArguments(p.positional);

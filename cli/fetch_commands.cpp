@@ -151,10 +151,6 @@ int FetchBlocks(const StationQuery& query, const FetchSettings& settings, Respon
     return kExitBadInput;
 }
 
-const Command* FindFetchCommand(std::string_view name) {
-    for (const Command& c : kCommands)
-        if (c.name == name) return &c;
-    return nullptr;
-}
+const Command* FindFetchCommand(std::string_view name) { return FindCommandIn(kCommands, name); }
 
 }  // namespace veskarin::cli
