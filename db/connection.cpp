@@ -1,5 +1,7 @@
 #include "db/connection.h"
 
+#include <odbcinst.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -67,10 +69,9 @@ bool ServerKind(SQLHDBC dbc, DbmsKind& kind) {
     return DbmsKindFromName(reinterpret_cast<const char*>(name), kind);
 }
 
-// A connection opened again through a connection string naming the data source, with the
-// driver's options the program needs on that system; false, with `dbc` left as it was, when
-// the system needs none, the names cannot be carried in a connection string, or it does not
-// open so.
+// The connection string that opens data source `dsn` with the driver options the program
+// needs on a server of `kind`; empty when that server needs none or the names cannot be
+// carried in a connection string.  The caller wipes it once used: it may hold the password.
 //
 // SQLite's ODBC driver waits for a busy database with a timeout of its own (the data source's
 // Timeout, 100 s when it gives none): a statement that met a busy database is run again until
@@ -86,45 +87,120 @@ bool ServerKind(SQLHDBC dbc, DbmsKind& kind) {
 // back; a statement whose failure a unit survives runs under a savepoint of its own (the
 // dialect's failedStatementEndsUnit).  (Told to roll back the whole unit itself, the driver
 // would run any later statement in a new unit.)
-void ReopenWithDriverOptions(OdbcHandle<SQL_HANDLE_ENV>& env, OdbcHandle<SQL_HANDLE_DBC>& dbc,
-                             std::string_view dsn, std::string_view user,
-                             std::string_view password) {
-    DbmsKind kind{};
-    if (!ServerKind(dbc.get(), kind) || dsn.find_first_of(";{}") != std::string_view::npos) return;
-    std::string in = "DSN=" + std::string(dsn);
+std::string DriverOptionsString(DbmsKind kind, std::string_view dsn, std::string_view user,
+                                std::string_view password) {
+    if (dsn.find_first_of(";{}") != std::string_view::npos) return {};
+    std::string in;
     if (kind == DBMS_SQLITE) {
-        in += ";Timeout=1";
+        in = "DSN=" + std::string(dsn) + ";Timeout=1";
     } else if (kind == DBMS_POSTGRESQL) {
         // The driver reads a password in braces, which may hold any character but the
         // closing brace, and a login only as it stands.
         if (user.find_first_of(";{}") != std::string_view::npos ||
             password.find('}') != std::string_view::npos)
-            return;
+            return {};
+        // Room for the whole string first, so that no shorter copy of the password is left
+        // behind by a growing buffer.
+        in.reserve(dsn.size() + user.size() + password.size() + 64);
+        in.append("DSN=").append(dsn);
         // An empty login or password is left to the data source, as SQLConnect leaves it.
-        if (!user.empty()) in += ";UID=" + std::string(user);
-        if (!password.empty()) in += ";PWD={" + std::string(password) + "}";
-        in += ";Protocol=7.4-0";
-    } else {
-        return;
+        if (!user.empty()) in.append(";UID=").append(user);
+        if (!password.empty()) in.append(";PWD={").append(password).append("}");
+        in.append(";Protocol=7.4-0");
     }
+    return in;
+}
+
+// Opens `dbc` by the connection string `in`, then wipes it; true when connected.
+bool DriverConnect(SQLHDBC dbc, std::string& in) {
+    const SQLRETURN opened =
+        SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, nullptr,
+                         0, nullptr, SQL_DRIVER_NOPROMPT);
+    WipeSecret(in);
+    return SQL_SUCCEEDED(opened);
+}
+
+// Until the connection's own wait is set, the default one.
+void WaitForLocksByDefault(SQLHDBC dbc, DbmsKind kind) {
+    if (const std::string wait = LockWaitStatement(DialectOf(kind), kDefaultLockWaitSeconds);
+        !wait.empty()) {
+        Statement stmt(dbc);
+        if (stmt.ok()) stmt.ExecDirect(wait);
+    }
+}
+
+// One entry of an ODBC settings file (odbc.ini: the user's, then the system's; odbcinst.ini),
+// empty when it has none.
+std::string OdbcSetting(const char* section, const char* key, const char* file) {
+    char value[1024] = {};
+    if (SQLGetPrivateProfileString(section, key, "", value, sizeof value, file) <= 0) return {};
+    value[sizeof value - 1] = 0;
+    return value;
+}
+
+// The kind of server the driver of data source `dsn` speaks to, known before connecting from
+// the file name of the driver's library (the source's Driver, a path or the name of a driver
+// of odbcinst.ini, whose library the driver manager loads as it does): PostgreSQL's and
+// SQLite's drivers; false for any other driver and for a source the files do not name.
+bool DriverServerKind(const char* dsn, DbmsKind& kind) {
+    if (!*dsn) return false;
+    std::string library = OdbcSetting(dsn, "Driver", "odbc.ini");
+    if (library.empty()) return false;
+    if (library.find('/') == std::string::npos) {
+        std::string path = OdbcSetting(library.c_str(), "Driver64", "odbcinst.ini");
+        if (path.empty()) path = OdbcSetting(library.c_str(), "Driver", "odbcinst.ini");
+        library = std::move(path);
+    }
+    const std::string_view file = std::string_view(library).substr(library.rfind('/') + 1);
+    if (file.starts_with("psqlodbc")) {
+        kind = DBMS_POSTGRESQL;
+    } else if (file.starts_with("libsqlite3odbc")) {
+        kind = DBMS_SQLITE;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A connection opened again through a connection string naming the data source, with the
+// driver's options the program needs on its server (DriverOptionsString); `dbc` is left as
+// it was when that server needs none, the names cannot be carried in a connection string, or
+// it does not open so.  For the drivers DriverServerKind does not know.
+void ReopenWithDriverOptions(OdbcHandle<SQL_HANDLE_ENV>& env, OdbcHandle<SQL_HANDLE_DBC>& dbc,
+                             std::string_view dsn, std::string_view user,
+                             std::string_view password) {
+    DbmsKind kind{};
+    if (!ServerKind(dbc.get(), kind)) return;
+    std::string in = DriverOptionsString(kind, dsn, user, password);
+    if (in.empty()) return;
     OdbcHandle<SQL_HANDLE_DBC> reopened;
     if (!reopened.allocate(env.get())) {
         WipeSecret(in);
         return;
     }
-    const SQLRETURN opened =
-        SQLDriverConnect(reopened.get(), nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
-                         nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    WipeSecret(in);
-    if (opened != SQL_SUCCESS && opened != SQL_SUCCESS_WITH_INFO) return;
-    // Until the connection's own wait is set, the default one.
-    if (const std::string wait = LockWaitStatement(DialectOf(kind), kDefaultLockWaitSeconds);
-        !wait.empty()) {
-        Statement stmt(reopened.get());
-        if (stmt.ok()) stmt.ExecDirect(wait);
-    }
+    if (!DriverConnect(reopened.get(), in)) return;
+    WaitForLocksByDefault(reopened.get(), kind);
     SQLDisconnect(dbc.get());
     dbc = std::move(reopened);
+}
+
+// Connects `dbc` once, by the connection string with the driver's options, when the driver
+// of `dsn` is known to need them; false, with `dbc` not connected, when it is not known, the
+// names cannot be carried, or the connection string does not connect (SQLConnect then tries,
+// and the operator reads its refusal as ever), or the server is not the one the driver was
+// taken for.
+bool ConnectWithDriverOptions(SQLHDBC dbc, const char* dsn, const char* user,
+                              const char* password) {
+    DbmsKind expected{};
+    if (!DriverServerKind(dsn, expected)) return false;
+    std::string in = DriverOptionsString(expected, dsn, user, password);
+    if (in.empty() || !DriverConnect(dbc, in)) return false;
+    if (DbmsKind kind{}; !ServerKind(dbc, kind) || kind != expected) {
+        SQLDisconnect(dbc);
+        return false;
+    }
+    WaitForLocksByDefault(dbc, expected);
+    return true;
 }
 
 }  // namespace
@@ -143,14 +219,18 @@ OpenResult OdbcConnection::Open(const char* dsn, const char* user, const char* p
     }
     OdbcHandle<SQL_HANDLE_DBC> dbc;
     if (!dbc.allocate(env.get())) return OpenResult::NoHandle;
-    auto text = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
-    if (SQLConnect(dbc.get(), text(dsn), SQL_NTS, text(user),
-                   static_cast<SQLSMALLINT>(std::strlen(user)), text(password),
-                   static_cast<SQLSMALLINT>(std::strlen(password))) == SQL_ERROR) {
-        refusal = DbError(FirstDiagnostic(SQL_HANDLE_DBC, dbc.get()), Tr(kConnectPurpose));
-        return OpenResult::Refused;
+    if (!ConnectWithDriverOptions(dbc.get(), dsn, user, password)) {
+        // A fresh handle, so that nothing of the attempt above stays with the connection.
+        if (!dbc.allocate(env.get())) return OpenResult::NoHandle;
+        auto text = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
+        if (SQLConnect(dbc.get(), text(dsn), SQL_NTS, text(user),
+                       static_cast<SQLSMALLINT>(std::strlen(user)), text(password),
+                       static_cast<SQLSMALLINT>(std::strlen(password))) == SQL_ERROR) {
+            refusal = DbError(FirstDiagnostic(SQL_HANDLE_DBC, dbc.get()), Tr(kConnectPurpose));
+            return OpenResult::Refused;
+        }
+        ReopenWithDriverOptions(env, dbc, dsn, user, password);
     }
-    ReopenWithDriverOptions(env, dbc, dsn, user, password);
     m_env = std::move(env);
     m_dbc = std::move(dbc);
     return OpenResult::Opened;

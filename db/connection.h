@@ -54,9 +54,12 @@ public:
     ~OdbcConnection() { Close(); }
 
     // Closes what is open, then allocates an environment (ODBC 3) and a connection handle and
-    // connects to `dsn` as `user`; Opened means connected (any result of SQLConnect but
-    // SQL_ERROR).  On Refused `refusal` gets the first diagnostic record, its purpose the
-    // connection's (kConnectPurpose).
+    // connects to `dsn` as `user`, with the driver options the program needs on its server
+    // (PostgreSQL, SQLite): once, by a connection string, when the source's driver tells the
+    // server before connecting, otherwise by SQLConnect and then again by a connection string
+    // where the server needs them.  Opened means connected (any result of SQLConnect but
+    // SQL_ERROR).  On Refused `refusal` gets SQLConnect's first diagnostic record, its
+    // purpose the connection's (kConnectPurpose).
     OpenResult Open(const char* dsn, const char* user, const char* password, DbError& refusal);
     // SQLDisconnect and both handles freed; a second call does nothing.
     void Close() noexcept;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "boxes/box_dialogue.h"
 #include "db/diagnostics.h"
+#include "db/handle.h"
 #include "db/statement.h"
+#include "db/transaction.h"
 #include "formats/arguments.h"
 #include "tests/db/test_databases.h"
 #include "tests/support/db_query.h"
@@ -147,6 +150,46 @@ TEST_P(ConnectionTest, EveryTestServerHoldsTheLocksOfSeveralChannelsInOneUnit) {
     EXPECT_TRUE(db.LocksSeveralChannels()) << "asked again on the next connection";
 }
 
+// What the driver options of the connection give each engine, however it was opened: on
+// PostgreSQL a failed statement ends its unit (the server refuses the rest until it is rolled
+// back, no statement of it is kept); on SQLite a write behind another session's lock waits
+// the connection's own lock wait, not the data source's Timeout (5 s in the test script's).
+TEST_P(ConnectionTest, TheDriverOptionsHoldOnTheConnectionOpened) {
+    CreateSchema();
+    const std::string insert =
+        "INSERT INTO CALIBRATION(NETWORK,LOCATION,STA,CHAN,STARTDATE) "
+        "VALUES('XX','00','ABC','BHZ',{ts '2001-01-01 00:00:00'})";
+    if (engine().kind == DBMS_POSTGRESQL) {
+        ConnectUnderTest();
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(
+            db.Dbc(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+            SQL_IS_UINTEGER)));
+        std::string error;
+        ASSERT_TRUE(ExecuteOnce(db, insert, &error)) << error;
+        EXPECT_FALSE(ExecuteOnce(db, "SELECT NOSUCHCOLUMN FROM CALIBRATION"));
+        EXPECT_FALSE(ExecuteOnce(db, "UPDATE CALIBRATION SET SENS=2", &error))
+            << "a statement after the failed one ran in the same unit";
+        SQLEndTran(SQL_HANDLE_DBC, db.Dbc(), SQL_COMMIT);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM CALIBRATION"), 0)
+            << "the row the unit wrote before its failed statement was kept";
+    } else if (engine().kind == DBMS_SQLITE) {
+        db.m_nLockWaitSeconds = 1;
+        ConnectUnderTest();
+        Transaction other(admin);
+        ASSERT_TRUE(other.started());
+        Exec(insert);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ExecuteOnce(db, insert));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        other.Rollback();
+        EXPECT_GE(seconds, 0.5) << "the write did not wait for the lock";
+        EXPECT_LT(seconds, 4.0) << "the write waited the data source's Timeout";
+    } else {
+        GTEST_SKIP() << "MariaDB's driver is opened with no options of the program's";
+    }
+}
+
 VESKARIN_ON_ALL_ENGINES(ConnectionTest);
 
 class ServerConnectionTest : public EngineTest {};
@@ -158,6 +201,30 @@ TEST_P(ServerConnectionTest, ALongPasswordIsPassedWhole) {
     EXPECT_EQ(db.m_szPassword, longPassword);
     const ConnectResult connected = db.Connect();
     EXPECT_TRUE(connected) << RefusalText(connected);
+}
+
+// A login the server refuses is told in the very words the driver manager gives for it on
+// SQLConnect (with its "[unixODBC]" lead), however the connection was first tried.
+TEST_P(ServerConnectionTest, ARefusedLoginIsToldAsSQLConnectTellsIt) {
+    OdbcHandle<SQL_HANDLE_ENV> env;
+    ASSERT_EQ(AllocateOdbc3Environment(env), OpenResult::Opened);
+    OdbcHandle<SQL_HANDLE_DBC> dbc;
+    ASSERT_TRUE(dbc.allocate(env.get()));
+    std::string dsn = engine().dsn, user = engine().user, password = "wrong password";
+    auto text = [](std::string& s) { return reinterpret_cast<SQLCHAR*>(s.data()); };
+    ASSERT_EQ(SQLConnect(dbc.get(), text(dsn), SQL_NTS, text(user), SQL_NTS, text(password),
+                         SQL_NTS),
+              SQL_ERROR);
+    const DiagnosticRecord expected = FirstDiagnostic(SQL_HANDLE_DBC, dbc.get());
+    ASSERT_FALSE(expected.text.empty());
+
+    db.SetSettings(dsn, user, password);
+    const ConnectResult refused = db.Connect();
+    EXPECT_FALSE(refused);
+    ASSERT_TRUE(refused.refusal.has_value());
+    EXPECT_EQ(refused.refusal->message(), expected.text);
+    EXPECT_EQ(refused.refusal->state(), expected.state);
+    EXPECT_FALSE(db.IsOpen());
 }
 
 VESKARIN_ON_SERVER_ENGINES(ServerConnectionTest);
