@@ -6,10 +6,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "app/calibration_dlg.h"
 #include "app/first_start.h"
 #include "app/settings.h"
+#include "browse/station_prefetch.h"
+#include "formats/arguments.h"
+#include "settings/connection_settings.h"
 #include "platform/qt_message_boxes.h"
 
 namespace veskarin {
@@ -33,6 +40,28 @@ void ExitWhenShown(const Dialog& main) {
     poll->start();
 }
 
+// The settings the main window connects with first, as it finds them (see
+// CCalibrationDlg::OnInitDialog): the command line's when it gives four arguments or more,
+// otherwise the settings files'; none when they name no data source.  Read without a word:
+// the window tells what it must.
+std::optional<ConnectionSettings> FirstConnectionSettings(const std::vector<std::string>& args) {
+    ConnectionSettings first;
+    if (args.size() > 4) {
+        ConnectionArguments given =
+            ReadConnectionArguments(std::span<const std::string>(args).subspan(1));
+        first.dsn = given.dataSource.value_or("");
+        first.user = given.user.value_or("");
+        if (given.password) {
+            first.password = *given.password;
+            WipeSecret(*given.password);
+        }
+    } else {
+        first = FindStartSettings().settings;
+    }
+    if (first.dsn.empty()) return std::nullopt;
+    return first;
+}
+
 }  // namespace
 
 bool CCalibrationApp::InitInstance() {
@@ -40,7 +69,14 @@ bool CCalibrationApp::InitInstance() {
     // settings file the main window then reads like any other.
     if (NoConnectionSettings(m_args, LocalIniPath(), SystemIniPath()))
         OfferEmbeddedDefault(AppMessageBoxes(), LocalIniPath());
+    // The station list is read beside the window's building, on the settings it tries first.
+    std::optional<StationPrefetch> stations;
+    if (std::optional<ConnectionSettings> first = FirstConnectionSettings(m_args)) {
+        stations.emplace(first->dsn, first->user, first->password);
+        WipeSecret(first->password);
+    }
     CCalibrationDlg dlg(m_args);
+    if (stations) dlg.m_pStationPrefetch = &*stations;
     ExitWhenShown(dlg);
     dlg.DoModal();
     return false;

@@ -2,10 +2,16 @@
 
 #include <strings.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <QPainter>
 #include <QWidget>
 
 #include "app/amp_freq_dlg.h"
+#include "browse/station_prefetch.h"
 #include "browse/stored_rows.h"
 #include "app/connect_dlg.h"
 #include "app/save_settings_dlg.h"
@@ -116,7 +122,31 @@ bool CCalibrationDlg::TableExists(const char* table) const { return m_db.TableEx
 bool CCalibrationDlg::ColumnExists(const char* table, const char* column) const {
     return m_db.ColumnExists(table, column);
 }
-bool CCalibrationDlg::CheckSchema() { return veskarin::CheckSchema(m_db, AppMessageBoxes()); }
+namespace {
+
+// The schema check's questions and reports as boxes, noting whether there was any.
+class NotingDialogue : public BoxDialogue {
+public:
+    using BoxDialogue::BoxDialogue;
+    bool Confirm(const std::string& question) override {
+        spoke = true;
+        return BoxDialogue::Confirm(question);
+    }
+    void Tell(const Notice& notice) override {
+        spoke = true;
+        BoxDialogue::Tell(notice);
+    }
+    bool spoke = false;
+};
+
+}  // namespace
+
+bool CCalibrationDlg::CheckSchema(bool* spoke) {
+    NotingDialogue dialogue(AppMessageBoxes());
+    const bool usable = veskarin::CheckSchema(m_db, dialogue);
+    if (spoke) *spoke = dialogue.spoke;
+    return usable;
+}
 void CCalibrationDlg::FillSelectors() { m_browse.FillSelectors(); }
 
 bool CCalibrationDlg::OnInitDialog() {
@@ -132,6 +162,10 @@ bool CCalibrationDlg::OnInitDialog() {
         if (given.password) m_szPassword = *given.password;
     }
 
+    // Nothing came between the start and the first fill: no box, no dialog, no change to the
+    // tables (the station list read beside the start is then the window's; see below).
+    bool undisturbed = true;
+
     enum class Outcome { Open, Connected, Failed };
     Outcome outcome = Outcome::Open;
     // Only the program name and at least four arguments connect from the command line.
@@ -141,13 +175,15 @@ bool CCalibrationDlg::OnInitDialog() {
             outcome = Outcome::Connected;
         } else {
             outcome = Outcome::Failed;
+            undisturbed = false;
         }
     }
 
-    auto readSettings = [this](const std::string& path, bool local) {
+    auto readSettings = [this, &undisturbed](const std::string& path, bool local) {
         const ConnectionSettings s = ReadConnectionSettings(path, local);
         m_db.SetSettings(s.dsn, s.user, s.password);
         if (s.passwordUnreadable) {
+            undisturbed = false;
             const std::string refusal = KeyFileRefusal();
             MessageBox(refusal.empty() ? UnreadablePasswordText() : refusal,
                        Tr("Чтение файла Veskarin.ini"), MB_ICONEXCLAMATION);
@@ -164,6 +200,7 @@ bool CCalibrationDlg::OnInitDialog() {
             } else {
                 Disconnect();
                 outcome = Outcome::Failed;
+                undisturbed = false;
             }
         }
     }
@@ -181,6 +218,7 @@ bool CCalibrationDlg::OnInitDialog() {
     }
 
     if (!connected) {
+        undisturbed = false;
         g_bSettingsFromDialog = true;
         CConnectDlg dlg("", "", "", nullptr);
         if (dlg.DoModal() != IDOK) return true;  // no connection: the template's state
@@ -193,7 +231,9 @@ bool CCalibrationDlg::OnInitDialog() {
     SetWindowText(std::string("Veskarin (") + ProgramVersion() + ") DSN: " + m_szDSN +
                   ", User: " + m_szUser);
 
-    if (!CheckSchema()) Disconnect();
+    bool schemaSpoke = false;
+    if (!CheckSchema(&schemaSpoke)) Disconnect();
+    if (schemaSpoke) undisturbed = false;
 
     if (!FillUnitLists()) return true;
 
@@ -211,7 +251,11 @@ bool CCalibrationDlg::OnInitDialog() {
         if (!fields.empty()) remembered.restoreSelection = true;
     }
 
-    FillSelectors();
+    // The station list read beside the start, when the window connected with its settings
+    // and nothing came between: a moment old, as though the window's own query had run then.
+    std::optional<std::vector<std::string>> stations;
+    if (m_pStationPrefetch && undisturbed) stations = m_pStationPrefetch->Take(m_db);
+    m_browse.FillSelectors(std::move(stations));
     if (remembered.loadFileAfterFill) m_loadStore.OnLoadFromFile();
     SetInitialStates();
     return true;

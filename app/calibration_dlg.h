@@ -22,6 +22,7 @@ namespace veskarin {
 
 class CAmpFreqDlg;
 class CCompareDlg;
+class StationPrefetch;
 
 class CCalibrationDlg : public Dialog, public CurveSourceProvider, public ComparisonSourceProvider {
 public:
@@ -57,10 +58,15 @@ public:
     void Disconnect();
     bool TableExists(const char* table) const;
     bool ColumnExists(const char* table, const char* column) const;
-    bool CheckSchema();
+    // `spoke`, when given, tells whether the check asked or told the operator anything (it
+    // then changed or could not change a table).
+    bool CheckSchema(bool* spoke = nullptr);
 
     // The record selectors of the left panel; the browser fills them.
     void FillSelectors();
+    // The station list read beside the start (the program's), for the first fill; null when
+    // none is read.
+    StationPrefetch* m_pStationPrefetch = nullptr;
 
     void OnReconnect();
     void OnExit();

@@ -1,5 +1,8 @@
 #include "browse/record_browser.h"
 
+#include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "db/channel_lock.h"
@@ -37,6 +40,20 @@ void ClearBrowser(BrowserView& view) {
 
 namespace {
 
+constexpr const char* kAllStations = "SELECT DISTINCT STA FROM CALIBRATION";
+
+// Runs a query of one column of codes on `stmt` and appends its codes to `codes`; false when
+// the query fails.
+bool ReadCodes(Statement& stmt, const char* sql, std::span<const Param> params,
+               std::vector<std::string>& codes) {
+    TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
+    const bool executed = stmt.Run(sql, params);
+    if (executed)
+        while (stmt.Fetch()) codes.push_back(code.str());
+    stmt.CloseCursor();
+    return executed;
+}
+
 // One run of the cascade: the connection, the remembered selection, the state and the
 // notices gathered on the way.
 class Cascade {
@@ -46,8 +63,13 @@ public:
     enum class Stations { All, Remembered };
 
     Cascade(const DbConnection& db, BrowserMemory& memory, BrowserView& view,
-            Stations stations = Stations::All)
-        : m_db(db), m_m(memory), m_v(view), m_onlyRemembered(stations == Stations::Remembered) {}
+            Stations stations = Stations::All,
+            std::optional<std::vector<std::string>> allStations = std::nullopt)
+        : m_db(db),
+          m_m(memory),
+          m_v(view),
+          m_onlyRemembered(stations == Stations::Remembered),
+          m_allStations(std::move(allStations)) {}
 
     void Run(BrowserStep step) {
         switch (step) {
@@ -106,15 +128,13 @@ private:
         Statement stmt(m_db);
         if (!stmt.ok()) return false;
         target.Clear();
-        TextColumn& code = stmt.BindTextColumn(1, kCodeSize);
-        const bool executed = stmt.Run(sql, params);
         std::vector<std::string> codes;
-        if (!executed) {
-            Report(stmt.Failure());
-        } else {
-            while (stmt.Fetch()) codes.push_back(code.str());
-        }
-        stmt.CloseCursor();
+        if (!ReadCodes(stmt, sql, params, codes)) Report(stmt.Failure());
+        return FillWith(target, std::move(codes), choice);
+    }
+
+    // The rest of a list step, on the codes its query gave.
+    bool FillWith(Selector& target, std::vector<std::string> codes, const Choice& choice) {
         if (codes.empty()) {
             ClearBrowser(m_v);
             return false;
@@ -129,11 +149,17 @@ private:
     void FillSelectors() {
         if (m_m.stationFirst) {
             const Choice choice{&m_m.channel.station, Search::FromFirst, false};
-            if (m_onlyRemembered
-                    ? FillList(m_v.station, "SELECT DISTINCT STA FROM CALIBRATION WHERE STA=?;",
-                               {veskarin::Code(m_m.channel.station)}, choice)
-                    : FillList(m_v.station, "SELECT DISTINCT STA FROM CALIBRATION", {}, choice))
-                OnStation();
+            bool filled = false;
+            if (m_onlyRemembered) {
+                filled = FillList(m_v.station, "SELECT DISTINCT STA FROM CALIBRATION WHERE STA=?;",
+                                  {veskarin::Code(m_m.channel.station)}, choice);
+            } else if (m_allStations) {
+                m_v.station.Clear();
+                filled = FillWith(m_v.station, *std::exchange(m_allStations, std::nullopt), choice);
+            } else {
+                filled = FillList(m_v.station, kAllStations, {}, choice);
+            }
+            if (filled) OnStation();
         } else {
             if (FillList(m_v.network, "SELECT DISTINCT NETWORK FROM CALIBRATION", {},
                          {&m_m.channel.network, Search::FromFirst, false}))
@@ -291,14 +317,24 @@ private:
     Notices m_notices;
     bool m_viewChosen = false;  // the step is the operator's choice of the view
     const bool m_onlyRemembered;
+    // The list of every station when it was read already, taken by the first fill that asks it.
+    std::optional<std::vector<std::string>> m_allStations;
 };
 
 }  // namespace
 
-Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view) {
-    Cascade cascade(db, memory, view);
+Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view,
+               std::optional<std::vector<std::string>> allStations) {
+    Cascade cascade(db, memory, view, Cascade::Stations::All, std::move(allStations));
     cascade.Run(step);
     return cascade.TakeNotices();
+}
+
+std::optional<std::vector<std::string>> ReadAllStations(const DbConnection& db) {
+    Statement stmt(db);
+    std::vector<std::string> codes;
+    if (!stmt.ok() || !ReadCodes(stmt, kAllStations, {}, codes)) return std::nullopt;
+    return codes;
 }
 
 ShowRowOutcome ShowExactRow(const DbConnection& db, const ChannelId& id, const std::string& time,

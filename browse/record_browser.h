@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browse/selector.h"
 #include "db/connection.h"
@@ -69,8 +70,15 @@ enum class BrowserStep { Fill, Network, Station, Channel, Location, Interval, Vi
 // search starts at the second entry); a remembered channel, location or, network first,
 // station that is missing sets loadFileAfterFill.  The row shown ends the restoring.  A list
 // that stays empty or a query that fails (a notice) empties the whole browser; without a
-// statement the step changes nothing.
-Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view);
+// statement the step changes nothing.  `allStations`, when given, is the list of every
+// station read already (ReadAllStations, on the same database a moment before): a station-first
+// fill takes it for its query of every station.
+Notices Browse(const DbConnection& db, BrowserStep step, BrowserMemory& memory, BrowserView& view,
+               std::optional<std::vector<std::string>> allStations = std::nullopt);
+
+// The code of every station, as a station-first fill reads them (in the server's order); none
+// when no statement can be had or the query fails.
+std::optional<std::vector<std::string>> ReadAllStations(const DbConnection& db);
 
 // Empties the lists, the values and the text; the labels go back to "SENS" and "FREQ".
 void ClearBrowser(BrowserView& view);

@@ -35,10 +35,11 @@ void SortByKeys(std::vector<std::string>& texts, const std::vector<Key>& keys) {
     texts = std::move(sorted);
 }
 
-// Puts `texts` in list order, keeping entries that sort equal in the order they came.  Each
-// entry is folded once into a key; keys compare byte by byte as unsigned characters, a prefix
-// before what extends it, which is the list order.  Entries of up to 8 bytes without a NUL
-// (every code) fold into one number each, its bytes from the most significant down and
+}  // namespace
+
+// Each entry is folded once into a key; keys compare byte by byte as unsigned characters, a
+// prefix before what extends it, which is the list order.  Entries of up to 8 bytes without a
+// NUL (every code) fold into one number each, its bytes from the most significant down and
 // zeros after the text, which compares the same way.
 void SortForList(std::vector<std::string>& texts) {
     std::array<unsigned char, 256> fold;
@@ -66,8 +67,6 @@ void SortForList(std::vector<std::string>& texts) {
     }
     SortByKeys(texts, keys);
 }
-
-}  // namespace
 
 std::string Selector::Selected(std::size_t maxLength) const {
     if (selected < 0 || selected >= static_cast<int>(entries.size())) return {};

@@ -31,6 +31,10 @@ struct Selector {
     void Select(int index);
 };
 
+// Puts `texts` in the order a sorted list shows them (SortsBeforeOrEqual), keeping entries
+// that sort equal in the order they came; a list already in that order costs one pass.
+void SortForList(std::vector<std::string>& texts);
+
 // The list order of sorted lists: letter case ignored, byte by byte otherwise; an entry goes
 // after every entry that sorts before or equal to it.
 bool SortsBeforeOrEqual(std::string_view a, std::string_view b);

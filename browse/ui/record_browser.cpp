@@ -3,6 +3,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "boxes/message_box.h"
 #include "browse/delete_row.h"
@@ -75,14 +76,16 @@ void BrowsePanel::Show(const Marks& before, const Notices& notices) {
 
 // ---- the record browser ----
 
-void BrowsePanel::Browse(BrowserStep step) {
+void BrowsePanel::Browse(BrowserStep step, std::optional<std::vector<std::string>> allStations) {
     ReadChoices();
     const Marks before = MarksNow();
-    const Notices notices = veskarin::Browse(m_db, step, m_memory, m_view);
+    const Notices notices = veskarin::Browse(m_db, step, m_memory, m_view, std::move(allStations));
     Show(before, notices);
 }
 
-void BrowsePanel::FillSelectors() { Browse(BrowserStep::Fill); }
+void BrowsePanel::FillSelectors(std::optional<std::vector<std::string>> allStations) {
+    Browse(BrowserStep::Fill, std::move(allStations));
+}
 void BrowsePanel::OnSelchangeNetwork() { Browse(BrowserStep::Network); }
 void BrowsePanel::OnSelchangeStation() { Browse(BrowserStep::Station); }
 void BrowsePanel::OnSelchangeChannel() { Browse(BrowserStep::Channel); }

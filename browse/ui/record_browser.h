@@ -6,6 +6,10 @@
 // meets the controls in two places only: the operator's choices are read before a step
 // (ReadChoices) and what the step changed is written after it (Show).
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "browse/record_browser.h"
 #include "db/connection.h"
 #include "model/channel_id.h"
@@ -23,8 +27,9 @@ public:
     // The view, the cascade's order and the selection the browser restores.
     BrowserMemory m_memory;
 
-    // The record selectors; the browser fills them.
-    void FillSelectors();
+    // The record selectors; the browser fills them.  `allStations`: the list of every station
+    // when it was read already (ReadAllStations).
+    void FillSelectors(std::optional<std::vector<std::string>> allStations = std::nullopt);
     void OnSelchangeNetwork();
     void OnSelchangeStation();
     void OnSelchangeChannel();
@@ -46,7 +51,8 @@ public:
 
 private:
     // Runs one step of the record browser: reads the choices, runs it, shows the result.
-    void Browse(BrowserStep step);
+    void Browse(BrowserStep step,
+                std::optional<std::vector<std::string>> allStations = std::nullopt);
     // The selections of the five lists as the operator left them.
     void ReadChoices();
     // What Show compares to tell what a step changed: each list's fill count and selection,

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "browse/record_browser.h"
+#include "browse/station_prefetch.h"
 #include "browse/stored_rows.h"
 #include "tests/db/browse_fixture.h"
 
@@ -485,6 +487,77 @@ TEST_P(RecordBrowserTest, FailedQueryIsReportedAndEmptiesThePanel) {
 }
 
 VESKARIN_ON_ALL_ENGINES(RecordBrowserTest);
+
+// The station list read on a connection of its own beside the window's start: a server's list
+// in list order, for a connection of the same settings only, and once; the fill that takes it
+// shows what its own query would have shown.
+class StationPrefetchTest : public BrowseTest {
+protected:
+    // Stations of mixed letter case, stored out of order, one of them under two networks.
+    void PutStations() {
+        StoredRow r;
+        for (const char* sta : {"ZZZ", "abd", "ABC", "M01"}) {
+            r.station = sta;
+            Put(r);
+        }
+        r.network = "AB";
+        r.station = "M01";
+        Put(r);
+    }
+};
+
+TEST_P(StationPrefetchTest, TheListReadBesideTheStartIsTheFillsOwn) {
+    if (engine().kind == DBMS_SQLITE) GTEST_SKIP() << "nothing is read on a file database";
+    PutStations();
+    StationPrefetch prefetch(engine().dsn, engine().user, engine().password);
+    const std::optional<Entries> read = prefetch.Take(db);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, (Entries{"ABC", "abd", "M01", "ZZZ"}));
+    EXPECT_FALSE(prefetch.Take(db).has_value()) << "taken twice";
+
+    ShowNotices(boxes, Browse(db, BrowserStep::Fill, memory, view, read));
+    const BrowserView taken = view;
+    view = {};
+    Step(BrowserStep::Fill);
+    for (Selector BrowserView::*s : {&BrowserView::network, &BrowserView::station,
+                                     &BrowserView::channel, &BrowserView::location,
+                                     &BrowserView::interval}) {
+        EXPECT_EQ((taken.*s).entries, (view.*s).entries);
+        EXPECT_EQ((taken.*s).selected, (view.*s).selected);
+    }
+    EXPECT_EQ(taken.row.text, view.row.text);
+    EXPECT_EQ(view.station.entries, (Entries{"ABC", "abd", "M01", "ZZZ"}));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_P(StationPrefetchTest, AListReadOnOtherSettingsOrARefusedConnectionIsNone) {
+    if (engine().kind == DBMS_SQLITE) GTEST_SKIP() << "nothing is read on a file database";
+    PutStations();
+    {
+        StationPrefetch other(engine().dsn, engine().limitedUser, engine().password);
+        EXPECT_FALSE(other.Take(db).has_value()) << "read as another login";
+    }
+    {
+        StationPrefetch refused(engine().dsn, engine().user, "wrong password");
+        EXPECT_FALSE(refused.Take(db).has_value());
+    }
+    {
+        StationPrefetch same(engine().dsn, engine().user, engine().password);
+        db.Disconnect();
+        EXPECT_FALSE(same.Take(db).has_value()) << "taken for a closed connection";
+    }
+    EXPECT_TRUE(boxes.boxes.empty()) << "a refusal beside the start is the window's to tell";
+}
+
+// A file database answers at once: nothing is read beside the start.
+TEST_P(StationPrefetchTest, NothingIsReadBesideTheStartOnAServerlessDatabase) {
+    if (engine().kind != DBMS_SQLITE) GTEST_SKIP() << "a server";
+    PutStations();
+    StationPrefetch prefetch(engine().dsn, engine().user, engine().password);
+    EXPECT_FALSE(prefetch.Take(db).has_value());
+}
+
+VESKARIN_ON_ALL_ENGINES(StationPrefetchTest);
 
 }  // namespace
 }  // namespace veskarin::test

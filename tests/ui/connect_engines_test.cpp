@@ -6,10 +6,16 @@
 
 #include <QApplication>
 
+#include <string>
+#include <vector>
+
+#include "app/calibration_dlg.h"
 #include "app/connect_dlg.h"
+#include "browse/station_prefetch.h"
 #include "db/statement.h"
 #include "platform/test_script.h"
 #include "tests/db/test_databases.h"
+#include "tests/support/calibration_row.h"
 #include "tests/support/db_query.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -161,6 +167,76 @@ TEST_P(ConnectSessions, TestThenOkLeavesOneConnectionOfTheDialogs) {
 }
 
 VESKARIN_ON_SERVER_ENGINES(ConnectSessions);
+
+// The main window's first fill and the station list read beside its start (the program reads
+// it on the settings the window tries first): taken when nothing came between, left for the
+// window's own query when the start asked the operator anything.
+class WindowStartStations : public ConnectReport {
+protected:
+    // Stations of mixed letter case, stored out of order.
+    void PutStations() {
+        CalibrationRow row{.network = "KQZ", .location = "00", .channel = "BHZ",
+                           .start = MakeTimestamp(2010, 1, 5), .sac = "ZEROS 0"};
+        for (const char* sta : {"ZZZ", "abd", "ABC", "M01"}) {
+            row.station = sta;
+            std::string error;
+            ASSERT_TRUE(PutCalibrationRow(admin, row, error)) << error;
+        }
+    }
+
+    struct Start {
+        std::vector<std::string> stations;  // the station list the window showed
+        bool left = false;                  // the list read beside the start was not taken
+        std::vector<std::string> boxes;     // the texts of the boxes shown
+    };
+
+    // Starts the main window from the command line with the list read beside it; the
+    // questions are answered from `answers`.
+    Start RunWindow(std::vector<int> answers = {}) {
+        Start start;
+        StationPrefetch prefetch(engine().dsn, engine().user, engine().password);
+        Script script;
+        script.boxes.answers.assign(answers.begin(), answers.end());
+        script.onModal = [&](Dialog& d) {
+            if (d.TemplateId() != IDD_CALIBRATION) return;
+            auto& main = static_cast<CCalibrationDlg&>(d);
+            const ComboBox list = main.Combo(IDC_STATION);
+            for (int i = 0; i < list.GetCount(); ++i) start.stations.push_back(list.GetLBText(i));
+            start.left = prefetch.Take(main.m_db).has_value();
+            main.Click(ID_EXIT);
+        };
+        ScriptScope scope(script);
+        const std::string dsn = std::string("odbc=") + engine().dsn;
+        CCalibrationDlg dlg({"veskarin", dsn, std::string("user=") + engine().user,
+                             std::string("password=") + engine().password, dsn});
+        dlg.m_pStationPrefetch = &prefetch;
+        dlg.DoModal();
+        for (const RecordedBox& b : script.boxes.boxes) start.boxes.push_back(b.text);
+        return start;
+    }
+};
+
+TEST_P(WindowStartStations, AQuietStartTakesTheListReadBesideIt) {
+    CreateSchema();
+    PutStations();
+    const Start start = RunWindow();
+    EXPECT_EQ(start.stations, (std::vector<std::string>{"ABC", "abd", "M01", "ZZZ"}));
+    EXPECT_FALSE(start.left) << "the window asked the stations itself";
+    EXPECT_TRUE(start.boxes.empty());
+}
+
+TEST_P(WindowStartStations, AStartThatAskedAboutTheTablesAsksTheStationsItself) {
+    CreateSchema();
+    PutStations();
+    Exec("DROP TABLE SITECHAN");
+    const Start start = RunWindow({IDNO});
+    EXPECT_EQ(start.boxes, (std::vector<std::string>{
+                               "В базе данных отсутствует таблица SITECHAN.\r\nСоздать?"}));
+    EXPECT_EQ(start.stations, (std::vector<std::string>{"ABC", "abd", "M01", "ZZZ"}));
+    EXPECT_TRUE(start.left) << "a list read before the question was taken";
+}
+
+VESKARIN_ON_SERVER_ENGINES(WindowStartStations);
 
 }  // namespace
 }  // namespace veskarin::test
