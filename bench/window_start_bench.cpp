@@ -3,7 +3,8 @@
 // the PostgreSQL test server's CALIBRATION of 1,000,000 rows (20,000 stations) that
 // veskarin_browse_bench leaves behind, and on a database of one row beside it.
 // BM_WindowStartPairs starts the two one after the other in each iteration, so both meet the
-// same load, and reports their times and the ratio.
+// same load, and reports their times and the ratio.  The big table is vacuumed first (see
+// Databases), so that the figures do not depend on the server's autovacuum.
 //
 // Run with the test servers up and the test odbc.ini active (see scripts/test.sh), after
 // veskarin_browse_bench, e.g.
@@ -108,6 +109,14 @@ struct Databases {
             !test::QueryLong(big, "SELECT COUNT(DISTINCT STA) FROM CALIBRATION", stations) ||
             rows != 1000000 || stations != 20000) {
             why = "run veskarin_browse_bench first: no table of its 1,000,000 rows";
+            return;
+        }
+        // The big table as a server keeps one that has been there a while: vacuumed, so that
+        // the station list is read from its index alone.  Just filled, the server reads the
+        // whole table for it (here 150 ms instead of 95 ms) until its autovacuum has come by,
+        // and the figure would tell when that was.
+        if (!ExecuteOnce(big, "VACUUM CALIBRATION")) {
+            why = "cannot vacuum the table of 1,000,000 rows";
             return;
         }
         // The login of the one-row database and the database (both may be left from before).
