@@ -121,6 +121,7 @@ bool Statement::Execute(std::initializer_list<Param> values) {
 
 bool Statement::Execute(std::span<const Param> values) {
     if (!ok()) return false;
+    if (m_params.size() < values.size()) m_params.resize(values.size());
     SQLUSMALLINT number = 1;
     for (const Param& value : values) {
         if (!Bind(number++, value)) {
@@ -183,8 +184,7 @@ bool Statement::BindText(ParamBuffer& p, SQLUSMALLINT number, std::string_view v
                          bool lengthIsTextLength) {
     // The value is cut to what the program's buffer of that kind holds.
     const std::size_t n = std::min(value.size(), bufferSize - 1);
-    p.text.assign(value.data(), value.data() + n);
-    p.text.push_back(0);
+    p.text.assign(value.data(), n);
     p.indicator = SQL_NTS;
     const SQLLEN bufferLength = lengthIsTextLength ? static_cast<SQLLEN>(n) : 0;
     return BindInput(m_stmt.get(), number, SQL_C_CHAR, sqlType, columnSize, p.text.data(),
@@ -192,7 +192,7 @@ bool Statement::BindText(ParamBuffer& p, SQLUSMALLINT number, std::string_view v
 }
 
 bool Statement::Bind(SQLUSMALLINT number, const Param& value) {
-    ParamBuffer& p = m_params[number];
+    ParamBuffer& p = m_params[number - 1];
     p.indicator = 0;
     switch (value.kind) {
     case Param::Kind::Code:
@@ -202,6 +202,14 @@ bool Statement::Bind(SQLUSMALLINT number, const Param& value) {
     case Param::Kind::FileName:
         return BindText(p, number, value.text, kNameSize, SQL_VARCHAR, 64, false);
     case Param::Kind::ResponseText:
+        // A whole text is read where it is: the values outlive the execution they are bound
+        // for (the binding is made again before every other one).
+        if (value.text.size() < kResponseTextSize) {
+            p.indicator = SQL_NTS;
+            return BindInput(m_stmt.get(), number, SQL_C_CHAR, SQL_LONGVARCHAR, kResponseTextSize,
+                             const_cast<char*>(value.text.c_str()),
+                             static_cast<SQLLEN>(value.text.size()), &p.indicator);
+        }
         return BindText(p, number, value.text, kResponseTextSize, SQL_LONGVARCHAR,
                         kResponseTextSize, true);
     case Param::Kind::Double:

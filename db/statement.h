@@ -24,7 +24,6 @@
 
 #include <deque>
 #include <initializer_list>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -130,7 +129,9 @@ public:
 
     // One text executed many times: Prepare once, then Execute with each row's values.  An
     // execution binds its values as parameters 1, 2, ... (each bind checked, nothing executed
-    // after a failed one) and runs the prepared text without preparing it again.
+    // after a failed one) and runs the prepared text without preparing it again.  A response
+    // text is read where the value holds it, during that execution only: Execute() after it
+    // is for parameters bound anew through handle().
     bool Prepare(std::string_view sql);
     bool Execute(std::initializer_list<Param> values);
     bool Execute(std::span<const Param> values);
@@ -168,7 +169,7 @@ private:
     // A parameter's buffers, kept while the statement lives: the driver reads them at each
     // execution.
     struct ParamBuffer {
-        std::vector<char> text;
+        std::string text;  // a code's text held in the string itself
         double d = 0;
         SQLSMALLINT s = 0;
         SQL_TIMESTAMP_STRUCT ts{};
@@ -185,7 +186,9 @@ private:
     StatementPool* m_pool = nullptr;  // the connection's, when one was installed
     bool m_prepared = false;          // the handle holds m_sql prepared and nothing of it failed
     SQLRETURN m_lastResult = SQL_SUCCESS;          // of the last execution
-    std::map<SQLUSMALLINT, ParamBuffer> m_params;  // node-based: buffers keep their addresses
+    // Parameter n's at n - 1; sized before any of an execution's values is bound, so buffers
+    // keep their addresses while the driver reads them.
+    std::vector<ParamBuffer> m_params;
     std::deque<TextColumn> m_textColumns;
     std::vector<std::pair<SQLUSMALLINT, TextColumn*>> m_longTextColumns;  // in column order
     std::deque<DoubleColumn> m_doubleColumns;

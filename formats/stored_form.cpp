@@ -5,12 +5,18 @@ namespace veskarin {
 std::string ToStoredForm(std::string_view panelText) {
     std::string out;
     out.reserve(panelText.size());
-    for (std::size_t i = 0; i < panelText.size(); ++i) {
-        if (panelText[i] == '\r' && i + 1 < panelText.size() && panelText[i + 1] == '\n') {
+    // The text between line ends is copied a piece at a time.
+    for (std::size_t from = 0; from < panelText.size();) {
+        std::size_t cr = panelText.find('\r', from);
+        if (cr == std::string_view::npos) cr = panelText.size();
+        out.append(panelText, from, cr - from);
+        if (cr == panelText.size()) break;
+        if (cr + 1 < panelText.size() && panelText[cr + 1] == '\n') {
             out += '|';
-            ++i;
+            from = cr + 2;
         } else {
-            out += panelText[i];
+            out += '\r';
+            from = cr + 1;
         }
     }
     return out;

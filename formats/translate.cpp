@@ -1,16 +1,25 @@
 #include "formats/translate.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace veskarin {
 
 namespace {
 TextTranslator g_translator = nullptr;
+// Files are read on several threads, whose messages are translated there; the translator is
+// asked by one at a time.
+std::mutex g_translatorLock;
+
+bool Translate(const char* text, std::string& translated) {
+    const std::lock_guard held(g_translatorLock);
+    return g_translator && g_translator(text, translated);
+}
 }
 
 std::string Tr(const char* text) {
     std::string translated;
-    if (g_translator && g_translator(text, translated)) return translated;
+    if (Translate(text, translated)) return translated;
     return text;
 }
 
@@ -33,7 +42,7 @@ std::string TrLines(std::string_view text) {
             const std::string piece(line.substr(first, last - first + 1));
             std::string id = piece, translated;
             id.erase(std::remove(id.begin(), id.end(), '&'), id.end());
-            out += g_translator(id.c_str(), translated) ? translated : piece;
+            out += Translate(id.c_str(), translated) ? translated : piece;
             out += line.substr(last + 1);
         }
         const std::size_t next = text.find_first_not_of("\r\n", end);
@@ -50,6 +59,9 @@ std::string TrText(std::initializer_list<const char*> lines, const char* tail) {
     return out + (*tail ? Tr(tail) : std::string());
 }
 
-void SetTextTranslator(TextTranslator translator) { g_translator = translator; }
+void SetTextTranslator(TextTranslator translator) {
+    const std::lock_guard held(g_translatorLock);
+    g_translator = translator;
+}
 
 }  // namespace veskarin

@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "formats/c_format.h"
+#include "formats/parallel_for.h"
 #include "formats/text_encoding.h"
 #include "formats/timestamp.h"
 #include "formats/translate.h"
@@ -29,6 +30,9 @@ namespace {
 // pugixml writes string ends into the buffer and keeps text inside elements as their value
 // (no node of its own), which halves the node tree of a response file.  Its DOCTYPE becomes a
 // node so that it can be refused; entities are never expanded by pugixml in any case.
+// Epochs are handed to the reading threads this many at a time.
+constexpr std::size_t kEpochsAPiece = 32;
+
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_doctype;
 
@@ -437,7 +441,13 @@ StationXmlRead ReadDocument(const pugi::xml_document& doc) {
                            std::string(rootName) + Tr("»"));
     }
     Names names(prefix);
-    StationXmlRead r;
+    // The epochs in the document's order, then each read on its own (on several threads: the
+    // tree is only read, and an epoch's reading touches nothing of another's).
+    struct EpochNodes {
+        std::string_view network, station;
+        pugi::xml_node channel, response;
+    };
+    std::vector<EpochNodes> found;
     for (pugi::xml_node network = root.first_child(); network; network = network.next_sibling()) {
         if (!names.Is(network, "Network")) continue;
         std::string_view networkCode = Trim(network.attribute("code").value());
@@ -448,13 +458,17 @@ StationXmlRead ReadDocument(const pugi::xml_document& doc) {
             for (pugi::xml_node channel = station.first_child(); channel;
                  channel = channel.next_sibling()) {
                 if (!names.Is(channel, "Channel")) continue;
-                pugi::xml_node response = names.Child(channel, "Response");
-                if (response)
-                    r.epochs.push_back(
-                        ReadEpoch(names, networkCode, stationCode, channel, response));
+                if (pugi::xml_node response = names.Child(channel, "Response"))
+                    found.push_back({networkCode, stationCode, channel, response});
             }
         }
     }
+    StationXmlRead r;
+    r.epochs.resize(found.size());
+    ParallelFor(found.size(), kEpochsAPiece, [&](std::size_t i) {
+        const EpochNodes& e = found[i];
+        r.epochs[i] = ReadEpoch(names, e.network, e.station, e.channel, e.response);
+    });
     if (r.epochs.empty()) {
         return Failure(
             STATIONXML_NO_RESPONSES,

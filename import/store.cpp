@@ -804,16 +804,18 @@ struct UnitChannel {
 };
 
 // Whether each decidable channel not yet asked whose first epoch comes at or after `from` has
-// rows, asked in one query for all of them (a round trip a channel is most of a unit's time on
-// a server); fewer than two are left to their own queries.  Only the channels' own epochs
+// rows, asked in one query for up to a hundred of them (a round trip a channel is most of a
+// unit's time on a server; a hundred channels' codes are within every engine's count of
+// parameters); fewer than two are left to their own queries.  Only the channels' own epochs
 // change their rows in the unit, which holds their locks: the answer is the one each first
 // epoch would get.  False with the failure when the query fails.
 bool AskUnitRows(const DbConnection& db, const std::vector<PlannedStore>& planned,
                  std::size_t from, std::map<ChannelKey, UnitChannel>& channels,
                  DiagnosticRecord& f) {
+    constexpr std::size_t kChannelsAQuery = 100;
     std::vector<UnitChannel*> asked;
     std::vector<Param> values;
-    for (std::size_t i = from; i < planned.size(); ++i) {
+    for (std::size_t i = from; i < planned.size() && asked.size() < kChannelsAQuery; ++i) {
         const PlannedStore& p = planned[i];
         UnitChannel& c = channels[KeyOf(p.row.codes)];
         if (!c.decidable || c.asked || c.hasRows || p.row.text.empty() ||
@@ -929,12 +931,11 @@ bool StorePanelsInUnit(const DbConnection& db, std::vector<PlannedStore>& planne
                        bool keepsWholeSeconds, std::optional<std::size_t>& failedAt,
                        DiagnosticRecord& f) {
     std::map<ChannelKey, UnitChannel> channels = UnitChannels(planned, keepsWholeSeconds);
-    // The unit's channels are asked together where a query is a round trip to a server; an
-    // engine in the process, whose unit takes the database's write lock, asks each channel at
-    // its first epoch.  So does a unit with a code outside ASCII: a server's collation might
-    // match two channels the loose keys tell apart.
+    // The unit's channels are asked together: on a server a query is a round trip, and even in
+    // the process each one costs its own execution.  A unit with a code outside ASCII asks each
+    // channel at its first epoch: a server's collation might match two channels the loose keys
+    // tell apart.
     const bool askTogether =
-        db.Dialect().locking != ChannelLocking::WriteLock &&
         std::all_of(planned.begin(), planned.end(),
                     [](const PlannedStore& p) { return LooseKey(p.row.codes).has_value(); });
     // The channel's rows so far into the table, before a statement of its own meets them.
@@ -1017,11 +1018,8 @@ std::vector<StoreOutcome> StoreChannelsAtOnce(DbConnection& db,
         if (!RequestRow(requests[i], p.outcome, p.row, p.interval)) return {};
         Propose(p, propose);
     }
-    for (const PlannedStore& p : planned) {
-        const ChannelKey key = KeyOf(p.row.codes);
-        if (std::find(channels.begin(), channels.end(), key) == channels.end())
-            channels.push_back(key);
-    }
+    // (RunLockedWrite takes each channel's lock once.)
+    for (const PlannedStore& p : planned) channels.push_back(KeyOf(p.row.codes));
     const bool keepsWholeSeconds = KeepsWholeSeconds(db);
     std::optional<std::size_t> failedAt;
     DiagnosticRecord failure;

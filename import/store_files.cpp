@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <system_error>
 #include <utility>
 
 #include "db/statement_pool.h"
@@ -78,9 +80,9 @@ IntervalProposal ProposalOf(const StoreFileOptions& o) {
 
 // The most blocks a unit of several channels stores: a few dozen, each channel's lock held to
 // the unit's end; where the unit takes the database's write lock instead, whatever channels it
-// has, its cost is mostly its commit, and it takes a few hundred.
+// has, its cost is mostly its commit, and it takes a few thousand.
 std::size_t BlocksAUnit(const DbConnection& db) {
-    return db.Dialect().locking == ChannelLocking::WriteLock ? 512 : 64;
+    return db.Dialect().locking == ChannelLocking::WriteLock ? 4096 : 64;
 }
 
 ChannelId CodesOf(const StoreRequest& r) {
@@ -251,11 +253,32 @@ std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFi
     // follow one another and are stored in one unit of their own.  Either way with the same
     // rows, notices and results as one block after another.
     std::size_t aChannelAtATime = 0;  // the blocks before this go a channel at a time
+    // While a unit is stored, the requests of the next one are made on another thread: it
+    // starts where this one ends when this one stores all its blocks, as it nearly always does.
+    const std::size_t most = BlocksAUnit(db);
+    std::future<std::vector<StoreRequest>> ahead;
+    std::size_t aheadAt = 0;
+    auto runAt = [&](std::size_t at) {
+        if (ahead.valid()) {
+            std::vector<StoreRequest> made = ahead.get();
+            if (aheadAt == at) return made;
+        }
+        return RequestRun(file, at, o, most, false);
+    };
     bool stopped = false;
     for (std::size_t i = 0; i < file.blocks.size() && !stopped;) {
         if (i >= aChannelAtATime) {
-            const std::vector<StoreRequest> run = RequestRun(file, i, o, BlocksAUnit(db), false);
+            const std::vector<StoreRequest> run = runAt(i);
             if ((stopped = !goOn())) break;
+            if (run.size() > 1 && i + run.size() < file.blocks.size()) {
+                aheadAt = i + run.size();
+                // (Without a thread the next requests are made when they are needed.)
+                try {
+                    ahead = std::async(std::launch::async, RequestRun, std::cref(file), aheadAt,
+                                       std::cref(o), most, false);
+                } catch (const std::system_error&) {
+                }
+            }
             std::vector<StoreOutcome> stored = StoreChannelsAtOnce(db, run, propose);
             for (std::size_t k = 0; k < stored.size(); ++k)
                 add(ResultOfStore(std::move(stored[k])), i + k);

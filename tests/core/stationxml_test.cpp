@@ -225,6 +225,44 @@ TEST(StationXml, EpochsThatCannotBeStoredKeepTheirReason) {
     }
 }
 
+// A document of many epochs is read on several threads: each epoch, refused or not, comes out
+// in the document's order exactly as it does from a document of its own.
+TEST(StationXml, ManyEpochsReadAsEachAlone) {
+    std::vector<Chan> channels;
+    for (int i = 0; i < 300; ++i) {
+        Chan c;
+        c.code = std::string("BH") + "ZNE"[i % 3];
+        c.location = std::to_string(i % 100);
+        c.start = std::to_string(1990 + i / 10) + "-01-0" + std::to_string(1 + i % 9) +
+                  "T00:00:00";
+        c.sensitivity = std::to_string(1000 + i);
+        c.paz->poles = {{"-" + std::to_string(1 + i), "0"}};
+        if (i % 7 == 3) c.unit = "PA";
+        if (i % 11 == 5) c.paz.reset();
+        if (i % 13 == 8) c.start = "2010-02-30T00:00:00";
+        channels.push_back(c);
+    }
+    std::string all;
+    for (const Chan& c : channels) all += ChannelXml(c);
+    const StationXmlRead whole = ReadStationXmlText(Document(all));
+    ASSERT_EQ(whole.status, STATIONXML_OK);
+    ASSERT_EQ(whole.epochs.size(), channels.size());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const StationXmlRead alone = ReadStationXmlText(Document(ChannelXml(channels[i])));
+        ASSERT_EQ(alone.epochs.size(), 1u);
+        const ChannelEpoch& a = whole.epochs[i];
+        const ChannelEpoch& b = alone.epochs[0];
+        EXPECT_EQ(a.id.channel + a.id.location, b.id.channel + b.id.location) << i;
+        EXPECT_EQ(Ts(a.interval.start), Ts(b.interval.start)) << i;
+        EXPECT_EQ(a.text, b.text) << i;
+        EXPECT_EQ(a.refusal, b.refusal) << i;
+        EXPECT_EQ(IsPoleZero(a.response), IsPoleZero(b.response)) << i;
+    }
+    EXPECT_EQ(whole.epochs[3].refusal,
+              "вход «PA» (давление) — не смещение, скорость или ускорение грунта");
+    EXPECT_NE(whole.epochs[1].text, whole.epochs[2].text);
+}
+
 TEST(StationXml, IntervalsAndCodesFromTheChannel) {
     Chan a;
     a.start = "2012-03-13T08:10:00.0000";

@@ -51,9 +51,9 @@ protected:
     void SetUp() override {
         CompanionEngineTest::SetUp();
         if (HasFatalFailure()) return;
-        path = Write("network.xml", bench::StationXmlNetwork(kStations));
+        path = Write("network.xml", bench::StationXmlNetwork(Stations()));
         file = ReadResponseFile(path, [] { return std::nullopt; });
-        ASSERT_EQ(file.blocks.size(), kBlocks);
+        ASSERT_EQ(file.blocks.size(), static_cast<std::size_t>(Stations()) * 9);
         for (std::size_t i = 0; i < file.blocks.size(); ++i) {
             ChannelEpoch epoch;
             bool timed = false;
@@ -170,6 +170,9 @@ protected:
         return failed;
     }
 
+    // The stations of the test's network.
+    virtual int Stations() const { return kStations; }
+
     std::string path;
     ResponseFile file;
     std::vector<std::string> keys;  // of each block: station, channel and start
@@ -183,6 +186,8 @@ using FullDatabaseTest = StoreFaultTest;
 // inserts its rows together in the order of their keys): SQLite answers "database or disk is
 // full" part of the way into a unit, and rolls the unit back itself.
 TEST_P(FullDatabaseTest, EveryOutcomeToldIsWhatTheTableHolds) {
+    // The pages earlier stores freed would take the blocks before the file grows at all.
+    Exec("VACUUM");
     long pages = 0;
     {
         Statement count(db);
@@ -285,7 +290,11 @@ VESKARIN_ON_SERVER_ENGINES(LostSessionTest);
 
 // ---- the program ended by a signal ------------------------------------------------------------
 
-using EndedStoreTest = StoreFaultTest;
+// A network of several units on every engine (SQLite's units take a few thousand blocks).
+class EndedStoreTest : public StoreFaultTest {
+protected:
+    int Stations() const override { return 1000; }
+};
 
 // The real companion, its standard output a file, gets SIGTERM or SIGINT once its first
 // rows are in: it ends after the unit in flight, with a line for every block stored and only
@@ -305,7 +314,7 @@ TEST_P(EndedStoreTest, ASignalEndsTheStoreWithTheLinesOfWhatWasDone) {
         EXPECT_EQ(Finished(pid), cli::kExitSignal + signal);
         const std::map<std::size_t, bool> told = Told(ReadFile(outPath));
         EXPECT_GE(told.size(), static_cast<std::size_t>(rows));
-        EXPECT_LT(told.size(), kBlocks) << "the store ended before the signal";
+        EXPECT_LT(told.size(), file.blocks.size()) << "the store ended before the signal";
         EXPECT_EQ(ExpectToldAsStored(told), 0u);
     }
 }
