@@ -83,7 +83,7 @@ bool CConnectDlg::ConnectFromFields() {
 
     // An earlier Test's connection is closed first; a failed attempt leaves none.
     DbError refusal;
-    const OpenResult opened = m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), refusal);
+    const OpenResult opened = m_connection.Open(m_szDSN, m_szUser, m_szPassword, refusal);
     if (opened == OpenResult::NoHandle) return false;
     if (opened == OpenResult::Refused) {
         MessageBox(refusal.OperatorText(), Tr("Ошибка при подключении к базе данных"),

@@ -111,11 +111,20 @@ std::string DriverOptionsString(DbmsKind kind, std::string_view dsn, std::string
     return in;
 }
 
-// Opens `dbc` by the connection string `in`, then wipes it; true when connected.
-bool DriverConnect(SQLHDBC dbc, std::string& in) {
+// Opens `dbc` by the connection string `in`, then wipes it; true when connected.  With
+// `lent`, the password `in` carries: wiped while the driver connects, so that the connection
+// string is the program's one copy then, and given back from `in` before that is wiped.
+bool DriverConnect(SQLHDBC dbc, std::string& in, std::string* lent = nullptr) {
+    constexpr std::string_view kPasswordKey = ";PWD={";
+    const std::size_t at = in.find(kPasswordKey);
+    const std::size_t length = lent ? lent->size() : 0;
+    if (at == std::string::npos || length == 0) lent = nullptr;
+    if (lent) WipeSecret(*lent);
     const SQLRETURN opened =
         SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, nullptr,
                          0, nullptr, SQL_DRIVER_NOPROMPT);
+    // Into the buffer it had, which the wipe kept.
+    if (lent) lent->assign(in, at + kPasswordKey.size(), length);
     WipeSecret(in);
     return SQL_SUCCEEDED(opened);
 }
@@ -190,11 +199,11 @@ void ReopenWithDriverOptions(OdbcHandle<SQL_HANDLE_ENV>& env, OdbcHandle<SQL_HAN
 // and the operator reads its refusal as ever), or the server is not the one the driver was
 // taken for.
 bool ConnectWithDriverOptions(SQLHDBC dbc, const char* dsn, const char* user,
-                              const char* password) {
+                              std::string& password) {
     DbmsKind expected{};
     if (!DriverServerKind(dsn, expected)) return false;
     std::string in = DriverOptionsString(expected, dsn, user, password);
-    if (in.empty() || !DriverConnect(dbc, in)) return false;
+    if (in.empty() || !DriverConnect(dbc, in, &password)) return false;
     if (DbmsKind kind{}; !ServerKind(dbc, kind) || kind != expected) {
         SQLDisconnect(dbc);
         return false;
@@ -205,7 +214,7 @@ bool ConnectWithDriverOptions(SQLHDBC dbc, const char* dsn, const char* user,
 
 }  // namespace
 
-OpenResult OdbcConnection::Open(const char* dsn, const char* user, const char* password,
+OpenResult OdbcConnection::Open(const char* dsn, const char* user, std::string& password,
                                 DbError& refusal) {
     Close();
     refusal = {};
@@ -224,8 +233,8 @@ OpenResult OdbcConnection::Open(const char* dsn, const char* user, const char* p
         if (!dbc.allocate(env.get())) return OpenResult::NoHandle;
         auto text = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
         if (SQLConnect(dbc.get(), text(dsn), SQL_NTS, text(user),
-                       static_cast<SQLSMALLINT>(std::strlen(user)), text(password),
-                       static_cast<SQLSMALLINT>(std::strlen(password))) == SQL_ERROR) {
+                       static_cast<SQLSMALLINT>(std::strlen(user)), text(password.c_str()),
+                       static_cast<SQLSMALLINT>(std::strlen(password.c_str()))) == SQL_ERROR) {
             refusal = DbError(FirstDiagnostic(SQL_HANDLE_DBC, dbc.get()), Tr(kConnectPurpose));
             return OpenResult::Refused;
         }
@@ -247,7 +256,7 @@ DiagnosticRecord FailureOf(const DbConnection& db) {
 ConnectResult DbConnection::Connect() {
     DropKeptStatements();
     DbError refusal;
-    switch (m_connection.Open(m_szDSN, m_szUser, m_szPassword.c_str(), refusal)) {
+    switch (m_connection.Open(m_szDSN, m_szUser, m_szPassword, refusal)) {
     case OpenResult::Opened:
         DetectKind();
         SpeakUnicode();

@@ -59,8 +59,10 @@ public:
     // server before connecting, otherwise by SQLConnect and then again by a connection string
     // where the server needs them.  Opened means connected (any result of SQLConnect but
     // SQL_ERROR).  On Refused `refusal` gets SQLConnect's first diagnostic record, its
-    // purpose the connection's (kConnectPurpose).
-    OpenResult Open(const char* dsn, const char* user, const char* password, DbError& refusal);
+    // purpose the connection's (kConnectPurpose).  `password` is lent: while the connection
+    // string carries it to the driver it is wiped, so that the program holds no more copies
+    // during the connect than SQLConnect leaves, and it is given back before Open returns.
+    OpenResult Open(const char* dsn, const char* user, std::string& password, DbError& refusal);
     // SQLDisconnect and both handles freed; a second call does nothing.
     void Close() noexcept;
 
