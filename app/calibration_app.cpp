@@ -64,19 +64,24 @@ std::optional<ConnectionSettings> FirstConnectionSettings(const std::vector<std:
 
 }  // namespace
 
+CCalibrationApp::CCalibrationApp(std::vector<std::string> args) : m_args(std::move(args)) {}
+
+CCalibrationApp::~CCalibrationApp() = default;
+
+void CCalibrationApp::StartReadingStations() {
+    if (std::optional<ConnectionSettings> first = FirstConnectionSettings(m_args)) {
+        m_stations = std::make_unique<StationPrefetch>(first->dsn, first->user, first->password);
+        WipeSecret(first->password);
+    }
+}
+
 bool CCalibrationApp::InitInstance() {
     // A first start with no settings anywhere may make the program's own database, whose
     // settings file the main window then reads like any other.
     if (NoConnectionSettings(m_args, LocalIniPath(), SystemIniPath()))
         OfferEmbeddedDefault(AppMessageBoxes(), LocalIniPath());
-    // The station list is read beside the window's building, on the settings it tries first.
-    std::optional<StationPrefetch> stations;
-    if (std::optional<ConnectionSettings> first = FirstConnectionSettings(m_args)) {
-        stations.emplace(first->dsn, first->user, first->password);
-        WipeSecret(first->password);
-    }
     CCalibrationDlg dlg(m_args);
-    if (stations) dlg.m_pStationPrefetch = &*stations;
+    dlg.m_pStationPrefetch = m_stations.get();
     ExitWhenShown(dlg);
     dlg.DoModal();
     return false;

@@ -33,11 +33,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     veskarin::ExitQuietlyWithoutWindowSystem(veskarin::NoDisplayText());
+    // Moved, so that the window holds the one copy of the arguments it reads the connection from.
+    veskarin::CCalibrationApp theApp(std::move(options.args));
+    // The station list is read while the window system starts and the window is built.
+    theApp.StartReadingStations();
     QApplication app(argc, argv);
     veskarin::KeepWindowSystemMessages();
     veskarin::SetUpApplication(app, language);
-    // Moved, so that the window holds the one copy of the arguments it reads the connection from.
-    veskarin::CCalibrationApp theApp(std::move(options.args));
     theApp.InitInstance();
     return 0;
 }
