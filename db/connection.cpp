@@ -3,6 +3,7 @@
 #include <odbcinst.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -193,24 +194,35 @@ void ReopenWithDriverOptions(OdbcHandle<SQL_HANDLE_ENV>& env, OdbcHandle<SQL_HAN
     dbc = std::move(reopened);
 }
 
+// How the connect by the connection string with the driver's options went.
+enum class OptionsConnect {
+    NotTried,   // the driver is not known to need them, or the names cannot be carried
+    Connected,
+    Refused,    // the connection string did not connect: `dbc` holds the driver's words
+    OtherKind,  // it connected to another server than the driver was taken for: closed again
+};
+
 // Connects `dbc` once, by the connection string with the driver's options, when the driver
-// of `dsn` is known to need them; false, with `dbc` not connected, when it is not known, the
-// names cannot be carried, or the connection string does not connect (SQLConnect then tries,
-// and the operator reads its refusal as ever), or the server is not the one the driver was
-// taken for.
-bool ConnectWithDriverOptions(SQLHDBC dbc, const char* dsn, const char* user,
-                              std::string& password) {
+// of `dsn` is known to need them.
+OptionsConnect ConnectWithDriverOptions(SQLHDBC dbc, const char* dsn, const char* user,
+                                        std::string& password) {
     DbmsKind expected{};
-    if (!DriverServerKind(dsn, expected)) return false;
+    if (!DriverServerKind(dsn, expected)) return OptionsConnect::NotTried;
     std::string in = DriverOptionsString(expected, dsn, user, password);
-    if (in.empty() || !DriverConnect(dbc, in, &password)) return false;
+    if (in.empty()) return OptionsConnect::NotTried;
+    if (!DriverConnect(dbc, in, &password)) return OptionsConnect::Refused;
     if (DbmsKind kind{}; !ServerKind(dbc, kind) || kind != expected) {
         SQLDisconnect(dbc);
-        return false;
+        return OptionsConnect::OtherKind;
     }
     WaitForLocksByDefault(dbc, expected);
-    return true;
+    return OptionsConnect::Connected;
 }
+
+// A refusal that took this long came from a server that answers slowly or not at all (the
+// wait of its connect timeout): it is told as it came rather than waited for a second time.
+// A refused login comes back in a fraction of it.
+constexpr std::chrono::milliseconds kSlowRefusal{1000};
 
 }  // namespace
 
@@ -228,8 +240,16 @@ OpenResult OdbcConnection::Open(const char* dsn, const char* user, std::string& 
     }
     OdbcHandle<SQL_HANDLE_DBC> dbc;
     if (!dbc.allocate(env.get())) return OpenResult::NoHandle;
-    if (!ConnectWithDriverOptions(dbc.get(), dsn, user, password)) {
-        // A fresh handle, so that nothing of the attempt above stays with the connection.
+    const auto began = std::chrono::steady_clock::now();
+    const OptionsConnect once = ConnectWithDriverOptions(dbc.get(), dsn, user, password);
+    if (once == OptionsConnect::Refused &&
+        std::chrono::steady_clock::now() - began >= kSlowRefusal) {
+        refusal = DbError(FirstDiagnostic(SQL_HANDLE_DBC, dbc.get()), Tr(kConnectPurpose));
+        return OpenResult::Refused;
+    }
+    if (once != OptionsConnect::Connected) {
+        // SQLConnect, whose refusal the operator reads in the driver manager's words as ever;
+        // a fresh handle, so that nothing of the attempt above stays with the connection.
         if (!dbc.allocate(env.get())) return OpenResult::NoHandle;
         auto text = [](const char* s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s)); };
         if (SQLConnect(dbc.get(), text(dsn), SQL_NTS, text(user),

@@ -41,6 +41,7 @@ veskarin_start_test_servers() {
 
   # PostgreSQL: the server refuses to run as root, so the cluster belongs to postgres.
   pg_port=$(free_port)
+  pg_silent_port=$(free_port)
   mkdir -p "$work/pg"
   chown postgres:postgres "$work/pg"
   runuser -u postgres -- "$pg_bin/initdb" -D "$work/pg/data" -U postgres \
@@ -123,6 +124,14 @@ Servername=127.0.0.1
 Port=$(free_port)
 Database=veskarin_test
 
+# A port the test that uses it listens on without ever answering: a server that hangs.
+[veskarin_pg_silent]
+Driver=PostgreSQL ANSI
+Servername=127.0.0.1
+Port=$pg_silent_port
+Database=veskarin_test
+pqopt=connect_timeout=2
+
 [veskarin_maria_down]
 Driver=MariaDB Unicode
 SERVER=127.0.0.1
@@ -139,6 +148,7 @@ INI
   export ODBCSYSINI="$work/odbc"
   export ODBCINI="$work/home/.odbc.ini"
   export VESKARIN_TEST_WORKDIR="$work"
+  export VESKARIN_TEST_PG_SILENT_PORT=$pg_silent_port
   export VESKARIN_TEST_PG_PORT=$pg_port VESKARIN_TEST_PG_SOCKET_DIR="$work/pg" VESKARIN_TEST_PG_BIN="$pg_bin"
   export VESKARIN_TEST_MARIA_PORT=$maria_port VESKARIN_TEST_MARIA_SOCKET="$work/maria/sock"
   export VESKARIN_TEST_SQLITE_FILE="$work/sqlite/veskarin_test.db"

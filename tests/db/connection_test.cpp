@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -240,6 +247,36 @@ TEST(Connection, StoppedServerIsReported) {
                       "Ошибка при подключении к базе данных (файл KVQ.ini)");
         EXPECT_FALSE(db.IsOpen());
     }
+}
+
+// A server that takes the connection and never answers (hung, or behind a link that drops
+// everything) is waited for once, its connect timeout (2 s in the data source), not once for
+// each way the program knows to connect.
+TEST(Connection, AServerThatNeverAnswersIsWaitedForOnce) {
+    const char* port = std::getenv("VESKARIN_TEST_PG_SILENT_PORT");
+    if (!port) GTEST_SKIP() << "run by scripts/test.sh";
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(std::atoi(port)));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int reuse = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 16), 0);  // connections wait there, never accepted
+    RecordingMessageBoxes boxes;
+    DbConnection db;
+    db.SetSettings("veskarin_pg_silent", "veskarin", "veskarin");
+    const auto began = std::chrono::steady_clock::now();
+    const ConnectResult refused = db.Connect();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    ::close(listener);
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_GE(seconds, 1.5) << "the connect did not wait for the server";
+    EXPECT_LT(seconds, 3.5) << "the server was waited for twice";
 }
 
 // The connection arguments as the window, its first start and the companion all read them:
