@@ -81,8 +81,10 @@ struct Database {
             return false;
         }
         if (!Fill(wanted)) return false;
-        // the statistics the server's own autovacuum gathers soon after such a load
-        ExecuteOnce(db, "ANALYZE CALIBRATION");
+        // what the server's own autovacuum does soon after such a load: the statistics, and
+        // the map of pages every reader sees whole, without which a query of the station list
+        // reads every row instead of the key alone
+        ExecuteOnce(db, "VACUUM ANALYZE CALIBRATION");
         rows = wanted;
         return true;
     }
