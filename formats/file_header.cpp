@@ -42,10 +42,12 @@ FileHeader ReadFileHeader(std::span<const std::string> lines) {
     }
     case LAYOUT_HASH: {
         h.family = FileFormat::Sac;
-        ApplyHashHeaderLine(lines[0], h.fields);
-        std::size_t i = 1;
-        for (; i < lines.size() && lines[i].starts_with("# "); ++i)
+        std::size_t i = 0;
+        for (; i < lines.size() && (i == 0 || lines[i].starts_with("# ")); ++i) {
             ApplyHashHeaderLine(lines[i], h.fields);
+            if (const std::string fault = HashTimeFault(lines[i]); !fault.empty())
+                h.timeFault = fault;
+        }
         h.bodyStart = i;
         break;
     }

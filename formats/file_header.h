@@ -38,7 +38,8 @@ struct FileHeader {
     std::optional<FileFormat> family;  // FileFormat::*; none for LAYOUT_NONE
     std::size_t bodyStart = 0;  // index of the first body line
     // Why the header's own start or end names no real time, in the file's words (the asterisk
-    // header's year,day,time; the fields hold its conversion); empty for none.
+    // header's year,day,time, the hash header's dashed time; the fields hold their
+    // conversions); empty for none.
     std::string timeFault;
 };
 

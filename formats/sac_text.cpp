@@ -45,6 +45,20 @@ std::string AsteriskTimeFault(std::string_view line) {
     return UnreadableTimeText(start ? "STARTDATE" : "ENDDATE", value);
 }
 
+std::string HashTimeFault(std::string_view line) {
+    if (!line.starts_with("# Time")) return {};
+    const std::string value = From(line, 7);
+    if (value.empty()) return {};
+    // The dots stand where the dashes stood, so the two split alike.
+    const IntervalText given = SplitIntervalText(value), read = SplitIntervalText(HashTimeToDots(value));
+    if (!IsRealTimestamp(ParseTimestamp(read.start)))
+        return UnreadableTimeText("STARTDATE", given.start);
+    if (read.end && given.end && !IsOpenIntervalEnd(*read.end) &&
+        !IsRealTimestamp(ParseTimestamp(*read.end)))
+        return UnreadableTimeText("ENDDATE", *given.end);
+    return {};
+}
+
 void ApplyHashHeaderLine(std::string_view line, HeaderFields& fields) {
     // Each value follows its prefix and one blank.
     if (line.starts_with("# Station"))

@@ -33,6 +33,10 @@ void ApplyAsteriskHeaderLine(std::string_view line, HeaderFields& fields);
 // say), quoting the value as the file writes it; empty for a time that exists and for other
 // lines.
 std::string AsteriskTimeFault(std::string_view line);
+// The same of a "# Time" line, whose start and end are read with their dashes or slashes
+// turned to dots: the part that names no real time is quoted as the file writes it.  Empty
+// for a time that exists, an empty one and other lines.
+std::string HashTimeFault(std::string_view line);
 
 // One line of a hash header: "# Station", "# Channel", "# Location", "# Network" and "# Time",
 // each value without the prefix and the blank after it.  The time has its dashes and slashes

@@ -73,6 +73,14 @@ inline std::vector<HostileFile> HostileFiles() {
         {"date that does not exist", "date.sac",
          HashSac("ZEROS 0\nPOLES 1\n-1 0\nCONSTANT 1\n", "2020.13.45 99:00:00"), "",
          "Не удаётся прочитать STARTDATE \"2020.13.45 99:00:00\"", false},
+        // quoted as the file writes it, not with its dashes or slashes turned to dots
+        {"dashed date that does not exist", "dashed.sac",
+         HashSac("ZEROS 0\nPOLES 1\n-1 0\nCONSTANT 1\n", "2005-02-30 00:00:00"), "",
+         "Не удаётся прочитать STARTDATE \"2005-02-30 00:00:00\"", false},
+        {"end that does not exist", "end.sac",
+         HashSac("ZEROS 0\nPOLES 1\n-1 0\nCONSTANT 1\n",
+                 "2010-01-05 00:00:00 / 2012/13/01 00:00:00"),
+         "", "Не удаётся прочитать ENDDATE \"2012/13/01 00:00:00\"", false},
         // quoted as the file writes it, not as the day number converts
         {"day of year 400", "doy.sac",
          AsteriskSac("ZEROS 0\nPOLES 1\n-1 0\nCONSTANT 1\n", "2005,400,10:20:30.0000"), "",

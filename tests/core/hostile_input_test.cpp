@@ -60,6 +60,7 @@ TEST(HostileInput, EveryReaderRefusesWhatCannotBeRight) {
         EXPECT_NE(refusal.find(c.fault), std::string::npos) << refusal;
         // The file is named where the response's numbers are at fault.
         if (refusal.find("STARTDATE") == std::string::npos &&
+            refusal.find("ENDDATE") == std::string::npos &&
             refusal.find("NormalizationFactor") == std::string::npos) {
             EXPECT_NE(refusal.find(c.fileName), std::string::npos) << refusal;
         }
