@@ -1,9 +1,10 @@
 #pragma once
 // The list of every station read on a connection of its own while the window system starts,
 // the main window is built and its own connection checks the tables: on a large table that
-// query takes the longest of the start.  The list is read once, at the start, and serves the window's first
-// fill only when the window connected with the very same settings; the window alone knows
-// whether anything came between (a question, a changed table) and then leaves it unused.
+// query takes the longest of the start.  The list is read once, at the start, and serves the
+// window's first fill only when the window connected with the very same settings; the window
+// alone knows whether anything came between (a question, a changed table) and then leaves it
+// unused.
 
 #include <optional>
 #include <string>

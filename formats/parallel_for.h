@@ -11,6 +11,7 @@ namespace veskarin {
 // for different indices.  An exception thrown by `work` stops the handing out and is thrown
 // again here (the first one, when several threads threw).  Fewer than two pieces run on the
 // calling thread alone.
-void ParallelFor(std::size_t count, std::size_t grain, const std::function<void(std::size_t)>& work);
+void ParallelFor(std::size_t count, std::size_t grain,
+                 const std::function<void(std::size_t)>& work);
 
 }  // namespace veskarin

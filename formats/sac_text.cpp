@@ -50,7 +50,8 @@ std::string HashTimeFault(std::string_view line) {
     const std::string value = From(line, 7);
     if (value.empty()) return {};
     // The dots stand where the dashes stood, so the two split alike.
-    const IntervalText given = SplitIntervalText(value), read = SplitIntervalText(HashTimeToDots(value));
+    const IntervalText given = SplitIntervalText(value);
+    const IntervalText read = SplitIntervalText(HashTimeToDots(value));
     if (!IsRealTimestamp(ParseTimestamp(read.start)))
         return UnreadableTimeText("STARTDATE", given.start);
     if (read.end && given.end && !IsOpenIntervalEnd(*read.end) &&

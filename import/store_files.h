@@ -76,8 +76,8 @@ struct StoreFileEvents {
 // Every block of `file` (or only block `block`, from 0, which must exist) stored: a few dozen
 // at a time (a few thousand on SQLite) in one unit holding all their channels' locks, a
 // channel at a time where such a unit fails, and one by one where that fails too, with the
-// same rows, notices and results as one block after another.  One result per block stored, the same that `events.decided` was
-// told.
+// same rows, notices and results as one block after another.  One result per block stored,
+// the same that `events.decided` was told.
 std::vector<BlockStoreResult> StoreFileBlocks(DbConnection& db, const ResponseFile& file,
                                               const StoreFileOptions& options,
                                               std::optional<std::size_t> block = std::nullopt,
