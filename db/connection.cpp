@@ -112,20 +112,11 @@ std::string DriverOptionsString(DbmsKind kind, std::string_view dsn, std::string
     return in;
 }
 
-// Opens `dbc` by the connection string `in`, then wipes it; true when connected.  With
-// `lent`, the password `in` carries: wiped while the driver connects, so that the connection
-// string is the program's one copy then, and given back from `in` before that is wiped.
-bool DriverConnect(SQLHDBC dbc, std::string& in, std::string* lent = nullptr) {
-    constexpr std::string_view kPasswordKey = ";PWD={";
-    const std::size_t at = in.find(kPasswordKey);
-    const std::size_t length = lent ? lent->size() : 0;
-    if (at == std::string::npos || length == 0) lent = nullptr;
-    if (lent) WipeSecret(*lent);
+// Opens `dbc` by the connection string `in`, then wipes it; true when connected.
+bool DriverConnect(SQLHDBC dbc, std::string& in) {
     const SQLRETURN opened =
         SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, nullptr,
                          0, nullptr, SQL_DRIVER_NOPROMPT);
-    // Into the buffer it had, which the wipe kept.
-    if (lent) lent->assign(in, at + kPasswordKey.size(), length);
     WipeSecret(in);
     return SQL_SUCCEEDED(opened);
 }
@@ -203,14 +194,17 @@ enum class OptionsConnect {
 };
 
 // Connects `dbc` once, by the connection string with the driver's options, when the driver
-// of `dsn` is known to need them.
+// of `dsn` is known to need them and the login has no password: a connection string leaves
+// more copies of a password with the driver manager and the driver, while they connect, than
+// SQLConnect does, so a password goes by SQLConnect.
 OptionsConnect ConnectWithDriverOptions(SQLHDBC dbc, const char* dsn, const char* user,
-                                        std::string& password) {
+                                        const std::string& password) {
+    if (!password.empty()) return OptionsConnect::NotTried;
     DbmsKind expected{};
     if (!DriverServerKind(dsn, expected)) return OptionsConnect::NotTried;
     std::string in = DriverOptionsString(expected, dsn, user, password);
     if (in.empty()) return OptionsConnect::NotTried;
-    if (!DriverConnect(dbc, in, &password)) return OptionsConnect::Refused;
+    if (!DriverConnect(dbc, in)) return OptionsConnect::Refused;
     if (DbmsKind kind{}; !ServerKind(dbc, kind) || kind != expected) {
         SQLDisconnect(dbc);
         return OptionsConnect::OtherKind;
@@ -226,8 +220,8 @@ constexpr std::chrono::milliseconds kSlowRefusal{1000};
 
 }  // namespace
 
-OpenResult OdbcConnection::Open(const char* dsn, const char* user, std::string& password,
-                                DbError& refusal) {
+OpenResult OdbcConnection::Open(const char* dsn, const char* user,
+                                const std::string& password, DbError& refusal) {
     Close();
     refusal = {};
     DiagnosticRecord diagnostic;

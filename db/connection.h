@@ -56,13 +56,12 @@ public:
     // Closes what is open, then allocates an environment (ODBC 3) and a connection handle and
     // connects to `dsn` as `user`, with the driver options the program needs on its server
     // (PostgreSQL, SQLite): once, by a connection string, when the source's driver tells the
-    // server before connecting, otherwise by SQLConnect and then again by a connection string
-    // where the server needs them.  Opened means connected (any result of SQLConnect but
-    // SQL_ERROR).  On Refused `refusal` gets SQLConnect's first diagnostic record, its
-    // purpose the connection's (kConnectPurpose).  `password` is lent: while the connection
-    // string carries it to the driver it is wiped, so that the program holds no more copies
-    // during the connect than SQLConnect leaves, and it is given back before Open returns.
-    OpenResult Open(const char* dsn, const char* user, std::string& password, DbError& refusal);
+    // server before connecting and the login has no password, otherwise by SQLConnect and
+    // then again by a connection string where the server needs them.  Opened means connected
+    // (any result of SQLConnect but SQL_ERROR).  On Refused `refusal` gets SQLConnect's first
+    // diagnostic record, its purpose the connection's (kConnectPurpose).
+    OpenResult Open(const char* dsn, const char* user, const std::string& password,
+                    DbError& refusal);
     // SQLDisconnect and both handles freed; a second call does nothing.
     void Close() noexcept;
 

@@ -267,7 +267,8 @@ TEST(Connection, AServerThatNeverAnswersIsWaitedForOnce) {
     ASSERT_EQ(::listen(listener, 16), 0);  // connections wait there, never accepted
     RecordingMessageBoxes boxes;
     DbConnection db;
-    db.SetSettings("veskarin_pg_silent", "veskarin", "veskarin");
+    // (A login without a password, which is tried by the connection string first.)
+    db.SetSettings("veskarin_pg_silent", "veskarin", "");
     const auto began = std::chrono::steady_clock::now();
     const ConnectResult refused = db.Connect();
     const double seconds =
