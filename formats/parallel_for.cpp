@@ -121,7 +121,7 @@ private:
 void ParallelFor(std::size_t count, std::size_t grain,
                  const std::function<void(std::size_t)>& work) {
     grain = std::max<std::size_t>(grain, 1);
-    if (count <= grain || std::thread::hardware_concurrency() < 2) {
+    if (count <= grain) {
         for (std::size_t i = 0; i < count; ++i) work(i);
         return;
     }
