@@ -9,6 +9,9 @@ namespace veskarin {
 
 StationPrefetch::StationPrefetch(std::string_view dsn, std::string_view user,
                                  std::string_view password) {
+    // A data source whose driver is SQLite's is not even connected to.
+    if (DbmsKind kind{}; DriverServerKind(std::string(dsn).c_str(), kind) && kind == DBMS_SQLITE)
+        return;
     m_db.SetSettings(dsn, user, password);
     m_thread = std::thread([this] {
         // A refusal is the window's to tell, on its own connection.

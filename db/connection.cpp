@@ -139,30 +139,6 @@ std::string OdbcSetting(const char* section, const char* key, const char* file) 
     return value;
 }
 
-// The kind of server the driver of data source `dsn` speaks to, known before connecting from
-// the file name of the driver's library (the source's Driver, a path or the name of a driver
-// of odbcinst.ini, whose library the driver manager loads as it does): PostgreSQL's and
-// SQLite's drivers; false for any other driver and for a source the files do not name.
-bool DriverServerKind(const char* dsn, DbmsKind& kind) {
-    if (!*dsn) return false;
-    std::string library = OdbcSetting(dsn, "Driver", "odbc.ini");
-    if (library.empty()) return false;
-    if (library.find('/') == std::string::npos) {
-        std::string path = OdbcSetting(library.c_str(), "Driver64", "odbcinst.ini");
-        if (path.empty()) path = OdbcSetting(library.c_str(), "Driver", "odbcinst.ini");
-        library = std::move(path);
-    }
-    const std::string_view file = std::string_view(library).substr(library.rfind('/') + 1);
-    if (file.starts_with("psqlodbc")) {
-        kind = DBMS_POSTGRESQL;
-    } else if (file.starts_with("libsqlite3odbc")) {
-        kind = DBMS_SQLITE;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // A connection opened again through a connection string naming the data source, with the
 // driver's options the program needs on its server (DriverOptionsString); `dbc` is left as
 // it was when that server needs none, the names cannot be carried in a connection string, or
@@ -219,6 +195,27 @@ OptionsConnect ConnectWithDriverOptions(SQLHDBC dbc, const char* dsn, const char
 constexpr std::chrono::milliseconds kSlowRefusal{1000};
 
 }  // namespace
+
+bool DriverServerKind(const char* dsn, DbmsKind& kind) {
+    if (!*dsn) return false;
+    std::string library = OdbcSetting(dsn, "Driver", "odbc.ini");
+    if (library.empty()) return false;
+    if (library.find('/') == std::string::npos) {
+        std::string path = OdbcSetting(library.c_str(), "Driver64", "odbcinst.ini");
+        if (path.empty()) path = OdbcSetting(library.c_str(), "Driver", "odbcinst.ini");
+        library = std::move(path);
+    }
+    const std::string_view file = std::string_view(library).substr(library.rfind('/') + 1);
+    if (file.starts_with("psqlodbc")) {
+        kind = DBMS_POSTGRESQL;
+    } else if (file.starts_with("libsqlite3odbc")) {
+        kind = DBMS_SQLITE;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 
 OpenResult OdbcConnection::Open(const char* dsn, const char* user,
                                 const std::string& password, DbError& refusal) {

@@ -75,6 +75,12 @@ private:
     OdbcHandle<SQL_HANDLE_DBC> m_dbc;
 };
 
+// The kind of server the driver of data source `dsn` speaks to, known before connecting from
+// the file name of the driver's library (the source's Driver, a path or the name of a driver
+// of odbcinst.ini, whose library the driver manager loads as it does): PostgreSQL's and
+// SQLite's drivers; false for any other driver and for a source the files do not name.
+bool DriverServerKind(const char* dsn, DbmsKind& kind);
+
 // The driver says the connection's server has gone (SQL_ATTR_CONNECTION_DEAD).
 bool ConnectionDead(SQLHDBC dbc);
 
